@@ -95,8 +95,8 @@ int main(int argc, char *argv[])
     qsizetype entryCount = 0;
     // The first parse of the process meets a cold allocator (fresh pages); the best of several
     // is what repeated parses of a large file (the raw editor) see.
-    const double coldSeconds = bestSeconds(1, [&] { entryCount = EnvParser::parse(text).entries.size(); });
-    const double parseSeconds = bestSeconds(7, [&] { entryCount = EnvParser::parse(text).entries.size(); });
+    const double coldSeconds = bestSeconds(1, [&] { entryCount = EnvParser::parse(text).entryCount(); });
+    const double parseSeconds = bestSeconds(7, [&] { entryCount = EnvParser::parse(text).entryCount(); });
     const double loadSeconds = bestSeconds(5, [&] { (void)EnvParser::load(path).value(); });
 
     const EnvDocument document = EnvParser::parse(text);
@@ -116,14 +116,14 @@ int main(int argc, char *argv[])
     {
         const EnvDocument measured = EnvParser::load(path).value();
         documentBytes = heapInUse() - before;
-        if (measured.entries.size() != entryCount)
+        if (measured.entryCount() != entryCount)
             qFatal("entry count changed");
     }
     struct rusage usage;
     ::getrusage(RUSAGE_SELF, &usage);
 
     const double parseMBps = megabytes / parseSeconds;
-    std::printf("entries: %lld, lines: %lld\n", qlonglong(entryCount), qlonglong(document.layout.size()));
+    std::printf("entries: %lld, lines: %lld\n", qlonglong(entryCount), qlonglong(document.layout().size()));
     std::printf("kelvane_parse_MBps %.1f (first parse of the process: %.1f)\n", parseMBps, megabytes / coldSeconds);
     std::printf("kelvane_load_MBps %.1f (read + UTF-8 decode + parse)\n", megabytes / loadSeconds);
     std::printf("kelvane_render_MBps %.1f\n", megabytes / renderSeconds);

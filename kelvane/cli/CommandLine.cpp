@@ -69,9 +69,8 @@ int usageError(std::FILE *err, const QString &reason)
 }
 
 // Writes the command's output; a failed write (a full disk, a closed pipe) is a failure too.
-int finish(std::FILE *out, std::FILE *err, const QString &text)
+int finish(std::FILE *out, std::FILE *err, const QByteArray &bytes)
 {
-    const QByteArray bytes = text.toUtf8();
     errno = 0;
     std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
     if (std::fflush(out) != 0 || std::ferror(out)) {
@@ -79,6 +78,11 @@ int finish(std::FILE *out, std::FILE *err, const QString &text)
         return failure;
     }
     return success;
+}
+
+int finish(std::FILE *out, std::FILE *err, const QString &text)
+{
+    return finish(out, err, text.toUtf8());
 }
 
 std::optional<EnvDocument> loadOrReport(const QString &path, std::FILE *err)
@@ -217,61 +221,92 @@ int keys(const QString &path, bool asJson, std::FILE *out, std::FILE *err)
     const std::optional<EnvDocument> document = loadOrReport(path, err);
     if (!document)
         return failure;
-    if (!asJson) {
-        QString text;
-        for (const EditableEnvEntry &entry : document->entries)
-            text += entry.key + u'\t' + (entry.isCommentedOut ? u"commented-out"_s : u"active"_s) + u'\t' + stateOf(entry) + u'\n';
-        return finish(out, err, text);
+    // One entry at a time, written out in pieces: a file of a million short lines costs no more
+    // than its document.
+    QByteArray chunk;
+    const auto flushChunk = [&](bool last) {
+        if (chunk.size() < 65536 && !last)
+            return;
+        std::fwrite(chunk.constData(), 1, size_t(chunk.size()), out);
+        chunk.clear();
+    };
+    if (asJson)
+        chunk += "[";
+    for (qsizetype i = 0; i < document->parsedEntryCount(); ++i) {
+        const EditableEnvEntry entry = document->parsedEntry(i);
+        if (asJson) {
+            JsonWriter json(JsonWriter::Layout::compact);
+            json.beginObject();
+            json.key(u"key");
+            json.value(entry.key);
+            json.key(u"active");
+            json.value(!entry.isCommentedOut);
+            json.key(u"state");
+            json.value(stateOf(entry));
+            json.endObject();
+            chunk += (i > 0 ? ",\n  " : "\n  ") + json.text().toUtf8();
+        } else {
+            chunk += (entry.key + u'\t' + (entry.isCommentedOut ? u"commented-out"_s : u"active"_s) + u'\t'
+                      + stateOf(entry) + u'\n')
+                             .toUtf8();
+        }
+        flushChunk(false);
     }
-    JsonWriter json;
-    json.beginArray();
-    for (const EditableEnvEntry &entry : document->entries) {
-        json.beginObject();
-        json.key(u"key");
-        json.value(entry.key);
-        json.key(u"active");
-        json.value(!entry.isCommentedOut);
-        json.key(u"state");
-        json.value(stateOf(entry));
-        json.endObject();
-    }
-    json.endArray();
-    return finish(out, err, json.text() + u'\n');
+    if (asJson)
+        chunk += document->parsedEntryCount() > 0 ? "\n]\n" : "]\n";
+    return finish(out, err, chunk);
 }
 
 int set(const QString &path, const QString &key, const QString &value, bool encrypt, const std::optional<QString> &tool,
         std::FILE *out, std::FILE *err)
 {
+    if (key.isEmpty()) {
+        print(err, tr("kelvane-cli: the key is empty\n"));
+        return badUsage;
+    }
     std::optional<EnvDocument> loaded = loadOrReport(path, err);
     if (!loaded)
         return failure;
-    EnvDocument document = std::move(*loaded);
-    auto existing = std::find_if(document.entries.begin(), document.entries.end(),
-                                 [&](const EditableEnvEntry &entry) { return !entry.isCommentedOut && entry.key == key; });
-    if (existing == document.entries.end()) {
+    const EnvDocument document = std::move(*loaded);
+    QList<EditableEnvEntry> entries = document.entries();
+    // Every active entry with the key: the last one is what dotenv and dotenvx read, and a file
+    // whose copies disagree reads differently in different tools.
+    QList<qsizetype> targets;
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (!entries[i].isCommentedOut && entries[i].key == key)
+            targets.append(i);
+    }
+    if (targets.isEmpty()) {
         // A new entry, the way the form's new row adds one.
         EditableEnvEntry entry = EditableEnvEntry::blank();
         entry.key = key;
-        document.entries.append(entry);
-        existing = document.entries.end() - 1;
+        entries.append(entry);
+        targets.append(entries.size() - 1);
     }
-    EditableEnvEntry &entry = *existing;
-    if (encrypt || entry.encryption.storedCiphertext()) {
-        // The file keeps what it holds now (never the new secret) until dotenvx encrypts it in.
-        const QString stored = entry.encryption.storedCiphertext().value_or(entry.value);
-        entry.encryption = EncryptionState::encryptedPending(stored, value);
-        entry.value = stored;
-    } else {
-        entry.value = value;
+    for (const qsizetype i : targets) {
+        EditableEnvEntry &entry = entries[i];
+        if (encrypt || entry.encryption.storedCiphertext()) {
+            // The file keeps what it holds now (never the new secret) until dotenvx encrypts it in.
+            const QString stored = entry.encryption.storedCiphertext().value_or(entry.value);
+            entry.encryption = EncryptionState::encryptedPending(stored, value);
+            entry.value = stored;
+        } else {
+            entry.value = value;
+        }
+        // Nothing is written that would read back as something else (or as another line).
+        if (const std::optional<QString> problem = EnvRenderer::readBackProblem(entry)) {
+            print(err, tr("kelvane-cli: not set: %1\n").arg(*problem));
+            return badUsage;
+        }
     }
 
     const SaveTransaction save = SaveTransaction::begin(path);
-    if (const std::optional<IoError> error = save.write(EnvRenderer::render(document).toUtf8())) {
+    if (const std::optional<IoError> error = save.write(EnvRenderer::renderUtf8(document, entries))) {
         save.rollback();
         print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
         return failure;
     }
-    const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(document.entries);
+    const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(entries);
     if (!reencryptions.isEmpty()) {
         const DotenvxCLI dotenvx = tool ? DotenvxCLI({*tool}, {u"/bin/false"_s, {}}) : DotenvxCLI();
         const DotenvxResult<QList<SaveTransaction::Reencrypted>> result = save.reencrypt(reencryptions, dotenvx);
@@ -282,7 +317,7 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
         }
     }
     save.commit();
-    return finish(out, err, QString());
+    return finish(out, err, targets.size() > 1 ? tr("%1 set in %2 entries\n").arg(key).arg(targets.size()) : QString());
 }
 
 int installGuardrails(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
@@ -346,10 +381,11 @@ int installGuardrails(const QStringList &projects, const std::optional<QString> 
 
 QString CommandLine::documentJson(const EnvDocument &document)
 {
+    const QList<EditableEnvEntry> entries = document.entries();
     QHash<QUuid, qint64> indexOfEntry;
-    indexOfEntry.reserve(document.entries.size());
-    for (qsizetype i = 0; i < document.entries.size(); ++i)
-        indexOfEntry.insert(document.entries[i].id, i);
+    indexOfEntry.reserve(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i)
+        indexOfEntry.insert(entries[i].id, i);
     auto optionalValue = [](JsonWriter &json, const std::optional<QString> &text) {
         if (text)
             json.value(*text);
@@ -360,11 +396,11 @@ QString CommandLine::documentJson(const EnvDocument &document)
     JsonWriter json;
     json.beginObject();
     json.key(u"hadTrailingNewline");
-    json.value(document.hadTrailingNewline);
+    json.value(document.hadTrailingNewline());
 
     json.key(u"layout");
     json.beginArray();
-    for (const EnvDocument::LayoutItem &item : document.layout) {
+    for (const EnvDocument::LayoutItem &item : document.layout()) {
         json.beginObject();
         if (const auto *preserved = item.asPreserved()) {
             json.key(u"preserved");
@@ -379,7 +415,7 @@ QString CommandLine::documentJson(const EnvDocument &document)
 
     json.key(u"entries");
     json.beginArray();
-    for (const EditableEnvEntry &entry : document.entries) {
+    for (const EditableEnvEntry &entry : entries) {
         json.beginObject();
         json.key(u"key");
         json.value(entry.key);
@@ -401,7 +437,7 @@ QString CommandLine::documentJson(const EnvDocument &document)
 
     json.key(u"sections");
     json.beginArray();
-    for (const EnvSection &section : document.sections) {
+    for (const EnvSection &section : document.sections()) {
         json.beginObject();
         json.key(u"headerTitle");
         optionalValue(json, section.headerTitle);
@@ -504,5 +540,7 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
     const std::optional<EnvDocument> document = loadOrReport(positional[0], err);
     if (!document)
         return failure;
-    return finish(out, err, command == u"parse" ? documentJson(*document) : EnvRenderer::render(*document));
+    if (command == u"parse")
+        return finish(out, err, documentJson(*document));
+    return finish(out, err, EnvRenderer::renderUtf8(*document));
 }

@@ -1,6 +1,8 @@
 #include "EnvDocument.h"
 
 #include "CharacterClasses.h"
+#include "EnvParser.h"
+#include "EnvSyntax.h"
 
 #include <QRandomGenerator>
 
@@ -65,4 +67,120 @@ QUuid EnvDocument::makeID()
     for (int i = 0; i < 8; ++i)
         id.data4[i] = uchar(low >> (56 - 8 * i));
     return id;
+}
+
+QByteArrayView EnvDocument::text() const
+{
+    return m_source ? QByteArrayView(m_source->text) : QByteArrayView();
+}
+
+QByteArrayView EnvDocument::lineEnding() const
+{
+    return m_source ? QByteArrayView(m_source->lineEnding) : QByteArrayView("\n");
+}
+
+QUuid EnvDocument::parsedEntryID(qsizetype index) const
+{
+    // Unique within the document because no two entries start at the same byte; new with every
+    // parse because the salt is.
+    QUuid id = m_source->idSalt;
+    id.data1 ^= m_source->spans[index].start;
+    return id;
+}
+
+EditableEnvEntry EnvDocument::parsedEntry(qsizetype index) const
+{
+    const QByteArrayView text(m_source->text);
+    const Span span = m_source->spans[index];
+    const std::optional<EnvSyntax::Entry> found = EnvSyntax::entryAt(text, EnvSyntax::lineAt(text, span.start));
+    Q_ASSERT(found);
+    EditableEnvEntry entry;
+    entry.id = parsedEntryID(index);
+    if (!found)
+        return entry;
+    entry.key = QString::fromUtf8(text.sliced(found->keyStart, found->keyLength));
+    entry.value = QString::fromUtf8(text.sliced(found->valueStart, found->valueLength));
+    entry.isExported = found->isExported;
+    entry.isCommentedOut = found->isCommentedOut;
+    if (found->commentLength >= 0)
+        entry.inlineComment = QString::fromUtf8(text.sliced(found->commentStart, found->commentLength));
+    if (EnvParser::isEncryptedValue(entry.value))
+        entry.encryption = EncryptionState::encrypted(entry.value);
+    return entry;
+}
+
+QList<EditableEnvEntry> EnvDocument::entries() const
+{
+    if (m_entries)
+        return *m_entries;
+    QList<EditableEnvEntry> list;
+    list.reserve(parsedEntryCount());
+    for (qsizetype i = 0; i < parsedEntryCount(); ++i)
+        list.append(parsedEntry(i));
+    return list;
+}
+
+QList<EnvDocument::LayoutItem> EnvDocument::layout() const
+{
+    QList<LayoutItem> items;
+    if (!m_source)
+        return items;
+    const QByteArrayView text(m_source->text);
+    EnvSyntax::forEachLine(m_source->text, m_source->bodyStart, m_source->spans, [&](const EnvSyntax::Line &line, qsizetype entry) {
+        items.append(entry >= 0 ? LayoutItem::entry(parsedEntryID(entry))
+                                : LayoutItem::preserved(QString::fromUtf8(text.sliced(line.start, line.end - line.start))));
+    });
+    return items;
+}
+
+QList<EnvSection> EnvDocument::sections() const
+{
+    QList<EnvSection> sections;
+    if (!m_source)
+        return sections;
+    const QByteArrayView text(m_source->text);
+    QList<QUuid> pending;
+    QList<QByteArrayView> comments;
+    // A section is closed by a blank line, by a comment after its entries and by the end.
+    const auto flush = [&] {
+        if (!pending.isEmpty()) {
+            EnvSection section;
+            // Made from its first entry's id, so asking twice gives the same sections.
+            section.id = pending.first();
+            section.id.data2 ^= 0x5ec7;
+            if (!comments.isEmpty())
+                section.headerTitle = QString::fromUtf8(comments.first());
+            if (comments.size() >= 2) {
+                QByteArray description;
+                for (qsizetype i = 1; i < comments.size(); ++i) {
+                    if (i > 1)
+                        description += '\n';
+                    description += comments[i];
+                }
+                section.headerDescription = QString::fromUtf8(description);
+            }
+            section.entryIDs = std::exchange(pending, {});
+            sections.append(std::move(section));
+        }
+        comments.clear();
+    };
+    EnvSyntax::forEachLine(m_source->text, m_source->bodyStart, m_source->spans, [&](const EnvSyntax::Line &line, qsizetype entry) {
+        if (entry >= 0) {
+            pending.append(parsedEntryID(entry));
+            return;
+        }
+        const QByteArrayView t = EnvSyntax::trimmedBlank(text.sliced(line.start, line.end - line.start));
+        if (t.isEmpty()) {
+            flush();
+        } else if (t.startsWith("#/")) {
+            // a banner (dotenvx writes one) neither heads nor closes a section
+        } else if (t[0] == '#') {
+            if (!pending.isEmpty())
+                flush();
+            comments.append(EnvSyntax::trimmedBlank(t.sliced(1)));
+        }
+        // anything else is not an entry; it does not split the section either
+    });
+    flush();
+    return sections;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -100,18 +102,25 @@ struct EnvSection {
     bool operator==(const EnvSection &) const = default;
 };
 
-// One parsed .env file: every line is either kept verbatim or refers to an entry, so the file
-// can be edited entry by entry and written back with everything else byte for byte.
-struct EnvDocument {
+// One parsed .env file. It keeps the file's own bytes and where each entry's line is, and reads an
+// entry's fields from them when asked: everything that is not an entry (comments, blank lines,
+// banners, lines the parser does not take) is written back byte for byte, and so is every entry
+// the user did not change. A document costs little more than its text, however short its lines.
+//
+// A document is a value: copies share the parsed text. The workspace replaces its entries with
+// the edited list (`setEntries`); the layout, the sections and the text stay those of the parse.
+class EnvDocument
+{
+public:
     class LayoutItem
     {
     public:
-        // A line the editor does not own, without its line feed.
+        // A line the editor does not own, without its line ending.
         struct Preserved {
             QString text;
             bool operator==(const Preserved &) const = default;
         };
-        // The line of the entry with this id.
+        // The line (or lines, for a quoted value that spans several) of the entry with this id.
         struct Entry {
             QUuid id;
             bool operator==(const Entry &) const = default;
@@ -132,16 +141,56 @@ struct EnvDocument {
         Value m_value;
     };
 
-    QList<LayoutItem> layout;
-    bool hadTrailingNewline = false;
-    QList<EnvSection> sections;
-    QList<EditableEnvEntry> entries;
+    // Where a parsed entry stands in the text: its lines without the final line ending.
+    struct Span {
+        quint32 start;
+        quint32 length;
+    };
+
+    // What a parse produces; shared by every copy of the document.
+    struct Source {
+        QByteArray text;          // the whole file, UTF-8, byte-order mark included
+        qsizetype bodyStart = 0;  // after the byte-order mark
+        QList<Span> spans;        // the entries, in file order
+        bool hadTrailingNewline = false;
+        QByteArray lineEnding = "\n"; // the ending most lines have
+        QUuid idSalt;             // parsed entry ids are made from it and the entry's position
+    };
+
+    // The empty document: no lines, no entries.
+    EnvDocument() = default;
+    explicit EnvDocument(std::shared_ptr<const Source> source) : m_source(std::move(source)) {}
+
+    // The parse: null for the empty document.
+    const Source *source() const { return m_source.get(); }
+    QByteArrayView text() const;
+    bool hadTrailingNewline() const { return m_source && m_source->hadTrailingNewline; }
+    // The line ending a new line takes: the one most of the file's lines have ("\n" if none).
+    QByteArrayView lineEnding() const;
+
+    // The entries as parsed, read from the text one at a time.
+    qsizetype parsedEntryCount() const { return m_source ? m_source->spans.size() : 0; }
+    QUuid parsedEntryID(qsizetype index) const;
+    EditableEnvEntry parsedEntry(qsizetype index) const;
+
+    // The entries: the edited list when one was set, else the parsed ones.
+    QList<EditableEnvEntry> entries() const;
+    qsizetype entryCount() const { return m_entries ? m_entries->size() : parsedEntryCount(); }
+    const std::optional<QList<EditableEnvEntry>> &replacedEntries() const { return m_entries; }
+    void setEntries(QList<EditableEnvEntry> entries) { m_entries = std::move(entries); }
+
+    // Every line in order, each either kept verbatim or an entry's; computed when asked.
+    QList<LayoutItem> layout() const;
+    // The comment-headed groups of parsed entries; computed when asked.
+    QList<EnvSection> sections() const;
 
     // A fresh random (version 4) id for an entry or a section. Ids only need to be unique within
     // a document, so they come from a fast generator seeded once per thread from the system.
     static QUuid makeID();
 
-    bool operator==(const EnvDocument &) const = default;
+private:
+    std::shared_ptr<const Source> m_source;
+    std::optional<QList<EditableEnvEntry>> m_entries;
 };
 
 // None of these holds a pointer into itself, so containers may move them with realloc.
@@ -149,3 +198,4 @@ Q_DECLARE_TYPEINFO(EncryptionState, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EditableEnvEntry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EnvSection, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EnvDocument::LayoutItem, Q_RELOCATABLE_TYPE);
+Q_DECLARE_TYPEINFO(EnvDocument::Span, Q_PRIMITIVE_TYPE);

@@ -3,6 +3,7 @@
 #include "EnvDocument.h"
 #include "util/IoError.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringView>
 
@@ -10,15 +11,29 @@
 
 namespace EnvParser {
 
-// Parses .env text. Total: every text gives a document, and every line that is not an entry is
-// kept verbatim. Every call makes fresh entry and section ids.
+// The largest file Kelvane opens as a document. A .env file is a few kilobytes; the limit keeps
+// every document a desktop editor can show within a few times its file's size.
+inline constexpr qint64 maximumFileSize = qint64(64) * 1024 * 1024;
+
+// Parses .env text. Total: every text gives a document, every line that is not an entry is kept
+// verbatim, and rendering the document unchanged gives the text back. Every call makes fresh ids.
 EnvDocument parse(const QString &text);
 
-// Reads a file as UTF-8 and parses it; fails with the reading error (invalid UTF-8 included).
+// The same on a file's bytes, which must be valid UTF-8 (EILSEQ otherwise) and within the limit.
+Result<EnvDocument> parseUtf8(QByteArray bytes);
+
+// Parses bytes known to be valid UTF-8, of any size.
+EnvDocument parseValidUtf8(QByteArray bytes);
+
+// Reads a file that is to be parsed: the reading error, or EFBIG with a clear message for a file
+// beyond the limit.
+Result<QByteArray> read(const QString &path);
+
+// Reads a file and parses it; fails with the reading error (invalid UTF-8 and oversize included).
 Result<EnvDocument> load(const QString &path);
 
-// The building blocks of `parse`, public so they can be checked against reference regular
-// expressions. Positions are UTF-16 offsets into the line given.
+// The two entry patterns, public so they can be checked against reference regular expressions.
+// Positions are UTF-16 offsets into the line given.
 struct EntryMatch {
     bool isExported = false;
     qsizetype keyStart = 0;
@@ -31,14 +46,6 @@ struct EntryMatch {
 std::optional<EntryMatch> matchActiveEntry(QStringView line);
 // The same with "#" and optional white space in front of the optional "export".
 std::optional<EntryMatch> matchCommentedOutEntry(QStringView line);
-
-// The right-hand side split into the value and an inline comment ("#" after white space, outside
-// a quoted value). The comment is absent when there is none or it is empty after trimming.
-struct ValueSplit {
-    QStringView value;
-    std::optional<QStringView> inlineComment;
-};
-ValueSplit splitValue(QStringView rest);
 
 // Whether a value is a dotenvx ciphertext: trimmed, one pair of outer quotes removed, it starts
 // with "encrypted:".

@@ -1,14 +1,24 @@
 #include "EnvRenderer.h"
 
 #include "CharacterClasses.h"
+#include "EnvParser.h"
+#include "EnvSyntax.h"
 #include "util/FileIO.h"
 
+#include <QAnyStringView>
+#include <QCoreApplication>
 #include <QHash>
+#include <QStringDecoder>
 
 using CharacterClasses::trimmedBlank;
 using CharacterClasses::trimmedBlankAndNewline;
 
 namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("EnvRenderer", text);
+}
 
 QStringView keyOf(const EditableEnvEntry &entry)
 {
@@ -31,29 +41,55 @@ const QString &valueTextOf(const EditableEnvEntry &entry)
     return entry.value;
 }
 
-// Appends the line of a keyed entry.
-void appendLine(QString &out, const EditableEnvEntry &entry, QStringView key)
+QStringView commentOf(const EditableEnvEntry &entry)
 {
-    if (entry.isCommentedOut)
-        out += u"# ";
-    if (entry.isExported)
-        out += u"export ";
-    out += key;
-    out += u'=';
-    out += valueTextOf(entry);
-    if (entry.inlineComment) {
-        const QStringView comment = trimmedBlank(*entry.inlineComment);
-        if (!comment.isEmpty()) {
-            out += u"  # ";
-            out += comment;
-        }
-    }
+    return entry.inlineComment ? trimmedBlank(*entry.inlineComment) : QStringView();
 }
 
-qsizetype estimatedLength(const EditableEnvEntry &entry)
+bool equals(QStringView text, QByteArrayView utf8)
 {
-    return entry.key.size() + valueTextOf(entry).size() + (entry.inlineComment ? entry.inlineComment->size() : 0) + 16;
+    return QAnyStringView::equal(text, QUtf8StringView(utf8));
 }
+
+// Whether the entry would be written as the parsed line says anyway: then the line is kept as it
+// stands, spacing, quotes and comment included.
+bool readsAsParsed(QByteArrayView text, const EnvSyntax::Entry &parsed, const EditableEnvEntry &entry)
+{
+    return entry.isExported == parsed.isExported && entry.isCommentedOut == parsed.isCommentedOut
+            && equals(keyOf(entry), text.sliced(parsed.keyStart, parsed.keyLength))
+            && equals(valueTextOf(entry), text.sliced(parsed.valueStart, parsed.valueLength))
+            && equals(commentOf(entry),
+                      parsed.commentLength < 0 ? QByteArrayView() : text.sliced(parsed.commentStart, parsed.commentLength));
+}
+
+// Lines joined the way the file had them: each line is followed by its own ending when another
+// line comes after it (a line without one, such as a new row, takes the file's prevailing
+// ending), and the last line by an ending only when the file ended with one.
+class LineWriter
+{
+public:
+    LineWriter(QByteArray &out, QByteArrayView newline) : m_out(out), m_newline(newline) {}
+
+    void line(QByteArrayView content, QByteArrayView ending = {})
+    {
+        if (m_any)
+            m_out += m_ending.isEmpty() ? m_newline : m_ending;
+        m_out += content;
+        m_ending = ending;
+        m_any = true;
+    }
+    void finish(bool trailingNewline)
+    {
+        if (m_any && trailingNewline)
+            m_out += m_ending.isEmpty() ? m_newline : m_ending;
+    }
+
+private:
+    QByteArray &m_out;
+    QByteArrayView m_newline;
+    QByteArrayView m_ending;
+    bool m_any = false;
+};
 
 } // namespace
 
@@ -61,33 +97,43 @@ QString EnvRenderer::renderedLine(const EditableEnvEntry &entry)
 {
     const QStringView key = keyOf(entry);
     QString line;
-    if (!key.isEmpty())
-        appendLine(line, entry, key);
+    if (key.isEmpty())
+        return line;
+    if (entry.isCommentedOut)
+        line += u"# ";
+    if (entry.isExported)
+        line += u"export ";
+    line += key;
+    line += u'=';
+    line += valueTextOf(entry);
+    const QStringView comment = commentOf(entry);
+    if (!comment.isEmpty()) {
+        line += u"  # ";
+        line += comment;
+    }
     return line;
 }
 
-QString EnvRenderer::render(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &replacement)
+QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &replacement)
 {
-    const QList<EditableEnvEntry> &entries = replacement ? *replacement : document.entries;
+    const std::optional<QList<EditableEnvEntry>> &given = replacement ? replacement : document.replacedEntries();
+    if (!given)
+        return document.text().toByteArray(); // nothing edited: the text as it was read
+    const QList<EditableEnvEntry> &entries = *given;
+    const QByteArrayView text = document.text();
+    const EnvDocument::Source *source = document.source();
 
     // Keyless rows are never written. `pending` marks the kept entries not yet placed.
     QList<qsizetype> kept;
     kept.reserve(entries.size());
-    qsizetype length = 0;
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!keyOf(entries[i]).isEmpty()) {
+        if (!keyOf(entries[i]).isEmpty())
             kept.append(i);
-            length += estimatedLength(entries[i]);
-        }
-    }
-    for (const EnvDocument::LayoutItem &item : document.layout) {
-        if (const auto *preserved = item.asPreserved())
-            length += preserved->text.size() + 1;
     }
     QList<bool> pending(kept.size(), true);
 
-    // The layout normally lists the entries in their own order, so a cursor finds each one; the
-    // hash is only built when an id is not where the cursor expects it.
+    // The entries normally come in the parse's order, so a cursor finds each one; the hash is
+    // only built when an id is not where the cursor expects it.
     QHash<QUuid, qsizetype> positionOfID;
     auto lookUp = [&](const QUuid &id, qsizetype cursor) -> qsizetype {
         if (cursor < kept.size() && entries[kept[cursor]].id == id)
@@ -101,57 +147,162 @@ QString EnvRenderer::render(const EnvDocument &document, const std::optional<QLi
         return found != positionOfID.cend() && pending[*found] ? *found : -1;
     };
 
-    QString out;
-    out.reserve(length);
-    bool firstLine = true;
-    auto startLine = [&] {
-        if (!firstLine)
-            out += u'\n';
-        firstLine = false;
-    };
-
-    qsizetype cursor = 0;
-    for (const EnvDocument::LayoutItem &item : document.layout) {
-        if (const auto *preserved = item.asPreserved()) {
-            startLine();
-            out += preserved->text;
-            continue;
+    QByteArray out;
+    out.reserve(text.size() + 256);
+    LineWriter writer(out, document.lineEnding());
+    if (source) {
+        out += text.first(source->bodyStart); // a byte-order mark stays where it was
+        const qsizetype n = text.size();
+        const auto endingBefore = [&](qsizetype position, qsizetype from) -> qsizetype {
+            if (position <= from)
+                return 0;
+            if (text[position - 1] == '\n')
+                return position - 2 >= from && text[position - 2] == '\r' ? 2 : 1;
+            return text[position - 1] == '\r' ? 1 : 0;
+        };
+        // The lines between two entries are written as one piece: only the last one's ending
+        // depends on what follows.
+        const auto preserved = [&](qsizetype from, qsizetype to) {
+            const qsizetype ending = endingBefore(to, from);
+            writer.line(text.sliced(from, to - ending - from), text.sliced(to - ending, ending));
+        };
+        qsizetype pos = source->bodyStart;
+        qsizetype cursor = 0;
+        for (qsizetype index = 0; index < source->spans.size(); ++index) {
+            const EnvDocument::Span span = source->spans[index];
+            if (span.start > pos)
+                preserved(pos, span.start);
+            const qsizetype end = span.start + span.length;
+            const qsizetype ending = EnvSyntax::endingLengthAt(text, end);
+            pos = end + ending;
+            const qsizetype k = lookUp(document.parsedEntryID(index), cursor);
+            if (k < 0)
+                continue; // deleted, or now keyless: its line goes
+            pending[k] = false;
+            cursor = k + 1;
+            const EditableEnvEntry &entry = entries[kept[k]];
+            const std::optional<EnvSyntax::Entry> parsed = EnvSyntax::entryAt(text, EnvSyntax::lineAt(text, span.start));
+            if (parsed && readsAsParsed(text, *parsed, entry))
+                writer.line(text.sliced(span.start, span.length), text.sliced(end, ending));
+            else
+                writer.line(renderedLine(entry).toUtf8(), text.sliced(end, ending));
         }
-        const qsizetype k = lookUp(item.asEntry()->id, cursor);
-        if (k < 0)
-            continue; // deleted, or now keyless: its line goes
-        pending[k] = false;
-        cursor = k + 1;
-        const EditableEnvEntry &entry = entries[kept[k]];
-        startLine();
-        appendLine(out, entry, keyOf(entry));
+        if (pos < n)
+            preserved(pos, n);
+        else if (source->spans.isEmpty())
+            writer.line({}); // the empty text is one empty line
     }
     // Rows the file did not have yet, each after a blank line of its own.
     for (qsizetype k = 0; k < kept.size(); ++k) {
         if (!pending[k])
             continue;
-        const EditableEnvEntry &entry = entries[kept[k]];
-        startLine();
-        out += u'\n';
-        appendLine(out, entry, keyOf(entry));
+        writer.line({});
+        writer.line(renderedLine(entries[kept[k]]).toUtf8());
     }
-    if (!out.isEmpty() && document.hadTrailingNewline)
-        out += u'\n';
+    writer.finish(document.hadTrailingNewline());
     return out;
+}
+
+QString EnvRenderer::render(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &entries)
+{
+    // A byte-order mark stays in the text as U+FEFF, as when the file is read.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(renderUtf8(document, entries));
 }
 
 std::optional<IoError> EnvRenderer::write(const EnvDocument &document, const QString &path,
                                           const std::optional<QList<EditableEnvEntry>> &entries)
 {
-    return FileIO::writeAtomically(path, render(document, entries).toUtf8());
+    return FileIO::writeAtomically(path, renderUtf8(document, entries));
 }
 
-EnvDocument EnvRenderer::withBlankValues(EnvDocument document)
+EnvDocument EnvRenderer::withBlankValues(const EnvDocument &document)
 {
-    for (EditableEnvEntry &entry : document.entries) {
-        entry.value.clear();
-        entry.encryption = EncryptionState::plain();
-        entry.inlineComment.reset();
+    const EnvDocument::Source *source = document.source();
+    if (!source)
+        return document;
+    const QByteArrayView text(source->text);
+    QByteArray out;
+    out.reserve(text.size());
+    out += text.first(source->bodyStart);
+    EnvSyntax::forEachLine(text, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
+        const QByteArrayView content = text.sliced(line.start, line.end - line.start);
+        if (index >= 0) {
+            EditableEnvEntry entry = document.parsedEntry(index);
+            entry.value.clear();
+            entry.encryption = EncryptionState::plain();
+            entry.inlineComment.reset();
+            out += renderedLine(entry).toUtf8();
+        } else {
+            const QByteArrayView t = EnvSyntax::trimmedBlank(content);
+            const qsizetype equals = content.indexOf('=');
+            if (t.isEmpty() || t[0] == '#')
+                out += content; // blank lines, comments and banners hold no values
+            else if (equals >= 0)
+                out += content.first(equals + 1); // other tools may read it as KEY=value
+            // and a line without "=" may be part of a secret: it stays, empty
+        }
+        out += text.sliced(line.end, line.next - line.end);
+    });
+    return EnvParser::parseValidUtf8(out);
+}
+
+namespace {
+
+bool hasLineBreak(QStringView text)
+{
+    for (const QChar c : text) {
+        if (CharacterClasses::isLineTerminator(c.unicode()))
+            return true;
     }
-    return document;
+    return false;
+}
+
+// Why `KEY=value` on a line of its own would not give this value back, or nothing.
+std::optional<QString> valueProblem(const QString &value)
+{
+    const QByteArray line = "K=" + value.toUtf8();
+    const std::optional<EnvSyntax::Entry> parsed = EnvSyntax::entryAt(line, EnvSyntax::lineAt(line, 0));
+    const bool readsBack = parsed && parsed->end == line.size() && parsed->commentLength < 0
+            && QByteArrayView(line).sliced(parsed->valueStart, parsed->valueLength) == QByteArrayView(line).sliced(2);
+    if (parsed && parsed->isUnterminatedQuote && !value.isEmpty() && EnvSyntax::isQuote(value.toUtf8()[0]))
+        return tr("The value opens a quote that it does not close, so it could take in the lines below it.");
+    if (readsBack && !value.startsWith(u'#'))
+        return std::nullopt;
+    if (hasLineBreak(value))
+        return tr("A line break in a value needs quotes around the whole value; without them the rest becomes lines of "
+                  "their own.");
+    if (!value.isEmpty() && CharacterClasses::isWhiteSpace(value[0].unicode()))
+        return tr("Blanks at the start of a value are dropped when the file is read.");
+    if (value.startsWith(u'#'))
+        return tr("A value that starts with “#” reads as empty.");
+    if (parsed && parsed->commentLength >= 0)
+        return tr("“ #” in a value starts a comment, so the rest of the value would be lost.");
+    return tr("This value would not read back the same from the file.");
+}
+
+} // namespace
+
+std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entry)
+{
+    if (keyOf(entry).isEmpty())
+        return std::nullopt;
+    if (!EnvSyntax::isValidKey(entry.key))
+        return tr("A key starts with a letter or “_” and holds only letters, digits, “_” and “.”.");
+    if (entry.encryption.kind() != EncryptionState::Kind::plain)
+        return std::nullopt; // the ciphertext is written as it was read
+    const std::optional<QString> problem = valueProblem(entry.value);
+    if (!problem)
+        return std::nullopt;
+    for (const QChar quote : {u'\'', u'"', u'`'}) {
+        if (entry.value.contains(quote))
+            continue;
+        const QString quoted = quote + entry.value + quote;
+        if (valueProblem(quoted))
+            continue;
+        if (!hasLineBreak(quoted) && quoted.size() <= 60)
+            return *problem + u' ' + tr("Write it in quotes: %1").arg(quoted);
+        return *problem + u' ' + tr("Write it in quotes: %1…%1").arg(quote);
+    }
+    return problem;
 }

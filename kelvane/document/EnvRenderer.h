@@ -3,6 +3,7 @@
 #include "EnvDocument.h"
 #include "util/IoError.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -10,22 +11,32 @@
 
 namespace EnvRenderer {
 
-// The entry's line without a line feed, in the one canonical shape: "# " when commented out,
+// The entry's line without a line ending, in the one canonical shape: "# " when commented out,
 // "export " when exported, the trimmed key, "=", the value text as stored (the ciphertext for
 // anything encrypted, never a plaintext), and "  # comment" when there is one. A keyless entry
 // renders as the empty string.
 QString renderedLine(const EditableEnvEntry &entry);
 
-// The file text: preserved lines byte for byte, entry lines regenerated, entries the layout does
-// not know appended at the end, each after a blank line. `entries` replaces the document's own.
+// The file text. Every line the entries do not own is written byte for byte with its own line
+// ending, and so is every entry that still reads as its line did; only an edited entry's line
+// takes the canonical shape. Entries the document did not parse are appended, each after a blank
+// line, with the file's prevailing line ending. `entries` replaces the document's own.
+QByteArray renderUtf8(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
 QString render(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
 
-// Renders and writes the text as UTF-8, atomically.
+// Renders and writes the text, atomically.
 std::optional<IoError> write(const EnvDocument &document, const QString &path,
                              const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
 
-// The same document with every value emptied (plain, no inline comment); keys, flags, layout and
-// sections stay. Used to duplicate a file without its secrets.
-EnvDocument withBlankValues(EnvDocument document);
+// A copy of the file without its secrets: every value emptied (plain, no inline comment), keys,
+// flags, comments and blank lines kept, and any other line cut after its first "=" (a line the
+// parser does not take, such as "2FA_SECRET=...", is still read by other tools). The copy is
+// parsed anew, so its ids are new.
+EnvDocument withBlankValues(const EnvDocument &document);
+
+// Why the entry, written to a file, would not read back as the same key and value (and how to
+// write the value so it would), or nothing when it would. A keyless row and a masked value have
+// nothing to check.
+std::optional<QString> readBackProblem(const EditableEnvEntry &entry);
 
 } // namespace EnvRenderer

@@ -134,7 +134,7 @@ QString publicKeyLines(const EnvDocument &document)
     static const QRegularExpression hex(u"^[0-9A-Fa-f]{2,256}$"_s);
     static const QRegularExpression name(u"^[A-Za-z0-9_]+$"_s);
     QString lines;
-    for (const EditableEnvEntry &entry : document.entries) {
+    for (const EditableEnvEntry &entry : document.entries()) {
         const QString value = bareCiphertext(entry.value);
         if (!entry.isCommentedOut && DotenvxCLI::isPublicKeyName(entry.key) && name.match(entry.key).hasMatch()
             && hex.match(value).hasMatch())
@@ -239,9 +239,10 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
 
     // The entry dotenvx itself would read: the last active one with the key (or, for a
     // commented-out value, the last commented-out one).
+    const QList<EditableEnvEntry> entries = document.value().entries();
     const EditableEnvEntry *chosen = nullptr;
     for (const bool commentedOut : {false, true}) {
-        for (const EditableEnvEntry &entry : document.value().entries) {
+        for (const EditableEnvEntry &entry : entries) {
             if (entry.key == key && entry.isCommentedOut == commentedOut)
                 chosen = &entry;
         }
@@ -323,7 +324,7 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
             return run.error();
         if (run.value().exitStatus != 0)
             return DotenvxError::encryptFailed(messageOf(run.value()));
-        for (const EditableEnvEntry &entry : EnvParser::parse(run.value().standardOutput).entries) {
+        for (const EditableEnvEntry &entry : EnvParser::parse(run.value().standardOutput).entries()) {
             if (!entry.isCommentedOut && entry.key == key && entry.encryption.storedCiphertext()) {
                 ciphertext = bareCiphertext(entry.value);
                 break;
@@ -337,9 +338,10 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     Result<EnvDocument> current = EnvParser::load(path);
     if (!current)
         return current.error();
-    EnvDocument document = std::move(current).value();
+    const EnvDocument document = std::move(current).value();
+    QList<EditableEnvEntry> entries = document.entries();
     bool found = false;
-    for (EditableEnvEntry &entry : document.entries) {
+    for (EditableEnvEntry &entry : entries) {
         if (!entry.isCommentedOut && entry.key == key) {
             entry.value = ciphertext;
             entry.encryption = EncryptionState::encrypted(ciphertext);
@@ -351,16 +353,16 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
         entry.key = key;
         entry.value = ciphertext;
         entry.encryption = EncryptionState::encrypted(ciphertext);
-        document.entries.append(entry);
+        entries.append(entry);
     }
-    if (const std::optional<IoError> error = EnvRenderer::write(document, path))
+    if (const std::optional<IoError> error = EnvRenderer::write(document, path, entries))
         return *error;
 
     // Read back what the file now holds, so the answer is what is stored.
     const Result<EnvDocument> written = EnvParser::load(path);
     if (!written)
         return written.error();
-    for (const EditableEnvEntry &entry : written.value().entries) {
+    for (const EditableEnvEntry &entry : written.value().entries()) {
         if (entry.key == key) {
             const auto *encrypted = entry.encryption.get<EncryptionState::Encrypted>();
             const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();

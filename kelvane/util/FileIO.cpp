@@ -143,7 +143,7 @@ bool FileIO::listFolder(const QByteArray &path, bool followLink,
     return true;
 }
 
-Result<QByteArray> FileIO::readAll(const QString &path)
+Result<QByteArray> FileIO::readAll(const QString &path, qint64 limit)
 {
     // O_NONBLOCK so that a FIFO does not hang the open; it is refused right after.
     const int fd = openRetrying(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -155,7 +155,7 @@ Result<QByteArray> FileIO::readAll(const QString &path)
         return IoError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return notRegularFile(st);
-    if (st.st_size > maximumFileSize)
+    if (st.st_size > limit)
         return IoError::fromErrno(EFBIG);
 
     QByteArray data;
@@ -164,7 +164,7 @@ Result<QByteArray> FileIO::readAll(const QString &path)
     data.resize(capacity);
     for (;;) {
         if (used == capacity) {
-            if (capacity > maximumFileSize)
+            if (capacity > limit)
                 return IoError::fromErrno(EFBIG); // it grew while being read
             capacity *= 2;
             data.resize(capacity);

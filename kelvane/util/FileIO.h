@@ -27,8 +27,8 @@ inline constexpr qint64 maximumFileSize = qint64(512) * 1024 * 1024;
 bool listFolder(const QByteArray &path, bool followLink, const std::function<void(const char *name, unsigned char type)> &visit);
 
 // Reads a whole regular file. Directories, FIFOs and devices are refused rather than read, and
-// so is a file larger than maximumFileSize (EFBIG).
-Result<QByteArray> readAll(const QString &path);
+// so is a file larger than `limit` (EFBIG).
+Result<QByteArray> readAll(const QString &path, qint64 limit = maximumFileSize);
 
 // Reads a whole file that must be valid UTF-8. A byte-order mark is kept as U+FEFF, so writing
 // the text back reproduces the file. Invalid UTF-8 fails with EILSEQ; there is no fallback.

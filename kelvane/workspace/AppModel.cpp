@@ -116,7 +116,7 @@ const EnvDocument &AppModel::currentDocument() const
             if (!trimmedBlankAndNewline(entry.key).isEmpty())
                 kept.append(entry);
         }
-        m_currentDocument.entries = std::move(kept);
+        m_currentDocument.setEntries(std::move(kept));
         m_documentStale = false;
     }
     return m_currentDocument;
@@ -539,7 +539,7 @@ void AppModel::updateRawText(const QString &text)
         return;
     }
     EnvDocument document = EnvParser::parse(text);
-    QList<EditableEnvEntry> rows = document.entries;
+    QList<EditableEnvEntry> rows = document.entries();
     m_entries.reset(std::move(rows));
     ensureTrailingBlankEntry();
     setDocument(std::move(document), text);
@@ -591,20 +591,20 @@ void AppModel::loadSelectedFile()
         handleVanishedFile(file->url);
         return;
     }
-    const Result<QByteArray> bytes = FileIO::readAll(file->url);
+    const Result<QByteArray> bytes = EnvParser::read(file->url);
     if (!bytes && bytes.error().code == ENOENT) {
         handleVanishedFile(file->url);
         return;
     }
-    const Result<QString> text = bytes ? FileIO::decodeUtf8(bytes.value()) : Result<QString>(bytes.error());
-    if (!text) {
+    Result<EnvDocument> parsed = bytes ? EnvParser::parseUtf8(bytes.value()) : Result<EnvDocument>(bytes.error());
+    if (!parsed) {
         clearEditor();
-        showError(u"file_read_failed"_s, tr("Failed to read file: ") + text.error().description);
+        showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
         setStatusMessage(tr("Read failed"));
         return;
     }
-    EnvDocument document = EnvParser::parse(text.value());
-    m_entries.reset(document.entries);
+    EnvDocument document = std::move(parsed).value();
+    m_entries.reset(document.entries());
     ensureTrailingBlankEntry();
     setDocument(std::move(document), std::nullopt);
     m_openFileDigest = digestOf(bytes.value());
@@ -909,7 +909,7 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
                 ? std::optional(unsigned(st.st_mode & 0777))
                 : std::nullopt;
         const Result<EnvDocument> document = EnvParser::load(source.url);
-        error = document ? FileIO::writeAtomically(target, EnvRenderer::render(EnvRenderer::withBlankValues(document.value())).toUtf8(), mode)
+        error = document ? FileIO::writeAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())), mode)
                          : std::optional(document.error());
     } else {
         error = FileIO::copyFile(source.url, target);
@@ -926,7 +926,7 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
 bool AppModel::deleteFile(const EnvFile &file)
 {
     const Result<EnvDocument> document = EnvParser::load(file.url);
-    const qint64 entryCount = document ? count(document.value().entries.size()) : -1;
+    const qint64 entryCount = document ? count(document.value().entryCount()) : -1;
     if (::unlink(QFile::encodeName(file.url).constData()) != 0) {
         showError(u"delete_failed"_s, tr("Failed to delete file: ") + IoError::fromErrno(errno).description);
         return false;

@@ -165,10 +165,11 @@ void TestCli::renderIsByteForByte_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("output");
-    QTest::newRow("canonical") << QByteArray("export  A = 1 #  c\n#B=2\n") << QByteArray("export A=1  # c\n# B=2\n");
+    QTest::newRow("irregular entries") << QByteArray("export  A = 1 #  c\n#B=2\n") << QByteArray("export  A = 1 #  c\n#B=2\n");
     QTest::newRow("no final newline") << QByteArray("# only\n\nA=1") << QByteArray("# only\n\nA=1");
     QTest::newRow("crlf") << QByteArray("A=1\r\nB=2\r\n") << QByteArray("A=1\r\nB=2\r\n");
-    QTest::newRow("single line feed") << QByteArray("\n") << QByteArray();
+    QTest::newRow("single line feed") << QByteArray("\n") << QByteArray("\n");
+    QTest::newRow("cr only") << QByteArray("A=1\rB=2\r") << QByteArray("A=1\rB=2\r");
     QTest::newRow("bom and nul") << QByteArray("\xef\xbb\xbf# x\n\0A=1\n", 11) << QByteArray("\xef\xbb\xbf# x\n\0A=1\n", 11);
 }
 

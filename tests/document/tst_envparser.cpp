@@ -1,7 +1,9 @@
 #include "common/TestEnvironment.h"
 #include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 
+#include <QFile>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -27,7 +29,7 @@ QString describe(const EditableEnvEntry &entry)
 QStringList describeEntries(const EnvDocument &document)
 {
     QStringList lines;
-    for (const EditableEnvEntry &entry : document.entries)
+    for (const EditableEnvEntry &entry : document.entries())
         lines << describe(entry);
     return lines;
 }
@@ -36,13 +38,14 @@ QStringList describeEntries(const EnvDocument &document)
 QStringList describeLayout(const EnvDocument &document)
 {
     QStringList items;
-    for (const EnvDocument::LayoutItem &item : document.layout) {
+    const QList<EditableEnvEntry> entries = document.entries();
+    for (const EnvDocument::LayoutItem &item : document.layout()) {
         if (const auto *preserved = item.asPreserved()) {
             items << u"P:"_s + preserved->text;
         } else {
             qsizetype index = -1;
-            for (qsizetype i = 0; i < document.entries.size(); ++i) {
-                if (document.entries[i].id == item.asEntry()->id)
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                if (entries[i].id == item.asEntry()->id)
                     index = i;
             }
             items << u"E:"_s + QString::number(index);
@@ -55,10 +58,11 @@ QStringList describeLayout(const EnvDocument &document)
 QStringList describeSections(const EnvDocument &document)
 {
     QStringList sections;
-    for (const EnvSection &section : document.sections) {
+    const QList<EditableEnvEntry> entries = document.entries();
+    for (const EnvSection &section : document.sections()) {
         QStringList keys;
         for (const QUuid &id : section.entryIDs) {
-            for (const EditableEnvEntry &entry : document.entries) {
+            for (const EditableEnvEntry &entry : entries) {
                 if (entry.id == id)
                     keys << entry.key;
             }
@@ -86,7 +90,9 @@ private slots:
     void encryptionState();
     void keyPairPredicates_data();
     void keyPairPredicates();
-    void parsedStringsAreIndependent();
+    void multiLineValues_data();
+    void multiLineValues();
+    void entriesOutliveTheirText();
     void load();
 };
 
@@ -120,6 +126,10 @@ void TestEnvParser::singleLines_data()
     row("quote with combining mark", u"KEY=\"\u0301a # c"_s, {u"KEY=\"\u0301a [comment:c]"_s});
     row("closing quote with combining mark", u"KEY=\"a\"\u0301 # c\" # d"_s, {u"KEY=\"a\"\u0301 # c\" [comment:d]"_s});
     row("emoji value", u"KEY=🔑🔑 # c"_s, {u"KEY=🔑🔑 [comment:c]"_s});
+    // A backtick quotes like " and ' (dotenv and dotenvx read `s3cr #t` whole).
+    row("backticks", u"DB_PASS=`s3cr #t`"_s, {u"DB_PASS=`s3cr #t`"_s});
+    row("backticks and comment", u"KEY=`a # b` # c"_s, {u"KEY=`a # b` [comment:c]"_s});
+    row("unterminated backtick", u"KEY=`a # b"_s, {u"KEY=`a # b"_s});
     // export.
     row("export", u"export  KEY = value"_s, {u"KEY=value [export]"_s});
     row("export tab", u"export\tKEY=1"_s, {u"KEY=1 [export]"_s});
@@ -153,14 +163,15 @@ void TestEnvParser::singleLines_data()
     row("encrypted uppercase", u"KEY=ENCRYPTED:abc"_s, {u"KEY=ENCRYPTED:abc"_s});
     row("encrypted with comment", u"KEY=encrypted:abc # c"_s, {u"KEY=encrypted:abc [comment:c] [encrypted:encrypted:abc]"_s});
     row("encrypted trailing blank", u"KEY=\"encrypted:x\" "_s, {u"KEY=\"encrypted:x\"  [encrypted:\"encrypted:x\" ]"_s});
-    // Line terminators inside a line (CR LF pairs, lone CR, VT, NEL, LS do not cut lines).
+    // CR LF, a lone CR and LF end lines; VT, NEL and LS do not.
     row("final crlf", u"KEY=value\r\n"_s, {u"KEY=value"_s});
     row("final cr", u"KEY=value\r"_s, {u"KEY=value"_s});
     row("final nel", u"KEY=value\u0085"_s, {u"KEY=value"_s});
     row("final ls", u"KEY=value\u2028"_s, {u"KEY=value"_s});
-    row("cr in middle", u"KEY=a\rb"_s, {});
-    row("crlf in middle", u"KEY=a\r\nb"_s, {});
-    row("two terminators", u"KEY=a\r\r"_s, {});
+    row("cr in middle", u"KEY=a\rb"_s, {u"KEY=a"_s});
+    row("crlf in middle", u"KEY=a\r\nB=b"_s, {u"KEY=a"_s, u"B=b"_s});
+    row("two terminators", u"KEY=a\r\r"_s, {u"KEY=a"_s});
+    row("nel in middle", u"KEY=a\u0085b"_s, {});
     row("only terminators after equals", u"KEY=\r\n"_s, {u"KEY="_s});
     row("terminator before equals", u"KEY\u2028=1"_s, {u"KEY=1"_s});
     row("vertical tab lead", u"\u000BKEY=1"_s, {u"KEY=1"_s});
@@ -189,12 +200,16 @@ void TestEnvParser::layout_data()
     QTest::newRow("entry lf") << u"A=1\n"_s << QStringList{u"E:0"_s} << true;
     QTest::newRow("entry lf lf") << u"A=1\n\n"_s << QStringList{u"E:0"_s, u"P:"_s} << true;
     QTest::newRow("no final lf") << u"# c\nA=1"_s << QStringList{u"P:# c"_s, u"E:0"_s} << false;
-    QTest::newRow("crlf file") << u"A=1\r\nB=2\r\n"_s << QStringList{u"P:A=1\r\nB=2\r\n"_s} << false;
-    QTest::newRow("crlf then lf") << u"A=1\r\n\n"_s << QStringList{u"E:0"_s} << true;
-    QTest::newRow("mixed") << u"A=1\nB=2\r\nC=3\n"_s << QStringList{u"E:0"_s, u"P:B=2\r\nC=3"_s} << true;
+    QTest::newRow("crlf file") << u"A=1\r\nB=2\r\n"_s << QStringList{u"E:0"_s, u"E:1"_s} << true;
+    QTest::newRow("crlf then lf") << u"A=1\r\n\n"_s << QStringList{u"E:0"_s, u"P:"_s} << true;
+    QTest::newRow("mixed") << u"A=1\nB=2\r\nC=3\n"_s << QStringList{u"E:0"_s, u"E:1"_s, u"E:2"_s} << true;
+    QTest::newRow("cr only") << u"# c\rA=1\rB=2"_s << QStringList{u"P:# c"_s, u"E:0"_s, u"E:1"_s} << false;
+    QTest::newRow("empty then crlf") << u"EMPTY=\r\nNEXT=''"_s << QStringList{u"E:0"_s, u"E:1"_s} << false;
     QTest::newRow("banner and junk") << u"#/---\nMY-KEY=1\nB=2"_s
                                      << QStringList{u"P:#/---"_s, u"P:MY-KEY=1"_s, u"E:0"_s} << false;
-    QTest::newRow("bom kept") << u"\uFEFFA=1\nB=2\n"_s << QStringList{u"P:\uFEFFA=1"_s, u"E:0"_s} << true;
+    QTest::newRow("bom is not a line") << u"\uFEFFA=1\nB=2\n"_s << QStringList{u"E:0"_s, u"E:1"_s} << true;
+    QTest::newRow("multi-line value") << u"CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=real\n"_s
+                                      << QStringList{u"E:0"_s, u"E:1"_s} << true;
 }
 
 void TestEnvParser::layout()
@@ -204,7 +219,7 @@ void TestEnvParser::layout()
     QFETCH(bool, hadTrailingNewline);
     const EnvDocument document = EnvParser::parse(text);
     QCOMPARE(describeLayout(document), layout);
-    QCOMPARE(document.hadTrailingNewline, hadTrailingNewline);
+    QCOMPARE(document.hadTrailingNewline(), hadTrailingNewline);
 }
 
 void TestEnvParser::sections_data()
@@ -241,17 +256,17 @@ void TestEnvParser::idsAreFreshAndUnique()
     const EnvDocument second = EnvParser::parse(text);
     QSet<QUuid> ids;
     for (const EnvDocument *document : {&first, &second}) {
-        for (const EditableEnvEntry &entry : document->entries) {
+        for (const EditableEnvEntry &entry : document->entries()) {
             QCOMPARE(entry.id.version(), QUuid::Random);
             QCOMPARE(entry.id.variant(), QUuid::DCE);
             ids.insert(entry.id);
         }
-        for (const EnvSection &section : document->sections)
+        QCOMPARE(document->sections(), document->sections()); // the same each time it is asked
+        for (const EnvSection &section : document->sections())
             ids.insert(section.id);
     }
     QCOMPARE(ids.size(), 2 * (3 + 2));
     QCOMPARE(describeEntries(first), describeEntries(second));
-    QVERIFY(first != second); // documents compare field by field, ids included
 }
 
 void TestEnvParser::encryptionState()
@@ -298,38 +313,50 @@ void TestEnvParser::keyPairPredicates()
     QCOMPARE(entry.isDotenvxKeyEntry(), isPublic || isPrivate);
 }
 
-void TestEnvParser::parsedStringsAreIndependent()
+void TestEnvParser::multiLineValues_data()
 {
-    // The parser keeps all strings of a document in one shared block; each must still behave as
-    // a string of its own: null-terminated, outliving the input, unaffected by edits of another.
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("entries");
+
+    // A quoted value that closes on a later line is one entry: no line inside it is an entry.
+    QTest::newRow("certificate") << u"CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=real\n"_s
+                                 << QStringList{u"CERT=\"-----BEGIN-----\nX=inside\n-----END-----\""_s, u"X=real"_s};
+    QTest::newRow("single quotes crlf") << u"A='one\r\ntwo' # c\r\nB=2"_s
+                                        << QStringList{u"A='one\r\ntwo' [comment:c]"_s, u"B=2"_s};
+    QTest::newRow("backticks") << u"A=`x\ny`\n"_s << QStringList{u"A=`x\ny`"_s};
+    QTest::newRow("escaped quote inside") << u"A=\"a\\\"\nb\"\n"_s << QStringList{u"A=\"a\\\"\nb\""_s};
+    // Text after the closing quote that is not a comment: dotenv then reads one line only.
+    QTest::newRow("text after closing") << u"A=\"x\nB=\"y\"\n"_s << QStringList{u"A=\"x"_s, u"B=\"y\""_s};
+    QTest::newRow("never closed") << u"A=\"x\nB=2\n"_s << QStringList{u"A=\"x"_s, u"B=2"_s};
+    QTest::newRow("commented out stays one line") << u"# A=\"x\ny\"\n"_s << QStringList{u"A=\"x [commented]"_s};
+    QTest::newRow("closed on its own line") << u"A=\"x\" y\nB=\"\n"_s << QStringList{u"A=\"x\" y"_s, u"B=\""_s};
+}
+
+void TestEnvParser::multiLineValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, entries);
+    const EnvDocument document = EnvParser::parse(text);
+    QCOMPARE(describeEntries(document), entries);
+    QCOMPARE(EnvRenderer::render(document), text);
+}
+
+void TestEnvParser::entriesOutliveTheirText()
+{
     QString text = u"# c\nA=first # note\nB=second\n"_s;
-    EnvDocument document = EnvParser::parse(text);
+    const EnvDocument document = EnvParser::parse(text);
     text.fill(u'x');
     text.clear();
-    QCOMPARE(document.entries[0].value, u"first"_s);
-    for (const EditableEnvEntry &entry : document.entries) {
-        QCOMPARE(entry.key.utf16()[entry.key.size()], u'\0');
-        QCOMPARE(entry.value.utf16()[entry.value.size()], u'\0');
-    }
-    QCOMPARE(document.layout[0].asPreserved()->text.utf16()[3], u'\0');
+    QCOMPARE(describeEntries(document), (QStringList{u"A=first [comment:note]"_s, u"B=second"_s}));
 
+    // Copies share the parse; edited entries belong to the copy that set them.
     EnvDocument copy = document;
-    copy.entries[0].value.append(u"-more"_s);
-    copy.entries[1].key[0] = u'Z';
-    copy.entries[1].value.chop(3);
-    QCOMPARE(document.entries[0].value, u"first"_s);
-    QCOMPARE(*document.entries[0].inlineComment, u"note"_s);
-    QCOMPARE(document.entries[1].key, u"B"_s);
-    QCOMPARE(document.entries[1].value, u"second"_s);
-    QCOMPARE(copy.entries[0].value, u"first-more"_s);
-    QCOMPARE(copy.entries[1].value, u"sec"_s);
-
-    // The last holder of the block may grow its string in place without disturbing anything.
-    QString survivor = document.entries[1].value;
-    document = EnvDocument();
-    copy = EnvDocument();
-    survivor += u" and more"_s;
-    QCOMPARE(survivor, u"second and more"_s);
+    QList<EditableEnvEntry> edited = copy.entries();
+    edited[0].value = u"changed"_s;
+    copy.setEntries(edited);
+    QCOMPARE(document.entries()[0].value, u"first"_s);
+    QCOMPARE(copy.entries()[0].value, u"changed"_s);
+    QCOMPARE(copy.entries()[0].id, document.parsedEntryID(0));
 }
 
 void TestEnvParser::load()
@@ -347,6 +374,16 @@ void TestEnvParser::load()
     QCOMPARE(EnvParser::load(latin1).error().code, EILSEQ);
     QCOMPARE(EnvParser::load(dir.filePath(u"missing"_s)).error().code, ENOENT);
     QCOMPARE(EnvParser::load(dir.path()).error().code, EISDIR);
+
+    // A file beyond the limit is refused before it is read, with a message that says why.
+    const QString huge = dir.filePath(u".env.huge"_s);
+    QFile file(huge);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.resize(EnvParser::maximumFileSize + 1));
+    file.close();
+    const IoError tooLarge = EnvParser::load(huge).error();
+    QCOMPARE(tooLarge.code, EFBIG);
+    QVERIFY2(tooLarge.description.contains(u"64 MiB"_s), qPrintable(tooLarge.description));
 }
 
 KELVANE_TEST_MAIN(TestEnvParser)

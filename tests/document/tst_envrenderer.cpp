@@ -33,6 +33,9 @@ private slots:
     void deletedAndKeylessRows();
     void layoutOutOfOrder();
     void withBlankValues();
+    void editingOneEntryChangesOneLine();
+    void readBackProblem_data();
+    void readBackProblem();
     void write();
 };
 
@@ -56,9 +59,16 @@ void TestEnvRenderer::renderedLine()
     QFETCH(QString, line);
     QFETCH(QString, rendered);
     const EnvDocument document = EnvParser::parse(line);
-    QCOMPARE(document.entries.size(), 1);
-    QCOMPARE(EnvRenderer::renderedLine(document.entries.first()), rendered);
-    QCOMPARE(EnvRenderer::render(document), rendered);
+    QCOMPARE(document.entryCount(), 1);
+    QCOMPARE(EnvRenderer::renderedLine(document.entries().first()), rendered);
+    // Untouched, the line stays as it was written; edited, it takes the canonical shape.
+    QCOMPARE(EnvRenderer::render(document), line);
+    QList<EditableEnvEntry> entries = document.entries();
+    entries[0].isExported = !entries[0].isExported;
+    entries[0].isExported = !entries[0].isExported;
+    QCOMPARE(EnvRenderer::render(document, entries), line); // changed back: still as written
+    entries[0].key += u"_2"_s;
+    QCOMPARE(EnvRenderer::render(document, entries), EnvRenderer::renderedLine(entries[0]));
 }
 
 void TestEnvRenderer::roundTrip_data()
@@ -70,11 +80,12 @@ void TestEnvRenderer::roundTrip_data()
                              u"\u00A0\n# B=2\nC=\"a # b\"  # note\n"_s;
     QTest::newRow("everything but entries verbatim") << verbatim << verbatim;
     QTest::newRow("empty") << QString() << QString();
-    QTest::newRow("one line feed") << u"\n"_s << QString();
-    QTest::newRow("two line feeds") << u"\n\n"_s << u"\n\n"_s;
-    QTest::newRow("no final line feed") << u"A=1\n# c"_s << u"A=1\n# c"_s;
-    QTest::newRow("crlf file unchanged") << u"# c\r\nA=1\r\nB=2\r\n"_s << u"# c\r\nA=1\r\nB=2\r\n"_s;
-    QTest::newRow("irregular entries") << u"export  A = 1\n#B=2\n"_s << u"export A=1\n# B=2\n"_s;
+    // Every text comes back byte for byte, whatever its line endings, spacing and quoting.
+    for (const QString &text : {u"\n"_s, u"\n\n"_s, u"A=1\n# c"_s, u"# c\r\nA=1\r\nB=2\r\n"_s, u"A=1\rB=2\r"_s,
+                                u"A=1\r\nB=2\n\rC=3"_s, u"EMPTY=\r\nNEXT=''"_s, u"\uFEFFA=1\n"_s, u"\uFEFF"_s,
+                                u"export  A = 1\n#B=2\nB=2\t#\tc\n"_s, u"CERT=\"a\r\nb\"  # c\r\n"_s,
+                                u"DB_PASS=`s3cr #t`\n"_s, u"A=x\u2028\n"_s})
+        QTest::addRow("verbatim %s", text.toUtf8().toHex().constData()) << text << text;
 }
 
 void TestEnvRenderer::roundTrip()
@@ -95,6 +106,9 @@ void TestEnvRenderer::addedRows_data()
     QTest::newRow("empty file") << QString() << QStringList{u"B=2"_s} << u"\n\nB=2"_s;
     QTest::newRow("keyless row skipped") << u"A=1\n"_s << QStringList{u"=x"_s, u"B=2"_s} << u"A=1\n\nB=2\n"_s;
     QTest::newRow("key trimmed") << u"A=1"_s << QStringList{u" \tB\u2028=2"_s} << u"A=1\n\nB=2"_s;
+    QTest::newRow("crlf file") << u"A=1\r\n"_s << QStringList{u"B=2"_s} << u"A=1\r\n\r\nB=2\r\n"_s;
+    QTest::newRow("cr file") << u"A=1\rB=1\rC=1\r\n"_s << QStringList{u"D=2"_s} << u"A=1\rB=1\rC=1\r\n\rD=2\r"_s;
+    QTest::newRow("bom") << u"\uFEFFA=1"_s << QStringList{u"B=2"_s} << u"\uFEFFA=1\n\nB=2"_s;
 }
 
 void TestEnvRenderer::addedRows()
@@ -103,7 +117,7 @@ void TestEnvRenderer::addedRows()
     QFETCH(QStringList, added);
     QFETCH(QString, rendered);
     const EnvDocument document = EnvParser::parse(text);
-    QList<EditableEnvEntry> entries = document.entries;
+    QList<EditableEnvEntry> entries = document.entries();
     for (const QString &line : added) {
         const qsizetype equals = line.lastIndexOf(u'=');
         entries.append(row(line.first(equals), line.sliced(equals + 1)));
@@ -114,7 +128,7 @@ void TestEnvRenderer::addedRows()
 void TestEnvRenderer::deletedAndKeylessRows()
 {
     const EnvDocument document = EnvParser::parse(u"# about A\nA=1\n# about B\nB=2\nC=3\n"_s);
-    QList<EditableEnvEntry> entries = document.entries;
+    QList<EditableEnvEntry> entries = document.entries();
 
     // Deleting removes the entry's line only; the comment above it stays.
     QList<EditableEnvEntry> withoutA = entries;
@@ -128,35 +142,104 @@ void TestEnvRenderer::deletedAndKeylessRows()
 
     // Deleting everything leaves the preserved lines.
     QCOMPARE(EnvRenderer::render(document, QList<EditableEnvEntry>{}), u"# about A\n# about B\n"_s);
+
+    // Each line keeps its own ending; the last line keeps the file's final state.
+    const EnvDocument mixed = EnvParser::parse(u"A=1\r\nB=2\nC=3"_s);
+    QList<EditableEnvEntry> rows = mixed.entries();
+    QCOMPARE(EnvRenderer::render(mixed, QList{rows[0], rows[2]}), u"A=1\r\nC=3"_s);
+    QCOMPARE(EnvRenderer::render(mixed, QList{rows[0], rows[1]}), u"A=1\r\nB=2"_s);
 }
 
 void TestEnvRenderer::layoutOutOfOrder()
 {
     EnvDocument document = EnvParser::parse(u"A=1\nB=2\nC=3"_s);
-    std::swap(document.entries[0], document.entries[2]); // entries C, B, A; layout A, B, C
+    QList<EditableEnvEntry> entries = document.entries();
+    std::swap(entries[0], entries[2]); // entries C, B, A; layout A, B, C
+    document.setEntries(entries);
     QCOMPARE(EnvRenderer::render(document), u"A=1\nB=2\nC=3"_s);
-    document.entries[0].value = u"30"_s;
+    entries[0].value = u"30"_s;
+    document.setEntries(entries);
     QCOMPARE(EnvRenderer::render(document), u"A=1\nB=2\nC=30"_s);
 }
 
 void TestEnvRenderer::withBlankValues()
 {
-    const EnvDocument document = EnvParser::parse(u"# T\nexport A=secret # c\n# B=\"encrypted:x\"\n"_s);
-    const EnvDocument blank = EnvRenderer::withBlankValues(document);
-    QCOMPARE(blank.layout, document.layout);
-    QCOMPARE(blank.sections, document.sections);
-    QCOMPARE(blank.hadTrailingNewline, document.hadTrailingNewline);
-    QCOMPARE(blank.entries.size(), 2);
-    for (qsizetype i = 0; i < blank.entries.size(); ++i) {
-        QCOMPARE(blank.entries[i].id, document.entries[i].id);
-        QCOMPARE(blank.entries[i].key, document.entries[i].key);
-        QCOMPARE(blank.entries[i].isExported, document.entries[i].isExported);
-        QCOMPARE(blank.entries[i].isCommentedOut, document.entries[i].isCommentedOut);
-        QCOMPARE(blank.entries[i].value, QString());
-        QCOMPARE(blank.entries[i].encryption, EncryptionState::plain());
-        QCOMPARE(blank.entries[i].inlineComment, std::nullopt);
+    // Values go, and so does whatever follows the "=" of a line other tools may read as an entry
+    // (a key with a digit first or a hyphen); a multi-line value goes whole.
+    const QString text = u"#/ banner\r\n# T\r\nexport A=secret # c\r\n# B=\"encrypted:x\"\r\n2FA_SECRET=abc\r\n"_s
+                         u"API-KEY = abc # x\r\nCERT=\"-----BEGIN\r\nsecret\r\n-----END\"\r\nloose words\r\n\r\n"_s;
+    const EnvDocument blank = EnvRenderer::withBlankValues(EnvParser::parse(text));
+    QCOMPARE(EnvRenderer::render(blank), u"#/ banner\r\n# T\r\nexport A=\r\n# B=\r\n2FA_SECRET=\r\nAPI-KEY =\r\nCERT=\r\n\r\n\r\n"_s);
+    for (const EditableEnvEntry &entry : blank.entries()) {
+        QCOMPARE(entry.value, QString());
+        QCOMPARE(entry.encryption, EncryptionState::plain());
+        QCOMPARE(entry.inlineComment, std::nullopt);
     }
-    QCOMPARE(EnvRenderer::render(blank), u"# T\nexport A=\n# B=\n"_s);
+}
+
+void TestEnvRenderer::editingOneEntryChangesOneLine()
+{
+    QString text;
+    for (int i = 0; i < 200; ++i)
+        text += i % 3 == 0 ? u"KEY_%1 = value %1\t#\tnote\r\n"_s.arg(i) : u"export  KEY_%1='v %1'\n"_s.arg(i);
+    const EnvDocument document = EnvParser::parse(text);
+    QList<EditableEnvEntry> entries = document.entries();
+    entries[99].value = u"changed"_s;
+    const QStringList before = text.split(u'\n');
+    const QStringList after = EnvRenderer::render(document, entries).split(u'\n');
+    QCOMPARE(after.size(), before.size());
+    QStringList changed;
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        if (before[i] != after[i])
+            changed << after[i];
+    }
+    QCOMPARE(changed, QStringList{u"KEY_99=changed  # note\r"_s});
+}
+
+void TestEnvRenderer::readBackProblem_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("problem"); // a part of the message; empty: reads back
+
+    QTest::newRow("plain") << u"A"_s << u"value with spaces"_s << QString();
+    QTest::newRow("quoted hash") << u"A"_s << u"'pass #word'"_s << QString();
+    QTest::newRow("quoted line break") << u"A"_s << u"\"x\nB=evil\""_s << QString();
+    QTest::newRow("empty") << u"A"_s << QString() << QString();
+    QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString();
+    QTest::newRow("line break") << u"A"_s << u"x\nB=evil"_s << u"line break"_s;
+    QTest::newRow("hash") << u"A"_s << u"pass #word"_s << u"Write it in quotes: 'pass #word'"_s;
+    QTest::newRow("leading blank") << u"A"_s << u" x"_s << u"Blanks at the start"_s;
+    QTest::newRow("hash first") << u"A"_s << u"#x"_s << u"reads as empty"_s;
+    QTest::newRow("open quote") << u"A"_s << u"\"abc"_s << u"does not close"_s;
+    QTest::newRow("line separator") << u"A"_s << u"a\u2028b"_s << u"line break"_s;
+    for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"1A"_s, u"MY-KEY"_s})
+        QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << u"A key starts with"_s;
+}
+
+void TestEnvRenderer::readBackProblem()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, problem);
+    const EditableEnvEntry entry = row(key, value);
+    const std::optional<QString> message = EnvRenderer::readBackProblem(entry);
+    if (problem.isEmpty()) {
+        QVERIFY2(!message, qPrintable(message.value_or(QString())));
+        // And it does: as the only entry of a file, between two others.
+        const EnvDocument document = EnvParser::parse(u"X=1\n"_s);
+        QList<EditableEnvEntry> entries = document.entries();
+        entries << entry << row(u"Y"_s, u"2"_s);
+        const QList<EditableEnvEntry> back = EnvParser::parse(EnvRenderer::render(document, entries)).entries();
+        QCOMPARE(back.size(), key.isEmpty() ? 2 : 3);
+        if (!key.isEmpty()) {
+            QCOMPARE(back[1].key, key);
+            QCOMPARE(back[1].value, value);
+        }
+        return;
+    }
+    QVERIFY(message);
+    QVERIFY2(message->contains(problem), qPrintable(*message));
 }
 
 void TestEnvRenderer::write()
@@ -164,18 +247,20 @@ void TestEnvRenderer::write()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     EnvDocument document = EnvParser::parse(u"# Größe\nA=1\n"_s);
-    document.entries[0].value = u"ü"_s;
+    QList<EditableEnvEntry> entries = document.entries();
+    entries[0].value = u"ü"_s;
+    document.setEntries(entries);
     const QString path = dir.filePath(u".env"_s);
     QVERIFY(!EnvRenderer::write(document, path));
     QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f" "e\nA=\xc3\xbc\n"));
 
     // Pending and revealed plaintexts never reach the file: the ciphertext does.
-    document.entries[0].value = u"typed secret"_s;
-    document.entries[0].encryption = EncryptionState::encryptedPending(u"encrypted:old"_s, u"typed secret"_s);
-    QVERIFY(!EnvRenderer::write(document, path));
+    entries[0].value = u"typed secret"_s;
+    entries[0].encryption = EncryptionState::encryptedPending(u"encrypted:old"_s, u"typed secret"_s);
+    QVERIFY(!EnvRenderer::write(document, path, entries));
     QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f" "e\nA=encrypted:old\n"));
-    document.entries[0].encryption = EncryptionState::revealed(u"encrypted:old"_s, u"typed secret"_s);
-    QCOMPARE(EnvRenderer::renderedLine(document.entries[0]), u"A=encrypted:old"_s);
+    entries[0].encryption = EncryptionState::revealed(u"encrypted:old"_s, u"typed secret"_s);
+    QCOMPARE(EnvRenderer::renderedLine(entries[0]), u"A=encrypted:old"_s);
 
     const std::optional<IoError> error = EnvRenderer::write(document, dir.filePath(u"missing/.env"_s));
     QVERIFY(error);

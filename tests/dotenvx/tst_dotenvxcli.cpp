@@ -218,7 +218,7 @@ void TestDotenvxCLI::sameKeyTwiceAndMissingKeys()
     QVERIFY(updated.ok());
     int duplicates = 0;
     const EnvDocument reloaded = EnvParser::load(file).value();
-    for (const EditableEnvEntry &entry : reloaded.entries) {
+    for (const EditableEnvEntry &entry : reloaded.entries()) {
         if (entry.key == u"DUP") {
             QCOMPARE(entry.value, updated.value());
             ++duplicates;

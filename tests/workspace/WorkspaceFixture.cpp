@@ -24,7 +24,7 @@ DotenvxResult<QString> FakeDotenvx::decrypt(const QString &key, const QString &p
     const Result<EnvDocument> document = EnvParser::load(path);
     if (!document)
         return document.error();
-    for (const EditableEnvEntry &entry : document.value().entries) {
+    for (const EditableEnvEntry &entry : document.value().entries()) {
         const QString stored = storedCiphertext.value_or(entry.value);
         if (entry.key == key && stored.startsWith(u"encrypted:")) {
             QString plaintext = stored.sliced(10);
@@ -46,15 +46,16 @@ DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &v
     Result<EnvDocument> loaded = EnvParser::load(path);
     if (!loaded)
         return loaded.error();
-    EnvDocument document = std::move(loaded).value();
+    const EnvDocument document = std::move(loaded).value();
     const QString ciphertext = ciphertextOf(value);
-    for (EditableEnvEntry &entry : document.entries) {
+    QList<EditableEnvEntry> entries = document.entries();
+    for (EditableEnvEntry &entry : entries) {
         if (entry.key == key && !entry.isCommentedOut) {
             entry.value = ciphertext;
             entry.encryption = EncryptionState::encrypted(ciphertext);
         }
     }
-    if (const std::optional<IoError> error = EnvRenderer::write(document, path))
+    if (const std::optional<IoError> error = EnvRenderer::write(document, path, entries))
         return *error;
     return ciphertext;
 }

@@ -33,7 +33,7 @@ class TestAppModelAutosave : public QObject
 private slots:
     void burstOfEditsWritesOnce();
     void switchingFilesDropsThePendingEdit();
-    void loadShowsTheCanonicalText();
+    void loadShowsTheTextAsWritten();
     void deletedFileIsNotRecreated();
     void unreadableFile_data();
     void unreadableFile();
@@ -79,14 +79,14 @@ void TestAppModelAutosave::switchingFilesDropsThePendingEdit()
     QCOMPARE(model->statusMessage(), u"Autosave is enabled."_s);
 }
 
-void TestAppModelAutosave::loadShowsTheCanonicalText()
+void TestAppModelAutosave::loadShowsTheTextAsWritten()
 {
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "export  A = 1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    QCOMPARE(model->rawText(), u"export A=1\n"_s);
+    QCOMPARE(model->rawText(), u"export  A = 1\n"_s);
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("export  A = 1\n")); // not rewritten until an edit
-    QCOMPARE(model->currentDocument().entries.size(), 1);
+    QCOMPARE(model->currentDocument().entryCount(), 1);
 }
 
 void TestAppModelAutosave::deletedFileIsNotRecreated()

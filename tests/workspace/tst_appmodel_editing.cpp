@@ -141,7 +141,7 @@ void TestAppModelEditing::rawTextEdits()
     QCOMPARE(m_model->rawText(), u"A=1\n  X = y\n"_s); // exactly as typed
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("A=1\n  X = y\n"));
-    QCOMPARE(m_model->rawText(), u"A=1\nX=y\n"_s); // after the save: the document's rendering
+    QCOMPARE(m_model->rawText(), u"A=1\n  X = y\n"_s); // after the save too: nothing was edited
 }
 
 void TestAppModelEditing::rawTextWithoutFile()

@@ -36,9 +36,10 @@ void TestAutosaveCrashes::killedMidSaveLeavesACompleteFile()
 
         const Result<EnvDocument> document = EnvParser::load(fixture.path(u"p/.env"_s));
         QVERIFY2(document.ok(), "the file must stay readable");
-        QCOMPARE(document.value().entries.size(), 2);
-        const EditableEnvEntry &counter = document.value().entries[0];
-        const EditableEnvEntry &pad = document.value().entries[1];
+        const QList<EditableEnvEntry> entries = document.value().entries();
+        QCOMPARE(entries.size(), 2);
+        const EditableEnvEntry &counter = entries[0];
+        const EditableEnvEntry &pad = entries[1];
         QCOMPARE(counter.key, u"COUNTER"_s);
         bool ok = false;
         const qint64 n = counter.value.toLongLong(&ok);
