@@ -49,6 +49,11 @@ private slots:
     void foldersThatAreNotFolders();
     void keysNeverShowValues();
     void setSavesThroughTheBackup();
+    void setKeepsEveryOtherLine_data();
+    void setKeepsEveryOtherLine();
+    void setRefusesWhatWouldNotReadBack_data();
+    void setRefusesWhatWouldNotReadBack();
+    void setOnAnEncryptedCrlfFile();
     void installGuardrails();
     void optionsEndAtDoubleDash();
     void failedOutputIsAnError();
@@ -366,6 +371,108 @@ void TestCli::setSavesThroughTheBackup()
     QVERIFY(!FileIO::readAll(env).value().contains("hunter2"));
     QVERIFY(FileIO::readAll(env).value().contains("\nA=encrypted:"));
     QCOMPARE(QDir(project.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{u".env"_s, u".env.keys"_s}));
+}
+
+void TestCli::setKeepsEveryOtherLine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("arguments"); // KEY VALUE
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("keys");
+
+    QTest::newRow("crlf") << QByteArray("A=1\r\nB=2\r\n") << QStringList{u"B"_s, u"3"_s} << QByteArray("A=1\r\nB=3\r\n")
+                          << QByteArray("A\tactive\tplain\nB\tactive\tplain\n");
+    QTest::newRow("one crlf line in lf") << QByteArray("A=1\nB=2\r\nC=3\n") << QStringList{u"C"_s, u"4"_s}
+                                         << QByteArray("A=1\nB=2\r\nC=4\n")
+                                         << QByteArray("A\tactive\tplain\nB\tactive\tplain\nC\tactive\tplain\n");
+    QTest::newRow("cr only") << QByteArray("A=1\rB=2") << QStringList{u"B"_s, u"3"_s} << QByteArray("A=1\rB=3")
+                             << QByteArray("A\tactive\tplain\nB\tactive\tplain\n");
+    QTest::newRow("bom") << QByteArray("\xef\xbb\xbf" "A=1\n") << QStringList{u"A"_s, u"9"_s}
+                         << QByteArray("\xef\xbb\xbf" "A=9\n") << QByteArray("A\tactive\tplain\n");
+    QTest::newRow("empty then crlf") << QByteArray("EMPTY=\r\nNEXT=''") << QStringList{u"NEXT"_s, u"v"_s}
+                                     << QByteArray("EMPTY=\r\nNEXT=v")
+                                     << QByteArray("EMPTY\tactive\tempty\nNEXT\tactive\tplain\n");
+    QTest::newRow("certificate") << QByteArray("CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=real\n")
+                                 << QStringList{u"X"_s, u"new"_s}
+                                 << QByteArray("CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=new\n")
+                                 << QByteArray("CERT\tactive\tplain\nX\tactive\tplain\n");
+    QTest::newRow("backticks") << QByteArray("DB_PASS=`s3cr #t`\nO=1\n") << QStringList{u"O"_s, u"2"_s}
+                               << QByteArray("DB_PASS=`s3cr #t`\nO=2\n")
+                               << QByteArray("DB_PASS\tactive\tplain\nO\tactive\tplain\n");
+    QTest::newRow("irregular lines stay") << QByteArray("KEY = value\nB=2\t#\tc\nexport  F=1\n")
+                                          << QStringList{u"F"_s, u"2"_s}
+                                          << QByteArray("KEY = value\nB=2\t#\tc\nexport F=2\n")
+                                          << QByteArray("KEY\tactive\tplain\nB\tactive\tplain\nF\tactive\tplain\n");
+    // Every active copy of the key changes: dotenv reads the last one.
+    QTest::newRow("duplicates") << QByteArray("A=1\n# A=c\nA=old\n") << QStringList{u"A"_s, u"new"_s}
+                                << QByteArray("A=new\n# A=c\nA=new\n")
+                                << QByteArray("A\tactive\tplain\nA\tcommented-out\tplain\nA\tactive\tplain\n");
+    QTest::newRow("multi-line value set") << QByteArray("A=1\nB=2\n") << QStringList{u"A"_s, u"\"x\nB=evil\""_s}
+                                          << QByteArray("A=\"x\nB=evil\"\nB=2\n")
+                                          << QByteArray("A\tactive\tplain\nB\tactive\tplain\n");
+}
+
+void TestCli::setKeepsEveryOtherLine()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArray, keys);
+    const QString path = write(u"lines.env"_s, input);
+    QCOMPARE(runCli({u"keys"_s, path}).out, keys);
+    const Run run = runCli(QStringList{u"set"_s, path} + arguments);
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(FileIO::readAll(path).value(), output);
+    QCOMPARE(runCli({u"keys"_s, path}).out, keys); // nothing added, nothing lost
+    if (QTest::currentDataTag() == QByteArrayLiteral("duplicates"))
+        QCOMPARE(run.out, QByteArray("A set in 2 entries\n"));
+}
+
+void TestCli::setRefusesWhatWouldNotReadBack_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("line break") << u"A"_s << u"x\nB=evil"_s << QByteArray("line break");
+    QTest::newRow("comment") << u"A"_s << u"pass #word"_s << QByteArray("'pass #word'");
+    QTest::newRow("empty key") << QString() << u"x"_s << QByteArray("the key is empty");
+    for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s})
+        QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << QByteArray("A key starts with");
+}
+
+void TestCli::setRefusesWhatWouldNotReadBack()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QByteArray, reason);
+    const QString path = write(u"refuse.env"_s, "A=1\n");
+    const Run run = runCli({u"set"_s, path, key, value});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.err.contains(reason), run.err.constData());
+    QCOMPARE(FileIO::readAll(path).value(), QByteArray("A=1\n"));
+}
+
+void TestCli::setOnAnEncryptedCrlfFile()
+{
+    // dotenvx reads CR LF files; a plain `set` of an encrypted key must re-encrypt it, not append
+    // a plaintext copy that dotenvx would then read.
+    QTemporaryDir project;
+    const QString env = project.path() + u"/.env"_s;
+    QVERIFY(!FileIO::writeAtomically(env, "A=plain\n"));
+    QProcess dotenvx;
+    dotenvx.setWorkingDirectory(project.path());
+    dotenvx.setStandardInputFile(QProcess::nullDevice());
+    dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"encrypt"_s, u"-f"_s, env});
+    QVERIFY(dotenvx.waitForFinished(60000));
+    QByteArray crlf = FileIO::readAll(env).value();
+    crlf.replace("\n", "\r\n");
+    QVERIFY(!FileIO::writeAtomically(env, crlf));
+    const Run run = runCli({u"set"_s, env, u"A"_s, u"2"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
+    QCOMPARE(run.exitCode, 0);
+    const QByteArray after = FileIO::readAll(env).value();
+    QVERIFY2(!after.contains("A=2"), after.constData());
+    QCOMPARE(after.count("A="), 1);
+    QVERIFY(after.contains("\r\nA=encrypted:"));
 }
 
 void TestCli::installGuardrails()
