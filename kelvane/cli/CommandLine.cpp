@@ -294,7 +294,7 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
             entry.value = value;
         }
         // Nothing is written that would read back as something else (or as another line).
-        if (const std::optional<QString> problem = EnvRenderer::readBackProblem(entry)) {
+        if (const std::optional<QString> problem = EnvRenderer::readBackProblem(document, entries, i)) {
             print(err, tr("kelvane-cli: not set: %1\n").arg(*problem));
             return badUsage;
         }

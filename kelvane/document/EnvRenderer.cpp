@@ -306,3 +306,50 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
     }
     return problem;
 }
+
+namespace {
+
+bool hasQuote(QStringView text)
+{
+    return text.contains(u'"') || text.contains(u'\'') || text.contains(u'`');
+}
+
+// What a file of these entries holds, order aside: the written key and value of each.
+QStringList readings(const QList<EditableEnvEntry> &entries)
+{
+    QStringList list;
+    for (const EditableEnvEntry &entry : entries) {
+        const QStringView key = keyOf(entry);
+        if (!key.isEmpty())
+            list << (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + valueTextOf(entry);
+    }
+    list.sort();
+    return list;
+}
+
+} // namespace
+
+std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document, const QList<EditableEnvEntry> &entries,
+                                                    qsizetype index)
+{
+    const EditableEnvEntry &entry = entries[index];
+    if (std::optional<QString> problem = readBackProblem(entry))
+        return problem;
+    // Only quotes reach beyond a line: without one in the new value or in the line it replaces,
+    // no other line can read differently.
+    bool quotes = hasQuote(valueTextOf(entry));
+    for (qsizetype i = 0; !quotes && i < document.parsedEntryCount(); ++i) {
+        if (document.parsedEntryID(i) == entry.id) {
+            const EnvDocument::Span span = document.source()->spans[i];
+            const QByteArrayView line = document.text().sliced(span.start, span.length);
+            quotes = line.contains('"') || line.contains('\'') || line.contains('`');
+        }
+    }
+    if (!quotes || keyOf(entry).isEmpty())
+        return std::nullopt;
+    const EnvDocument written = EnvParser::parseValidUtf8(renderUtf8(document, entries));
+    if (readings(written.entries()) == readings(entries))
+        return std::nullopt;
+    return tr("An unclosed quote on an earlier line would run on into this value and take in the lines around it. "
+              "Close that quote first, or leave quotes out of this value.");
+}

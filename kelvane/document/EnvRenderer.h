@@ -39,4 +39,8 @@ EnvDocument withBlankValues(const EnvDocument &document);
 // nothing to check.
 std::optional<QString> readBackProblem(const EditableEnvEntry &entry);
 
+// The same for entries[index] in its file: besides the line itself, a quote in the value (or one
+// the edit removes) must not let an unclosed quote of an earlier line run on over other lines.
+std::optional<QString> readBackProblem(const EnvDocument &document, const QList<EditableEnvEntry> &entries, qsizetype index);
+
 } // namespace EnvRenderer

@@ -36,6 +36,7 @@ private slots:
     void editingOneEntryChangesOneLine();
     void readBackProblem_data();
     void readBackProblem();
+    void readBackProblemInItsFile();
     void write();
 };
 
@@ -240,6 +241,27 @@ void TestEnvRenderer::readBackProblem()
     }
     QVERIFY(message);
     QVERIFY2(message->contains(problem), qPrintable(*message));
+}
+
+void TestEnvRenderer::readBackProblemInItsFile()
+{
+    // An unclosed quote above would run on into a quote typed below (dotenv reads it so too),
+    // and a quote that stopped it must not be edited away.
+    const EnvDocument open = EnvParser::parse(u"A='open\nB=x\nC=1\n"_s);
+    QList<EditableEnvEntry> entries = open.entries();
+    entries[1].value = u"it'"_s;
+    QVERIFY(EnvRenderer::readBackProblem(entries[1]) == std::nullopt);
+    QVERIFY(EnvRenderer::readBackProblem(open, entries, 1));
+    entries[1].value = u"it's"_s; // "'s" after it: the quote cannot close the value above
+    QCOMPARE(EnvRenderer::readBackProblem(open, entries, 1), std::nullopt);
+
+    const EnvDocument stopped = EnvParser::parse(u"A='open\nB=it' x\nC=y'\n"_s);
+    QCOMPARE(stopped.entryCount(), 3);
+    entries = stopped.entries();
+    entries[1].value = u"plain"_s;
+    QVERIFY(EnvRenderer::readBackProblem(stopped, entries, 1));
+    entries[1].value = u"it' z"_s;
+    QCOMPARE(EnvRenderer::readBackProblem(stopped, entries, 1), std::nullopt);
 }
 
 void TestEnvRenderer::write()

@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     entry.value = QString::fromUtf8(firstBreak < 0 ? QByteArrayView() : body.sliced(firstBreak + 1, std::min<qsizetype>(40, body.size() - firstBreak - 1)));
     if (pick & 0x80)
         entry.value = u'"' + entry.value + u'"';
-    if (EnvRenderer::readBackProblem(entry))
+    if (EnvRenderer::readBackProblem(document, entries, index))
         return 0;
     const QByteArray rendered = EnvRenderer::renderUtf8(document, entries);
     const Result<EnvDocument> reparsed = EnvParser::parseUtf8(rendered);
