@@ -1,6 +1,6 @@
 // make bench: parse and render throughput and the parsed document's memory on a generated 10 MB
-// .env file, next to the dotenv npm package's parse of the same file. The last line is the ratio
-// kelvane_parse_MBps / dotenv_parse_MBps.
+// .env file (and on the shortest lines there are), next to the dotenv npm package's parse of the
+// same file, and whole processes side by side: kelvane-cli render against node + dotenv.
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -72,6 +73,36 @@ size_t heapInUse()
     return info.uordblks + info.hblkhd;
 }
 
+// Heap taken by the loaded document of a file, over the file's size.
+double memoryFactor(const QString &path, qsizetype *entries = nullptr)
+{
+    ::malloc_trim(0);
+    const size_t before = heapInUse();
+    const EnvDocument document = EnvParser::load(path).value();
+    const size_t used = heapInUse() - before;
+    if (entries)
+        *entries = document.entryCount();
+    return double(used) / double(QFileInfo(path).size());
+}
+
+// Median wall-clock seconds of a whole process, output discarded.
+double medianProcessSeconds(const QString &program, const QStringList &arguments, int runs)
+{
+    QList<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QProcess process;
+        process.setStandardOutputFile(QProcess::nullDevice());
+        QElapsedTimer timer;
+        timer.start();
+        process.start(program, arguments);
+        if (!process.waitForFinished(600000) || process.exitCode() != 0)
+            qFatal("%s failed", qPrintable(program));
+        times << double(timer.nsecsElapsed()) / 1e9;
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -91,44 +122,47 @@ int main(int argc, char *argv[])
     const double megabytes = double(bytes.size()) / 1e6;
     std::printf("file: %.2f MB generated .env\n", megabytes);
 
-    QString text = QString::fromUtf8(bytes);
-    qsizetype entryCount = 0;
     // The first parse of the process meets a cold allocator (fresh pages); the best of several
     // is what repeated parses of a large file (the raw editor) see.
-    const double coldSeconds = bestSeconds(1, [&] { entryCount = EnvParser::parse(text).entryCount(); });
-    const double parseSeconds = bestSeconds(7, [&] { entryCount = EnvParser::parse(text).entryCount(); });
+    qsizetype entryCount = 0;
+    const double coldSeconds = bestSeconds(1, [&] { entryCount = EnvParser::parseUtf8(bytes).value().entryCount(); });
+    const double parseSeconds = bestSeconds(7, [&] { entryCount = EnvParser::parseUtf8(bytes).value().entryCount(); });
     const double loadSeconds = bestSeconds(5, [&] { (void)EnvParser::load(path).value(); });
 
-    const EnvDocument document = EnvParser::parse(text);
-    QString rendered;
-    const double renderSeconds = bestSeconds(7, [&] { rendered = EnvRenderer::render(document); });
-    if (rendered.isEmpty())
+    // Rendering as the workspace does: every entry materialized, one of them edited.
+    const EnvDocument document = EnvParser::parseUtf8(bytes).value();
+    QList<EditableEnvEntry> entries;
+    const double entriesSeconds = bestSeconds(3, [&] { entries = document.entries(); });
+    entries[entries.size() / 2].value = u"edited"_s;
+    QByteArray rendered;
+    const double renderSeconds = bestSeconds(7, [&] { rendered = EnvRenderer::renderUtf8(document, entries); });
+    if (rendered.size() < bytes.size() / 2)
         qFatal("nothing rendered");
 
-    // The document's own memory: heap in use with and without it, the input text freed.
-    text.clear();
-    text.squeeze();
-    rendered.clear();
-    rendered.squeeze();
-    ::malloc_trim(0);
-    const size_t before = heapInUse();
-    size_t documentBytes = 0;
-    {
-        const EnvDocument measured = EnvParser::load(path).value();
-        documentBytes = heapInUse() - before;
-        if (measured.entryCount() != entryCount)
-            qFatal("entry count changed");
-    }
+    const double parseMBps = megabytes / parseSeconds;
+    std::printf("entries: %lld, lines: %lld\n", qlonglong(entryCount), qlonglong(bytes.count('\n')));
+    std::printf("kelvane_parse_MBps %.1f (first parse of the process: %.1f)\n", parseMBps, megabytes / coldSeconds);
+    std::printf("kelvane_load_MBps %.1f (read + UTF-8 check + parse)\n", megabytes / loadSeconds);
+    std::printf("kelvane_entries_ms %.1f (every entry read into editable rows)\n", entriesSeconds * 1e3);
+    std::printf("kelvane_render_edited_MBps %.1f (one entry edited, every other line kept)\n", megabytes / renderSeconds);
+
+    // The document's own memory, for the realistic file and for the shortest lines there are.
+    const QString tiny = dir.filePath(u"tiny.env"_s);
+    const QString blank = dir.filePath(u"blank.env"_s);
+    if (FileIO::writeAtomically(tiny, QByteArray("A=1\n").repeated(2'500'000))
+        || FileIO::writeAtomically(blank, QByteArray(50'000'000, '\n')))
+        qFatal("cannot write the memory files");
+    qsizetype tinyEntries = 0;
+    const double realisticFactor = memoryFactor(path);
+    const double tinyFactor = memoryFactor(tiny, &tinyEntries);
+    const double blankFactor = memoryFactor(blank);
+    std::printf("document_memory_factor %.2f x file size (10 MB realistic)\n", realisticFactor);
+    std::printf("document_memory_factor %.2f x file size (10 MB of A=1 lines, %lld entries)\n", tinyFactor,
+                qlonglong(tinyEntries));
+    std::printf("document_memory_factor %.2f x file size (50 MB of blank lines)\n", blankFactor);
+    std::printf("document_memory_factor_worst %.2f (goal: at most 4)\n", std::max({realisticFactor, tinyFactor, blankFactor}));
     struct rusage usage;
     ::getrusage(RUSAGE_SELF, &usage);
-
-    const double parseMBps = megabytes / parseSeconds;
-    std::printf("entries: %lld, lines: %lld\n", qlonglong(entryCount), qlonglong(document.layout().size()));
-    std::printf("kelvane_parse_MBps %.1f (first parse of the process: %.1f)\n", parseMBps, megabytes / coldSeconds);
-    std::printf("kelvane_load_MBps %.1f (read + UTF-8 decode + parse)\n", megabytes / loadSeconds);
-    std::printf("kelvane_render_MBps %.1f\n", megabytes / renderSeconds);
-    std::printf("document_memory_MB %.1f (%.2f x file size)\n", double(documentBytes) / 1e6,
-                double(documentBytes) / double(bytes.size()));
     std::printf("peak_rss_MB %.1f\n", double(usage.ru_maxrss) / 1024.0);
 
     if (dotenvScript.isEmpty()) {
@@ -143,8 +177,20 @@ int main(int argc, char *argv[])
     }
     const QList<QByteArray> words = node.readAllStandardOutput().trimmed().split(' ');
     const double dotenvMBps = words.size() >= 2 ? words[1].toDouble() : 0.0;
-    std::printf("dotenv_parse_MBps %.1f\n", dotenvMBps);
-    std::printf("kelvane_render_MBps / dotenv_parse_MBps = %.2f\n", megabytes / renderSeconds / dotenvMBps);
+    std::printf("dotenv_parse_MBps %.1f (warm, best of 7)\n", dotenvMBps);
     std::printf("kelvane_parse_MBps / dotenv_parse_MBps = %.2f\n", parseMBps / dotenvMBps);
+
+    // Whole processes, cold, side by side: kelvane-cli render against node loading dotenv and
+    // parsing the same file once.
+    const QString script = QFileInfo(dotenvScript).absolutePath() + u"/dotenv_once.js"_s;
+    double cli = 0;
+    double dotenv = 0;
+    for (int round = 0; round < 3; ++round) {
+        cli += medianProcessSeconds(QStringLiteral(KELVANE_CLI_PATH), {u"render"_s, path}, 5);
+        dotenv += medianProcessSeconds(u"node"_s, {script, path}, 5);
+    }
+    std::printf("process_kelvane_cli_render_ms %.1f (median)\n", cli / 3 * 1e3);
+    std::printf("process_node_dotenv_parse_ms %.1f (median)\n", dotenv / 3 * 1e3);
+    std::printf("process_ratio dotenv / kelvane-cli = %.2f (goal: at least 3)\n", dotenv / cli);
     return 0;
 }

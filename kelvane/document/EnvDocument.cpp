@@ -98,12 +98,12 @@ EditableEnvEntry EnvDocument::parsedEntry(qsizetype index) const
     entry.id = parsedEntryID(index);
     if (!found)
         return entry;
-    entry.key = QString::fromUtf8(text.sliced(found->keyStart, found->keyLength));
-    entry.value = QString::fromUtf8(text.sliced(found->valueStart, found->valueLength));
+    entry.key = EnvSyntax::decoded(text.sliced(found->keyStart, found->keyLength));
+    entry.value = EnvSyntax::decoded(text.sliced(found->valueStart, found->valueLength));
     entry.isExported = found->isExported;
     entry.isCommentedOut = found->isCommentedOut;
     if (found->commentLength >= 0)
-        entry.inlineComment = QString::fromUtf8(text.sliced(found->commentStart, found->commentLength));
+        entry.inlineComment = EnvSyntax::decoded(text.sliced(found->commentStart, found->commentLength));
     if (EnvParser::isEncryptedValue(entry.value))
         entry.encryption = EncryptionState::encrypted(entry.value);
     return entry;
@@ -128,7 +128,7 @@ QList<EnvDocument::LayoutItem> EnvDocument::layout() const
     const QByteArrayView text(m_source->text);
     EnvSyntax::forEachLine(m_source->text, m_source->bodyStart, m_source->spans, [&](const EnvSyntax::Line &line, qsizetype entry) {
         items.append(entry >= 0 ? LayoutItem::entry(parsedEntryID(entry))
-                                : LayoutItem::preserved(QString::fromUtf8(text.sliced(line.start, line.end - line.start))));
+                                : LayoutItem::preserved(EnvSyntax::decoded(text.sliced(line.start, line.end - line.start))));
     });
     return items;
 }
@@ -149,7 +149,7 @@ QList<EnvSection> EnvDocument::sections() const
             section.id = pending.first();
             section.id.data2 ^= 0x5ec7;
             if (!comments.isEmpty())
-                section.headerTitle = QString::fromUtf8(comments.first());
+                section.headerTitle = EnvSyntax::decoded(comments.first());
             if (comments.size() >= 2) {
                 QByteArray description;
                 for (qsizetype i = 1; i < comments.size(); ++i) {
@@ -157,7 +157,7 @@ QList<EnvSection> EnvDocument::sections() const
                         description += '\n';
                     description += comments[i];
                 }
-                section.headerDescription = QString::fromUtf8(description);
+                section.headerDescription = EnvSyntax::decoded(description);
             }
             section.entryIDs = std::exchange(pending, {});
             sections.append(std::move(section));

@@ -231,7 +231,7 @@ private:
 class Clusters
 {
 public:
-    explicit Clusters(QByteArrayView s) : m_bytes(s), m_text(QString::fromUtf8(s))
+    explicit Clusters(QByteArrayView s) : m_bytes(s), m_text(EnvSyntax::decoded(s))
     {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.data(), m_text.size());
         m_bounds.append(0);
@@ -404,6 +404,13 @@ EnvSyntax::Split EnvSyntax::splitValue(QByteArrayView rest)
     if (isAscii(rest))
         return scan(AsciiCharacters(rest));
     return scan(Clusters(rest));
+}
+
+QString EnvSyntax::decoded(QByteArrayView utf8)
+{
+    if (utf8.startsWith("\xEF\xBB\xBF"))
+        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
+    return QString::fromUtf8(utf8);
 }
 
 bool EnvSyntax::isQuote(char c)

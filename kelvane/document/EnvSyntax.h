@@ -73,6 +73,10 @@ bool isValidKey(QStringView key);
 
 bool isQuote(char c);
 
+// UTF-8 to a string, keeping a byte-order mark at the start (QString::fromUtf8 drops it, and
+// a value or a line may begin with U+FEFF).
+QString decoded(QByteArrayView utf8);
+
 // Walks the lines of a parsed text: `visit(line, entryIndex)` for each, with the index of the
 // entry that starts on it (whose lines then count as one) or -1. `Spans` lists each entry's
 // start and length, in order. The empty text is one empty line; a final line ending does not

@@ -158,10 +158,10 @@ Result<QByteArray> FileIO::readAll(const QString &path, qint64 limit)
     if (st.st_size > limit)
         return IoError::fromErrno(EFBIG);
 
-    QByteArray data;
     qsizetype used = 0;
     qsizetype capacity = st.st_size > 0 ? qsizetype(st.st_size) + 1 : 4096;
-    data.resize(capacity);
+    // Exactly the file's size (+1 to see the end): resize() would round up to a power of two.
+    QByteArray data(capacity, Qt::Uninitialized);
     for (;;) {
         if (used == capacity) {
             if (capacity > limit)
