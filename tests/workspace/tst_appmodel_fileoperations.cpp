@@ -91,9 +91,11 @@ void TestAppModelFileOperations::duplicate_data()
     QTest::addColumn<bool>("withoutValues");
     QTest::addColumn<QByteArray>("content"); // empty when refused
     QTest::addColumn<QString>("code");
-    const QByteArray source = "# Keys\nexport A=1 # note\n# B=\"encrypted:x\"\nC='x'\n";
+    const QByteArray source = "# Keys\nexport A=1 # note\n# B=\"encrypted:x\"\nC='x'\n2FA_SECRET=abc\nAPI-KEY=abc\n";
     QTest::newRow("with values") << u".env.copy"_s << false << source << QString();
-    QTest::newRow("without values") << u" .env.blank "_s << true << QByteArray("# Keys\nexport A=\n# B=\nC=\n") << QString();
+    // Lines other tools read as entries lose their values too.
+    QTest::newRow("without values") << u" .env.blank "_s << true
+                                    << QByteArray("# Keys\nexport A=\n# B=\nC=\n2FA_SECRET=\nAPI-KEY=\n") << QString();
     QTest::newRow("empty name") << u"  "_s << false << QByteArray() << u"duplicate_empty_name"_s;
     QTest::newRow("prefix") << u"x/.env"_s << false << QByteArray() << u"duplicate_invalid_prefix"_s;
     QTest::newRow("slash") << u".env/x"_s << false << QByteArray() << u"duplicate_contains_slash"_s;
@@ -107,7 +109,7 @@ void TestAppModelFileOperations::duplicate()
     QFETCH(QByteArray, content);
     QFETCH(QString, code);
     WorkspaceFixture fixture;
-    fixture.write(u"p/.env"_s, "# Keys\nexport A=1 # note\n# B=\"encrypted:x\"\nC='x'\n");
+    fixture.write(u"p/.env"_s, "# Keys\nexport A=1 # note\n# B=\"encrypted:x\"\nC='x'\n2FA_SECRET=abc\nAPI-KEY=abc\n");
     QFile::setPermissions(fixture.path(u"p/.env"_s), QFile::ReadOwner | QFile::WriteOwner);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     const EnvFile source = *model->selectedFile();
