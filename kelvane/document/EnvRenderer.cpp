@@ -258,13 +258,18 @@ bool hasLineBreak(QStringView text)
     return false;
 }
 
-// Why `KEY=value` on a line of its own would not give this value back, or nothing.
-std::optional<QString> valueProblem(const QString &value)
+// Why `KEY=value` (with the entry's inline comment after it) on a line of its own would not give
+// this value back, or nothing.
+std::optional<QString> valueProblem(const QString &value, QStringView comment)
 {
-    const QByteArray line = "K=" + value.toUtf8();
+    QByteArray line = "K=" + value.toUtf8();
+    const qsizetype valueEnd = line.size();
+    if (!comment.isEmpty())
+        line += "  # " + comment.toUtf8();
     const std::optional<EnvSyntax::Entry> parsed = EnvSyntax::entryAt(line, EnvSyntax::lineAt(line, 0));
-    const bool readsBack = parsed && parsed->end == line.size() && parsed->commentLength < 0
-            && QByteArrayView(line).sliced(parsed->valueStart, parsed->valueLength) == QByteArrayView(line).sliced(2);
+    const bool readsBack = parsed && parsed->end == line.size() && (parsed->commentLength >= 0) == !comment.isEmpty()
+            && QByteArrayView(line).sliced(parsed->valueStart, parsed->valueLength)
+                    == QByteArrayView(line).sliced(2, valueEnd - 2);
     if (parsed && parsed->isUnterminatedQuote && !value.isEmpty() && EnvSyntax::isQuote(value.toUtf8()[0]))
         return tr("The value opens a quote that it does not close, so it could take in the lines below it.");
     if (readsBack && !value.startsWith(u'#'))
@@ -276,6 +281,8 @@ std::optional<QString> valueProblem(const QString &value)
         return tr("Blanks at the start of a value are dropped when the file is read.");
     if (value.startsWith(u'#'))
         return tr("A value that starts with “#” reads as empty.");
+    if (!value.isEmpty() && CharacterClasses::isWhiteSpace(value.back().unicode()) && !comment.isEmpty())
+        return tr("Blanks at the end of a value are dropped before its comment.");
     if (parsed && parsed->commentLength >= 0)
         return tr("“ #” in a value starts a comment, so the rest of the value would be lost.");
     return tr("This value would not read back the same from the file.");
@@ -291,14 +298,15 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
         return tr("A key starts with a letter or “_” and holds only letters, digits, “_” and “.”.");
     if (entry.encryption.kind() != EncryptionState::Kind::plain)
         return std::nullopt; // the ciphertext is written as it was read
-    const std::optional<QString> problem = valueProblem(entry.value);
+    const QStringView comment = commentOf(entry);
+    const std::optional<QString> problem = valueProblem(entry.value, comment);
     if (!problem)
         return std::nullopt;
     for (const QChar quote : {u'\'', u'"', u'`'}) {
         if (entry.value.contains(quote))
             continue;
         const QString quoted = quote + entry.value + quote;
-        if (valueProblem(quoted))
+        if (valueProblem(quoted, comment))
             continue;
         if (!hasLineBreak(quoted) && quoted.size() <= 60)
             return *problem + u' ' + tr("Write it in quotes: %1").arg(quoted);

@@ -218,6 +218,9 @@ void TestEnvRenderer::readBackProblem_data()
     QTest::newRow("line separator") << u"A"_s << u"a\u2028b"_s << u"line break"_s;
     for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"1A"_s, u"MY-KEY"_s})
         QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << u"A key starts with"_s;
+    // Before an inline comment a trailing blank would go with the comment's separator.
+    QTest::newRow("trailing blank, commented") << u"A #c"_s << u"x "_s << u"Blanks at the end"_s;
+    QTest::newRow("trailing blank") << u"A"_s << u"x "_s << QString();
 }
 
 void TestEnvRenderer::readBackProblem()
@@ -225,7 +228,11 @@ void TestEnvRenderer::readBackProblem()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QString, problem);
-    const EditableEnvEntry entry = row(key, value);
+    EditableEnvEntry entry = row(key, value);
+    if (key.endsWith(u" #c"_s)) {
+        entry.key.chop(3);
+        entry.inlineComment = u"c"_s;
+    }
     const std::optional<QString> message = EnvRenderer::readBackProblem(entry);
     if (problem.isEmpty()) {
         QVERIFY2(!message, qPrintable(message.value_or(QString())));
