@@ -8,6 +8,7 @@
 #include "discovery/FSEventWatcher.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
+#include "util/FileIO.h"
 #include "util/Paths.h"
 
 #include <QCoreApplication>
@@ -22,6 +23,8 @@ using namespace Qt::StringLiterals;
 #include <chrono>
 #include <cmath>
 #include <sys/stat.h>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace {
@@ -104,6 +107,8 @@ bool checkFolder(const QString &path, const char *verb, std::FILE *err)
         code = errno;
     else if (!S_ISDIR(st.st_mode))
         code = ENOTDIR;
+    else if (!FileIO::listFolder(QFile::encodeName(path), true, [](const char *, unsigned char) {}))
+        code = errno; // there, but not readable: an empty answer would be a lie
     if (code == 0)
         return true;
     print(err, tr("kelvane-cli: cannot %1 %2: %3\n").arg(QString::fromLatin1(verb), path, qt_error_string(code)));
@@ -193,19 +198,38 @@ int watch(const QString &folder, std::optional<double> seconds, std::FILE *out, 
     const QString project = Paths::standardized(folder);
     QElapsedTimer clock;
     clock.start();
+    // Batches arrive on the watcher's thread; a batch that cannot be written ends the command.
+    std::mutex mutex;
+    std::condition_variable stopped;
+    bool outputFailed = false;
+    int outputError = 0;
     auto watcher = FSEventWatcher::create({project}, [&](const QList<FSEventWatcher::Event> &events) {
-        print(out, batchJson(clock.elapsed(), events, project));
+        const QByteArray bytes = batchJson(clock.elapsed(), events, project).toUtf8();
+        errno = 0;
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), out);
+        if (std::fflush(out) != 0 || std::ferror(out)) {
+            std::lock_guard lock(mutex);
+            outputError = errno;
+            outputFailed = true;
+            stopped.notify_all();
+        }
     });
     if (!watcher) {
         print(err, tr("kelvane-cli: cannot watch %1: inotify is not available\n").arg(folder));
         return failure;
     }
-    if (!seconds) {
-        for (;;)
-            std::this_thread::sleep_for(std::chrono::hours(1)); // until interrupted
+    {
+        std::unique_lock lock(mutex);
+        if (seconds)
+            stopped.wait_for(lock, std::chrono::duration<double>(*seconds), [&] { return outputFailed; });
+        else
+            stopped.wait(lock, [&] { return outputFailed; }); // until interrupted
     }
-    std::this_thread::sleep_for(std::chrono::duration<double>(*seconds));
     watcher->stop();
+    if (outputFailed) {
+        print(err, tr("kelvane-cli: cannot write the output: %1\n").arg(qt_error_string(outputError)));
+        return failure;
+    }
     return success;
 }
 
@@ -302,17 +326,19 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
 
     const SaveTransaction save = SaveTransaction::begin(path);
     if (const std::optional<IoError> error = save.write(EnvRenderer::renderUtf8(document, entries))) {
-        save.rollback();
+        save.commit(); // a failed atomic write never touched the file: only the backup goes
         print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
         return failure;
     }
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(entries);
     if (!reencryptions.isEmpty()) {
-        const DotenvxCLI dotenvx = tool ? DotenvxCLI({*tool}, {u"/bin/false"_s, {}}) : DotenvxCLI();
+        // The tool runs in a private folder: a relative path is the caller's.
+        const DotenvxCLI dotenvx = tool ? DotenvxCLI({Paths::standardized(*tool)}, {u"/bin/false"_s, {}}) : DotenvxCLI();
         const DotenvxResult<QList<SaveTransaction::Reencrypted>> result = save.reencrypt(reencryptions, dotenvx);
         if (!result) {
-            save.rollback();
             print(err, u"kelvane-cli: "_s + result.error().description().trimmed() + u'\n');
+            if (const std::optional<IoError> error = save.rollback())
+                print(err, tr("kelvane-cli: %1 could not be put back as it was: %2\n").arg(path, error->description));
             return failure;
         }
     }
@@ -518,15 +544,21 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         if (const std::optional<QString> text = option(u"--seconds"_s)) {
             bool ok = false;
             seconds = text->toDouble(&ok);
-            if (!ok || !std::isfinite(*seconds) || *seconds < 0)
-                return usageError(err, tr("'--seconds' needs a number of seconds, not '%1'").arg(*text));
+            // A century at most: beyond that the wait's clock would overflow.
+            if (!ok || !std::isfinite(*seconds) || *seconds < 0 || *seconds > 3.2e9)
+                return usageError(err, tr("'--seconds' needs a number of seconds from 0 to 3200000000, not '%1'").arg(*text));
         }
         return watch(positional[0], seconds, out, err);
     }
     if (command == u"scan") {
         if (!checkFolder(positional[0], "scan", err))
             return failure;
-        return finish(out, err, scanJson(EnvProjectScanner::scan(positional[0], EnvProjectScanner::ignoredDirectoryNames())));
+        const EnvProject project = EnvProjectScanner::scanProject(positional[0], EnvProjectScanner::ignoredDirectoryNames());
+        for (const QString &skipped : project.unreadableFolders)
+            print(err, tr("kelvane-cli: warning: cannot read %1, its files are not listed\n").arg(skipped));
+        if (!project.isReadable())
+            return failure;
+        return finish(out, err, scanJson(project.root));
     }
     if (command == u"keys")
         return keys(positional[0], options.contains(u"--json"_s), out, err);

@@ -48,6 +48,11 @@ size_t qHash(const EnvDirectoryNode &node, size_t seed = 0) noexcept;
 struct EnvProject {
     QString directoryURL;
     EnvDirectoryNode root;
+    // Folders of the tree that could not be read (the project folder itself included): their
+    // files are missing from `root`, which says nothing about whether they have any.
+    QStringList unreadableFolders;
+
+    bool isReadable() const { return !unreadableFolders.contains(directoryURL); }
 
     QString id() const { return directoryURL; }
     QList<EnvFile> allFiles() const { return root.allFiles(); }

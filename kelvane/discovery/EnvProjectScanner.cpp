@@ -6,8 +6,14 @@
 #include <QCollator>
 #include <QFile>
 
+#include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +67,8 @@ public:
             m_ignoredNames.insert(QFile::encodeName(name));
     }
 
+    QStringList unreadable;
+
     QHash<QString, QList<EnvFile>> run()
     {
         m_pending.append({QFile::encodeName(m_rootPath), false});
@@ -76,7 +84,7 @@ private:
     {
         QString folderText; // decoded when the folder turns out to hold an env file
         // A folder replaced by a link since it was listed is not followed either.
-        FileIO::listFolder(folder.path, !folder.pruneByName, [&](const char *name, unsigned char type) {
+        const bool listed = FileIO::listFolder(folder.path, !folder.pruneByName, [&](const char *name, unsigned char type) {
             if (type == DT_UNKNOWN) {
                 // Nothing is known, so nothing is pruned: try it as a folder.
                 m_pending.append({childPath(folder.path, name), false});
@@ -84,6 +92,8 @@ private:
                 // Names compared as bytes: no decoding for the folders that are skipped anyway.
                 if (name[0] != '.' && !m_ignoredNames.contains(QByteArray::fromRawData(name, qsizetype(std::strlen(name)))))
                     m_pending.append({childPath(folder.path, name), true});
+            } else if (type == DT_REG && std::strncmp(name, FileIO::temporaryNamePrefix.data(), FileIO::temporaryNamePrefix.size()) == 0) {
+                sweepLeftover(childPath(folder.path, name));
             } else if (type == DT_REG && mayBeEnvFileName(name)) {
                 const QString fileName = QFile::decodeName(name);
                 if (!EnvProjectScanner::isEnvFileName(fileName))
@@ -94,6 +104,25 @@ private:
                         EnvFile{Paths::child(folderText, fileName), EnvProjectScanner::relativePath(folderText, m_rootPath)});
             }
         });
+        // A file or a link where a folder was (a DT_UNKNOWN entry tried as one), or a folder gone
+        // meanwhile, is nothing to report.
+        if (!listed && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
+            unreadable.append(QFile::decodeName(folder.path));
+    }
+
+    // A temporary or backup file of a save that can no longer need it: the writer leaves the old
+    // or the new file, never a half, and a running save holds a lock on its files.
+    static void sweepLeftover(const QByteArray &path)
+    {
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st;
+        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                && ::time(nullptr) - st.st_mtime > 10 * 60;
+        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
     }
 
     static QByteArray childPath(const QByteArray &parent, const char *name)
@@ -158,10 +187,24 @@ bool EnvProjectScanner::isRelevantEventPath(QStringView path, QStringView projec
     return true;
 }
 
-EnvDirectoryNode EnvProjectScanner::scan(const QString &projectFolder, const QSet<QString> &ignore)
+EnvDirectoryNode EnvProjectScanner::scan(const QString &projectFolder, const QSet<QString> &ignore, QStringList *unreadableFolders)
 {
     const QString rootPath = Paths::standardized(projectFolder);
-    return buildTree(rootPath, Scan(rootPath, ignore).run());
+    Scan scan(rootPath, ignore);
+    EnvDirectoryNode root = buildTree(rootPath, scan.run());
+    if (unreadableFolders) {
+        std::sort(scan.unreadable.begin(), scan.unreadable.end());
+        *unreadableFolders = std::move(scan.unreadable);
+    }
+    return root;
+}
+
+EnvProject EnvProjectScanner::scanProject(const QString &projectFolder, const QSet<QString> &ignore)
+{
+    EnvProject project;
+    project.directoryURL = Paths::standardized(projectFolder);
+    project.root = scan(project.directoryURL, ignore, &project.unreadableFolders);
+    return project;
 }
 
 EnvDirectoryNode EnvProjectScanner::buildTree(const QString &rootPath, const QHash<QString, QList<EnvFile>> &filesByDirectory)

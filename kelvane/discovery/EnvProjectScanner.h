@@ -29,9 +29,17 @@ bool isPrunedDirectoryName(QStringView name, const QSet<QString> &ignore);
 bool isRelevantEventPath(QStringView path, QStringView projectPath, const QSet<QString> &ignore);
 
 // Scans the folder (standardized first) and returns the root of its tree. Never fails: a
-// missing or unreadable folder gives a root without files, unreadable entries are skipped.
-// Symbolic links are neither listed nor followed; hidden and ignored folders are not entered.
-EnvDirectoryNode scan(const QString &projectFolder, const QSet<QString> &ignore);
+// missing folder gives a root without files; a folder that cannot be read (the root included)
+// is skipped and added to `unreadableFolders` when given. Symbolic links are neither listed nor
+// followed; hidden and ignored folders are not entered.
+//
+// On the way it removes what saves killed outright left behind: Kelvane's own temporary and
+// backup files that are older than a few minutes, belong to this user and are not held by a
+// save still running.
+EnvDirectoryNode scan(const QString &projectFolder, const QSet<QString> &ignore, QStringList *unreadableFolders = nullptr);
+
+// The project at a folder: its tree and the folders that could not be read.
+EnvProject scanProject(const QString &projectFolder, const QSet<QString> &ignore);
 
 // The tree of `rootPath` holding `filesByDirectory` (absolute folder path -> its files, sorted).
 EnvDirectoryNode buildTree(const QString &rootPath, const QHash<QString, QList<EnvFile>> &filesByDirectory);

@@ -3,6 +3,7 @@
 #include "CharacterClasses.h"
 
 #include <QString>
+#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <QVarLengthArray>
 
@@ -408,9 +409,10 @@ EnvSyntax::Split EnvSyntax::splitValue(QByteArrayView rest)
 
 QString EnvSyntax::decoded(QByteArrayView utf8)
 {
-    if (utf8.startsWith("\xEF\xBB\xBF"))
-        return QChar(0xFEFF) + QString::fromUtf8(utf8.sliced(3));
-    return QString::fromUtf8(utf8);
+    if (!utf8.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(utf8);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(utf8);
 }
 
 bool EnvSyntax::isQuote(char c)

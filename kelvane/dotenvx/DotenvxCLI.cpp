@@ -4,6 +4,7 @@
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "util/SignalCleanup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,9 +14,14 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <mutex>
+#include <vector>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -50,7 +56,47 @@ QString messageOf(const ProcessOutput &output)
 {
     static const QRegularExpression colours(u"\x1b\\[[0-9;]*[A-Za-z]"_s);
     QString message = output.standardError.isEmpty() ? output.standardOutput : output.standardError;
-    return message.remove(colours);
+    message.remove(colours);
+    if (message.trimmed().isEmpty()) // a failure always says something
+        return tr("dotenvx exited with status %1 without a message.").arg(output.exitStatus);
+    return message;
+}
+
+constexpr QByteArrayView privateFolderPrefix = "kelvane-dotenvx-";
+
+QString privateFolderBase()
+{
+    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (base.isEmpty() || !QFileInfo(base).isDir())
+        base = QDir::tempPath();
+    return base;
+}
+
+// Private copies left by a process that was killed outright (SIGKILL cannot be caught): this
+// user's folders whose process is gone. Their names carry the process id.
+void removeStalePrivateFolders()
+{
+    for (const QString &base : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()}) {
+        if (base.isEmpty())
+            continue;
+        const QByteArray folder = QFile::encodeName(base);
+        FileIO::listFolder(folder, true, [&](const char *name, unsigned char type) {
+            const QByteArrayView entry(name);
+            if (type != DT_DIR || !entry.startsWith(privateFolderPrefix))
+                return;
+            const QByteArray path = folder + '/' + entry.toByteArray();
+            struct stat st;
+            if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+                return;
+            const QByteArrayView rest = entry.sliced(privateFolderPrefix.size());
+            bool isNumber = false;
+            const qint64 pid = rest.first(std::max<qsizetype>(rest.indexOf('-'), 0)).toLongLong(&isNumber);
+            if (!isNumber || pid <= 0 || (::kill(pid_t(pid), 0) == 0 || errno != ESRCH))
+                return;
+            std::error_code ignored;
+            std::filesystem::remove_all(path.toStdString(), ignored);
+        });
+    }
 }
 
 // A private folder for one call, removed with everything in it when the call ends.
@@ -59,14 +105,15 @@ class PrivateFolder
 public:
     PrivateFolder()
     {
-        QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-        if (base.isEmpty() || !QFileInfo(base).isDir())
-            base = QDir::tempPath();
-        QByteArray pattern = QFile::encodeName(base) + "/kelvane-dotenvx-XXXXXX";
-        if (::mkdtemp(pattern.data())) // mode 0700
+        // The process id in the name tells a later run whether the folder's owner is gone.
+        QByteArray pattern = QFile::encodeName(privateFolderBase()) + '/' + privateFolderPrefix.toByteArray()
+                + QByteArray::number(::getpid()) + "-XXXXXX";
+        if (::mkdtemp(pattern.data())) { // mode 0700
             m_path = QFile::decodeName(pattern);
-        else
+            m_cleanup.push_back(SignalCleanup::Registration::removeFolder(pattern));
+        } else {
             m_error = IoError::fromErrno(errno);
+        }
     }
     ~PrivateFolder()
     {
@@ -88,6 +135,7 @@ public:
         const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             return IoError::fromErrno(errno);
+        m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(QFile::encodeName(file)));
         const QByteArray bytes = text.toUtf8();
         qsizetype done = 0;
         while (done < bytes.size()) {
@@ -108,6 +156,8 @@ public:
 private:
     QString m_path;
     IoError m_error;
+    // Undone on SIGINT, SIGTERM and SIGHUP too: the files first, then the folder.
+    mutable std::vector<SignalCleanup::Registration> m_cleanup;
 };
 
 // A key as the parser reads one: it goes into the private copy as the name of its one line.
@@ -166,6 +216,8 @@ DotenvxCLI::DotenvxCLI() : DotenvxCLI(candidatePaths(), Lookup{u"/bin/sh"_s, {u"
 DotenvxCLI::DotenvxCLI(QStringList candidates, Lookup lookup, int timeoutMilliseconds)
     : m_candidates(std::move(candidates)), m_lookup(std::move(lookup)), m_timeoutMilliseconds(timeoutMilliseconds)
 {
+    static std::once_flag once;
+    std::call_once(once, removeStalePrivateFolders);
 }
 
 const QStringList &DotenvxCLI::candidatePaths()
@@ -208,12 +260,18 @@ Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStri
         process.setWorkingDirectory(workingDirectory);
     // A GUI has no terminal, and dotenvx prompts when it thinks it has one.
     process.setStandardInputFile(QProcess::nullDevice());
+    // A group of its own, so that ending it ends whatever it started too (a wrapper script's
+    // node, say), on the time limit, on every way out of this call and on SIGINT/SIGTERM.
+    process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start();
     if (!process.waitForStarted(-1))
         return IoError::withDescription(ENOEXEC, process.errorString());
+    const pid_t group = pid_t(process.processId());
+    SignalCleanup::Registration onSignal = SignalCleanup::Registration::killProcessGroup(group);
+    const auto endGroup = qScopeGuard([group] { ::kill(-group, SIGKILL); });
     // waitForFinished reads both pipes while it waits, so a chatty child never blocks.
     if (!process.waitForFinished(m_timeoutMilliseconds)) {
-        process.kill();
+        ::kill(-group, SIGKILL);
         process.waitForFinished(-1);
         return IoError::withDescription(ETIMEDOUT, tr("dotenvx did not finish within %1 seconds and was stopped.")
                                                            .arg(double(m_timeoutMilliseconds) / 1000.0));

@@ -1,5 +1,7 @@
 #include "FileIO.h"
 
+#include "SignalCleanup.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QRandomGenerator>
@@ -9,6 +11,7 @@
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -66,16 +69,6 @@ IoError notRegularFile(const struct stat &st)
     return IoError::withDescription(EINVAL, QCoreApplication::translate("FileIO", "Not a regular file"));
 }
 
-QByteArray parentOf(const QByteArray &path)
-{
-    const qsizetype slash = path.lastIndexOf('/');
-    if (slash < 0)
-        return QByteArrayLiteral(".");
-    if (slash == 0)
-        return QByteArrayLiteral("/");
-    return path.left(slash);
-}
-
 // Follows a chain of symbolic links to the path that is really written. A dangling link yields
 // the path it points to, so writing creates the file there and the link keeps working.
 std::optional<QByteArray> resolveLinks(QByteArray path, IoError *error)
@@ -91,7 +84,7 @@ std::optional<QByteArray> resolveLinks(QByteArray path, IoError *error)
             return std::nullopt;
         }
         target.truncate(length);
-        path = target.startsWith('/') ? target : parentOf(path) + '/' + target;
+        path = target.startsWith('/') ? target : FileIO::parentOf(path) + '/' + target;
     }
     *error = IoError::fromErrno(ELOOP);
     return std::nullopt;
@@ -115,6 +108,25 @@ bool writeFully(int fd, QByteArrayView bytes)
 }
 
 } // namespace
+
+QByteArray FileIO::parentOf(const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    if (slash < 0)
+        return QByteArrayLiteral(".");
+    if (slash == 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+Result<QByteArray> FileIO::resolvedPath(const QByteArray &path)
+{
+    IoError error;
+    const std::optional<QByteArray> resolved = resolveLinks(path, &error);
+    if (!resolved)
+        return error;
+    return *resolved;
+}
 
 bool FileIO::listFolder(const QByteArray &path, bool followLink,
                         const std::function<void(const char *name, unsigned char type)> &visit)
@@ -218,7 +230,7 @@ Result<QString> FileIO::readUtf8(const QString &path)
     return decodeUtf8(bytes.value());
 }
 
-std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to)
+std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, std::optional<unsigned> mode)
 {
     const int source = openRetrying(QFile::encodeName(from), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0)
@@ -230,7 +242,7 @@ std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to)
     if (!S_ISREG(st.st_mode))
         return notRegularFile(st);
     const QByteArray target = QFile::encodeName(to);
-    const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, st.st_mode & 0777);
+    const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode ? mode_t(*mode) : st.st_mode & 0777);
     if (fd < 0)
         return IoError::fromErrno(errno);
     FileDescriptor out(fd);
@@ -288,6 +300,9 @@ std::optional<IoError> FileIO::writeAtomically(const QString &path, QByteArrayVi
     if (fd < 0)
         return IoError::fromErrno(errno);
     FileDescriptor file(fd);
+    // Held while it exists: a scan sweeping leftovers of killed saves leaves a live one alone.
+    (void)::flock(fd, LOCK_SH);
+    SignalCleanup::Registration cleanup = SignalCleanup::Registration::removeFile(temporary);
     auto fail = [&](int code) -> std::optional<IoError> {
         if (file.get() >= 0)
             file.close();

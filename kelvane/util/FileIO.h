@@ -42,8 +42,15 @@ std::optional<IoError> makeDirectories(const QString &path);
 Result<QString> decodeUtf8(const QByteArray &bytes);
 
 // Copies a regular file byte for byte to a new file `to` (which must not exist yet), created with
-// the source's permission bits (never wider) and flushed to disk.
-std::optional<IoError> copyFile(const QString &from, const QString &to);
+// the source's permission bits (never wider), or with `mode` when given, and flushed to disk.
+std::optional<IoError> copyFile(const QString &from, const QString &to, std::optional<unsigned> mode = std::nullopt);
+
+// The path a write to `path` really changes: symbolic links followed (a dangling one to the path
+// it names), relative link targets taken from the link's folder.
+Result<QByteArray> resolvedPath(const QByteArray &path);
+
+// The folder of a path: "." for a bare name, "/" for a name in the root.
+QByteArray parentOf(const QByteArray &path);
 
 // Replaces the file at path with bytes, atomically: readers see the old or the new content,
 // never a mix, and a failure at any step leaves the old file untouched and no temporary behind.

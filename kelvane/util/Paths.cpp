@@ -21,7 +21,7 @@ QStringView Paths::parent(QStringView path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
     if (slash < 0)
-        return path;
+        return u"."; // a bare name is in the current folder
     return slash == 0 ? path.first(1) : path.first(slash);
 }
 

@@ -13,7 +13,7 @@ QString standardized(const QString &path);
 // The last component of a standardized path ("/" for the root).
 QStringView lastComponent(QStringView path);
 
-// The path without its last component ("/" stays "/").
+// The path without its last component ("/" stays "/", a bare name gives ".").
 QStringView parent(QStringView path);
 
 // `name` (a file name or a relative path) inside `folder`.

@@ -138,7 +138,8 @@ QVariantList AppModel::projectsValue() const
     for (const EnvProject &project : m_projects) {
         list << QVariantMap{{u"id"_s, project.id()},
                             {u"name"_s, project.root.name()},
-                            {u"fileCount"_s, count(project.allFiles().size())}};
+                            {u"fileCount"_s, count(project.allFiles().size())},
+                            {u"readable"_s, project.isReadable()}};
     }
     return list;
 }
@@ -273,7 +274,7 @@ void AppModel::refreshProject(const QString &folder, const std::optional<QString
                               bool select, bool reload)
 {
     const QString path = Paths::standardized(folder);
-    const EnvProject project{path, EnvProjectScanner::scan(path, EnvProjectScanner::ignoredDirectoryNames())};
+    const EnvProject project = EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames());
     const bool wasSelected = m_selectedProjectID == path;
     const std::optional<QString> fileBefore = m_selectedFileID;
 
@@ -581,6 +582,8 @@ void AppModel::loadSelectedFile()
         const std::optional<EnvProject> project = selectedProject();
         if (!project)
             setStatusMessage(tr("Add a project folder."));
+        else if (!project->isReadable())
+            setStatusMessage(tr("Kelvane cannot read this folder."));
         else if (project->allFiles().isEmpty())
             setStatusMessage(tr("This folder has no .env file to edit."));
         else
@@ -720,7 +723,7 @@ void AppModel::applyReencryption(const SaveJob &job, const DotenvxResult<QList<S
         if (outcome)
             job.save.commit();
         else
-            job.save.rollback();
+            (void)job.save.rollback(); // the reload below shows what the file holds either way
         // Reloading first also drops a save queued for the replaced rows.
         if (const std::optional<EnvFile> file = selectedFile(); file && file->url == job.save.target())
             loadSelectedFile();
@@ -776,9 +779,12 @@ void AppModel::finishSave(const SaveJob &job)
 
 void AppModel::failSave(const SaveJob &job, const QString &message, bool rollBack)
 {
-    if (rollBack)
-        job.save.rollback();
-    showError(u"autosave_failed"_s, message);
+    QString text = message;
+    if (rollBack) {
+        if (const std::optional<IoError> error = job.save.rollback())
+            text += u"\n"_s + tr("The file could not be put back as it was: ") + error->description;
+    }
+    showError(u"autosave_failed"_s, text);
     setStatusMessage(tr("Save failed"));
     endSave(job);
 }

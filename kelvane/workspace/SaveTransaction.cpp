@@ -3,23 +3,54 @@
 #include "document/CharacterClasses.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "util/SignalCleanup.h"
 
 #include <QFile>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
+// The backup of one save: where it is, the file it restores, and what keeps both safe while the
+// save runs.
+struct SaveTransaction::Backup {
+    QByteArray path;
+    QByteArray target; // links resolved
+    int fd = -1;       // held with a shared lock: a scan sweeping leftovers leaves it alone
+    SignalCleanup::Registration onSignal;
+
+    ~Backup()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 SaveTransaction SaveTransaction::begin(const QString &target)
 {
     SaveTransaction save;
     save.m_target = target;
-    save.m_backup = Paths::child(Paths::parent(target), FileIO::temporaryNamePrefix + u'-'
-                                         + QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper() + u".tmp"_s);
-    ::unlink(QFile::encodeName(save.m_backup).constData());
-    save.m_backupMade = !FileIO::copyFile(target, save.m_backup);
+    const Result<QByteArray> resolved = FileIO::resolvedPath(QFile::encodeName(target));
+    if (!resolved)
+        return save;
+    const QByteArray folder = FileIO::parentOf(resolved.value()) + '/';
+    const QByteArray name = QByteArray(FileIO::temporaryNamePrefix.data()) + '-'
+            + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper();
+    auto backup = std::make_shared<Backup>();
+    backup->path = folder + name + ".tmp";
+    backup->target = resolved.value();
+    // Owner-only: a copy of the secrets is never readable by anyone the file was not.
+    if (FileIO::copyFile(QFile::decodeName(backup->target), QFile::decodeName(backup->path), 0600))
+        return save;
+    backup->fd = ::open(backup->path.constData(), O_RDONLY | O_CLOEXEC);
+    if (backup->fd >= 0)
+        (void)::flock(backup->fd, LOCK_SH);
+    backup->onSignal = SignalCleanup::Registration::restoreFile(backup->path, backup->target, folder + name + ".restore.tmp");
+    save.m_backup = std::move(backup);
     return save;
 }
 
@@ -61,19 +92,27 @@ DotenvxResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::reencrypt(co
 
 void SaveTransaction::commit() const
 {
-    if (m_backupMade)
-        ::unlink(QFile::encodeName(m_backup).constData());
+    if (!m_backup)
+        return;
+    m_backup->onSignal.release();
+    ::unlink(m_backup->path.constData());
 }
 
-void SaveTransaction::rollback() const
+std::optional<IoError> SaveTransaction::rollback() const
 {
-    if (!m_backupMade)
-        return;
-    // A file deleted meanwhile stays deleted. rename is atomic: there is no moment without the
-    // file, and it comes back byte for byte with its permission bits.
+    if (!m_backup)
+        return std::nullopt;
     struct stat st;
-    if (::lstat(QFile::encodeName(m_target).constData(), &st) == 0)
-        ::rename(QFile::encodeName(m_backup).constData(), QFile::encodeName(m_target).constData());
-    else
-        commit();
+    if (::stat(m_backup->target.constData(), &st) != 0) {
+        commit(); // deleted meanwhile: it stays deleted
+        return std::nullopt;
+    }
+    const Result<QByteArray> bytes = FileIO::readAll(QFile::decodeName(m_backup->path));
+    if (!bytes)
+        return bytes.error();
+    // The atomic writer keeps the file's mode, owner and group, and writes through links.
+    if (std::optional<IoError> error = FileIO::writeAtomically(QFile::decodeName(m_backup->target), bytes.value()))
+        return error;
+    commit();
+    return std::nullopt;
 }

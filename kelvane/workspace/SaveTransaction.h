@@ -8,6 +8,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <memory>
+
 // One save of a .env file, the only way Kelvane writes an edited file: a backup copy next to
 // it, the new text written atomically, changed secrets re-encrypted into it by dotenvx, and then
 // either the backup removed (commit) or the file put back exactly as it was (rollback). The
@@ -27,8 +29,10 @@ public:
         QString plaintext;
     };
 
-    // Makes the backup (".__kelvane_autosave_backup__-UUID.tmp" beside the file). A backup that
-    // cannot be made is no reason not to save; the save then cannot be rolled back.
+    // Makes the backup (".__kelvane_autosave_backup__-UUID.tmp" beside the file a link leads
+    // to, readable by its owner only). A backup that cannot be made is no reason not to save; the
+    // save then cannot be rolled back. Until commit or rollback, a SIGINT, SIGTERM or SIGHUP puts
+    // the file back to the backup before the process ends.
     static SaveTransaction begin(const QString &target);
 
     // The entries whose plaintext differs from what the file decrypts to.
@@ -40,12 +44,14 @@ public:
     DotenvxResult<QList<Reencrypted>> reencrypt(const QList<Reencryption> &items, const DotenvxInterface &dotenvx) const;
     // The save holds: the backup goes.
     void commit() const;
-    // The file goes back to the backup (after a failed re-encryption; a failed write never
-    // touched it, so commit is all that needs doing then).
-    void rollback() const;
+    // The file goes back to the backup's bytes, in place: the real file a link leads to, with its
+    // mode, owner and group (after a failed re-encryption; a failed atomic write never touched the
+    // file, so commit is all that needs doing then). A file deleted meanwhile stays deleted.
+    // Fails with the reason when the file cannot be written; the backup then stays.
+    std::optional<IoError> rollback() const;
 
 private:
+    struct Backup;
     QString m_target;
-    QString m_backup;
-    bool m_backupMade = false;
+    std::shared_ptr<Backup> m_backup; // shared by the copies a save hands between threads
 };

@@ -85,7 +85,7 @@ void TestEnvRenderer::roundTrip_data()
     for (const QString &text : {u"\n"_s, u"\n\n"_s, u"A=1\n# c"_s, u"# c\r\nA=1\r\nB=2\r\n"_s, u"A=1\rB=2\r"_s,
                                 u"A=1\r\nB=2\n\rC=3"_s, u"EMPTY=\r\nNEXT=''"_s, u"\uFEFFA=1\n"_s, u"\uFEFF"_s,
                                 u"export  A = 1\n#B=2\nB=2\t#\tc\n"_s, u"CERT=\"a\r\nb\"  # c\r\n"_s,
-                                u"DB_PASS=`s3cr #t`\n"_s, u"A=x\u2028\n"_s, u"A=\uFEFFx # \uFEFFc\n\uFEFF# line\n"_s})
+                                u"DB_PASS=`s3cr #t`\n"_s, u"A=x\u2028\n"_s, u"A=\uFEFFx # \uFEFFc\n\uFEFF# line\n\uFEFF\uFEFF2\n"_s})
         QTest::addRow("verbatim %s", text.toUtf8().toHex().constData()) << text << text;
 }
 
