@@ -47,10 +47,13 @@ QString usage()
               "  watch DIR [--seconds N]    print the folder's changes, one JSON line per batch,\n"
               "                             for N seconds (default: until interrupted)\n"
               "  keys FILE [--json]         list the file's keys and their state, never a value\n"
-              "  set FILE KEY VALUE [--encrypt] [--dotenvx PATH]\n"
+              "  set FILE KEY (VALUE | --stdin) [--encrypt] [--dotenvx PATH]\n"
               "                             set KEY to VALUE (re-encrypted when the entry is\n"
               "                             encrypted or with --encrypt), saved with a backup;\n"
-              "                             put -- before a VALUE that starts with -\n"
+              "                             put -- before a VALUE that starts with -.\n"
+              "                             --stdin reads VALUE from standard input (one final\n"
+              "                             line feed removed): a VALUE on the command line is\n"
+              "                             visible to every local user while the command runs\n"
               "  install-guardrails [--project DIR]... [--home DIR] [--json]\n"
               "                             install the .env rule into the AI coding tools\n"
               "\n"
@@ -484,7 +487,7 @@ QString CommandLine::documentJson(const EnvDocument &document)
 int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
     static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s, u"--dotenvx"_s};
-    static const QStringList flags = {u"--json"_s, u"--encrypt"_s};
+    static const QStringList flags = {u"--json"_s, u"--encrypt"_s, u"--stdin"_s};
     QStringList positional;
     QMultiHash<QString, QString> options;
     bool optionsEnded = false;
@@ -523,13 +526,15 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
             {u"scan"_s, {1, {}}},
             {u"watch"_s, {1, {u"--seconds"_s}}},
             {u"keys"_s, {1, {u"--json"_s}}},
-            {u"set"_s, {3, {u"--encrypt"_s, u"--dotenvx"_s}}},
+            {u"set"_s, {3, {u"--encrypt"_s, u"--dotenvx"_s, u"--stdin"_s}}},
             {u"install-guardrails"_s, {0, {u"--project"_s, u"--home"_s, u"--json"_s}}},
     };
     const auto shape = commands.constFind(command);
     if (shape == commands.cend())
         return usageError(err, tr("unknown command '%1'").arg(command));
-    if (positional.size() != shape->arguments)
+    // With --stdin the value is not an argument.
+    const bool valueFromStdin = options.contains(u"--stdin"_s);
+    if (positional.size() != shape->arguments - (valueFromStdin ? 1 : 0))
         return usageError(err, tr("wrong number of arguments for '%1'").arg(command));
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         if (!shape->options.contains(it.key()))
@@ -562,8 +567,24 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
     }
     if (command == u"keys")
         return keys(positional[0], options.contains(u"--json"_s), out, err);
-    if (command == u"set")
-        return set(positional[0], positional[1], positional[2], options.contains(u"--encrypt"_s), option(u"--dotenvx"_s), out, err);
+    if (command == u"set") {
+        QString value;
+        if (valueFromStdin) {
+            QFile input;
+            if (!input.open(stdin, QIODevice::ReadOnly))
+                return usageError(err, tr("cannot read the value from standard input"));
+            QByteArray bytes = input.readAll();
+            if (bytes.endsWith('\n'))
+                bytes.chop(1);
+            const Result<QString> decoded = FileIO::decodeUtf8(bytes);
+            if (!decoded)
+                return usageError(err, tr("the value on standard input is not valid UTF-8 text"));
+            value = decoded.value();
+        } else {
+            value = positional[2];
+        }
+        return set(positional[0], positional[1], value, options.contains(u"--encrypt"_s), option(u"--dotenvx"_s), out, err);
+    }
     if (command == u"install-guardrails") {
         QStringList projects = options.values(u"--project"_s);
         std::reverse(projects.begin(), projects.end()); // QMultiHash returns the newest first

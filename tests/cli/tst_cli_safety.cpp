@@ -1,0 +1,305 @@
+// kelvane-cli as an attacker and a careless user meet it: failing and hanging tools, interrupts,
+// write limits, links, other users, secrets on the command line. Every case runs the real
+// program on real files.
+#include "CliRun.h"
+#include "common/TestEnvironment.h"
+#include "util/FileIO.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray publicKey = "DOTENV_PUBLIC_KEY=\"02" + QByteArray(64, 'a') + "\"\n";
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    if (FileIO::writeAtomically(path, bytes))
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray readFile(const QString &path)
+{
+    const Result<QByteArray> bytes = FileIO::readAll(path);
+    return bytes ? bytes.value() : QByteArray("<missing>");
+}
+
+// A stand-in for dotenvx: a shell script.
+QString fakeTool(const QString &folder, const QByteArray &body)
+{
+    const QString path = folder + u"/fake-dotenvx"_s;
+    writeFile(path, "#!/bin/sh\n" + body);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ExeOther | QFile::ReadOther);
+    return path;
+}
+
+QStringList namesIn(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+// Gone, or a zombie nobody reaped yet (PID 1 in a container may not).
+bool processIsGone(pid_t pid)
+{
+    const QByteArray stat = QFile::exists(u"/proc/%1/stat"_s.arg(pid)) ? readFile(u"/proc/%1/stat"_s.arg(pid)) : QByteArray();
+    const qsizetype close = stat.lastIndexOf(')');
+    return stat.isEmpty() || (close > 0 && stat.mid(close + 2, 1) == "Z");
+}
+
+bool waitFor(const std::function<bool()> &condition)
+{
+    for (int i = 0; i < 300; ++i) {
+        if (condition())
+            return true;
+        QTest::qWait(50);
+    }
+    return condition();
+}
+
+QString runtimeDir()
+{
+    return qEnvironmentVariable("XDG_RUNTIME_DIR");
+}
+
+QStringList privateCopies()
+{
+    return QDir(runtimeDir()).entryList({u"kelvane-dotenvx-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
+}
+
+} // namespace
+
+class TestCliSafety : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void bareNameFailingToolIsRolledBack();
+    void rollbackKeepsLinksModesOwners();
+    void interruptedSaveLeavesNothingBehind_data();
+    void interruptedSaveLeavesNothingBehind();
+    void fileSizeLimitFailsCleanly();
+    void leftoversOfKilledRunsAreSwept();
+    void valueFromStandardInput();
+    void unreadableFoldersAreReported();
+    void watchLimitsAndFullOutput();
+};
+
+void TestCliSafety::bareNameFailingToolIsRolledBack()
+{
+    // From inside the folder, with a relative tool path: the backup goes beside ".env" in ".",
+    // the tool is found, and its silent failure still says why.
+    QTemporaryDir dir;
+    const QByteArray original = publicKey + "A=1\n";
+    writeFile(dir.filePath(u".env"_s), original);
+    fakeTool(dir.path(), "exit 3\n");
+    const CliRun run = runCli({u"set"_s, u".env"_s, u"NEW"_s, u"x"_s, u"--encrypt"_s, u"--dotenvx"_s, u"./fake-dotenvx"_s},
+                              {.workingDirectory = dir.path()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains("exited with status 3"), run.err.constData());
+    QCOMPARE(readFile(dir.filePath(u".env"_s)), original);
+    QCOMPARE(namesIn(dir.path()), (QStringList{u".env"_s, u"fake-dotenvx"_s}));
+}
+
+void TestCliSafety::rollbackKeepsLinksModesOwners()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to give the file to another user");
+    QTemporaryDir dir;
+    const QString real = dir.filePath(u"real.env"_s);
+    const QByteArray original = publicKey + "A=1\n";
+    writeFile(real, original);
+    const struct passwd *nobody = ::getpwnam("nobody");
+    const struct group *adm = ::getgrnam("adm");
+    QVERIFY(nobody && adm);
+    QCOMPARE(::chown(QFile::encodeName(real).constData(), nobody->pw_uid, adm->gr_gid), 0);
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+    QVERIFY(QFile::link(u"real.env"_s, dir.filePath(u".env"_s)));
+    // While the tool runs, it records who may read the backup.
+    fakeTool(dir.path(), "stat -c '%a %U %G' '" + QFile::encodeName(dir.path()) + "'/.__kelvane_autosave_backup__-*.tmp > '"
+                                 + QFile::encodeName(dir.path()) + "/backup-mode'\nexit 1\n");
+    const CliRun run = runCli({u"set"_s, dir.filePath(u".env"_s), u"A"_s, u"2"_s, u"--encrypt"_s, u"--dotenvx"_s,
+                               dir.filePath(u"fake-dotenvx"_s)});
+    QCOMPARE(run.exitCode, 1);
+    QCOMPARE(readFile(dir.filePath(u"backup-mode"_s)).trimmed(), QByteArray("600 root root"));
+    QVERIFY(QFileInfo(dir.filePath(u".env"_s)).isSymLink());
+    QCOMPARE(readFile(real), original);
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(real).constData(), &st), 0);
+    QCOMPARE(st.st_mode & 07777, mode_t(0640));
+    QCOMPARE(st.st_uid, nobody->pw_uid);
+    QCOMPARE(st.st_gid, adm->gr_gid);
+    QCOMPARE(namesIn(dir.path()), (QStringList{u".env"_s, u"backup-mode"_s, u"fake-dotenvx"_s, u"real.env"_s}));
+}
+
+void TestCliSafety::interruptedSaveLeavesNothingBehind_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+}
+
+void TestCliSafety::interruptedSaveLeavesNothingBehind()
+{
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString env = dir.filePath(u".env"_s);
+    const QByteArray original = publicKey + "A=1\n";
+    writeFile(env, original);
+    const QByteArray folder = QFile::encodeName(dir.path());
+    // A tool that starts a child of its own and never finishes.
+    fakeTool(dir.path(), "sleep 300 &\necho $! > '" + folder + "/child.pid'\ntouch '" + folder + "/started'\nsleep 300\n");
+    QProcess cli;
+    cli.start(QStringLiteral(KELVANE_CLI_PATH),
+              {u"set"_s, env, u"NEW"_s, u"secret"_s, u"--encrypt"_s, u"--dotenvx"_s, dir.filePath(u"fake-dotenvx"_s)});
+    QVERIFY(waitFor([&] { return QFile::exists(dir.filePath(u"started"_s)); }));
+    QVERIFY(readFile(env).contains("NEW=")); // the save had begun
+    QVERIFY(!privateCopies().isEmpty());
+    ::kill(pid_t(cli.processId()), signal);
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitStatus(), QProcess::CrashExit); // ended by the signal, as it asked
+
+    QCOMPARE(readFile(env), original);
+    QCOMPARE(namesIn(dir.path()), (QStringList{u".env"_s, u"child.pid"_s, u"fake-dotenvx"_s, u"started"_s}));
+    QCOMPARE(privateCopies(), QStringList());
+    const pid_t child = pid_t(readFile(dir.filePath(u"child.pid"_s)).trimmed().toInt());
+    QVERIFY(child > 0);
+    QVERIFY(waitFor([&] { return processIsGone(child); }));
+}
+
+void TestCliSafety::fileSizeLimitFailsCleanly()
+{
+    QTemporaryDir dir;
+    const QString env = dir.filePath(u".env"_s);
+    writeFile(env, "A=1\n");
+    QProcess cli;
+    cli.setChildProcessModifier([] {
+        const struct rlimit limit = {100, 100};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    cli.start(QStringLiteral(KELVANE_CLI_PATH), {u"set"_s, env, u"A"_s, QString(200, u'x')});
+    QVERIFY(cli.waitForFinished(30000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit); // not killed by SIGXFSZ
+    QCOMPARE(cli.exitCode(), 1);
+    QVERIFY2(cli.readAllStandardError().contains("File too large"), "");
+    QCOMPARE(readFile(env), QByteArray("A=1\n"));
+    QCOMPARE(namesIn(dir.path()), QStringList{u".env"_s});
+}
+
+void TestCliSafety::leftoversOfKilledRunsAreSwept()
+{
+    // Private copies of processes that are gone, found at start-up; the live one stays.
+    const QString stale = runtimeDir() + u"/kelvane-dotenvx-999999999-AbCdEf"_s;
+    const QString live = runtimeDir() + u"/kelvane-dotenvx-%1-AbCdEf"_s.arg(::getpid());
+    for (const QString &folder : {stale, live}) {
+        QVERIFY(QDir().mkpath(folder));
+        writeFile(folder + u"/.env"_s, "A='plaintext'\n");
+    }
+    QTemporaryDir dir;
+    writeFile(dir.filePath(u".env"_s), publicKey);
+    fakeTool(dir.path(), "exit 1\n");
+    QCOMPARE(runCli({u"set"_s, dir.filePath(u".env"_s), u"A"_s, u"x"_s, u"--encrypt"_s, u"--dotenvx"_s,
+                     dir.filePath(u"fake-dotenvx"_s)})
+                     .exitCode,
+             1);
+    QVERIFY(!QFile::exists(stale));
+    QVERIFY(QFile::exists(live + u"/.env"_s));
+    QDir(live).removeRecursively();
+
+    // Temporary and backup files of saves killed outright, swept when the project is scanned:
+    // only old ones, and never one a running save holds.
+    QTemporaryDir project;
+    const QString old = project.filePath(u".__kelvane_autosave_backup__-OLD.tmp"_s);
+    const QString held = project.filePath(u".__kelvane_autosave_backup__.write-held.tmp"_s);
+    const QString fresh = project.filePath(u".__kelvane_autosave_backup__-FRESH.tmp"_s);
+    for (const QString &path : {old, held, fresh})
+        writeFile(path, "SECRET=1\n");
+    const struct utimbuf hourAgo = {::time(nullptr) - 3600, ::time(nullptr) - 3600};
+    QCOMPARE(::utime(QFile::encodeName(old).constData(), &hourAgo), 0);
+    QCOMPARE(::utime(QFile::encodeName(held).constData(), &hourAgo), 0);
+    const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY);
+    QCOMPARE(::flock(lock, LOCK_SH), 0);
+    QCOMPARE(runCli({u"scan"_s, project.path()}).exitCode, 0);
+    ::close(lock);
+    QVERIFY(!QFile::exists(old));
+    QVERIFY(QFile::exists(held));
+    QVERIFY(QFile::exists(fresh));
+}
+
+void TestCliSafety::valueFromStandardInput()
+{
+    QTemporaryDir dir;
+    const QString env = dir.filePath(u".env"_s);
+    writeFile(env, "A=1\nB=2\n");
+    QCOMPARE(runCli({u"set"_s, env, u"A"_s, u"--stdin"_s}, {.standardInput = "two words\n"}).exitCode, 0);
+    QCOMPARE(runCli({u"set"_s, env, u"B"_s, u"--stdin"_s}, {.standardInput = "no line feed"}).exitCode, 0);
+    QCOMPARE(readFile(env), QByteArray("A=two words\nB=no line feed\n"));
+    // Both a value and --stdin, or a value that is not text: refused.
+    QCOMPARE(runCli({u"set"_s, env, u"A"_s, u"x"_s, u"--stdin"_s}).exitCode, 2);
+    QCOMPARE(runCli({u"set"_s, env, u"A"_s, u"--stdin"_s}, {.standardInput = "\xff\n"}).exitCode, 2);
+    QCOMPARE(readFile(env), QByteArray("A=two words\nB=no line feed\n"));
+    QVERIFY(runCli({u"--help"_s}).out.contains("visible to every local user"));
+}
+
+void TestCliSafety::unreadableFoldersAreReported()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as another user");
+    QTemporaryDir dir;
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
+                                              | QFile::ExeOther);
+    const QString top = dir.filePath(u"top"_s);
+    const QString secret = top + u"/secret"_s;
+    QVERIFY(QDir().mkpath(secret));
+    QFile::setPermissions(top, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    writeFile(top + u"/.env"_s, "A=1\n");
+    writeFile(secret + u"/.env"_s, "B=1\n");
+
+    const CliRun partly = runCli({u"scan"_s, top}, {.asNobody = true});
+    QCOMPARE(partly.exitCode, 0);
+    QVERIFY2(partly.err.contains("cannot read " + QFile::encodeName(secret)), partly.err.constData());
+    QVERIFY(!partly.out.contains("secret"));
+    for (const QStringList &arguments : {QStringList{u"scan"_s, secret}, QStringList{u"watch"_s, secret, u"--seconds"_s, u"0"_s}}) {
+        const CliRun refused = runCli(arguments, {.asNobody = true});
+        QCOMPARE(refused.exitCode, 1);
+        QVERIFY2(refused.err.contains("Permission denied"), refused.err.constData());
+    }
+}
+
+void TestCliSafety::watchLimitsAndFullOutput()
+{
+    QTemporaryDir dir;
+    for (const QString &seconds : {u"1e30"_s, u"1e19"_s, u"-1"_s, u"inf"_s})
+        QCOMPARE(runCli({u"watch"_s, dir.path(), u"--seconds"_s, seconds}).exitCode, 2);
+
+    QProcess watch;
+    watch.setStandardOutputFile(u"/dev/full"_s);
+    watch.start(QStringLiteral(KELVANE_CLI_PATH), {u"watch"_s, dir.path(), u"--seconds"_s, u"60"_s});
+    QVERIFY(watch.waitForStarted());
+    for (int attempt = 0; attempt < 200 && watch.state() != QProcess::NotRunning; ++attempt) {
+        writeFile(dir.filePath(u".env"_s), QByteArray::number(attempt));
+        watch.waitForFinished(100);
+    }
+    QCOMPARE(watch.state(), QProcess::NotRunning);
+    QCOMPARE(watch.exitCode(), 1);
+    QVERIFY(watch.readAllStandardError().contains("cannot write the output"));
+}
+
+KELVANE_TEST_MAIN(TestCliSafety)
+#include "tst_cli_safety.moc"
