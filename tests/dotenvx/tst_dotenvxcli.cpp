@@ -326,11 +326,12 @@ void TestDotenvxCLI::toolFailures_data()
     QTest::newRow("stderr only") << QByteArray("echo 'no key' >&2; exit 1") << u"Decryption failed: no key\n"_s;
     QTest::newRow("stdout only") << QByteArray("printf 'out text'; exit 3") << u"Decryption failed: out text"_s;
     QTest::newRow("both") << QByteArray("echo out; echo err >&2; exit 1") << u"Decryption failed: err\n"_s;
-    QTest::newRow("nothing") << QByteArray("exit 1") << u"Decryption failed: "_s;
+    QTest::newRow("nothing") << QByteArray("exit 1") << u"Decryption failed: dotenvx exited with status 1 without a message."_s;
     QTest::newRow("no value") << QByteArray("echo '{}'") << u"Decryption failed: {}\n"_s;
     QTest::newRow("still encrypted") << QByteArray("echo '{\"SECRET\":\"encrypted:x\"}'; echo 'missing key' >&2")
                                      << u"Decryption failed: missing key\n"_s;
-    QTest::newRow("invalid utf-8") << QByteArray("printf '\\377\\376' >&2; exit 1") << u"Decryption failed: "_s;
+    QTest::newRow("invalid utf-8") << QByteArray("printf '\\377\\376' >&2; exit 1")
+                                   << u"Decryption failed: dotenvx exited with status 1 without a message."_s;
 }
 
 void TestDotenvxCLI::toolFailures()
@@ -393,7 +394,9 @@ void TestDotenvxCLI::drainsBothPipes()
 
 void TestDotenvxCLI::killsAToolThatNeverExits()
 {
-    const QString stuck = fakeTool(m_dir->path(), u"stuck"_s, "exec sleep 30");
+    // A wrapper that starts the real work as a child of its own: the whole group goes.
+    const QByteArray pidFile = QFile::encodeName(m_dir->path()) + "/child.pid";
+    const QString stuck = fakeTool(m_dir->path(), u"stuck"_s, "sleep 30 &\necho $! > '" + pidFile + "'\nwait");
     QElapsedTimer timer;
     timer.start();
     const Result<ProcessOutput> output = toolAt(stuck, 300).runTool(stuck, {}, m_dir->path());
@@ -401,6 +404,9 @@ void TestDotenvxCLI::killsAToolThatNeverExits()
     QCOMPARE(output.error().code, ETIMEDOUT);
     QVERIFY(output.error().description.contains(u"did not finish"));
     QVERIFY(timer.elapsed() < 20000);
+    const QString stat = u"/proc/"_s + QString::fromUtf8(read(QFile::decodeName(pidFile)).trimmed()) + u"/stat"_s;
+    // Gone, or a zombie that PID 1 has not reaped yet.
+    QTRY_VERIFY(!QFile::exists(stat) || read(stat).contains(") Z "));
 }
 
 void TestDotenvxCLI::keyNames_data()
