@@ -413,7 +413,8 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
         entry.encryption = EncryptionState::encrypted(ciphertext);
         entries.append(entry);
     }
-    if (const std::optional<IoError> error = EnvRenderer::write(document, path, entries))
+    // Never onto a file deleted while dotenvx ran.
+    if (const std::optional<IoError> error = FileIO::replaceAtomically(path, EnvRenderer::renderUtf8(document, entries)))
         return *error;
 
     // Read back what the file now holds, so the answer is what is stored.

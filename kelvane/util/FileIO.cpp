@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 
 #include <cerrno>
+#include <cstdio>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
@@ -272,8 +273,29 @@ std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, 
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode,
+                                             bool mustExist);
+
+} // namespace
+
 std::optional<IoError> FileIO::writeAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode)
 {
+    return writeThroughTemporary(path, bytes, newFileMode, false);
+}
+
+std::optional<IoError> FileIO::replaceAtomically(const QString &path, QByteArrayView bytes)
+{
+    return writeThroughTemporary(path, bytes, std::nullopt, true);
+}
+
+namespace {
+
+std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode,
+                                             bool mustExist)
+{
+    using namespace FileIO;
     IoError error;
     const std::optional<QByteArray> resolved = resolveLinks(QFile::encodeName(path), &error);
     if (!resolved)
@@ -283,7 +305,7 @@ std::optional<IoError> FileIO::writeAtomically(const QString &path, QByteArrayVi
     struct stat st;
     bool exists = true;
     if (::stat(target.constData(), &st) != 0) {
-        if (errno != ENOENT)
+        if (errno != ENOENT || mustExist)
             return IoError::fromErrno(errno);
         exists = false;
     } else if (!S_ISREG(st.st_mode)) {
@@ -330,8 +352,20 @@ std::optional<IoError> FileIO::writeAtomically(const QString &path, QByteArrayVi
         return fail(errno);
     if (file.close() != 0)
         return fail(errno);
-    if (::rename(temporary.constData(), target.constData()) != 0)
+    if (mustExist) {
+        // Swapped with the target, which must still be there; the old content leaves with the
+        // temporary's name. File systems without the exchange get the plain rename after a check.
+        if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            ::unlink(temporary.constData());
+        } else if (errno == EINVAL || errno == ENOSYS) {
+            if (::access(target.constData(), F_OK) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+                return fail(errno);
+        } else {
+            return fail(errno);
+        }
+    } else if (::rename(temporary.constData(), target.constData()) != 0) {
         return fail(errno);
+    }
 
     // Make the rename itself durable. Some file systems do not support syncing a folder; the
     // new content is in place either way, so this is best effort.
@@ -342,3 +376,5 @@ std::optional<IoError> FileIO::writeAtomically(const QString &path, QByteArrayVi
     }
     return std::nullopt;
 }
+
+} // namespace

@@ -62,4 +62,8 @@ QByteArray parentOf(const QByteArray &path);
 std::optional<IoError> writeAtomically(const QString &path, QByteArrayView bytes,
                                        std::optional<unsigned> newFileMode = std::nullopt);
 
+// The same for a file that must exist: a file deleted meanwhile is never brought back, not even
+// by a deletion during the write (ENOENT then, and nothing is created).
+std::optional<IoError> replaceAtomically(const QString &path, QByteArrayView bytes);
+
 } // namespace FileIO

@@ -718,15 +718,23 @@ void AppModel::applyReencryption(const SaveJob &job, const DotenvxResult<QList<S
 {
     m_saveRunning = false;
     if (m_documentGeneration != job.generation) {
-        // The document was reloaded or re-parsed while dotenvx ran: its rows are not the rows
-        // this save wrote. Show what the file now holds instead of mixing the two.
-        if (outcome)
+        // The document was re-parsed (a raw-text edit) or reloaded while dotenvx ran: its rows
+        // are not the rows this save wrote. The file keeps what dotenvx wrote, the new rows take
+        // the new ciphertexts where they still hold the old ones, and the edit is saved next.
+        if (outcome) {
             job.save.commit();
-        else
-            (void)job.save.rollback(); // the reload below shows what the file holds either way
-        // Reloading first also drops a save queued for the replaced rows.
-        if (const std::optional<EnvFile> file = selectedFile(); file && file->url == job.save.target())
-            loadSelectedFile();
+            adoptCiphertexts(job, outcome.value());
+        } else {
+            (void)job.save.rollback();
+            const DotenvxFailure &failure = outcome.error();
+            showError(u"autosave_failed"_s,
+                      failure.dotenvxError() ? failure.description() : tr("Autosave failed: ") + failure.description());
+        }
+        if (const std::optional<EnvFile> file = selectedFile(); file && file->url == job.save.target() && m_openFile) {
+            if (const Result<QByteArray> written = FileIO::readAll(job.save.target()))
+                m_openFileDigest = digestOf(written.value()); // what dotenvx wrote is Kelvane's own
+            m_saveQueued = true;
+        }
         endSave(job);
         return;
     }
@@ -756,6 +764,36 @@ void AppModel::applyReencryption(const SaveJob &job, const DotenvxResult<QList<S
         m_entries.replace(row, std::move(entry));
     }
     finishSave(job);
+}
+
+void AppModel::adoptCiphertexts(const SaveJob &job, const QList<SaveTransaction::Reencrypted> &results)
+{
+    const QList<EditableEnvEntry> saved = job.document.entries();
+    for (const SaveTransaction::Reencrypted &result : results) {
+        const auto before = std::find_if(saved.cbegin(), saved.cend(), [&](const EditableEnvEntry &e) { return e.id == result.id; });
+        if (before == saved.cend() || !before->encryption.storedCiphertext())
+            continue;
+        const QString oldCiphertext = *before->encryption.storedCiphertext();
+        const QStringView key = trimmedBlankAndNewline(before->key);
+        for (qsizetype row = 0; row < entries().size(); ++row) {
+            EditableEnvEntry entry = entries()[row];
+            if (entry.isCommentedOut || trimmedBlankAndNewline(entry.key) != key
+                || entry.encryption.storedCiphertext() != oldCiphertext)
+                continue;
+            if (entry.encryption.kind() == EncryptionState::Kind::revealed) {
+                entry.encryption = EncryptionState::revealed(result.ciphertext, result.plaintext);
+            } else if (entry.encryption.kind() == EncryptionState::Kind::encryptedPending) {
+                entry.encryption = EncryptionState::encryptedPending(
+                        result.ciphertext, entry.encryption.get<EncryptionState::EncryptedPending>()->pendingPlaintext);
+                entry.value = result.ciphertext;
+            } else {
+                entry.value = result.ciphertext;
+                entry.encryption = EncryptionState::encrypted(result.ciphertext);
+            }
+            m_entries.replace(row, std::move(entry));
+            entriesEdited();
+        }
+    }
 }
 
 void AppModel::finishSave(const SaveJob &job)
@@ -979,20 +1017,13 @@ void AppModel::toggleEncryptionReveal(const QUuid &id)
     if (row < 0)
         return;
     const EditableEnvEntry &entry = entries()[row];
-    if (const auto *pending = entry.encryption.get<EncryptionState::EncryptedPending>()) {
-        EditableEnvEntry revealed = entry;
-        revealed.value = pending->pendingPlaintext;
-        revealed.encryption = EncryptionState::revealed(pending->ciphertext, pending->pendingPlaintext);
-        m_entries.replace(row, std::move(revealed));
-        m_documentStale = true;
-        emit revealFinished(id);
-        return;
-    }
-    const auto *encrypted = entry.encryption.get<EncryptionState::Encrypted>();
+    // A pending edit is shown at once, but what the file holds is still decrypted: that is the
+    // committed value the edit is compared with, so the edit is still saved.
+    const std::optional<QString> stored = entry.encryption.storedCiphertext();
     const std::optional<EnvFile> file = selectedFile();
-    if (!encrypted || !file)
+    if (!stored || entry.encryption.kind() == EncryptionState::Kind::revealed || !file)
         return;
-    const QString ciphertext = encrypted->ciphertext;
+    const QString ciphertext = *stored;
     const std::shared_ptr<DotenvxInterface> dotenvx = m_deps.dotenvx;
     const QString key = entry.key;
     const QString path = file->url;
@@ -1011,11 +1042,12 @@ void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const
         showError(u"decrypt_failed"_s,
                   failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description());
     } else if (const qsizetype row = m_entries.indexOf(id);
-               row >= 0 && entries()[row].encryption == EncryptionState::encrypted(ciphertext)) {
+               row >= 0 && entries()[row].encryption.isMasked() && entries()[row].encryption.storedCiphertext() == ciphertext) {
         // Only onto the entry as it was asked for: a second reveal's late answer must not undo
-        // an edit made meanwhile.
+        // an edit made meanwhile. A pending edit stays the value shown (and to be saved).
         EditableEnvEntry revealed = entries()[row];
-        revealed.value = plaintext.value();
+        const auto *pending = revealed.encryption.get<EncryptionState::EncryptedPending>();
+        revealed.value = pending ? pending->pendingPlaintext : plaintext.value();
         revealed.encryption = EncryptionState::revealed(ciphertext, plaintext.value());
         m_entries.replace(row, std::move(revealed));
         m_documentStale = true;

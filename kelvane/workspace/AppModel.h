@@ -168,6 +168,9 @@ private:
     void cancelAutosave();
     void runSaveJob();
     void finishSave(const SaveJob &job);
+    // After a save that outlived a re-parse: rows still holding a ciphertext the save replaced
+    // take the new one.
+    void adoptCiphertexts(const SaveJob &job, const QList<SaveTransaction::Reencrypted> &results);
     void failSave(const SaveJob &job, const QString &message, bool rollBack = true);
     void endSave(const SaveJob &job);
     void applyReencryption(const SaveJob &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome);

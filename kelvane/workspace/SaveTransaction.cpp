@@ -74,7 +74,8 @@ QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const QLi
 
 std::optional<IoError> SaveTransaction::write(const QByteArray &text) const
 {
-    return FileIO::writeAtomically(m_target, text);
+    // A file deleted behind the save's back stays deleted.
+    return FileIO::replaceAtomically(m_target, text);
 }
 
 DotenvxResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::reencrypt(const QList<Reencryption> &items,
@@ -111,7 +112,7 @@ std::optional<IoError> SaveTransaction::rollback() const
     if (!bytes)
         return bytes.error();
     // The atomic writer keeps the file's mode, owner and group, and writes through links.
-    if (std::optional<IoError> error = FileIO::writeAtomically(QFile::decodeName(m_backup->target), bytes.value()))
+    if (std::optional<IoError> error = FileIO::replaceAtomically(QFile::decodeName(m_backup->target), bytes.value()))
         return error;
     commit();
     return std::nullopt;

@@ -75,6 +75,7 @@ private slots:
     void failedWriteKeepsOldFile();
     void refusesImpossibleTargets();
     void reading();
+    void replacingNeverRecreates();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -240,6 +241,24 @@ void TestFileIO::reading()
         QVERIFY2(!text.ok(), invalid.toHex().constData());
         QCOMPARE(text.error().code, EILSEQ);
     }
+}
+
+void TestFileIO::replacingNeverRecreates()
+{
+    // An existing file (through a link) is replaced with its mode; a missing one stays missing.
+    QVERIFY(!FileIO::writeAtomically(path(u"real.env"_s), "old", 0640));
+    QVERIFY(QFile::link(u"real.env"_s, path(u".env"_s)));
+    QVERIFY(!FileIO::replaceAtomically(path(u".env"_s), "new"));
+    QCOMPARE(FileIO::readAll(path(u"real.env"_s)).value(), QByteArray("new"));
+    QVERIFY(QFileInfo(path(u".env"_s)).isSymLink());
+    QCOMPARE(QFileInfo(path(u"real.env"_s)).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
+    QVERIFY(QFile::remove(path(u"real.env"_s)));
+    const std::optional<IoError> error = FileIO::replaceAtomically(path(u".env"_s), "again");
+    QVERIFY(error);
+    QCOMPARE(error->code, ENOENT);
+    QVERIFY(!QFile::exists(path(u"real.env"_s)));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{u".env"_s});
 }
 
 KELVANE_TEST_MAIN(TestFileIO)

@@ -19,7 +19,7 @@ private slots:
     void plaintextNeverReachesTheFolder();
     void rawEditDuringReencryption();
     void hiddenEditIsStillSaved();
-    void pendingValueRevealsWithoutTheTool();
+    void revealingAPendingEditKeepsIt();
     void decryptFailure();
     void commentedOutAndNoFile();
     void realDotenvxRoundTripsWithoutConflict();
@@ -109,7 +109,7 @@ void TestAppModelEncryption::plaintextNeverReachesTheFolder()
 void TestAppModelEncryption::rawEditDuringReencryption()
 {
     // While dotenvx re-encrypts, the raw text is edited: the save does not adopt its old layout
-    // for the new rows; the file keeps the new ciphertext and the editor shows the file.
+    // for the new rows, the file keeps the new ciphertext, and the raw edit is saved after it.
     QSemaphore inside;
     QSemaphore proceed;
     m_fixture->dotenvx->onEncrypt = [&](const QString &) {
@@ -122,9 +122,12 @@ void TestAppModelEncryption::rawEditDuringReencryption()
     m_model->updateRawText(QString::fromUtf8(m_original) + u"EXTRA=1\n"_s);
     proceed.release();
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QTRY_VERIFY(m_fixture->read(u"p/.env"_s).contains("EXTRA=1\n"));
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     const QByteArray onDisk = m_fixture->read(u"p/.env"_s);
     QVERIFY(onDisk.contains("SECRET=" + FakeDotenvx::ciphertextOf(u"next"_s).toUtf8()));
     QCOMPARE(m_model->rawText(), QString::fromUtf8(onDisk));
+    QCOMPARE(m_model->errorMessage(), std::nullopt);
     QCOMPARE(QDir(m_fixture->path(u"p"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u".env"_s});
 }
 
@@ -141,18 +144,19 @@ void TestAppModelEncryption::hiddenEditIsStillSaved()
     QVERIFY(m_fixture->read(u"p/.env"_s).contains("SECRET=" + ciphertext.toUtf8()));
 }
 
-void TestAppModelEncryption::pendingValueRevealsWithoutTheTool()
+void TestAppModelEncryption::revealingAPendingEditKeepsIt()
 {
+    // Revealed again before its save, a pending edit stays an edit: the committed value is what
+    // the file decrypts to, so the typed one is still encrypted into the file.
+    m_fixture->dotenvx->onEncrypt = [](const QString &) {}; // saves wait for nothing
     QVERIFY(reveal(u"SECRET"_s));
     m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
     m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
-    const int calls = m_fixture->dotenvx->decryptCalls;
-    m_model->toggleEncryptionReveal(idOf(*m_model, u"SECRET"_s));
-    QCOMPARE(m_fixture->dotenvx->decryptCalls, calls);
-    // The pending text now counts as committed: hiding returns to the stored ciphertext.
-    QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::revealed(u"encrypted:terces"_s, u"typed"_s));
-    m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
-    QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::encrypted(u"encrypted:terces"_s));
+    QVERIFY(reveal(u"SECRET"_s));
+    QCOMPARE(entryOf(*m_model, u"SECRET"_s).value, u"typed"_s);
+    QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::revealed(u"encrypted:terces"_s, u"secret"_s));
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QVERIFY(m_fixture->read(u"p/.env"_s).contains("SECRET=" + FakeDotenvx::ciphertextOf(u"typed"_s).toUtf8()));
 }
 
 void TestAppModelEncryption::decryptFailure()
