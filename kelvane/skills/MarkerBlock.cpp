@@ -4,7 +4,15 @@
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -76,8 +84,78 @@ Result<MarkerBlock::Action> InstallWriter::upsertMarker(const QString &path, con
         existing = current.value();
     else if (current.error().code != ENOENT)
         return current.error();
-    const MarkerBlock::UpsertResult result = MarkerBlock::upsert(existing, content, id);
+    MarkerBlock::UpsertResult result = MarkerBlock::upsert(existing, content, id);
+    // A file whose lines all end in CR LF gets its block in CR LF too.
+    if (existing.contains(u"\r\n"_s) && existing.count(u'\n') == existing.count(u"\r\n"_s)) {
+        result.text.replace(u"\r\n"_s, u"\n"_s);
+        result.text.replace(u"\n"_s, u"\r\n"_s);
+    }
     if (const std::optional<IoError> error = FileIO::writeAtomically(path, result.text.toUtf8()))
         return *error;
     return result.action;
+}
+
+namespace {
+
+QByteArray realPath(const QByteArray &path)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(path.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+
+bool isInside(const QByteArray &path, const QByteArray &root)
+{
+    return path == root || path.startsWith(root.endsWith('/') ? root : root + '/');
+}
+
+} // namespace
+
+std::optional<QString> InstallWriter::linkProblem(const QString &root, const QString &path)
+{
+    const QByteArray canonicalRoot = realPath(QFile::encodeName(root));
+    struct stat st;
+    if (canonicalRoot.isEmpty() || ::stat(canonicalRoot.constData(), &st) != 0)
+        return std::nullopt; // nothing there yet: the folders are created as real folders
+    const uid_t owner = st.st_uid;
+    const QString relative = QDir(root).relativeFilePath(path);
+    QByteArray current = canonicalRoot;
+    QString shown = root; // the path as the user knows it, for the message
+    for (const QString &component : relative.split(u'/', Qt::SkipEmptyParts)) {
+        const QByteArray candidate = current + '/' + QFile::encodeName(component);
+        shown += u'/' + component;
+        if (::lstat(candidate.constData(), &st) != 0)
+            return std::nullopt; // the rest does not exist and is created below `current`
+        if (!S_ISLNK(st.st_mode)) {
+            current = candidate;
+            continue;
+        }
+        QByteArray target = realPath(candidate);
+        QByteArray ownerPath = target;
+        if (target.isEmpty()) {
+            // Dangling: the file it names would be created. Its folder must be checked instead.
+            char link[PATH_MAX];
+            const ssize_t length = ::readlink(candidate.constData(), link, sizeof link - 1);
+            if (length <= 0)
+                return QCoreApplication::translate("InstallWriter", "%1 is a link that cannot be followed.").arg(shown);
+            QByteArray named(link, length);
+            if (!named.startsWith('/'))
+                named = current + '/' + named;
+            const qsizetype slash = named.lastIndexOf('/');
+            ownerPath = realPath(slash > 0 ? named.left(slash) : QByteArray("/"));
+            if (ownerPath.isEmpty())
+                return QCoreApplication::translate("InstallWriter", "%1 is a link to a place that does not exist.").arg(shown);
+            target = ownerPath + named.sliced(slash);
+        }
+        if (!isInside(target, canonicalRoot)) {
+            return QCoreApplication::translate("InstallWriter", "%1 is a link to %2, outside %3; nothing was written.")
+                    .arg(shown, QFile::decodeName(target), root);
+        }
+        if (::stat(ownerPath.constData(), &st) != 0 || st.st_uid != owner) {
+            return QCoreApplication::translate("InstallWriter", "%1 is a link to %2, which belongs to another user; "
+                                                                "nothing was written.")
+                    .arg(shown, QFile::decodeName(target));
+        }
+        current = target;
+    }
+    return std::nullopt;
 }

@@ -42,4 +42,10 @@ std::optional<IoError> writeDedicated(const QString &path, const QString &conten
 // owner's content is never replaced by the block alone.
 Result<MarkerBlock::Action> upsertMarker(const QString &path, const QString &content, const QString &id);
 
+// Why writing `path` (inside `root`, the home or the project folder) would reach outside it, or
+// nothing when it would not: every symbolic link on the way, folders included, must lead to a
+// place inside `root` that belongs to the user who owns `root`. A repository could otherwise
+// hold `.rules -> ~/.bashrc` and have the installer write into that.
+std::optional<QString> linkProblem(const QString &root, const QString &path);
+
 } // namespace InstallWriter

@@ -13,8 +13,10 @@ QString InstallStatus::name() const
 
 namespace {
 
-InstallStatus writeTarget(const ToolDescriptor &tool, const QString &location, const QString &content)
+InstallStatus writeTarget(const ToolDescriptor &tool, const QString &root, const QString &location, const QString &content)
 {
+    if (const std::optional<QString> problem = InstallWriter::linkProblem(root, location))
+        return InstallStatus::failed(location, *problem);
     if (tool.target.usesMarker()) {
         const Result<MarkerBlock::Action> action = InstallWriter::upsertMarker(location, content, MarkerBlock::markerID);
         if (!action)
@@ -41,12 +43,12 @@ InstallSession SkillsInstallerService::runInstall(const SkillEntry &entry, const
             session.reports.append({QUuid::createUuid(), tool.id, tool.displayName, std::move(project), std::move(status)});
         };
         if (!tool.target.isProjectScoped()) {
-            report(std::nullopt, writeTarget(tool, *tool.target.resolve(context.homeDirectory, std::nullopt), content));
+            report(std::nullopt, writeTarget(tool, context.homeDirectory, *tool.target.resolve(context.homeDirectory, std::nullopt), content));
         } else if (context.projectURLs.isEmpty()) {
             report(std::nullopt, InstallStatus::skipped(u"사이드바에 프로젝트가 없습니다."_s));
         } else {
             for (const QString &project : context.projectURLs)
-                report(project, writeTarget(tool, *tool.target.resolve(context.homeDirectory, project), content));
+                report(project, writeTarget(tool, project, *tool.target.resolve(context.homeDirectory, project), content));
         }
     }
     session.id = QUuid::createUuid();

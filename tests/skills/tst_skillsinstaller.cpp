@@ -6,8 +6,12 @@
 #include "util/Sha256.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +67,8 @@ private slots:
     void withoutProjects();
     void withTwoProjectsAndASecondRun();
     void aBrokenProjectFailsOnlyItsOwnReports();
+    void linksOutOfTheRootAreNotFollowed();
+    void sharedCrlfFileGetsACrlfBlock();
     void controller();
 
 private:
@@ -165,6 +171,64 @@ void TestSkillsInstaller::aBrokenProjectFailsOnlyItsOwnReports()
     QCOMPARE(summary.value(u"had_failures"_s), QVariant(true));
     QCOMPARE(summary.value(u"tools_failed"_s).toStringList(), QStringList{u"cursor"_s});
     QCOMPARE(summary.value(u"tools_succeeded"_s).toStringList().count(u"cursor"_s), 1);
+}
+
+void TestSkillsInstaller::linksOutOfTheRootAreNotFollowed()
+{
+    // A cloned repository aims the rule files at the user's own files elsewhere.
+    const QString repo = project(u"repo"_s);
+    const QString elsewhere = project(u"elsewhere"_s);
+    QVERIFY(QDir().mkpath(repo + u"/.cursor/rules"_s));
+    QVERIFY(QDir().mkpath(elsewhere));
+    QVERIFY(QDir().mkpath(home() + u"/.ssh"_s));
+    QVERIFY(!FileIO::writeAtomically(home() + u"/.bashrc"_s, "export PATH\n"));
+    QVERIFY(!FileIO::writeAtomically(home() + u"/.ssh/authorized_keys"_s, "ssh-ed25519 AAAA\n"));
+    QVERIFY(QFile::link(home() + u"/.bashrc"_s, repo + u"/.rules"_s));                                  // zed, shared file
+    QVERIFY(QFile::link(home() + u"/.ssh/authorized_keys"_s, repo + u"/.cursor/rules/quorvalent.mdc"_s)); // cursor
+    QVERIFY(QFile::link(elsewhere, repo + u"/.github"_s));                                           // copilot, a folder
+    QVERIFY(QFile::link(elsewhere + u"/created-by-link"_s, repo + u"/replit.md"_s));                  // dangling
+    // A link that stays inside the project is followed.
+    QVERIFY(QDir().mkpath(repo + u"/docs"_s));
+    QVERIFY(QFile::link(u"docs"_s, repo + u"/.junie"_s));
+
+    const InstallSession session = SkillsInstallerService::runInstall(testEntry(), {home(), {repo}});
+    QMap<QString, QString> failed;
+    for (const InstallReport &report : session.reports) {
+        if (report.status.kind() == InstallStatus::Kind::failed)
+            failed.insert(report.toolID, report.status.reason());
+    }
+    QCOMPARE(failed.keys(), (QStringList{u"copilot"_s, u"cursor"_s, u"replit"_s, u"zed"_s}));
+    QVERIFY2(failed[u"zed"_s].contains(repo + u"/.rules is a link to"_s), qPrintable(failed[u"zed"_s]));
+    QVERIFY2(failed[u"copilot"_s].contains(repo + u"/.github is a link"_s), qPrintable(failed[u"copilot"_s]));
+    QCOMPARE(FileIO::readAll(home() + u"/.bashrc"_s).value(), QByteArray("export PATH\n"));
+    QCOMPARE(FileIO::readAll(home() + u"/.ssh/authorized_keys"_s).value(), QByteArray("ssh-ed25519 AAAA\n"));
+    QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QVERIFY(FileIO::readAll(repo + u"/docs/AGENTS.md"_s).value().contains("Never edit .env files."));
+
+    // Inside the project, but someone else's file: not written either.
+    if (::geteuid() == 0) {
+        QVERIFY(!FileIO::writeAtomically(repo + u"/theirs.md"_s, "theirs\n"));
+        QCOMPARE(::chown(QFile::encodeName(repo + u"/theirs.md"_s).constData(), 65534, 65534), 0);
+        QVERIFY(QFile::remove(repo + u"/.rules"_s));
+        QVERIFY(QFile::link(u"theirs.md"_s, repo + u"/.rules"_s));
+        const InstallSession again = SkillsInstallerService::runInstall(testEntry(), {home(), {repo}});
+        const auto zed = std::find_if(again.reports.cbegin(), again.reports.cend(),
+                                      [](const InstallReport &report) { return report.toolID == u"zed"; });
+        QCOMPARE(zed->status.kind(), InstallStatus::Kind::failed);
+        QVERIFY2(zed->status.reason().contains(u"another user"_s), qPrintable(zed->status.reason()));
+        QCOMPARE(FileIO::readAll(repo + u"/theirs.md"_s).value(), QByteArray("theirs\n"));
+    }
+}
+
+void TestSkillsInstaller::sharedCrlfFileGetsACrlfBlock()
+{
+    const QString file = project(u"crlf.md"_s);
+    QVERIFY(!FileIO::writeAtomically(file, "# Mine\r\nkeep\r\n"));
+    QCOMPARE(InstallWriter::upsertMarker(file, u"Rule\nline two"_s, MarkerBlock::markerID).value(), MarkerBlock::Action::created);
+    const QByteArray text = FileIO::readAll(file).value();
+    QVERIFY(text.startsWith("# Mine\r\nkeep\r\n"));
+    QVERIFY(text.contains("Rule\r\nline two\r\n"));
+    QCOMPARE(text.count('\n'), text.count("\r\n"));
 }
 
 void TestSkillsInstaller::controller()
