@@ -106,11 +106,11 @@ bool checkFolder(const QString &path, const char *verb, std::FILE *err)
 {
     struct stat st;
     int code = 0;
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+    if (::stat(Paths::encode(path).constData(), &st) != 0)
         code = errno;
     else if (!S_ISDIR(st.st_mode))
         code = ENOTDIR;
-    else if (!FileIO::listFolder(QFile::encodeName(path), true, [](const char *, unsigned char) {}))
+    else if (!FileIO::listFolder(Paths::encode(path), true, [](const char *, unsigned char) {}))
         code = errno; // there, but not readable: an empty answer would be a lie
     if (code == 0)
         return true;
@@ -289,6 +289,11 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
 {
     if (key.isEmpty()) {
         print(err, tr("kelvane-cli: the key is empty\n"));
+        return badUsage;
+    }
+    // Bytes that are not UTF-8 come in as stand-ins (see Paths::decode); a file holds text.
+    if (Paths::displayText(key) != key || Paths::displayText(value) != value) {
+        print(err, tr("kelvane-cli: the key and the value must be valid UTF-8 text\n"));
         return badUsage;
     }
     std::optional<EnvDocument> loaded = loadOrReport(path, err);

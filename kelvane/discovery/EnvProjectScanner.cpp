@@ -64,14 +64,14 @@ public:
     Scan(const QString &rootPath, const QSet<QString> &ignore) : m_rootPath(rootPath)
     {
         for (const QString &name : ignore)
-            m_ignoredNames.insert(QFile::encodeName(name));
+            m_ignoredNames.insert(Paths::encode(name));
     }
 
     QStringList unreadable;
 
     QHash<QString, QList<EnvFile>> run()
     {
-        m_pending.append({QFile::encodeName(m_rootPath), false});
+        m_pending.append({Paths::encode(m_rootPath), false});
         while (!m_pending.isEmpty())
             enumerate(m_pending.takeLast());
         for (QList<EnvFile> &files : m_filesByDirectory)
@@ -95,11 +95,11 @@ private:
             } else if (type == DT_REG && std::strncmp(name, FileIO::temporaryNamePrefix.data(), FileIO::temporaryNamePrefix.size()) == 0) {
                 sweepLeftover(childPath(folder.path, name));
             } else if (type == DT_REG && mayBeEnvFileName(name)) {
-                const QString fileName = QFile::decodeName(name);
+                const QString fileName = Paths::decode(name);
                 if (!EnvProjectScanner::isEnvFileName(fileName))
                     return;
                 if (folderText.isNull())
-                    folderText = QFile::decodeName(folder.path);
+                    folderText = Paths::decode(folder.path);
                 m_filesByDirectory[folderText].append(
                         EnvFile{Paths::child(folderText, fileName), EnvProjectScanner::relativePath(folderText, m_rootPath)});
             }
@@ -107,7 +107,7 @@ private:
         // A file or a link where a folder was (a DT_UNKNOWN entry tried as one), or a folder gone
         // meanwhile, is nothing to report.
         if (!listed && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
-            unreadable.append(QFile::decodeName(folder.path));
+            unreadable.append(Paths::decode(folder.path));
     }
 
     // A temporary or backup file of a save that can no longer need it: the writer leaves the old

@@ -141,7 +141,7 @@ private:
             forgetWatch(event.wd);
             return;
         }
-        const QString name = event.len > 0 ? QFile::decodeName(event.name) : QString();
+        const QString name = event.len > 0 ? Paths::decode(event.name) : QString();
         const QString path = name.isEmpty() ? folder : Paths::child(folder, name);
         const bool isDirectory = event.mask & IN_ISDIR;
         pending.append(Event{path, isDirectory, bool(event.mask & IN_CREATE),
@@ -164,7 +164,7 @@ private:
         QStringList folders{top};
         while (!folders.isEmpty() && !m_watchLimitReached) {
             const QString folder = folders.takeLast();
-            const QByteArray native = QFile::encodeName(folder);
+            const QByteArray native = Paths::encode(folder);
             const uint32_t mask = watchMask | (folder == m_root ? 0 : IN_DONT_FOLLOW);
             const int wd = ::inotify_add_watch(m_inotifyFd, native.constData(), mask);
             if (wd < 0) {
@@ -178,7 +178,7 @@ private:
             }
             rememberWatch(wd, folder);
             FileIO::listFolder(native, true, [&](const char *rawName, unsigned char type) {
-                const QString name = QFile::decodeName(rawName);
+                const QString name = Paths::decode(rawName);
                 const QString path = Paths::child(folder, name);
                 if (found)
                     found->append(Event{path, type == DT_DIR, true, false, false, false, false});

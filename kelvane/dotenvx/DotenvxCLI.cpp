@@ -38,7 +38,7 @@ QString tr(const char *text)
 
 bool isExecutableFile(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Paths::encode(path);
     struct stat st;
     return !path.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)
             && ::access(native.constData(), X_OK) == 0;
@@ -64,6 +64,13 @@ QString messageOf(const ProcessOutput &output)
 
 constexpr QByteArrayView privateFolderPrefix = "kelvane-dotenvx-";
 
+// The private copy's name: the user's file name (dotenvx derives key names from it), with any
+// byte that is not UTF-8 shown as U+FFFD so that the name can go on a command line.
+QString copyNameFor(const QString &path)
+{
+    return Paths::displayText(Paths::lastComponent(Paths::standardized(path)));
+}
+
 QString privateFolderBase()
 {
     QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
@@ -79,7 +86,7 @@ void removeStalePrivateFolders()
     for (const QString &base : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()}) {
         if (base.isEmpty())
             continue;
-        const QByteArray folder = QFile::encodeName(base);
+        const QByteArray folder = Paths::encode(base);
         FileIO::listFolder(folder, true, [&](const char *name, unsigned char type) {
             const QByteArrayView entry(name);
             if (type != DT_DIR || !entry.startsWith(privateFolderPrefix))
@@ -106,10 +113,10 @@ public:
     PrivateFolder()
     {
         // The process id in the name tells a later run whether the folder's owner is gone.
-        QByteArray pattern = QFile::encodeName(privateFolderBase()) + '/' + privateFolderPrefix.toByteArray()
+        QByteArray pattern = Paths::encode(privateFolderBase()) + '/' + privateFolderPrefix.toByteArray()
                 + QByteArray::number(::getpid()) + "-XXXXXX";
         if (::mkdtemp(pattern.data())) { // mode 0700
-            m_path = QFile::decodeName(pattern);
+            m_path = Paths::decode(pattern);
             m_cleanup.push_back(SignalCleanup::Registration::removeFolder(pattern));
         } else {
             m_error = IoError::fromErrno(errno);
@@ -119,7 +126,7 @@ public:
     {
         if (!m_path.isEmpty()) {
             std::error_code ignored;
-            std::filesystem::remove_all(QFile::encodeName(m_path).toStdString(), ignored);
+            std::filesystem::remove_all(Paths::encode(m_path).toStdString(), ignored);
         }
     }
     PrivateFolder(const PrivateFolder &) = delete;
@@ -132,10 +139,10 @@ public:
     Result<QString> write(const QString &name, const QString &text) const
     {
         const QString file = m_path + u'/' + name;
-        const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const int fd = ::open(Paths::encode(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd < 0)
             return IoError::fromErrno(errno);
-        m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(QFile::encodeName(file)));
+        m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(Paths::encode(file)));
         const QByteArray bytes = text.toUtf8();
         qsizetype done = 0;
         while (done < bytes.size()) {
@@ -320,14 +327,20 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     PrivateFolder folder;
     if (folder.path().isEmpty())
         return folder.error();
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = copyNameFor(path);
     const Result<QString> copy = folder.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
     if (!copy)
         return copy.error();
     QStringList arguments{u"get"_s, u"-f"_s, copy.value()};
-    const QString keysFile = Paths::parent(Paths::standardized(path)).toString() + u"/.env.keys"_s;
-    if (QFileInfo(keysFile).isFile())
-        arguments << u"-fk"_s << keysFile; // else the private key may come from the environment
+    // Handed over as a link in the private folder: an argument is text, and the user's folder
+    // name need not be.
+    const QByteArray keysFile = Paths::encode(Paths::parent(Paths::standardized(path))) + "/.env.keys";
+    struct stat keys;
+    if (::stat(keysFile.constData(), &keys) == 0 && S_ISREG(keys.st_mode)) {
+        const QString link = folder.path() + u"/.env.keys"_s;
+        if (::symlink(keysFile.constData(), Paths::encode(link).constData()) == 0)
+            arguments << u"-fk"_s << link; // else the private key may come from the environment
+    }
     // --overload: the file's value wins over a variable of the same name in Kelvane's environment.
     arguments << u"--overload"_s << u"--format"_s << u"json"_s;
     const Result<ProcessOutput> run = runTool(*executable, arguments, folder.path());
@@ -359,7 +372,7 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     if (!original)
         return original.error();
     const QString publicKeys = publicKeyLines(original.value());
-    const QString fileName = QFileInfo(path).fileName();
+    const QString fileName = copyNameFor(path);
     if (publicKeys.isEmpty()) {
         return DotenvxError::encryptFailed(tr("%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once "
                                               "first (dotenvx encrypt -f %1), then try again.")

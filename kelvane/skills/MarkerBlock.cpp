@@ -112,7 +112,7 @@ bool isInside(const QByteArray &path, const QByteArray &root)
 
 std::optional<QString> InstallWriter::linkProblem(const QString &root, const QString &path)
 {
-    const QByteArray canonicalRoot = realPath(QFile::encodeName(root));
+    const QByteArray canonicalRoot = realPath(Paths::encode(root));
     struct stat st;
     if (canonicalRoot.isEmpty() || ::stat(canonicalRoot.constData(), &st) != 0)
         return std::nullopt; // nothing there yet: the folders are created as real folders
@@ -121,7 +121,7 @@ std::optional<QString> InstallWriter::linkProblem(const QString &root, const QSt
     QByteArray current = canonicalRoot;
     QString shown = root; // the path as the user knows it, for the message
     for (const QString &component : relative.split(u'/', Qt::SkipEmptyParts)) {
-        const QByteArray candidate = current + '/' + QFile::encodeName(component);
+        const QByteArray candidate = current + '/' + Paths::encode(component);
         shown += u'/' + component;
         if (::lstat(candidate.constData(), &st) != 0)
             return std::nullopt; // the rest does not exist and is created below `current`
@@ -148,12 +148,12 @@ std::optional<QString> InstallWriter::linkProblem(const QString &root, const QSt
         }
         if (!isInside(target, canonicalRoot)) {
             return QCoreApplication::translate("InstallWriter", "%1 is a link to %2, outside %3; nothing was written.")
-                    .arg(shown, QFile::decodeName(target), root);
+                    .arg(shown, Paths::decode(target), root);
         }
         if (::stat(ownerPath.constData(), &st) != 0 || st.st_uid != owner) {
             return QCoreApplication::translate("InstallWriter", "%1 is a link to %2, which belongs to another user; "
                                                                 "nothing was written.")
-                    .arg(shown, QFile::decodeName(target));
+                    .arg(shown, Paths::decode(target));
         }
         current = target;
     }

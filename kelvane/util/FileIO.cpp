@@ -1,5 +1,6 @@
 #include "FileIO.h"
 
+#include "Paths.h"
 #include "SignalCleanup.h"
 
 #include <QCoreApplication>
@@ -159,7 +160,7 @@ bool FileIO::listFolder(const QByteArray &path, bool followLink,
 Result<QByteArray> FileIO::readAll(const QString &path, qint64 limit)
 {
     // O_NONBLOCK so that a FIFO does not hang the open; it is refused right after.
-    const int fd = openRetrying(QFile::encodeName(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int fd = openRetrying(Paths::encode(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return IoError::fromErrno(errno);
     FileDescriptor file(fd);
@@ -198,7 +199,7 @@ Result<QByteArray> FileIO::readAll(const QString &path, qint64 limit)
 
 std::optional<IoError> FileIO::makeDirectories(const QString &path)
 {
-    const QByteArray native = QFile::encodeName(path);
+    const QByteArray native = Paths::encode(path);
     struct stat st;
     if (::stat(native.constData(), &st) == 0)
         return S_ISDIR(st.st_mode) ? std::nullopt : std::optional(IoError::fromErrno(ENOTDIR));
@@ -206,7 +207,7 @@ std::optional<IoError> FileIO::makeDirectories(const QString &path)
         return IoError::fromErrno(errno);
     const QByteArray parent = parentOf(native);
     if (parent != native) {
-        if (std::optional<IoError> error = makeDirectories(QFile::decodeName(parent)))
+        if (std::optional<IoError> error = makeDirectories(Paths::decode(parent)))
             return error;
     }
     if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
@@ -233,7 +234,7 @@ Result<QString> FileIO::readUtf8(const QString &path)
 
 std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, std::optional<unsigned> mode)
 {
-    const int source = openRetrying(QFile::encodeName(from), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int source = openRetrying(Paths::encode(from), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0)
         return IoError::fromErrno(errno);
     FileDescriptor in(source);
@@ -242,7 +243,7 @@ std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, 
         return IoError::fromErrno(errno);
     if (!S_ISREG(st.st_mode))
         return notRegularFile(st);
-    const QByteArray target = QFile::encodeName(to);
+    const QByteArray target = Paths::encode(to);
     const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode ? mode_t(*mode) : st.st_mode & 0777);
     if (fd < 0)
         return IoError::fromErrno(errno);
@@ -297,7 +298,7 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
 {
     using namespace FileIO;
     IoError error;
-    const std::optional<QByteArray> resolved = resolveLinks(QFile::encodeName(path), &error);
+    const std::optional<QByteArray> resolved = resolveLinks(Paths::encode(path), &error);
     if (!resolved)
         return error;
     const QByteArray &target = *resolved;

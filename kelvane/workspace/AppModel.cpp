@@ -40,13 +40,13 @@ QByteArray digestOf(const QByteArray &bytes)
 bool exists(const QString &path)
 {
     struct stat st;
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return ::lstat(Paths::encode(path).constData(), &st) == 0;
 }
 
 bool isDirectory(const QString &path)
 {
     struct stat st;
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+    return ::stat(Paths::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 qint64 count(qsizetype n)
@@ -949,7 +949,7 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
     if (withoutValues) {
         // The copy is no more readable than its source, values or not.
         struct stat st;
-        const std::optional<unsigned> mode = ::stat(QFile::encodeName(source.url).constData(), &st) == 0
+        const std::optional<unsigned> mode = ::stat(Paths::encode(source.url).constData(), &st) == 0
                 ? std::optional(unsigned(st.st_mode & 0777))
                 : std::nullopt;
         const Result<EnvDocument> document = EnvParser::load(source.url);
@@ -971,7 +971,7 @@ bool AppModel::deleteFile(const EnvFile &file)
 {
     const Result<EnvDocument> document = EnvParser::load(file.url);
     const qint64 entryCount = document ? count(document.value().entryCount()) : -1;
-    if (::unlink(QFile::encodeName(file.url).constData()) != 0) {
+    if (::unlink(Paths::encode(file.url).constData()) != 0) {
         showError(u"delete_failed"_s, tr("Failed to delete file: ") + IoError::fromErrno(errno).description);
         return false;
     }
@@ -995,8 +995,8 @@ QStringList AppModel::projectDirectorySuggestions() const
     while (!pending.isEmpty()) {
         const QString relative = pending.takeLast();
         const QString folder = relative.isEmpty() ? project->directoryURL : Paths::child(project->directoryURL, relative);
-        FileIO::listFolder(QFile::encodeName(folder), true, [&](const char *rawName, unsigned char type) {
-            const QString name = QFile::decodeName(rawName);
+        FileIO::listFolder(Paths::encode(folder), true, [&](const char *rawName, unsigned char type) {
+            const QString name = Paths::decode(rawName);
             if (type != DT_DIR || EnvProjectScanner::isPrunedDirectoryName(name, EnvProjectScanner::ignoredDirectoryNames()))
                 return;
             const QString child = relative.isEmpty() ? name : relative + u'/' + name;

@@ -34,7 +34,7 @@ SaveTransaction SaveTransaction::begin(const QString &target)
 {
     SaveTransaction save;
     save.m_target = target;
-    const Result<QByteArray> resolved = FileIO::resolvedPath(QFile::encodeName(target));
+    const Result<QByteArray> resolved = FileIO::resolvedPath(Paths::encode(target));
     if (!resolved)
         return save;
     const QByteArray folder = FileIO::parentOf(resolved.value()) + '/';
@@ -44,7 +44,7 @@ SaveTransaction SaveTransaction::begin(const QString &target)
     backup->path = folder + name + ".tmp";
     backup->target = resolved.value();
     // Owner-only: a copy of the secrets is never readable by anyone the file was not.
-    if (FileIO::copyFile(QFile::decodeName(backup->target), QFile::decodeName(backup->path), 0600))
+    if (FileIO::copyFile(Paths::decode(backup->target), Paths::decode(backup->path), 0600))
         return save;
     backup->fd = ::open(backup->path.constData(), O_RDONLY | O_CLOEXEC);
     if (backup->fd >= 0)
@@ -108,11 +108,11 @@ std::optional<IoError> SaveTransaction::rollback() const
         commit(); // deleted meanwhile: it stays deleted
         return std::nullopt;
     }
-    const Result<QByteArray> bytes = FileIO::readAll(QFile::decodeName(m_backup->path));
+    const Result<QByteArray> bytes = FileIO::readAll(Paths::decode(m_backup->path));
     if (!bytes)
         return bytes.error();
     // The atomic writer keeps the file's mode, owner and group, and writes through links.
-    if (std::optional<IoError> error = FileIO::replaceAtomically(QFile::decodeName(m_backup->target), bytes.value()))
+    if (std::optional<IoError> error = FileIO::replaceAtomically(Paths::decode(m_backup->target), bytes.value()))
         return error;
     commit();
     return std::nullopt;

@@ -97,6 +97,7 @@ private slots:
     void valueFromStandardInput();
     void unreadableFoldersAreReported();
     void watchLimitsAndFullOutput();
+    void namesThatAreNotUtf8();
 };
 
 void TestCliSafety::bareNameFailingToolIsRolledBack()
@@ -299,6 +300,43 @@ void TestCliSafety::watchLimitsAndFullOutput()
     QCOMPARE(watch.state(), QProcess::NotRunning);
     QCOMPARE(watch.exitCode(), 1);
     QVERIFY(watch.readAllStandardError().contains("cannot write the output"));
+}
+
+void TestCliSafety::namesThatAreNotUtf8()
+{
+    // ".env\xff" and ".env\uFFFD" are two files; each is listed and edited as itself.
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    const QByteArray raw = folder + "/.env\xff";
+    const QByteArray replacement = folder + "/.env\xef\xbf\xbd";
+    for (const QByteArray &path : {raw, replacement}) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "A=1\n", 4), ssize_t(4));
+        ::close(fd);
+    }
+    const CliRun scan = runCli({u"scan"_s, dir.path()});
+    QCOMPARE(scan.exitCode, 0);
+    QVERIFY2(scan.out.contains("\".env\\udcff\"") && scan.out.contains("\".env\xef\xbf\xbd\""), scan.out.constData());
+
+    // Arguments go through a shell so that the raw byte reaches the program as it is.
+    QProcess shell;
+    shell.start(u"sh"_s, {u"-c"_s, u"exec \"$0\" set \"$(printf '%s/.env\\377' \"$1\")\" A 2"_s,
+                          QStringLiteral(KELVANE_CLI_PATH), dir.path()});
+    QVERIFY(shell.waitForFinished(30000));
+    QCOMPARE(shell.exitCode(), 0);
+    QCOMPARE(readFile(QFile::decodeName(replacement)), QByteArray("A=1\n"));
+    QFile rawFile;
+    const int fd = ::open(raw.constData(), O_RDONLY);
+    QVERIFY(rawFile.open(fd, QIODevice::ReadOnly, QFile::AutoCloseHandle));
+    QCOMPARE(rawFile.readAll(), QByteArray("A=2\n"));
+
+    // A value that is not text is refused rather than mangled.
+    QProcess value;
+    value.start(u"sh"_s, {u"-c"_s, u"exec \"$0\" set \"$1\" A \"$(printf 'x\\377')\""_s, QStringLiteral(KELVANE_CLI_PATH),
+                          QFile::decodeName(replacement)});
+    QVERIFY(value.waitForFinished(30000));
+    QCOMPARE(value.exitCode(), 2);
 }
 
 KELVANE_TEST_MAIN(TestCliSafety)

@@ -1,8 +1,10 @@
 #include "common/TestEnvironment.h"
 #include "util/FileIO.h"
+#include "util/Paths.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 #include <csignal>
@@ -76,6 +78,7 @@ private slots:
     void refusesImpossibleTargets();
     void reading();
     void replacingNeverRecreates();
+    void pathsKeepTheirBytes();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -259,6 +262,27 @@ void TestFileIO::replacingNeverRecreates()
     QVERIFY(!QFile::exists(path(u"real.env"_s)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{u".env"_s});
+}
+
+void TestFileIO::pathsKeepTheirBytes()
+{
+    // Any bytes survive decode and encode; valid UTF-8 decodes as itself.
+    QRandomGenerator random(7);
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray bytes(int(random.bounded(1, 12)), Qt::Uninitialized);
+        for (char &c : bytes)
+            c = char(random.bounded(4) == 0 ? random.bounded(256) : random.bounded(0x20, 0x7f));
+        if (random.bounded(4) == 0)
+            bytes += "\xc3\xa9\xef\xbb\xbf\xf0\x9f\x94\x91"; // é, a BOM, 🔑
+        QCOMPARE(Paths::encode(Paths::decode(bytes)), bytes);
+        if (QByteArrayView(bytes).isValidUtf8())
+            QCOMPARE(Paths::decode(bytes).toUtf8(), bytes); // plain text, no stand-ins
+    }
+    // Overlong forms and encoded surrogates are bytes of their own, shown as U+FFFD.
+    for (const QByteArray &bytes : {QByteArray("\xc0\xaf"), QByteArray("\xed\xa0\x80"), QByteArray(".env\xff")}) {
+        QCOMPARE(Paths::encode(Paths::decode(bytes)), bytes);
+        QVERIFY(Paths::displayText(Paths::decode(bytes)).contains(QChar(QChar::ReplacementCharacter)));
+    }
 }
 
 KELVANE_TEST_MAIN(TestFileIO)
