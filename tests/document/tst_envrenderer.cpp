@@ -203,36 +203,36 @@ void TestEnvRenderer::readBackProblem_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("comment"); // the entry's inline comment
     QTest::addColumn<QString>("problem"); // a part of the message; empty: reads back
 
-    QTest::newRow("plain") << u"A"_s << u"value with spaces"_s << QString();
-    QTest::newRow("quoted hash") << u"A"_s << u"'pass #word'"_s << QString();
-    QTest::newRow("quoted line break") << u"A"_s << u"\"x\nB=evil\""_s << QString();
-    QTest::newRow("empty") << u"A"_s << QString() << QString();
-    QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString();
-    QTest::newRow("line break") << u"A"_s << u"x\nB=evil"_s << u"line break"_s;
-    QTest::newRow("hash") << u"A"_s << u"pass #word"_s << u"Write it in quotes: 'pass #word'"_s;
-    QTest::newRow("leading blank") << u"A"_s << u" x"_s << u"Blanks at the start"_s;
-    QTest::newRow("hash first") << u"A"_s << u"#x"_s << u"reads as empty"_s;
-    QTest::newRow("open quote") << u"A"_s << u"\"abc"_s << u"does not close"_s;
-    QTest::newRow("line separator") << u"A"_s << u"a\u2028b"_s << u"line break"_s;
+    QTest::newRow("plain") << u"A"_s << u"value with spaces"_s << QString() << QString();
+    QTest::newRow("quoted hash") << u"A"_s << u"'pass #word'"_s << QString() << QString();
+    QTest::newRow("quoted line break") << u"A"_s << u"\"x\nB=evil\""_s << QString() << QString();
+    QTest::newRow("empty") << u"A"_s << QString() << QString() << QString();
+    QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString() << QString();
+    QTest::newRow("line break") << u"A"_s << u"x\nB=evil"_s << QString() << u"line break"_s;
+    QTest::newRow("hash") << u"A"_s << u"pass #word"_s << QString() << u"Write it in quotes: 'pass #word'"_s;
+    QTest::newRow("leading blank") << u"A"_s << u" x"_s << QString() << u"Blanks at the start"_s;
+    QTest::newRow("hash first") << u"A"_s << u"#x"_s << QString() << u"reads as empty"_s;
+    QTest::newRow("open quote") << u"A"_s << u"\"abc"_s << QString() << u"does not close"_s;
+    QTest::newRow("line separator") << u"A"_s << u"a\u2028b"_s << QString() << u"line break"_s;
     for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"1A"_s, u"MY-KEY"_s})
-        QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << u"A key starts with"_s;
+        QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << QString() << u"A key starts with"_s;
     // Before an inline comment a trailing blank would go with the comment's separator.
-    QTest::newRow("trailing blank, commented") << u"A #c"_s << u"x "_s << u"Blanks at the end"_s;
-    QTest::newRow("trailing blank") << u"A"_s << u"x "_s << QString();
+    QTest::newRow("trailing blank, commented") << u"A"_s << u"x "_s << u"c"_s << u"Blanks at the end"_s;
+    QTest::newRow("trailing blank") << u"A"_s << u"x "_s << QString() << QString();
 }
 
 void TestEnvRenderer::readBackProblem()
 {
     QFETCH(QString, key);
     QFETCH(QString, value);
+    QFETCH(QString, comment);
     QFETCH(QString, problem);
     EditableEnvEntry entry = row(key, value);
-    if (key.endsWith(u" #c"_s)) {
-        entry.key.chop(3);
-        entry.inlineComment = u"c"_s;
-    }
+    if (!comment.isEmpty())
+        entry.inlineComment = comment;
     const std::optional<QString> message = EnvRenderer::readBackProblem(entry);
     if (problem.isEmpty()) {
         QVERIFY2(!message, qPrintable(message.value_or(QString())));

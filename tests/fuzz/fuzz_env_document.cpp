@@ -37,7 +37,7 @@ QList<QByteArray> linesOf(QByteArrayView text)
             start = i + 1;
         }
     }
-    if (start < text.size() || lines.isEmpty() || (start == text.size() && false))
+    if (start < text.size() || lines.isEmpty()) // a final line ending starts no further line
         lines << text.sliced(start).toByteArray();
     return lines;
 }
