@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SkillsInstallerService.h"
-#include "workspace/UsageEvents.h"
+#include "util/UsageEvents.h"
 
 #include <QObject>
 

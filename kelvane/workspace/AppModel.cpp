@@ -2,40 +2,19 @@
 
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/ScanCache.h"
-#include "document/CharacterClasses.h"
 #include "document/EnvParser.h"
-#include "document/EnvRenderer.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
-#include <QDateTime>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-#include <QLocale>
 
 #include <cerrno>
-#include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::StringLiterals;
-using CharacterClasses::trimmedBlankAndNewline;
 
 namespace {
-
-constexpr int autosaveDelayMs = 250;
-constexpr int rescanDelayMs = 120;
-constexpr int selfAuthoredLifetimeMs = 500;
-
-QByteArray digestOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 bool exists(const QString &path)
 {
@@ -54,29 +33,50 @@ qint64 count(qsizetype n)
     return qint64(n);
 }
 
+AppModel::Dependencies withDefaults(AppModel::Dependencies dependencies)
+{
+    if (!dependencies.dotenvx)
+        dependencies.dotenvx = std::make_shared<DotenvxCLI>();
+    if (dependencies.scanCacheDirectory.isEmpty())
+        dependencies.scanCacheDirectory = ScanCache::cacheDirectory();
+    return dependencies;
+}
+
 } // namespace
 
-// What a save writes, captured when it starts.
-struct AppModel::SaveJob {
-    SaveTransaction save;
-    EnvDocument document; // layout, trailing newline and sections of what was written
-    quint64 generation;   // of the document at that time
-    std::optional<QByteArray> writtenDigest; // what the file holds when no re-encryption followed
-};
-
 AppModel::AppModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent), m_deps(std::move(dependencies)), m_entries(this), m_statusMessage(tr("Add a project folder."))
+    : QObject(parent),
+      m_deps(withDefaults(std::move(dependencies))),
+      m_projects(m_deps.settings, m_deps.scanCacheDirectory),
+      m_dotenvx(m_deps.dotenvx),
+      m_autosaver(&m_session, &m_dotenvx),
+      m_statusMessage(tr("Add a project folder."))
 {
-    if (!m_deps.dotenvx)
-        m_deps.dotenvx = std::make_shared<DotenvxCLI>();
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
-    if (m_deps.scanCacheDirectory.isEmpty())
-        m_deps.scanCacheDirectory = ScanCache::cacheDirectory();
-    m_dotenvxThread.setMaxThreadCount(1);
-    m_autosaveTimer.setSingleShot(true);
-    m_autosaveTimer.setTimerType(Qt::PreciseTimer);
-    connect(&m_autosaveTimer, &QTimer::timeout, this, &AppModel::runSaveJob);
+
+    connect(&m_selection, &Selection::projectIDChanged, this, &AppModel::selectedProjectIDChanged);
+    connect(&m_selection, &Selection::directoryChanged, this, &AppModel::selectedDirectoryRelativePathChanged);
+    connect(&m_selection, &Selection::fileIDChanged, this, &AppModel::selectedFileIDChanged);
+    for (auto changed : {&AppModel::projectsChanged, &AppModel::selectedProjectIDChanged,
+                         &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
+        connect(this, changed, this, &AppModel::selectionChanged);
+    connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
+    connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
+
+    connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::setStatusMessage);
+    connect(&m_autosaver, &Autosaver::failed, this, &AppModel::showError);
+    connect(&m_autosaver, &Autosaver::succeeded, this, [this] { setErrorMessage(std::nullopt); });
+    connect(&m_autosaver, &Autosaver::conflict, this, [this] {
+        loadSelectedFile();
+        showConflict();
+    });
+    connect(&m_autosaver, &Autosaver::fileVanished, this,
+            [this](const QString &path) { rescanProject(Paths::parent(path).toString()); });
+    connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
+    connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::savingChanged);
+    connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::savingChanged);
+    connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
 
     if (m_deps.settings)
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
@@ -85,42 +85,13 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
 AppModel::~AppModel()
 {
-    for (auto &[path, watcher] : m_projectWatchers)
-        watcher->stop();
-    m_projectWatchers.clear();
-    qDeleteAll(m_pendingRescanTasks);
-    m_pendingRescanTasks.clear();
-    m_dotenvxThread.waitForDone();
+    m_dotenvx.waitForDone();
     // A save whose re-encryption just finished still has to remove its backup (a copy of the
     // secrets, which must not stay behind in the project folder).
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    QCoreApplication::sendPostedEvents(&m_dotenvx, QEvent::MetaCall);
 }
 
 // ---- State ---------------------------------------------------------------------------------
-
-QString AppModel::rawText() const
-{
-    if (m_rawTextStale) {
-        m_rawText = EnvRenderer::render(currentDocument());
-        m_rawTextStale = false;
-    }
-    return m_rawText;
-}
-
-const EnvDocument &AppModel::currentDocument() const
-{
-    if (m_documentStale) {
-        QList<EditableEnvEntry> kept;
-        kept.reserve(entries().size());
-        for (const EditableEnvEntry &entry : entries()) {
-            if (!trimmedBlankAndNewline(entry.key).isEmpty())
-                kept.append(entry);
-        }
-        m_currentDocument.setEntries(std::move(kept));
-        m_documentStale = false;
-    }
-    return m_currentDocument;
-}
 
 void AppModel::setGroupingDisabled(bool disabled)
 {
@@ -135,9 +106,10 @@ void AppModel::setGroupingDisabled(bool disabled)
 QVariantList AppModel::projectsValue() const
 {
     QVariantList list;
-    for (const EnvProject &project : m_projects) {
+    for (const EnvProject &project : projects()) {
         list << QVariantMap{{u"id"_s, project.id()},
-                            {u"name"_s, project.root.name()},
+                            {u"name"_s, Paths::displayText(project.root.name())},
+                            {u"path"_s, Paths::displayText(project.directoryURL)},
                             {u"fileCount"_s, count(project.allFiles().size())},
                             {u"readable"_s, project.isReadable()}};
     }
@@ -146,31 +118,29 @@ QVariantList AppModel::projectsValue() const
 
 QVariant AppModel::selectedDirectoryRelativePathValue() const
 {
-    return m_selectedDirectoryRelativePath ? QVariant(*m_selectedDirectoryRelativePath) : QVariant();
+    return selectedDirectoryRelativePath() ? QVariant(*selectedDirectoryRelativePath()) : QVariant();
 }
 
-void AppModel::setSelectedProjectID(const std::optional<QString> &id)
+QVariantMap AppModel::fileValue(const EnvFile &file) const
 {
-    if (id != m_selectedProjectID) {
-        m_selectedProjectID = id;
-        emit selectedProjectIDChanged();
-    }
+    return {{u"id"_s, file.id()},
+            {u"name"_s, Paths::displayText(file.name())},
+            {u"displayPath"_s, Paths::displayText(file.displayPath())},
+            {u"label"_s, Paths::displayText(fileTabLabel(file))}};
 }
 
-void AppModel::setSelectedDirectory(const std::optional<QString> &relativePath)
+QVariant AppModel::selectedFileValue() const
 {
-    if (relativePath != m_selectedDirectoryRelativePath) {
-        m_selectedDirectoryRelativePath = relativePath;
-        emit selectedDirectoryRelativePathChanged();
-    }
+    const std::optional<EnvFile> file = selectedFile();
+    return file ? QVariant(fileValue(*file)) : QVariant();
 }
 
-void AppModel::setSelectedFileID(const std::optional<QString> &id)
+QVariantList AppModel::visibleFilesValue() const
 {
-    if (id != m_selectedFileID) {
-        m_selectedFileID = id;
-        emit selectedFileIDChanged();
-    }
+    QVariantList list;
+    for (const EnvFile &file : visibleFiles())
+        list << fileValue(file);
+    return list;
 }
 
 void AppModel::setStatusMessage(const QString &message)
@@ -189,6 +159,11 @@ void AppModel::setErrorMessage(const std::optional<QString> &message)
     }
 }
 
+void AppModel::clearErrorMessage()
+{
+    setErrorMessage(std::nullopt);
+}
+
 void AppModel::capture(const QString &name, const QVariantMap &properties)
 {
     m_deps.events->capture(name, properties);
@@ -198,29 +173,26 @@ void AppModel::showError(const QString &code, const QString &message)
 {
     capture(u"error_shown"_s, {{u"code"_s, code}});
     setErrorMessage(message);
-}
-
-std::optional<EnvProject> AppModel::projectWithID(const QString &id) const
-{
-    for (const EnvProject &project : m_projects) {
-        if (project.id() == id)
-            return project;
-    }
-    return std::nullopt;
+    emit errorShown(message);
 }
 
 std::optional<EnvProject> AppModel::selectedProject() const
 {
-    return m_selectedProjectID ? projectWithID(*m_selectedProjectID) : std::nullopt;
+    return selectedProjectID() ? m_projects.find(*selectedProjectID()) : std::nullopt;
 }
 
 std::optional<EnvFile> AppModel::selectedFile() const
 {
+    return selectedFileID() ? fileWithID(*selectedFileID()) : std::nullopt;
+}
+
+std::optional<EnvFile> AppModel::fileWithID(const QString &id) const
+{
     const std::optional<EnvProject> project = selectedProject();
-    if (!project || !m_selectedFileID)
+    if (!project)
         return std::nullopt;
     for (const EnvFile &file : project->allFiles()) {
-        if (file.id() == *m_selectedFileID)
+        if (file.id() == id)
             return file;
     }
     return std::nullopt;
@@ -229,121 +201,79 @@ std::optional<EnvFile> AppModel::selectedFile() const
 QList<EnvFile> AppModel::visibleFiles() const
 {
     const std::optional<EnvProject> project = selectedProject();
-    if (!project)
-        return {};
-    if (!m_selectedDirectoryRelativePath)
-        return project->allFiles();
-    const auto node = EnvProjectScanner::findNode(project->root, *m_selectedDirectoryRelativePath);
-    return node ? node->directFiles : QList<EnvFile>();
+    return project ? Selection::filesAt(*project, selectedDirectoryRelativePath()) : QList<EnvFile>();
 }
 
-QString AppModel::fileTabLabel(const EnvFile &file) const
+QString AppModel::fileTabLabel(const QString &fileID) const
 {
-    return m_selectedDirectoryRelativePath ? file.name() : file.displayPath();
+    const std::optional<EnvFile> file = fileWithID(fileID);
+    return file ? Paths::displayText(fileTabLabel(*file)) : QString();
+}
+
+std::optional<QString> AppModel::localPath(const QUrl &url)
+{
+    if (url.isLocalFile())
+        return url.toLocalFile();
+    if (url.isRelative() && !url.isEmpty())
+        return url.path(); // a plain path handed over as text
+    showError(u"import_path_not_local"_s, tr("Only folders and files on this computer can be opened: ") + url.toDisplayString());
+    return std::nullopt;
 }
 
 // ---- Projects ------------------------------------------------------------------------------
 
 void AppModel::restoreProjects()
 {
-    const QStringList paths = m_deps.settings
-            ? m_deps.settings->value(QLatin1StringView(persistedProjectPathsKey)).toStringList()
-            : QStringList();
-    for (const QString &path : paths)
-        refreshProject(path, std::nullopt, false, true, true);
-    if (m_selectedProjectID)
+    for (const QString &path : m_projects.storedPaths())
+        refreshProject(path, {.select = true, .reload = true});
+    if (selectedProjectID())
         return;
-    setSelectedProjectID(m_projects.isEmpty() ? std::nullopt : std::optional(m_projects.first().id()));
-    setSelectedDirectory(std::nullopt);
-    const QList<EnvFile> files = m_projects.isEmpty() ? QList<EnvFile>() : m_projects.first().allFiles();
-    setSelectedFileID(files.isEmpty() ? std::nullopt : std::optional(files.first().id()));
+    m_selection.setProjectID(m_projects.isEmpty() ? std::nullopt : std::optional(projects().first().id()));
+    m_selection.setDirectory(std::nullopt);
+    const QList<EnvFile> files = m_projects.isEmpty() ? QList<EnvFile>() : projects().first().allFiles();
+    m_selection.setFileID(files.isEmpty() ? std::nullopt : std::optional(files.first().id()));
     loadSelectedFile();
 }
 
-void AppModel::storeProjectPaths()
-{
-    if (!m_deps.settings)
-        return;
-    QStringList paths;
-    for (const EnvProject &project : m_projects)
-        paths << project.directoryURL;
-    m_deps.settings->setValue(QLatin1StringView(persistedProjectPathsKey), paths);
-}
-
-void AppModel::refreshProject(const QString &folder, const std::optional<QString> &preferredFile, bool persist,
-                              bool select, bool reload)
+void AppModel::refreshProject(const QString &folder, const Refresh &how)
 {
     const QString path = Paths::standardized(folder);
     const EnvProject project = EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames());
-    const bool wasSelected = m_selectedProjectID == path;
-    const std::optional<QString> fileBefore = m_selectedFileID;
+    const bool wasSelected = selectedProjectID() == path;
+    const std::optional<QString> fileBefore = selectedFileID();
 
-    auto recordScan = [&] {
-        QStringList files;
-        for (const EnvFile &file : project.allFiles())
-            files << file.displayPath();
-        ScanCache::save({path, QDateTime::currentDateTimeUtc(), files}, m_deps.scanCacheDirectory);
-    };
-    const auto existing = std::find_if(m_projects.begin(), m_projects.end(),
-                                       [&](const EnvProject &candidate) { return candidate.id() == path; });
-    if (existing != m_projects.end()) {
-        if (!(*existing == project)) {
-            *existing = project;
-            emit projectsChanged();
-            syncProjectWatchers();
-            recordScan();
-        } else {
-            syncProjectWatchers();
-        }
-    } else {
-        m_projects.append(project);
-        std::stable_sort(m_projects.begin(), m_projects.end(), [](const EnvProject &a, const EnvProject &b) {
-            return EnvProjectScanner::compareNames(Paths::lastComponent(a.directoryURL), Paths::lastComponent(b.directoryURL)) < 0;
-        });
+    m_suggestions.invalidate(path);
+    if (m_projects.update(project))
         emit projectsChanged();
-        syncProjectWatchers();
-        recordScan();
-    }
+    m_watchers.sync(projects());
 
-    if (select) {
-        setSelectedProjectID(path);
-        setSelectedDirectory(std::nullopt);
+    if (how.select) {
+        m_selection.setProjectID(path);
+        m_selection.setDirectory(std::nullopt);
     }
-    if (m_selectedProjectID == path) {
-        std::optional<EnvDirectoryNode> node;
-        if (m_selectedDirectoryRelativePath) {
-            node = EnvProjectScanner::findNode(project.root, *m_selectedDirectoryRelativePath);
-            if (!node)
-                setSelectedDirectory(std::nullopt);
-        }
-        const QList<EnvFile> candidates = node ? node->directFiles : project.allFiles();
-        auto isCandidate = [&](const QString &id) {
-            return std::any_of(candidates.cbegin(), candidates.cend(), [&](const EnvFile &file) { return file.id() == id; });
-        };
-        const std::optional<QString> preferred = preferredFile ? std::optional(Paths::standardized(*preferredFile)) : std::nullopt;
-        if (preferred && isCandidate(*preferred))
-            setSelectedFileID(preferred);
-        else if (m_selectedFileID && isCandidate(*m_selectedFileID))
-            ; // stays
-        else
-            setSelectedFileID(candidates.isEmpty() ? std::nullopt : std::optional(candidates.first().id()));
+    if (selectedProjectID() == path) {
+        // A selected folder that is gone gives way to the whole project.
+        if (selectedDirectoryRelativePath() && !EnvProjectScanner::findNode(project.root, *selectedDirectoryRelativePath()))
+            m_selection.setDirectory(std::nullopt);
+        m_selection.pickFile(Selection::filesAt(project, selectedDirectoryRelativePath()),
+                             how.preferredFile ? std::optional(Paths::standardized(*how.preferredFile)) : std::nullopt);
     }
-    if (persist)
-        storeProjectPaths();
+    if (how.persist)
+        m_projects.store();
     // When the repair picked another file, the editor must show that file: left with the old
     // file's rows, the next edit would save them into the newly selected one.
-    const bool fileChanged = m_selectedProjectID == path && m_selectedFileID != fileBefore;
-    if ((reload && (select || wasSelected)) || fileChanged)
+    const bool fileChanged = selectedProjectID() == path && selectedFileID() != fileBefore;
+    if ((how.reload && (how.select || wasSelected)) || fileChanged)
         loadSelectedFile();
 }
 
 void AppModel::addProject(const QString &folder, const std::optional<QString> &preferredFile,
                           const std::optional<QString> &source)
 {
-    refreshProject(folder, preferredFile, true, true, true);
+    refreshProject(folder, {.preferredFile = preferredFile, .persist = true, .select = true, .reload = true});
     if (!source)
         return;
-    const std::optional<EnvProject> project = projectWithID(Paths::standardized(folder));
+    const std::optional<EnvProject> project = m_projects.find(Paths::standardized(folder));
     capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, count(project ? project->allFiles().size() : 0)}});
 }
 
@@ -355,8 +285,14 @@ void AppModel::importPath(const QString &path, const QString &source)
     } else if (exists(standardized)) {
         addProject(Paths::parent(standardized).toString(), standardized, source);
     } else {
-        showError(u"import_path_missing"_s, tr("File or folder not found: ") + path);
+        showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
     }
+}
+
+void AppModel::importUrl(const QUrl &url, const QString &source)
+{
+    if (const std::optional<QString> path = localPath(url))
+        importPath(*path, source);
 }
 
 void AppModel::processLaunchArguments(const QStringList &arguments)
@@ -375,31 +311,40 @@ void AppModel::chooseProjectFolder(const QString &folder)
     addProject(folder, std::nullopt, u"menu"_s);
 }
 
+void AppModel::chooseProjectFolder(const QUrl &folder)
+{
+    if (const std::optional<QString> path = localPath(folder))
+        chooseProjectFolder(*path);
+}
+
 void AppModel::chooseEnvFile(const QString &file)
 {
     importPath(file, u"menu"_s);
 }
 
+void AppModel::chooseEnvFile(const QUrl &file)
+{
+    if (const std::optional<QString> path = localPath(file))
+        chooseEnvFile(*path);
+}
+
 void AppModel::removeProject(const QString &projectID)
 {
-    const std::optional<EnvProject> project = projectWithID(projectID);
+    const std::optional<EnvProject> project = m_projects.find(projectID);
     capture(u"project_removed"_s, {{u"had_files_count"_s, count(project ? project->allFiles().size() : 0)}});
-    const qsizetype before = m_projects.size();
-    m_projects.removeIf([&](const EnvProject &candidate) { return candidate.id() == projectID; });
-    if (m_projects.size() != before)
+    if (m_projects.remove(projectID))
         emit projectsChanged();
-    syncProjectWatchers();
-    if (QTimer *pending = m_pendingRescanTasks.take(projectID))
-        delete pending;
-    ScanCache::remove(projectID, m_deps.scanCacheDirectory);
+    m_watchers.sync(projects());
+    m_watchers.cancelRescan(projectID);
+    m_suggestions.invalidate(projectID);
 
-    if (m_selectedProjectID == projectID) {
-        setSelectedProjectID(m_projects.isEmpty() ? std::nullopt : std::optional(m_projects.first().id()));
-        setSelectedDirectory(std::nullopt);
-        setSelectedFileID(std::nullopt);
+    if (selectedProjectID() == projectID) {
+        m_selection.setProjectID(m_projects.isEmpty() ? std::nullopt : std::optional(projects().first().id()));
+        m_selection.setDirectory(std::nullopt);
+        m_selection.setFileID(std::nullopt);
         loadSelectedFile();
     }
-    storeProjectPaths();
+    m_projects.store();
     if (m_projects.isEmpty())
         setStatusMessage(tr("Add a project folder."));
 }
@@ -410,171 +355,103 @@ void AppModel::refreshSelectedProject()
     if (!project)
         return;
     const std::optional<EnvFile> file = selectedFile();
-    refreshProject(project->directoryURL, file ? std::optional(file->url) : std::nullopt, false, false, true);
+    refreshProject(project->directoryURL, {.preferredFile = file ? std::optional(file->url) : std::nullopt, .reload = true});
 }
 
 // ---- Selection -----------------------------------------------------------------------------
 
 void AppModel::selectProject(const std::optional<QString> &projectID)
 {
-    setSelectedProjectID(projectID);
-    setSelectedDirectory(std::nullopt);
-    const std::optional<EnvProject> project = projectID ? projectWithID(*projectID) : std::nullopt;
+    m_selection.setProjectID(projectID);
+    m_selection.setDirectory(std::nullopt);
+    const std::optional<EnvProject> project = projectID ? m_projects.find(*projectID) : std::nullopt;
     if (!project) {
-        cancelAutosave();
-        setSelectedFileID(std::nullopt);
+        m_autosaver.cancel();
+        m_selection.setFileID(std::nullopt);
         clearEditor();
         setStatusMessage(tr("Please select a project."));
         return;
     }
     const QList<EnvFile> files = project->allFiles();
     capture(u"project_selected"_s, {{u"env_files_count"_s, count(files.size())}});
-    const bool keep = m_selectedFileID && std::any_of(files.cbegin(), files.cend(), [&](const EnvFile &file) {
-                          return file.id() == *m_selectedFileID;
-                      });
-    if (!keep)
-        setSelectedFileID(files.isEmpty() ? std::nullopt : std::optional(files.first().id()));
+    m_selection.pickFile(files);
     loadSelectedFile();
 }
 
-void AppModel::selectLocation(const QString &projectID, const std::optional<QString> &relativePath)
+void AppModel::selectProject(const QString &projectID)
 {
-    setSelectedProjectID(projectID);
-    setSelectedDirectory(relativePath);
-    const std::optional<EnvProject> project = projectWithID(projectID);
+    selectProject(projectID.isEmpty() ? std::nullopt : std::optional(projectID));
+}
+
+void AppModel::selectLocation(const QString &projectID, const QVariant &relativePath)
+{
+    const std::optional<QString> directory =
+            relativePath.isValid() && !relativePath.isNull() ? std::optional(relativePath.toString()) : std::nullopt;
+    m_selection.setProjectID(projectID);
+    m_selection.setDirectory(directory);
+    const std::optional<EnvProject> project = m_projects.find(projectID);
     if (!project)
         return;
-    QList<EnvFile> candidates;
-    if (!relativePath) {
-        candidates = project->allFiles();
-    } else if (const auto node = EnvProjectScanner::findNode(project->root, *relativePath)) {
-        candidates = node->directFiles;
-    }
-    const bool keep = m_selectedFileID && std::any_of(candidates.cbegin(), candidates.cend(), [&](const EnvFile &file) {
-                          return file.id() == *m_selectedFileID;
-                      });
-    if (!keep)
-        setSelectedFileID(candidates.isEmpty() ? std::nullopt : std::optional(candidates.first().id()));
+    m_selection.pickFile(Selection::filesAt(*project, directory));
     loadSelectedFile();
 }
 
 void AppModel::selectFile(const QString &fileID)
 {
-    setSelectedFileID(fileID);
+    m_selection.setFileID(fileID);
     loadSelectedFile();
 }
 
 // ---- Editing -------------------------------------------------------------------------------
 
+void AppModel::edited(bool changed)
+{
+    if (changed)
+        m_autosaver.schedule();
+}
+
 void AppModel::updateKey(const QUuid &id, const QString &key)
 {
-    editField(id, &EditableEnvEntry::key, key);
+    edited(m_session.updateField(id, &EditableEnvEntry::key, key));
 }
 
 void AppModel::updateValue(const QUuid &id, const QString &value)
 {
-    editField(id, &EditableEnvEntry::value, value);
-}
-
-void AppModel::editField(const QUuid &id, QString EditableEnvEntry::*field, const QString &text)
-{
-    const qsizetype row = m_entries.indexOf(id);
-    if (row < 0 || entries()[row].*field == text)
-        return; // typing the same text again schedules no save
-    EditableEnvEntry entry = entries()[row];
-    entry.*field = text;
-    if (row != entries().size() - 1 && isEmptyRow(entry))
-        m_entries.remove(row);
-    else
-        m_entries.replace(row, std::move(entry));
-    ensureTrailingBlankEntry();
-    syncDocumentFromEntries();
+    edited(m_session.updateField(id, &EditableEnvEntry::value, value));
 }
 
 void AppModel::deleteEntry(const QUuid &id)
 {
-    for (qsizetype row = m_entries.indexOf(id); row >= 0; row = m_entries.indexOf(id))
-        m_entries.remove(row);
-    ensureTrailingBlankEntry();
-    syncDocumentFromEntries();
+    edited(m_session.deleteEntry(id));
 }
 
 void AppModel::activateCommentedOut(const QUuid &id)
 {
-    const qsizetype row = m_entries.indexOf(id);
-    if (row < 0 || !entries()[row].isCommentedOut)
-        return;
-    EditableEnvEntry entry = entries()[row];
-    entry.isCommentedOut = false;
-    m_entries.replace(row, std::move(entry));
-    syncDocumentFromEntries();
-}
-
-void AppModel::ensureTrailingBlankEntry()
-{
-    if (entries().isEmpty() || !isEmptyRow(entries().last()))
-        m_entries.append(EditableEnvEntry::blank());
-}
-
-void AppModel::entriesEdited()
-{
-    m_documentStale = true;
-    m_rawTextStale = true;
-    emit rawTextChanged();
-}
-
-void AppModel::syncDocumentFromEntries()
-{
-    entriesEdited();
-    scheduleAutosave();
+    edited(m_session.activateCommentedOut(id));
 }
 
 void AppModel::updateRawText(const QString &text)
 {
-    if (!m_selectedFileID || !selectedFile()) {
-        if (text != rawText()) {
-            m_rawText = text;
-            m_rawTextStale = false;
-            emit rawTextChanged();
-        }
+    if (!selectedFile()) {
+        m_session.setLooseText(text);
         return;
     }
-    EnvDocument document = EnvParser::parse(text);
-    QList<EditableEnvEntry> rows = document.entries();
-    m_entries.reset(std::move(rows));
-    ensureTrailingBlankEntry();
-    setDocument(std::move(document), text);
-    scheduleAutosave();
-}
-
-void AppModel::setDocument(EnvDocument document, const std::optional<QString> &text)
-{
-    ++m_documentGeneration;
-    m_currentDocument = std::move(document);
-    m_documentStale = false;
-    if (text) {
-        m_rawText = *text;
-        m_rawTextStale = false;
-    } else {
-        m_rawTextStale = true; // rendered when read
-    }
-    emit rawTextChanged();
+    m_session.reparse(text);
+    m_autosaver.schedule();
 }
 
 // ---- Loading -------------------------------------------------------------------------------
 
 void AppModel::clearEditor()
 {
-    m_entries.reset({});
-    setDocument(EnvDocument(), QString());
-    m_openFileDigest.reset();
-    m_openFile.reset();
+    m_session.clear();
+    m_autosaver.closed();
 }
 
 void AppModel::loadSelectedFile()
 {
-    cancelAutosave();
-    m_openFile.reset(); // set again once the selected file has been read
+    m_autosaver.cancel();
+    m_autosaver.closed(); // opened again once the selected file has been read
     const std::optional<EnvFile> file = selectedFile();
     if (!file) {
         clearEditor();
@@ -606,12 +483,8 @@ void AppModel::loadSelectedFile()
         setStatusMessage(tr("Read failed"));
         return;
     }
-    EnvDocument document = std::move(parsed).value();
-    m_entries.reset(document.entries());
-    ensureTrailingBlankEntry();
-    setDocument(std::move(document), std::nullopt);
-    m_openFileDigest = digestOf(bytes.value());
-    m_openFile = file->url;
+    m_session.replace(std::move(parsed).value());
+    m_autosaver.opened(file->url, bytes.value());
     setStatusMessage(tr("Autosave is enabled."));
     setErrorMessage(std::nullopt);
 }
@@ -622,232 +495,11 @@ void AppModel::handleVanishedFile(const QString &path)
     if (m_handlingVanishedFile)
         return;
     const QString parent = Paths::parent(path).toString();
-    if (!projectWithID(parent))
+    if (!m_projects.find(parent))
         return; // the watcher's rescan brings the selection up to date
     m_handlingVanishedFile = true;
-    refreshProject(parent, std::nullopt, false, false, true);
+    refreshProject(parent, {.reload = true});
     m_handlingVanishedFile = false;
-}
-
-// ---- Saving --------------------------------------------------------------------------------
-
-void AppModel::cancelAutosave()
-{
-    m_autosaveTimer.stop();
-    m_saveQueued = false;
-    m_autosaveTarget.reset();
-}
-
-bool AppModel::isSaving() const
-{
-    return m_autosaveTimer.isActive() || m_saveRunning || m_saveQueued;
-}
-
-void AppModel::scheduleAutosave()
-{
-    // The file whose rows are in the editor (kept by the load, so typing costs no tree walk).
-    if (!m_openFile)
-        return;
-    cancelAutosave();
-    m_autosaveTarget = m_openFile;
-    setStatusMessage(tr("Saving..."));
-    m_autosaveTimer.start(autosaveDelayMs);
-}
-
-void AppModel::runSaveJob()
-{
-    if (!m_autosaveTarget)
-        return;
-    if (m_saveRunning) {
-        // One save at a time: the running one may still be re-encrypting into the file.
-        m_saveQueued = true;
-        return;
-    }
-    const QString target = *m_autosaveTarget;
-    m_autosaveTarget.reset();
-
-    // A file deleted behind the editor's back is never recreated.
-    if (!exists(target)) {
-        rescanProject(Paths::parent(target).toString());
-        emit saveFinished();
-        return;
-    }
-    // A file Kelvane could not read (not UTF-8, say) is never overwritten by what was typed
-    // into the emptied editor.
-    if (!m_openFileDigest) {
-        emit saveFinished();
-        return;
-    }
-    // Another program changed the file since Kelvane read or wrote it: its change wins.
-    const Result<QByteArray> onDisk = FileIO::readAll(target);
-    if (onDisk && digestOf(onDisk.value()) != *m_openFileDigest) {
-        loadSelectedFile();
-        showConflict();
-        emit saveFinished();
-        return;
-    }
-
-    const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(entries());
-    const QByteArray text = rawText().toUtf8();
-    SaveJob job{SaveTransaction::begin(target), currentDocument(), m_documentGeneration};
-
-    m_selfAuthoredWritePaths[target] += 1;
-    if (const std::optional<IoError> error = job.save.write(text)) {
-        job.save.commit(); // the atomic write left the file as it was; only the backup goes
-        failSave(job, tr("Autosave failed: ") + error->description, false);
-        return;
-    }
-    if (reencryptions.isEmpty()) {
-        job.writtenDigest = digestOf(text);
-        finishSave(job);
-        return;
-    }
-
-    m_saveRunning = true;
-    // The worker posts its outcome back to the GUI thread; the destructor waits for the worker,
-    // so the model still exists when it posts, and a post it never gets to is dropped with it.
-    const std::shared_ptr<DotenvxInterface> dotenvx = m_deps.dotenvx;
-    m_dotenvxThread.start([this, dotenvx, reencryptions, job] {
-        DotenvxResult<QList<SaveTransaction::Reencrypted>> outcome = job.save.reencrypt(reencryptions, *dotenvx);
-        QMetaObject::invokeMethod(this, [this, job, outcome = std::move(outcome)] { applyReencryption(job, outcome); },
-                                  Qt::QueuedConnection);
-    });
-}
-
-void AppModel::applyReencryption(const SaveJob &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome)
-{
-    m_saveRunning = false;
-    if (m_documentGeneration != job.generation) {
-        // The document was re-parsed (a raw-text edit) or reloaded while dotenvx ran: its rows
-        // are not the rows this save wrote. The file keeps what dotenvx wrote, the new rows take
-        // the new ciphertexts where they still hold the old ones, and the edit is saved next.
-        if (outcome) {
-            job.save.commit();
-            adoptCiphertexts(job, outcome.value());
-        } else {
-            (void)job.save.rollback();
-            const DotenvxFailure &failure = outcome.error();
-            showError(u"autosave_failed"_s,
-                      failure.dotenvxError() ? failure.description() : tr("Autosave failed: ") + failure.description());
-        }
-        if (const std::optional<EnvFile> file = selectedFile(); file && file->url == job.save.target() && m_openFile) {
-            if (const Result<QByteArray> written = FileIO::readAll(job.save.target()))
-                m_openFileDigest = digestOf(written.value()); // what dotenvx wrote is Kelvane's own
-            m_saveQueued = true;
-        }
-        endSave(job);
-        return;
-    }
-    if (!outcome) {
-        const DotenvxFailure &failure = outcome.error();
-        failSave(job, failure.dotenvxError() ? failure.description() : tr("Autosave failed: ") + failure.description());
-        return;
-    }
-    // Applied by id to each entry's state at this moment.
-    for (const SaveTransaction::Reencrypted &result : outcome.value()) {
-        const qsizetype row = m_entries.indexOf(result.id);
-        if (row < 0)
-            continue;
-        EditableEnvEntry entry = entries()[row];
-        switch (entry.encryption.kind()) {
-        case EncryptionState::Kind::encrypted:
-        case EncryptionState::Kind::encryptedPending:
-            entry.value = result.ciphertext;
-            entry.encryption = EncryptionState::encrypted(result.ciphertext);
-            break;
-        case EncryptionState::Kind::revealed:
-            entry.encryption = EncryptionState::revealed(result.ciphertext, result.plaintext);
-            break;
-        case EncryptionState::Kind::plain:
-            continue;
-        }
-        m_entries.replace(row, std::move(entry));
-    }
-    finishSave(job);
-}
-
-void AppModel::adoptCiphertexts(const SaveJob &job, const QList<SaveTransaction::Reencrypted> &results)
-{
-    const QList<EditableEnvEntry> saved = job.document.entries();
-    for (const SaveTransaction::Reencrypted &result : results) {
-        const auto before = std::find_if(saved.cbegin(), saved.cend(), [&](const EditableEnvEntry &e) { return e.id == result.id; });
-        if (before == saved.cend() || !before->encryption.storedCiphertext())
-            continue;
-        const QString oldCiphertext = *before->encryption.storedCiphertext();
-        const QStringView key = trimmedBlankAndNewline(before->key);
-        for (qsizetype row = 0; row < entries().size(); ++row) {
-            EditableEnvEntry entry = entries()[row];
-            if (entry.isCommentedOut || trimmedBlankAndNewline(entry.key) != key
-                || entry.encryption.storedCiphertext() != oldCiphertext)
-                continue;
-            if (entry.encryption.kind() == EncryptionState::Kind::revealed) {
-                entry.encryption = EncryptionState::revealed(result.ciphertext, result.plaintext);
-            } else if (entry.encryption.kind() == EncryptionState::Kind::encryptedPending) {
-                entry.encryption = EncryptionState::encryptedPending(
-                        result.ciphertext, entry.encryption.get<EncryptionState::EncryptedPending>()->pendingPlaintext);
-                entry.value = result.ciphertext;
-            } else {
-                entry.value = result.ciphertext;
-                entry.encryption = EncryptionState::encrypted(result.ciphertext);
-            }
-            m_entries.replace(row, std::move(entry));
-            entriesEdited();
-        }
-    }
-}
-
-void AppModel::finishSave(const SaveJob &job)
-{
-    job.save.commit();
-    // The file now holds Kelvane's own text, including what dotenvx wrote into it.
-    const std::optional<EnvFile> file = selectedFile();
-    if (file && file->url == job.save.target()) {
-        if (job.writtenDigest)
-            m_openFileDigest = job.writtenDigest;
-        else if (const Result<QByteArray> written = FileIO::readAll(job.save.target())) // dotenvx rewrote it
-            m_openFileDigest = digestOf(written.value());
-        EnvDocument document = job.document;
-        m_currentDocument = std::move(document);
-        entriesEdited();
-        setStatusMessage(tr("Autosaved · ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
-        setErrorMessage(std::nullopt);
-    }
-    endSave(job);
-}
-
-void AppModel::failSave(const SaveJob &job, const QString &message, bool rollBack)
-{
-    QString text = message;
-    if (rollBack) {
-        if (const std::optional<IoError> error = job.save.rollback())
-            text += u"\n"_s + tr("The file could not be put back as it was: ") + error->description;
-    }
-    showError(u"autosave_failed"_s, text);
-    setStatusMessage(tr("Save failed"));
-    endSave(job);
-}
-
-void AppModel::endSave(const SaveJob &job)
-{
-    releaseSelfAuthoredPath(job.save.target());
-    emit saveFinished();
-    if (m_saveQueued) {
-        m_saveQueued = false;
-        const std::optional<EnvFile> file = selectedFile();
-        if (file) {
-            m_autosaveTarget = file->url;
-            runSaveJob();
-        }
-    }
-}
-
-void AppModel::releaseSelfAuthoredPath(const QString &path)
-{
-    QTimer::singleShot(selfAuthoredLifetimeMs, Qt::PreciseTimer, this, [this, path] {
-        auto it = m_selfAuthoredWritePaths.find(path);
-        if (it != m_selfAuthoredWritePaths.end() && --it.value() <= 0)
-            m_selfAuthoredWritePaths.erase(it);
-    });
 }
 
 // ---- File operations -----------------------------------------------------------------------
@@ -857,11 +509,12 @@ QString AppModel::newFileBaseDirectory() const
     const std::optional<EnvProject> project = selectedProject();
     if (!project)
         return QString();
-    if (!m_selectedDirectoryRelativePath || m_selectedDirectoryRelativePath->isEmpty())
+    const std::optional<QString> &directory = selectedDirectoryRelativePath();
+    if (!directory || directory->isEmpty())
         return project->directoryURL;
-    if (const auto node = EnvProjectScanner::findNode(project->root, *m_selectedDirectoryRelativePath))
+    if (const auto node = EnvProjectScanner::findNode(project->root, *directory))
         return node->url;
-    return Paths::child(project->directoryURL, *m_selectedDirectoryRelativePath);
+    return Paths::child(project->directoryURL, *directory);
 }
 
 bool AppModel::createNewFile(const QString &input)
@@ -871,52 +524,13 @@ bool AppModel::createNewFile(const QString &input)
         showError(u"new_file_no_project"_s, tr("Select a project first."));
         return false;
     }
-    const QString typed = trimmedBlankAndNewline(input).toString();
-    QString normalized = typed.isEmpty() ? u".env"_s : typed;
-    if (normalized.endsWith(u'/'))
-        normalized += u".env"_s;
-
-    std::optional<QString> folderPart;
-    QString name;
-    if (normalized.startsWith(u'/')) {
-        const QString rest = normalized.sliced(1);
-        const qsizetype slash = rest.lastIndexOf(u'/');
-        folderPart = slash < 0 ? QString() : rest.first(slash);
-        name = slash < 0 ? rest : rest.sliced(slash + 1);
-    } else {
-        name = normalized;
-    }
-    name = trimmedBlankAndNewline(name).toString();
-    if (!name.startsWith(u".env")) {
-        showError(u"new_file_invalid_prefix"_s, tr("The file name must start with `.env`."));
+    const auto created = FileOperations::createNewFile(*project, newFileBaseDirectory(), input);
+    if (!created) {
+        showFailure(created.error());
         return false;
     }
-    if (name.contains(u'/')) {
-        showError(u"new_file_contains_slash"_s, tr("The file name cannot contain `/`."));
-        return false;
-    }
-    QString folder;
-    if (folderPart) {
-        folder = folderPart->isEmpty() ? project->directoryURL : Paths::child(project->directoryURL, *folderPart);
-        if (!isDirectory(folder)) {
-            showError(u"new_file_directory_missing"_s,
-                      tr("The directory `") + u'/' + *folderPart + tr("` does not exist in this project."));
-            return false;
-        }
-    } else {
-        folder = newFileBaseDirectory();
-    }
-    const QString target = Paths::standardized(Paths::child(folder, name));
-    if (exists(target)) {
-        showError(u"new_file_already_exists"_s, tr("A file with the same name already exists."));
-        return false;
-    }
-    if (const std::optional<IoError> error = FileIO::writeAtomically(target, QByteArrayView())) {
-        showError(u"new_file_write_failed"_s, tr("Failed to create new file: ") + error->description);
-        return false;
-    }
-    capture(u"env_file_created"_s, {{u"name_was_default"_s, typed.isEmpty()}});
-    refreshProject(project->directoryURL, target, true, true, true);
+    capture(u"env_file_created"_s, {{u"name_was_default"_s, created.value().nameWasDefault}});
+    refreshProject(project->directoryURL, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
     return true;
 }
 
@@ -927,93 +541,56 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
         showError(u"duplicate_no_project"_s, tr("Select a project first."));
         return false;
     }
-    const QString name = trimmedBlankAndNewline(newName).toString();
-    if (name.isEmpty()) {
-        showError(u"duplicate_empty_name"_s, tr("Please enter a file name."));
-        return false;
-    }
-    if (!name.startsWith(u".env")) {
-        showError(u"duplicate_invalid_prefix"_s, tr("The file name must start with `.env`."));
-        return false;
-    }
-    if (name.contains(u'/')) {
-        showError(u"duplicate_contains_slash"_s, tr("The file name cannot contain `/`."));
-        return false;
-    }
-    const QString target = Paths::child(Paths::parent(source.url).toString(), name);
-    if (exists(target)) {
-        showError(u"duplicate_already_exists"_s, tr("A file with the same name already exists."));
-        return false;
-    }
-    std::optional<IoError> error;
-    if (withoutValues) {
-        // The copy is no more readable than its source, values or not.
-        struct stat st;
-        const std::optional<unsigned> mode = ::stat(Paths::encode(source.url).constData(), &st) == 0
-                ? std::optional(unsigned(st.st_mode & 0777))
-                : std::nullopt;
-        const Result<EnvDocument> document = EnvParser::load(source.url);
-        error = document ? FileIO::writeAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())), mode)
-                         : std::optional(document.error());
-    } else {
-        error = FileIO::copyFile(source.url, target);
-    }
-    if (error) {
-        showError(u"duplicate_write_failed"_s, tr("Failed to duplicate file: ") + error->description);
+    const Result<QString, FileOperations::Failure> target = FileOperations::duplicateFile(source.url, newName, withoutValues);
+    if (!target) {
+        showFailure(target.error());
         return false;
     }
     capture(u"env_file_duplicated"_s, {{u"with_values"_s, !withoutValues}});
-    refreshProject(project->directoryURL, target, true, true, true);
+    refreshProject(project->directoryURL, {.preferredFile = target.value(), .persist = true, .select = true, .reload = true});
     return true;
+}
+
+bool AppModel::duplicateFile(const QString &sourceFileID, const QString &newName, bool withoutValues)
+{
+    return duplicateFile(fileWithID(sourceFileID).value_or(EnvFile{sourceFileID, QString()}), newName, withoutValues);
 }
 
 bool AppModel::deleteFile(const EnvFile &file)
 {
-    const Result<EnvDocument> document = EnvParser::load(file.url);
-    const qint64 entryCount = document ? count(document.value().entryCount()) : -1;
-    if (::unlink(Paths::encode(file.url).constData()) != 0) {
-        showError(u"delete_failed"_s, tr("Failed to delete file: ") + IoError::fromErrno(errno).description);
+    const Result<qint64, FileOperations::Failure> deleted = FileOperations::deleteFile(file.url);
+    if (!deleted) {
+        showFailure(deleted.error());
         return false;
     }
-    capture(u"env_file_deleted"_s, {{u"entries_count_at_deletion"_s, entryCount}});
+    capture(u"env_file_deleted"_s, {{u"entries_count_at_deletion"_s, deleted.value()}});
     if (const std::optional<EnvProject> project = selectedProject()) {
         const std::optional<EnvFile> selected = selectedFile();
         const bool wasSelected = selected && selected->url == file.url;
-        refreshProject(project->directoryURL, wasSelected || !selected ? std::nullopt : std::optional(selected->url), true,
-                       true, true);
+        refreshProject(project->directoryURL, {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->url),
+                                               .persist = true,
+                                               .select = true,
+                                               .reload = true});
     }
     return true;
 }
 
-QStringList AppModel::projectDirectorySuggestions() const
+bool AppModel::deleteFile(const QString &fileID)
+{
+    return deleteFile(fileWithID(fileID).value_or(EnvFile{fileID, QString()}));
+}
+
+QStringList AppModel::projectDirectorySuggestions()
 {
     const std::optional<EnvProject> project = selectedProject();
-    if (!project)
-        return {};
-    QStringList found;
-    QStringList pending{QString()};
-    while (!pending.isEmpty()) {
-        const QString relative = pending.takeLast();
-        const QString folder = relative.isEmpty() ? project->directoryURL : Paths::child(project->directoryURL, relative);
-        FileIO::listFolder(Paths::encode(folder), true, [&](const char *rawName, unsigned char type) {
-            const QString name = Paths::decode(rawName);
-            if (type != DT_DIR || EnvProjectScanner::isPrunedDirectoryName(name, EnvProjectScanner::ignoredDirectoryNames()))
-                return;
-            const QString child = relative.isEmpty() ? name : relative + u'/' + name;
-            found << child;
-            pending << child;
-        });
-    }
-    std::sort(found.begin(), found.end(),
-              [](const QString &a, const QString &b) { return EnvProjectScanner::compareNames(a, b) < 0; });
-    return found;
+    return project ? m_suggestions.of(project->directoryURL) : QStringList();
 }
 
 // ---- Encrypted values ----------------------------------------------------------------------
 
 void AppModel::toggleEncryptionReveal(const QUuid &id)
 {
-    const qsizetype row = m_entries.indexOf(id);
+    const qsizetype row = m_session.model()->indexOf(id);
     if (row < 0)
         return;
     const EditableEnvEntry &entry = entries()[row];
@@ -1024,15 +601,10 @@ void AppModel::toggleEncryptionReveal(const QUuid &id)
     if (!stored || entry.encryption.kind() == EncryptionState::Kind::revealed || !file)
         return;
     const QString ciphertext = *stored;
-    const std::shared_ptr<DotenvxInterface> dotenvx = m_deps.dotenvx;
     const QString key = entry.key;
     const QString path = file->url;
-    m_dotenvxThread.start([this, dotenvx, key, path, id, ciphertext] {
-        DotenvxResult<QString> plaintext = dotenvx->decrypt(key, path, ciphertext);
-        QMetaObject::invokeMethod(
-                this, [this, id, ciphertext, plaintext = std::move(plaintext)] { applyDecryption(id, ciphertext, plaintext); },
-                Qt::QueuedConnection);
-    });
+    m_dotenvx.run([key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
+                  [this, id, ciphertext](const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
 }
 
 void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext)
@@ -1041,107 +613,40 @@ void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const
         const DotenvxFailure &failure = plaintext.error();
         showError(u"decrypt_failed"_s,
                   failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description());
-    } else if (const qsizetype row = m_entries.indexOf(id);
-               row >= 0 && entries()[row].encryption.isMasked() && entries()[row].encryption.storedCiphertext() == ciphertext) {
-        // Only onto the entry as it was asked for: a second reveal's late answer must not undo
-        // an edit made meanwhile. A pending edit stays the value shown (and to be saved).
-        EditableEnvEntry revealed = entries()[row];
-        const auto *pending = revealed.encryption.get<EncryptionState::EncryptedPending>();
-        revealed.value = pending ? pending->pendingPlaintext : plaintext.value();
-        revealed.encryption = EncryptionState::revealed(ciphertext, plaintext.value());
-        m_entries.replace(row, std::move(revealed));
-        m_documentStale = true;
+    } else {
+        m_session.applyDecryption(id, ciphertext, plaintext.value());
     }
     emit revealFinished(id);
 }
 
 void AppModel::concealRevealed(const QUuid &id)
 {
-    const qsizetype row = m_entries.indexOf(id);
-    if (row < 0)
-        return;
-    const EditableEnvEntry &entry = entries()[row];
-    const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();
-    if (!revealed)
-        return;
-    EditableEnvEntry hidden = entry;
-    hidden.value = revealed->ciphertext;
-    hidden.encryption = entry.value == revealed->committedPlaintext
-            ? EncryptionState::encrypted(revealed->ciphertext)
-            : EncryptionState::encryptedPending(revealed->ciphertext, entry.value);
-    m_entries.replace(row, std::move(hidden));
-    m_documentStale = true;
+    m_session.conceal(id);
 }
 
 // ---- Watching ------------------------------------------------------------------------------
 
-void AppModel::syncProjectWatchers()
-{
-    QSet<QString> paths;
-    for (const EnvProject &project : m_projects)
-        paths.insert(project.id());
-    for (auto it = m_projectWatchers.begin(); it != m_projectWatchers.end();) {
-        if (paths.contains(it->first)) {
-            ++it;
-            continue;
-        }
-        it->second->stop();
-        if (QTimer *pending = m_pendingRescanTasks.take(it->first))
-            delete pending;
-        it = m_projectWatchers.erase(it);
-    }
-    for (const EnvProject &project : m_projects) {
-        const QString path = project.id();
-        if (m_projectWatchers.count(path))
-            continue;
-        // The handler runs on the watcher's thread and only posts to the model; a post whose
-        // model is gone is dropped by Qt, and the watcher is stopped before the model dies.
-        AppModel *model = this;
-        auto watcher = FSEventWatcher::create({path}, [model, path](const QList<FSEventWatcher::Event> &events) {
-            const bool relevant = std::any_of(events.cbegin(), events.cend(), [&](const FSEventWatcher::Event &event) {
-                return EnvProjectScanner::isRelevantEventPath(event.path, path, EnvProjectScanner::ignoredDirectoryNames());
-            });
-            if (relevant)
-                QMetaObject::invokeMethod(model, [model, path] { model->scheduleRescan(path); }, Qt::QueuedConnection);
-        });
-        if (watcher)
-            m_projectWatchers.emplace(path, std::move(watcher));
-    }
-}
-
 void AppModel::scheduleRescan(const QString &projectPath)
 {
-    if (!projectWithID(projectPath))
-        return;
-    QTimer *&timer = m_pendingRescanTasks[projectPath];
-    if (!timer) {
-        timer = new QTimer(this); // a child, so none outlives the model
-        timer->setSingleShot(true);
-        timer->setTimerType(Qt::PreciseTimer);
-        connect(timer, &QTimer::timeout, this, [this, projectPath] {
-            if (QTimer *done = m_pendingRescanTasks.take(projectPath))
-                done->deleteLater();
-            rescanProject(projectPath);
-        });
-    }
-    timer->start(rescanDelayMs);
+    if (m_projects.find(projectPath))
+        m_watchers.scheduleRescan(projectPath);
 }
 
 void AppModel::rescanProject(const QString &folder)
 {
     const QString path = Paths::standardized(folder);
-    if (!projectWithID(path))
+    if (!m_projects.find(path))
         return;
     std::optional<QString> file;
-    if (m_selectedProjectID == path) {
+    if (selectedProjectID() == path) {
         if (const std::optional<EnvFile> selected = selectedFile())
             file = selected->url;
     }
     const bool reload = shouldReloadSelectedFile(path, file);
     // Another program changed the open file while an edit waited for its save: the reload drops
     // that edit, and the user is told, as when the save itself finds the change.
-    const bool dropsAnEdit = reload && m_autosaveTarget && file && *m_autosaveTarget == *file;
-    refreshProject(path, file, false, false, reload);
+    const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);
+    refreshProject(path, {.preferredFile = file, .reload = reload});
     if (dropsAnEdit)
         showConflict();
 }
@@ -1154,17 +659,17 @@ void AppModel::showConflict()
 
 bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const
 {
-    if (m_selectedProjectID != Paths::standardized(projectFolder) || !file)
+    if (selectedProjectID() != Paths::standardized(projectFolder) || !file)
         return false;
     const QString path = Paths::standardized(*file);
-    if (m_selfAuthoredWritePaths.contains(path) || !exists(path))
+    if (m_autosaver.isSelfAuthored(path) || !exists(path))
         return false;
     const Result<QByteArray> bytes = FileIO::readAll(path);
     if (!bytes)
         return false;
     // Unchanged since Kelvane read or wrote it: a rescan for some other change must not throw
     // away an edit that is waiting for its save.
-    if (m_openFileDigest && digestOf(bytes.value()) == *m_openFileDigest)
+    if (m_autosaver.isLastKnownContent(bytes.value()))
         return false;
     const Result<QString> text = FileIO::decodeUtf8(bytes.value());
     return text && text.value() != rawText();

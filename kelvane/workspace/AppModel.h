@@ -1,44 +1,56 @@
 #pragma once
 
+#include "Autosaver.h"
+#include "DotenvxQueue.h"
+#include "EditorSession.h"
 #include "EntryListModel.h"
-#include "SaveTransaction.h"
-#include "UsageEvents.h"
+#include "FileOperations.h"
+#include "ProjectList.h"
+#include "ProjectWatchers.h"
+#include "Selection.h"
 #include "discovery/EnvProject.h"
-#include "discovery/FSEventWatcher.h"
 #include "document/EnvDocument.h"
 #include "dotenvx/DotenvxInterface.h"
+#include "util/UsageEvents.h"
 
-#include <QHash>
 #include <QObject>
 #include <QSettings>
-#include <QThreadPool>
-#include <QTimer>
+#include <QUrl>
+#include <QVariant>
 
-#include <map>
 #include <memory>
 #include <optional>
 
-// The one state object of the application: the project folders, the selection, the open file's
-// entries and raw text, the status and error lines, loading and the debounced autosave, file
-// operations, the reveal / re-encrypt workflow and the watcher-driven rescans. It lives on the
-// GUI thread; background work (dotenvx calls, folder watchers) hands its results back there.
+// The one state object of the application and the window's way into the workspace. It is a
+// front over small parts, each with one job: the project list, the folder watchers, the
+// selection, the editing session, the autosave, the dotenvx queue and the file operations.
+// It lives on the GUI thread; background work hands its results back there.
+//
+// The operations the window calls are invokable from QML with QML's own types: ids as strings,
+// "no folder" as an undefined value, folders and files from dialogs as URLs.
 class AppModel : public QObject
 {
     Q_OBJECT
-    // Each project as {"id", "name", "fileCount"}; the sidebar's tree comes with the window.
+    // Each project as {"id", "name", "path", "fileCount", "readable"}.
     Q_PROPERTY(QVariantList projects READ projectsValue NOTIFY projectsChanged)
     Q_PROPERTY(QString selectedProjectID READ selectedProjectIDText NOTIFY selectedProjectIDChanged)
     Q_PROPERTY(QVariant selectedDirectoryRelativePath READ selectedDirectoryRelativePathValue NOTIFY
                        selectedDirectoryRelativePathChanged)
     Q_PROPERTY(QString selectedFileID READ selectedFileIDText NOTIFY selectedFileIDChanged)
+    Q_PROPERTY(bool hasSelectedFile READ hasSelectedFile NOTIFY selectionChanged)
+    // The selected file as {"id", "name", "displayPath", "label"}, or undefined.
+    Q_PROPERTY(QVariant selectedFile READ selectedFileValue NOTIFY selectionChanged)
+    // The files the tabs show, each as the selected file is.
+    Q_PROPERTY(QVariantList visibleFiles READ visibleFilesValue NOTIFY selectionChanged)
     Q_PROPERTY(EntryListModel *entries READ entryModel CONSTANT)
     Q_PROPERTY(QString rawText READ rawText NOTIFY rawTextChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
+    Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
 
 public:
-    static constexpr const char *persistedProjectPathsKey = "kelvane.projectPaths";
+    static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
     static constexpr const char *persistedGroupingDisabledKey = "kelvane.groupingDisabled";
 
     struct Dependencies {
@@ -48,167 +60,166 @@ public:
         QString scanCacheDirectory;                    // default: the standard location
     };
 
+    // How a project is (re)scanned.
+    struct Refresh {
+        std::optional<QString> preferredFile; // select this file when the scan finds it
+        bool persist = false;                 // store the project list afterwards
+        bool select = false;                  // make it the selected project
+        bool reload = false;                  // load the selected file again
+    };
+
     explicit AppModel(Dependencies dependencies, QObject *parent = nullptr);
     ~AppModel() override;
 
     // Observable state.
-    const QList<EnvProject> &projects() const { return m_projects; }
-    const std::optional<QString> &selectedProjectID() const { return m_selectedProjectID; }
-    const std::optional<QString> &selectedDirectoryRelativePath() const { return m_selectedDirectoryRelativePath; }
-    const std::optional<QString> &selectedFileID() const { return m_selectedFileID; }
-    const QList<EditableEnvEntry> &entries() const { return m_entries.entries(); }
-    EntryListModel *entryModel() { return &m_entries; }
+    const QList<EnvProject> &projects() const { return m_projects.all(); }
+    const std::optional<QString> &selectedProjectID() const { return m_selection.projectID(); }
+    const std::optional<QString> &selectedDirectoryRelativePath() const { return m_selection.directory(); }
+    const std::optional<QString> &selectedFileID() const { return m_selection.fileID(); }
+    const QList<EditableEnvEntry> &entries() const { return m_session.entries(); }
+    EntryListModel *entryModel() { return m_session.model(); }
     // Rendered from the entries when first read after an edit, so typing costs no render.
-    QString rawText() const;
+    QString rawText() const { return m_session.rawText(); }
     const QString &statusMessage() const { return m_statusMessage; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     bool groupingDisabled() const { return m_groupingDisabled; }
     void setGroupingDisabled(bool disabled);
     // The open document, its entries being the current rows without keyless ones.
-    const EnvDocument &currentDocument() const;
+    const EnvDocument &currentDocument() const { return m_session.document(); }
 
     // Derived.
     std::optional<EnvProject> selectedProject() const;
     std::optional<EnvFile> selectedFile() const;
+    bool hasSelectedFile() const { return selectedFile().has_value(); }
     QList<EnvFile> visibleFiles() const;
-    QString fileTabLabel(const EnvFile &file) const;
+    QString fileTabLabel(const EnvFile &file) const { return m_selection.fileTabLabel(file); }
+    Q_INVOKABLE QString fileTabLabel(const QString &fileID) const;
 
     // Projects.
-    void refreshProject(const QString &folder, const std::optional<QString> &preferredFile, bool persist, bool select,
-                        bool reload);
+    void refreshProject(const QString &folder, const Refresh &how);
     void addProject(const QString &folder, const std::optional<QString> &preferredFile = std::nullopt,
                     const std::optional<QString> &source = std::nullopt);
     void importPath(const QString &path, const QString &source);
+    // A file or folder dropped on the window or handed over by the system.
+    Q_INVOKABLE void importUrl(const QUrl &url, const QString &source);
     // The command-line arguments after the program name; only the first call does anything.
-    void processLaunchArguments(const QStringList &arguments);
+    Q_INVOKABLE void processLaunchArguments(const QStringList &arguments);
     // What the open panels run once confirmed.
     void chooseProjectFolder(const QString &folder);
+    Q_INVOKABLE void chooseProjectFolder(const QUrl &folder);
     void chooseEnvFile(const QString &file);
-    void removeProject(const QString &projectID);
-    void refreshSelectedProject();
+    Q_INVOKABLE void chooseEnvFile(const QUrl &file);
+    Q_INVOKABLE void removeProject(const QString &projectID);
+    Q_INVOKABLE void refreshSelectedProject();
 
     // Selection.
     void selectProject(const std::optional<QString> &projectID);
-    void selectLocation(const QString &projectID, const std::optional<QString> &relativePath);
-    void selectFile(const QString &fileID);
+    // An empty id selects no project.
+    Q_INVOKABLE void selectProject(const QString &projectID);
+    // A folder of the project, or the whole project when `relativePath` is undefined or null.
+    Q_INVOKABLE void selectLocation(const QString &projectID, const QVariant &relativePath);
+    Q_INVOKABLE void selectFile(const QString &fileID);
 
-    // Editing.
+    // Editing (ids as strings from QML, as UUIDs from C++).
     void updateKey(const QUuid &id, const QString &key);
     void updateValue(const QUuid &id, const QString &value);
     void deleteEntry(const QUuid &id);
     void activateCommentedOut(const QUuid &id);
-    void updateRawText(const QString &text);
-    void ensureTrailingBlankEntry();
-    void syncDocumentFromEntries();
+    Q_INVOKABLE void updateKey(const QString &id, const QString &key) { updateKey(QUuid(id), key); }
+    Q_INVOKABLE void updateValue(const QString &id, const QString &value) { updateValue(QUuid(id), value); }
+    Q_INVOKABLE void deleteEntry(const QString &id) { deleteEntry(QUuid(id)); }
+    Q_INVOKABLE void activateCommentedOut(const QString &id) { activateCommentedOut(QUuid(id)); }
+    Q_INVOKABLE void updateRawText(const QString &text);
 
     // Loading and saving.
     void loadSelectedFile();
-    void scheduleAutosave();
     // Whether a save is waiting or running (for tests and the window's close handling).
-    bool isSaving() const;
+    bool isSaving() const { return m_autosaver.isSaving(); }
 
-    // File operations.
-    bool createNewFile(const QString &input);
+    // File operations: true when done; otherwise the error is shown.
+    Q_INVOKABLE bool createNewFile(const QString &input);
     bool duplicateFile(const EnvFile &source, const QString &newName, bool withoutValues);
+    Q_INVOKABLE bool duplicateFile(const QString &sourceFileID, const QString &newName, bool withoutValues);
     bool deleteFile(const EnvFile &file);
-    QStringList projectDirectorySuggestions() const;
-    QString newFileBaseDirectory() const;
+    Q_INVOKABLE bool deleteFile(const QString &fileID);
+    // Cached per project and renewed by its rescan: the new-file field asks on every keystroke.
+    Q_INVOKABLE QStringList projectDirectorySuggestions();
+    Q_INVOKABLE QString newFileBaseDirectory() const;
 
     // Encrypted values.
     void toggleEncryptionReveal(const QUuid &id);
     void concealRevealed(const QUuid &id);
+    Q_INVOKABLE void toggleEncryptionReveal(const QString &id) { toggleEncryptionReveal(QUuid(id)); }
+    Q_INVOKABLE void concealRevealed(const QString &id) { concealRevealed(QUuid(id)); }
+
+    // The alert was dismissed.
+    Q_INVOKABLE void clearErrorMessage();
 
     // Watching.
-    void syncProjectWatchers();
     void scheduleRescan(const QString &projectPath);
     void rescanProject(const QString &folder);
     bool shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const;
-    bool isSelfAuthoredWritePath(const QString &path) const { return m_selfAuthoredWritePaths.contains(path); }
+    bool isSelfAuthoredWritePath(const QString &path) const { return m_autosaver.isSelfAuthored(path); }
 
 signals:
     void projectsChanged();
     void selectedProjectIDChanged();
     void selectedDirectoryRelativePathChanged();
     void selectedFileIDChanged();
+    // The projects, the selected location or the selected file changed.
+    void selectionChanged();
     void rawTextChanged();
+    // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
+    void documentReplaced();
     void statusMessageChanged();
     void errorMessageChanged();
+    // An error was shown, also when it is the same text as the one before: the alert reopens.
+    void errorShown(const QString &message);
     void groupingDisabledChanged();
+    void savingChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
     // A dotenvx call the model started has been applied.
     void revealFinished(const QUuid &id);
 
 private:
-    struct SaveJob;
-
     QVariantList projectsValue() const;
-    QString selectedProjectIDText() const { return m_selectedProjectID.value_or(QString()); }
+    QString selectedProjectIDText() const { return selectedProjectID().value_or(QString()); }
     QVariant selectedDirectoryRelativePathValue() const;
-    QString selectedFileIDText() const { return m_selectedFileID.value_or(QString()); }
+    QString selectedFileIDText() const { return selectedFileID().value_or(QString()); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
+    QVariant selectedFileValue() const;
+    QVariantList visibleFilesValue() const;
+    QVariantMap fileValue(const EnvFile &file) const;
+    std::optional<EnvFile> fileWithID(const QString &id) const;
+    std::optional<QString> localPath(const QUrl &url);
 
     void restoreProjects();
-    void storeProjectPaths();
-    void setSelectedProjectID(const std::optional<QString> &id);
-    void setSelectedDirectory(const std::optional<QString> &relativePath);
-    void setSelectedFileID(const std::optional<QString> &id);
     void setStatusMessage(const QString &message);
     void setErrorMessage(const std::optional<QString> &message);
     void showError(const QString &code, const QString &message);
+    void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();
     void capture(const QString &name, const QVariantMap &properties = {});
     void clearEditor();
-    void setDocument(EnvDocument document, const std::optional<QString> &rawText);
-    void entriesEdited(); // the rows changed: the document and raw text follow lazily
-    void editField(const QUuid &id, QString EditableEnvEntry::*field, const QString &text);
-    std::optional<EnvProject> projectWithID(const QString &id) const;
-
+    void edited(bool changed); // a form edit: the save follows when something changed
     void handleVanishedFile(const QString &path);
-    void cancelAutosave();
-    void runSaveJob();
-    void finishSave(const SaveJob &job);
-    // After a save that outlived a re-parse: rows still holding a ciphertext the save replaced
-    // take the new one.
-    void adoptCiphertexts(const SaveJob &job, const QList<SaveTransaction::Reencrypted> &results);
-    void failSave(const SaveJob &job, const QString &message, bool rollBack = true);
-    void endSave(const SaveJob &job);
-    void applyReencryption(const SaveJob &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome);
     void applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext);
-    void releaseSelfAuthoredPath(const QString &path);
 
     Dependencies m_deps;
     NoUsageEvents m_noEvents;
 
-    QList<EnvProject> m_projects;
-    std::optional<QString> m_selectedProjectID;
-    std::optional<QString> m_selectedDirectoryRelativePath;
-    std::optional<QString> m_selectedFileID;
-    EntryListModel m_entries;
-    mutable QString m_rawText;
-    mutable bool m_rawTextStale = false;
+    ProjectList m_projects;
+    Selection m_selection;
+    EditorSession m_session;
+    DotenvxQueue m_dotenvx;
+    Autosaver m_autosaver;
+    ProjectWatchers m_watchers;
+    DirectorySuggestions m_suggestions;
+
     QString m_statusMessage;
     std::optional<QString> m_errorMessage;
     bool m_groupingDisabled = false;
-    mutable EnvDocument m_currentDocument;
-    mutable bool m_documentStale = false;
-    quint64 m_documentGeneration = 0; // counts loads and re-parses
     bool m_didProcessLaunchArguments = false;
     bool m_handlingVanishedFile = false;
-
-    // What Kelvane last read from or wrote to the open file: a save that finds anything else on
-    // disk does not overwrite it.
-    std::optional<QByteArray> m_openFileDigest;
-    std::optional<QString> m_openFile; // the file the editor's rows were read from
-
-    QTimer m_autosaveTimer;
-    std::optional<QString> m_autosaveTarget;
-    bool m_saveRunning = false;
-    bool m_saveQueued = false;
-    QHash<QString, int> m_selfAuthoredWritePaths; // path -> saves whose half second is still running
-
-    std::map<QString, std::unique_ptr<FSEventWatcher>> m_projectWatchers;
-    QHash<QString, QTimer *> m_pendingRescanTasks;
-
-    QThreadPool m_dotenvxThread; // one dotenvx call at a time, off the GUI thread
 };

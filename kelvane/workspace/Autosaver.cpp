@@ -1,0 +1,225 @@
+#include "Autosaver.h"
+
+#include "util/FileIO.h"
+#include "util/Paths.h"
+
+#include <QCryptographicHash>
+#include <QLocale>
+#include <QTime>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int autosaveDelayMs = 250;
+constexpr int selfAuthoredLifetimeMs = 500;
+
+QByteArray digestOf(const QByteArray &bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(Paths::encode(path).constData(), &st) == 0;
+}
+
+QString describe(const DotenvxFailure &failure)
+{
+    return failure.dotenvxError() ? failure.description() : Autosaver::tr("Autosave failed: ") + failure.description();
+}
+
+} // namespace
+
+// What a save writes, captured when it starts.
+struct Autosaver::Job {
+    SaveTransaction save;
+    EnvDocument document; // what was written
+    quint64 generation;   // of the session's document at that time
+    std::optional<QByteArray> writtenDigest; // what the file holds when no re-encryption followed
+};
+
+Autosaver::Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent)
+    : QObject(parent), m_session(session), m_dotenvx(dotenvx)
+{
+    m_timer.setSingleShot(true);
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &Autosaver::run);
+}
+
+void Autosaver::opened(const QString &path, const QByteArray &bytes)
+{
+    m_openFile = path;
+    m_digest = digestOf(bytes);
+}
+
+void Autosaver::closed()
+{
+    m_openFile.reset();
+    m_digest.reset();
+}
+
+bool Autosaver::isLastKnownContent(const QByteArray &bytes) const
+{
+    return m_digest && digestOf(bytes) == *m_digest;
+}
+
+void Autosaver::schedule()
+{
+    // The file whose rows are in the editor (kept by the load, so typing costs no tree walk).
+    if (!m_openFile)
+        return;
+    cancel();
+    m_target = m_openFile;
+    emit statusMessage(tr("Saving..."));
+    m_timer.start(autosaveDelayMs);
+}
+
+void Autosaver::cancel()
+{
+    m_timer.stop();
+    m_queued = false;
+    m_target.reset();
+}
+
+bool Autosaver::isSaving() const
+{
+    return m_timer.isActive() || m_running || m_queued;
+}
+
+void Autosaver::run()
+{
+    if (!m_target)
+        return;
+    if (m_running) {
+        // One save at a time: the running one may still be re-encrypting into the file.
+        m_queued = true;
+        return;
+    }
+    const QString target = *m_target;
+    m_target.reset();
+
+    // A file deleted behind the editor's back is never recreated.
+    if (!exists(target)) {
+        emit fileVanished(target);
+        emit saveFinished();
+        return;
+    }
+    // A file Kelvane could not read (not UTF-8, say) is never overwritten by what was typed
+    // into the emptied editor.
+    if (!m_digest) {
+        emit saveFinished();
+        return;
+    }
+    // Another program changed the file since Kelvane read or wrote it: its change wins.
+    const Result<QByteArray> onDisk = FileIO::readAll(target);
+    if (onDisk && !isLastKnownContent(onDisk.value())) {
+        emit conflict();
+        emit saveFinished();
+        return;
+    }
+
+    const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(m_session->entries());
+    const QByteArray text = m_session->rawText().toUtf8();
+    Job job{SaveTransaction::begin(target), m_session->document(), m_session->generation(), std::nullopt};
+
+    m_selfAuthoredPaths[target] += 1;
+    if (const std::optional<IoError> error = job.save.write(text)) {
+        job.save.commit(); // the atomic write left the file as it was; only the backup goes
+        fail(job, tr("Autosave failed: ") + error->description, false);
+        return;
+    }
+    if (reencryptions.isEmpty()) {
+        job.writtenDigest = digestOf(text);
+        finish(job);
+        return;
+    }
+    m_running = true;
+    m_dotenvx->run([job, reencryptions](const DotenvxInterface &dotenvx) { return job.save.reencrypt(reencryptions, dotenvx); },
+                   [this, job](const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome) {
+                       applyReencryption(job, outcome);
+                   });
+}
+
+void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome)
+{
+    m_running = false;
+    if (m_session->generation() != job.generation) {
+        // The document was re-parsed (a raw-text edit) or reloaded while dotenvx ran: its rows
+        // are not the rows this save wrote. The file keeps what dotenvx wrote, the new rows take
+        // the new ciphertexts where they still hold the old ones, and the edit is saved next.
+        if (outcome) {
+            job.save.commit();
+            m_session->adoptCiphertexts(job.document, outcome.value());
+        } else {
+            (void)job.save.rollback();
+            emit failed(u"autosave_failed"_s, describe(outcome.error()));
+        }
+        if (m_openFile == job.save.target()) {
+            if (const Result<QByteArray> written = FileIO::readAll(job.save.target()))
+                m_digest = digestOf(written.value()); // what dotenvx wrote is Kelvane's own
+            m_queued = true;
+        }
+        end(job);
+        return;
+    }
+    if (!outcome) {
+        fail(job, describe(outcome.error()), true);
+        return;
+    }
+    m_session->applyReencrypted(outcome.value());
+    finish(job);
+}
+
+void Autosaver::finish(const Job &job)
+{
+    job.save.commit();
+    // The file now holds Kelvane's own text, including what dotenvx wrote into it.
+    if (m_openFile == job.save.target()) {
+        if (job.writtenDigest)
+            m_digest = job.writtenDigest;
+        else if (const Result<QByteArray> written = FileIO::readAll(job.save.target())) // dotenvx rewrote it
+            m_digest = digestOf(written.value());
+        m_session->adoptSavedDocument(job.document);
+        emit statusMessage(tr("Autosaved · ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
+        emit succeeded();
+    }
+    end(job);
+}
+
+void Autosaver::fail(const Job &job, const QString &message, bool rollBack)
+{
+    QString text = message;
+    if (rollBack) {
+        if (const std::optional<IoError> error = job.save.rollback())
+            text += u"\n"_s + tr("The file could not be put back as it was: ") + error->description;
+    }
+    emit failed(u"autosave_failed"_s, text);
+    emit statusMessage(tr("Save failed"));
+    end(job);
+}
+
+void Autosaver::end(const Job &job)
+{
+    releaseSelfAuthored(job.save.target());
+    emit saveFinished();
+    if (m_queued) {
+        m_queued = false;
+        if (m_openFile) {
+            m_target = m_openFile;
+            run();
+        }
+    }
+}
+
+void Autosaver::releaseSelfAuthored(const QString &path)
+{
+    QTimer::singleShot(selfAuthoredLifetimeMs, Qt::PreciseTimer, this, [this, path] {
+        auto it = m_selfAuthoredPaths.find(path);
+        if (it != m_selfAuthoredPaths.end() && --it.value() <= 0)
+            m_selfAuthoredPaths.erase(it);
+    });
+}

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "DotenvxQueue.h"
+#include "EditorSession.h"
+#include "SaveTransaction.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QTimer>
+
+#include <optional>
+
+// Writes the open file 0.25 s after the last edit, one save at a time, through a SaveTransaction
+// (backup, atomic write, re-encryption by dotenvx, rollback). It remembers what Kelvane last read
+// from or wrote to the file: a save that finds anything else on disk does not overwrite it (the
+// other program's change wins), and a rescan caused by Kelvane's own write does not reload.
+class Autosaver : public QObject
+{
+    Q_OBJECT
+
+public:
+    Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent = nullptr);
+
+    // The editor now shows this file, read as these bytes; or no file.
+    void opened(const QString &path, const QByteArray &bytes);
+    void closed();
+    const std::optional<QString> &openFile() const { return m_openFile; }
+    // Whether the bytes are what Kelvane last read from or wrote to the open file.
+    bool isLastKnownContent(const QByteArray &bytes) const;
+
+    // Starts (or restarts) the quiet period before the open file is saved.
+    void schedule();
+    void cancel();
+    // Whether a save is waiting or running.
+    bool isSaving() const;
+    bool isSaveWaiting(const QString &path) const { return m_target == path; }
+    // Written by Kelvane itself within the last half second (or being written now).
+    bool isSelfAuthored(const QString &path) const { return m_selfAuthoredPaths.contains(path); }
+
+signals:
+    void statusMessage(const QString &text);
+    void failed(const QString &code, const QString &message);
+    void succeeded();
+    // Another program changed the file since Kelvane read it: its version is to be shown.
+    void conflict();
+    // The file is gone: never recreated; its project is to be rescanned.
+    void fileVanished(const QString &path);
+    // A save job ended (written, failed, found a conflict or its file gone).
+    void saveFinished();
+
+private:
+    struct Job;
+
+    void run();
+    void applyReencryption(const Job &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome);
+    void finish(const Job &job);
+    void fail(const Job &job, const QString &message, bool rollBack);
+    void end(const Job &job);
+    void releaseSelfAuthored(const QString &path);
+
+    EditorSession *m_session;
+    DotenvxQueue *m_dotenvx;
+    QTimer m_timer;
+    std::optional<QString> m_target;     // the file a waiting save writes
+    std::optional<QString> m_openFile;   // the file the editor's rows were read from
+    std::optional<QByteArray> m_digest;  // of what Kelvane last read from or wrote to it
+    bool m_running = false;
+    bool m_queued = false;
+    QHash<QString, int> m_selfAuthoredPaths; // path -> saves whose half second is still running
+};

@@ -1,0 +1,216 @@
+#include "EditorSession.h"
+
+#include "document/CharacterClasses.h"
+#include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
+
+using CharacterClasses::trimmedBlankAndNewline;
+
+const EnvDocument &EditorSession::document() const
+{
+    if (m_documentStale) {
+        QList<EditableEnvEntry> kept;
+        kept.reserve(entries().size());
+        for (const EditableEnvEntry &entry : entries()) {
+            if (!trimmedBlankAndNewline(entry.key).isEmpty())
+                kept.append(entry);
+        }
+        m_document.setEntries(std::move(kept));
+        m_documentStale = false;
+    }
+    return m_document;
+}
+
+QString EditorSession::rawText() const
+{
+    if (m_rawTextStale) {
+        m_rawText = EnvRenderer::render(document());
+        m_rawTextStale = false;
+    }
+    return m_rawText;
+}
+
+void EditorSession::replace(EnvDocument document, const std::optional<QString> &text)
+{
+    ++m_generation;
+    m_rows.reset(document.entries());
+    ensureTrailingBlankEntry();
+    m_document = std::move(document);
+    m_documentStale = false;
+    if (text) {
+        m_rawText = *text;
+        m_rawTextStale = false;
+    } else {
+        m_rawTextStale = true; // rendered when read
+    }
+    emit documentReplaced();
+    emit rawTextChanged();
+}
+
+void EditorSession::clear()
+{
+    ++m_generation;
+    m_rows.reset({});
+    m_document = EnvDocument();
+    m_documentStale = false;
+    m_rawText.clear();
+    m_rawTextStale = false;
+    emit documentReplaced();
+    emit rawTextChanged();
+}
+
+void EditorSession::setLooseText(const QString &text)
+{
+    if (text == rawText())
+        return;
+    m_rawText = text;
+    m_rawTextStale = false;
+    emit rawTextChanged();
+}
+
+void EditorSession::reparse(const QString &text)
+{
+    replace(EnvParser::parse(text), text);
+}
+
+bool EditorSession::updateField(const QUuid &id, QString EditableEnvEntry::*field, const QString &text)
+{
+    const qsizetype row = m_rows.indexOf(id);
+    if (row < 0 || entries()[row].*field == text)
+        return false; // typing the same text again schedules no save
+    EditableEnvEntry entry = entries()[row];
+    entry.*field = text;
+    if (row != entries().size() - 1 && isEmptyRow(entry))
+        m_rows.remove(row);
+    else
+        m_rows.replace(row, std::move(entry));
+    ensureTrailingBlankEntry();
+    markEdited();
+    return true;
+}
+
+bool EditorSession::deleteEntry(const QUuid &id)
+{
+    for (qsizetype row = m_rows.indexOf(id); row >= 0; row = m_rows.indexOf(id))
+        m_rows.remove(row);
+    ensureTrailingBlankEntry();
+    markEdited();
+    return true;
+}
+
+bool EditorSession::activateCommentedOut(const QUuid &id)
+{
+    const qsizetype row = m_rows.indexOf(id);
+    if (row < 0 || !entries()[row].isCommentedOut)
+        return false;
+    EditableEnvEntry entry = entries()[row];
+    entry.isCommentedOut = false;
+    m_rows.replace(row, std::move(entry));
+    markEdited();
+    return true;
+}
+
+void EditorSession::ensureTrailingBlankEntry()
+{
+    if (entries().isEmpty() || !isEmptyRow(entries().last()))
+        m_rows.append(EditableEnvEntry::blank());
+}
+
+void EditorSession::markEdited()
+{
+    m_documentStale = true;
+    m_rawTextStale = true;
+    emit rawTextChanged();
+}
+
+void EditorSession::applyDecryption(const QUuid &id, const QString &ciphertext, const QString &plaintext)
+{
+    const qsizetype row = m_rows.indexOf(id);
+    // Only onto the entry as it was asked for: a second reveal's late answer must not undo an
+    // edit made meanwhile. A pending edit stays the value shown (and to be saved).
+    if (row < 0 || !entries()[row].encryption.isMasked() || entries()[row].encryption.storedCiphertext() != ciphertext)
+        return;
+    EditableEnvEntry revealed = entries()[row];
+    const auto *pending = revealed.encryption.get<EncryptionState::EncryptedPending>();
+    revealed.value = pending ? pending->pendingPlaintext : plaintext;
+    revealed.encryption = EncryptionState::revealed(ciphertext, plaintext);
+    m_rows.replace(row, std::move(revealed));
+    m_documentStale = true; // the file's text does not change: it holds the ciphertext
+}
+
+void EditorSession::conceal(const QUuid &id)
+{
+    const qsizetype row = m_rows.indexOf(id);
+    if (row < 0)
+        return;
+    const EditableEnvEntry &entry = entries()[row];
+    const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();
+    if (!revealed)
+        return;
+    EditableEnvEntry hidden = entry;
+    hidden.value = revealed->ciphertext;
+    hidden.encryption = entry.value == revealed->committedPlaintext
+            ? EncryptionState::encrypted(revealed->ciphertext)
+            : EncryptionState::encryptedPending(revealed->ciphertext, entry.value);
+    m_rows.replace(row, std::move(hidden));
+    m_documentStale = true;
+}
+
+void EditorSession::applyReencrypted(const QList<SaveTransaction::Reencrypted> &results)
+{
+    for (const SaveTransaction::Reencrypted &result : results) {
+        const qsizetype row = m_rows.indexOf(result.id);
+        if (row < 0)
+            continue;
+        EditableEnvEntry entry = entries()[row];
+        switch (entry.encryption.kind()) {
+        case EncryptionState::Kind::encrypted:
+        case EncryptionState::Kind::encryptedPending:
+            entry.value = result.ciphertext;
+            entry.encryption = EncryptionState::encrypted(result.ciphertext);
+            break;
+        case EncryptionState::Kind::revealed:
+            entry.encryption = EncryptionState::revealed(result.ciphertext, result.plaintext);
+            break;
+        case EncryptionState::Kind::plain:
+            continue;
+        }
+        m_rows.replace(row, std::move(entry));
+    }
+}
+
+void EditorSession::adoptCiphertexts(const EnvDocument &saved, const QList<SaveTransaction::Reencrypted> &results)
+{
+    const QList<EditableEnvEntry> savedEntries = saved.entries();
+    for (const SaveTransaction::Reencrypted &result : results) {
+        const auto before = std::find_if(savedEntries.cbegin(), savedEntries.cend(),
+                                         [&](const EditableEnvEntry &e) { return e.id == result.id; });
+        if (before == savedEntries.cend() || !before->encryption.storedCiphertext())
+            continue;
+        const QString oldCiphertext = *before->encryption.storedCiphertext();
+        const QStringView key = trimmedBlankAndNewline(before->key);
+        for (qsizetype row = 0; row < entries().size(); ++row) {
+            EditableEnvEntry entry = entries()[row];
+            if (entry.isCommentedOut || trimmedBlankAndNewline(entry.key) != key
+                || entry.encryption.storedCiphertext() != oldCiphertext)
+                continue;
+            if (const auto *pending = entry.encryption.get<EncryptionState::EncryptedPending>()) {
+                entry.encryption = EncryptionState::encryptedPending(result.ciphertext, pending->pendingPlaintext);
+                entry.value = result.ciphertext;
+            } else if (entry.encryption.kind() == EncryptionState::Kind::revealed) {
+                entry.encryption = EncryptionState::revealed(result.ciphertext, result.plaintext);
+            } else {
+                entry.value = result.ciphertext;
+                entry.encryption = EncryptionState::encrypted(result.ciphertext);
+            }
+            m_rows.replace(row, std::move(entry));
+            markEdited();
+        }
+    }
+}
+
+void EditorSession::adoptSavedDocument(const EnvDocument &saved)
+{
+    m_document = saved;
+    markEdited();
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "EntryListModel.h"
+#include "SaveTransaction.h"
+#include "document/EnvDocument.h"
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+// The open file's editing state: its rows (the form's list model), the document they belong to,
+// and the raw text. An edit changes the rows; the document's entries and the raw text follow
+// lazily behind one markEdited(), so a keystroke costs no render. Replacing the document (a
+// load, a reload, a re-parse of the raw text: every id new) is told apart from editing it.
+class EditorSession : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    EntryListModel *model() { return &m_rows; }
+    const QList<EditableEnvEntry> &entries() const { return m_rows.entries(); }
+    // The open document, its entries being the current rows without keyless ones.
+    const EnvDocument &document() const;
+    // Rendered from the rows when first read after an edit.
+    QString rawText() const;
+    // Counts replacements: a save started under another generation wrote other rows.
+    quint64 generation() const { return m_generation; }
+
+    // A new document (and the text it was parsed from, when known): new rows, a trailing blank.
+    void replace(EnvDocument document, const std::optional<QString> &text = std::nullopt);
+    // No file: no rows, no text.
+    void clear();
+    // The raw editor's text while no file is open: kept, nothing parsed.
+    void setLooseText(const QString &text);
+    // The raw editor's text for the open file: parsed into a new document.
+    void reparse(const QString &text);
+
+    // The form's edits. Each returns whether anything changed (and a save is due).
+    bool updateField(const QUuid &id, QString EditableEnvEntry::*field, const QString &text);
+    bool deleteEntry(const QUuid &id);
+    bool activateCommentedOut(const QUuid &id);
+    void ensureTrailingBlankEntry();
+
+    // The encrypted-value workflow.
+    // Applies a decrypted value to the entry as it was asked for (still masked, same ciphertext).
+    void applyDecryption(const QUuid &id, const QString &ciphertext, const QString &plaintext);
+    // Masks a revealed entry again; an edit stays pending.
+    void conceal(const QUuid &id);
+    // New ciphertexts of a save, applied by id to each entry's state at this moment.
+    void applyReencrypted(const QList<SaveTransaction::Reencrypted> &results);
+    // After a save that outlived a replacement: rows still holding a ciphertext the save
+    // replaced (in `saved`) take the new one.
+    void adoptCiphertexts(const EnvDocument &saved, const QList<SaveTransaction::Reencrypted> &results);
+    // The document a finished save wrote becomes the open one (same rows).
+    void adoptSavedDocument(const EnvDocument &saved);
+
+    // The rows changed: the document and the raw text follow when next read.
+    void markEdited();
+
+signals:
+    // The raw text may read differently (an edit, a save, a replacement).
+    void rawTextChanged();
+    // Every row and id is new.
+    void documentReplaced();
+
+private:
+    EntryListModel m_rows;
+    mutable EnvDocument m_document;
+    mutable bool m_documentStale = false;
+    mutable QString m_rawText;
+    mutable bool m_rawTextStale = false;
+    quint64 m_generation = 0;
+};

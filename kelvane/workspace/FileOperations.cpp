@@ -1,0 +1,157 @@
+#include "FileOperations.h"
+
+#include "discovery/EnvProjectScanner.h"
+#include "document/CharacterClasses.h"
+#include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
+#include "util/FileIO.h"
+#include "util/Paths.h"
+
+#include <QCoreApplication>
+
+#include <cerrno>
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+using CharacterClasses::trimmedBlankAndNewline;
+
+namespace {
+
+QString tr(const char *text)
+{
+    return QCoreApplication::translate("AppModel", text);
+}
+
+bool exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(Paths::encode(path).constData(), &st) == 0;
+}
+
+bool isDirectory(const QString &path)
+{
+    struct stat st;
+    return ::stat(Paths::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+FileOperations::Failure failure(const QString &prefix, const char *code, const QString &message)
+{
+    return {prefix + u'_' + QLatin1StringView(code), message};
+}
+
+} // namespace
+
+std::optional<FileOperations::Failure> FileOperations::checkName(const QString &name, const QString &codePrefix)
+{
+    const QString trimmed = trimmedBlankAndNewline(name).toString();
+    if (!trimmed.startsWith(u".env"))
+        return failure(codePrefix, "invalid_prefix", tr("The file name must start with `.env`."));
+    if (trimmed.contains(u'/'))
+        return failure(codePrefix, "contains_slash", tr("The file name cannot contain `/`."));
+    return std::nullopt;
+}
+
+Result<FileOperations::Created, FileOperations::Failure>
+FileOperations::createNewFile(const EnvProject &project, const QString &baseDirectory, const QString &input)
+{
+    const QString typed = trimmedBlankAndNewline(input).toString();
+    QString normalized = typed.isEmpty() ? u".env"_s : typed;
+    if (normalized.endsWith(u'/'))
+        normalized += u".env"_s;
+
+    std::optional<QString> folderPart;
+    QString name = normalized;
+    if (normalized.startsWith(u'/')) {
+        const QString rest = normalized.sliced(1);
+        const qsizetype slash = rest.lastIndexOf(u'/');
+        folderPart = slash < 0 ? QString() : rest.first(slash);
+        name = slash < 0 ? rest : rest.sliced(slash + 1);
+    }
+    if (std::optional<Failure> problem = checkName(name, u"new_file"_s))
+        return *problem;
+    name = trimmedBlankAndNewline(name).toString();
+    QString folder = baseDirectory;
+    if (folderPart) {
+        folder = folderPart->isEmpty() ? project.directoryURL : Paths::child(project.directoryURL, *folderPart);
+        if (!isDirectory(folder)) {
+            return failure(u"new_file"_s, "directory_missing",
+                           tr("The directory `") + u'/' + *folderPart + tr("` does not exist in this project."));
+        }
+    }
+    const QString target = Paths::standardized(Paths::child(folder, name));
+    if (exists(target))
+        return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
+    if (const std::optional<IoError> error = FileIO::writeAtomically(target, QByteArrayView()))
+        return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + error->description);
+    return Created{target, typed.isEmpty()};
+}
+
+Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QString &source, const QString &newName,
+                                                                      bool withoutValues)
+{
+    const QString name = trimmedBlankAndNewline(newName).toString();
+    if (name.isEmpty())
+        return failure(u"duplicate"_s, "empty_name", tr("Please enter a file name."));
+    if (std::optional<Failure> problem = checkName(name, u"duplicate"_s))
+        return *problem;
+    const QString target = Paths::child(Paths::parent(source).toString(), name);
+    if (exists(target))
+        return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
+    std::optional<IoError> error;
+    if (withoutValues) {
+        // The copy is no more readable than its source, values or not.
+        struct stat st;
+        const std::optional<unsigned> mode = ::stat(Paths::encode(source).constData(), &st) == 0
+                ? std::optional(unsigned(st.st_mode & 0777))
+                : std::nullopt;
+        const Result<EnvDocument> document = EnvParser::load(source);
+        error = document ? FileIO::writeAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())),
+                                                   mode)
+                         : std::optional(document.error());
+    } else {
+        error = FileIO::copyFile(source, target);
+    }
+    if (error)
+        return failure(u"duplicate"_s, "write_failed", tr("Failed to duplicate file: ") + error->description);
+    return target;
+}
+
+Result<qint64, FileOperations::Failure> FileOperations::deleteFile(const QString &path)
+{
+    const Result<EnvDocument> document = EnvParser::load(path);
+    const qint64 entryCount = document ? qint64(document.value().entryCount()) : -1;
+    if (::unlink(Paths::encode(path).constData()) != 0)
+        return Failure{u"delete_failed"_s, tr("Failed to delete file: ") + IoError::fromErrno(errno).description};
+    return entryCount;
+}
+
+QStringList FileOperations::directorySuggestions(const QString &projectFolder)
+{
+    QStringList found;
+    QStringList pending{QString()};
+    while (!pending.isEmpty()) {
+        const QString relative = pending.takeLast();
+        const QString folder = relative.isEmpty() ? projectFolder : Paths::child(projectFolder, relative);
+        FileIO::listFolder(Paths::encode(folder), true, [&](const char *rawName, unsigned char type) {
+            const QString name = Paths::decode(rawName);
+            if (type != DT_DIR || EnvProjectScanner::isPrunedDirectoryName(name, EnvProjectScanner::ignoredDirectoryNames()))
+                return;
+            const QString child = relative.isEmpty() ? name : relative + u'/' + name;
+            found << child;
+            pending << child;
+        });
+    }
+    std::sort(found.begin(), found.end(),
+              [](const QString &a, const QString &b) { return EnvProjectScanner::compareNames(a, b) < 0; });
+    return found;
+}
+
+const QStringList &DirectorySuggestions::of(const QString &projectFolder)
+{
+    auto it = m_cache.find(projectFolder);
+    if (it == m_cache.end())
+        it = m_cache.insert(projectFolder, FileOperations::directorySuggestions(projectFolder));
+    return it.value();
+}
