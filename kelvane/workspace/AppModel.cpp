@@ -649,6 +649,7 @@ void AppModel::rescanProject(const QString &folder)
     refreshProject(path, {.preferredFile = file, .reload = reload});
     if (dropsAnEdit)
         showConflict();
+    emit rescanned(path);
 }
 
 void AppModel::showConflict()

@@ -181,6 +181,8 @@ signals:
     void saveFinished();
     // A dotenvx call the model started has been applied.
     void revealFinished(const QUuid &id);
+    // A project was scanned again after a change on disk (whether or not its tree changed).
+    void rescanned(const QString &projectPath);
 
 private:
     QVariantList projectsValue() const;

@@ -1,5 +1,7 @@
 #include "WorkspaceFixture.h"
 
+#include <QElapsedTimer>
+
 using namespace Qt::StringLiterals;
 
 class TestAppModelWatching : public QObject
@@ -33,11 +35,11 @@ void TestAppModelWatching::ownSaveDoesNotReload()
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     QSignalSpy reset(model->entryModel(), &QAbstractItemModel::modelReset);
-    QSignalSpy projects(model.get(), &AppModel::projectsChanged);
+    QSignalSpy rescans(model.get(), &AppModel::rescanned);
     const QUuid a = idOf(*model, u"A"_s);
     model->updateValue(a, u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
-    QTest::qWait(1000); // the watcher's batch, the rescan and the half second have all passed
+    QTRY_VERIFY_WITH_TIMEOUT(!rescans.isEmpty(), 5000); // the rescan that Kelvane's own write caused
     QCOMPARE(reset.size(), 0);
     QCOMPARE(idOf(*model, u"A"_s), a);
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
@@ -68,8 +70,7 @@ void TestAppModelWatching::newFilesAppear()
     QSignalSpy projects(model.get(), &AppModel::projectsChanged);
     QVERIFY(QDir().mkpath(fixture.path(u"p/node_modules/x"_s)));
     fixture.write(u"p/node_modules/x/.env"_s, "N=1\n");
-    QTest::qWait(600);
-    QCOMPARE(projects.size(), 0);
+    QVERIFY(!projects.wait(600));
 }
 
 void TestAppModelWatching::removedProjectStopsWatching()
@@ -78,17 +79,13 @@ void TestAppModelWatching::removedProjectStopsWatching()
     fixture.write(u"p/.env"_s, "A=1\n");
     fixture.write(u"q/.env"_s, "B=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s), fixture.path(u"q"_s)});
-    // A change arrives, and the project goes before its rescan runs.
-    fixture.write(u"p/.env.new"_s, "C=1\n");
-    QTest::qWait(50);
+    // A rescan is pending, and the project goes before it runs.
+    QSignalSpy rescans(model.get(), &AppModel::rescanned);
+    model->scheduleRescan(fixture.path(u"p"_s));
     model->removeProject(fixture.path(u"p"_s));
-    QSignalSpy projects(model.get(), &AppModel::projectsChanged);
     fixture.write(u"p/.env.more"_s, "D=1\n");
-    QTest::qWait(600);
-    QCOMPARE(projects.size(), 0);
-    QCOMPARE(model->projects().size(), 1);
     model->scheduleRescan(fixture.path(u"p"_s)); // a batch already on its way does nothing
-    QTest::qWait(300);
+    QVERIFY(!rescans.wait(600));
     QCOMPARE(model->projects().size(), 1);
 }
 
@@ -110,19 +107,21 @@ void TestAppModelWatching::rescansAreDebounced()
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     const QString project = fixture.path(u"p"_s);
-    QSignalSpy projects(model.get(), &AppModel::projectsChanged);
+    QSignalSpy rescans(model.get(), &AppModel::rescanned);
     fixture.write(u"p/.env.new"_s, "B=1\n");
-    QTest::qWait(400); // let the watcher's own rescan of that change pass
-    projects.clear();
+    QVERIFY(rescans.wait(5000)); // the watcher's own rescan of that change
+    rescans.clear();
     fixture.write(u"p/.env.newer"_s, "C=1\n");
     // Relevant batches 0.1 s apart keep pushing the rescan back; one runs 0.12 s after the last.
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 0; i < 5; ++i) {
         model->scheduleRescan(project);
-        QTest::qWait(100);
+        QVERIFY(!rescans.wait(100));
     }
-    QTRY_COMPARE_WITH_TIMEOUT(projects.size(), 1, 3000);
-    QTest::qWait(300);
-    QCOMPARE(projects.size(), 1);
+    QVERIFY(rescans.wait(3000));
+    QVERIFY(clock.elapsed() >= 500); // none ran while the batches kept coming (the last came at 400 ms)
+    QVERIFY(!rescans.wait(300));
     QCOMPARE(model->projects().first().allFiles().size(), 3);
 }
 
