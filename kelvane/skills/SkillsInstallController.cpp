@@ -46,6 +46,7 @@ void SkillsInstallController::install(const QStringList &projectFolders)
                 [self, events, session = std::move(session)] {
                     if (self) {
                         self->m_session = session;
+                        self->m_reports.setReports(session.reports);
                         emit self->sessionChanged();
                     }
                     events->capture(u"skill_install_completed"_s, SkillsInstallerService::completionEventProperties(session));
@@ -60,6 +61,7 @@ void SkillsInstallController::dismissSession()
 {
     if (m_session) {
         m_session.reset();
+        m_reports.setReports({});
         emit sessionChanged();
     }
 }

@@ -71,7 +71,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
     case KeyRole:
         return entry.key;
     case IdRole:
-        return entry.id;
+        return entry.id.toString(QUuid::WithoutBraces); // what QML hands back to the model's operations
     case ValueRole:
         return entry.value;
     case IsExportedRole:

@@ -5,6 +5,7 @@
 #include "util/FileIO.h"
 #include "util/Sha256.h"
 
+#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -235,6 +236,7 @@ void TestSkillsInstaller::controller()
 {
     RecordingEvents events;
     SkillsInstallController controller(&events, home(), nullptr, QList<SkillEntry>{testEntry()});
+    QAbstractItemModelTester tester(controller.reports(), QAbstractItemModelTester::FailureReportingMode::QtTest);
     QSignalSpy sessions(&controller, &SkillsInstallController::sessionChanged);
     controller.install({});
     QVERIFY(controller.inProgress());
@@ -245,6 +247,13 @@ void TestSkillsInstaller::controller()
     QTRY_VERIFY_WITH_TIMEOUT(!controller.inProgress(), 10000);
     QVERIFY(controller.hasSession());
     QCOMPARE(controller.session()->reports.size(), 14);
+    // The sheet's rows and the origin line, as the window reads them.
+    InstallReportsModel *reports = controller.reports();
+    QCOMPARE(reports->rowCount(), 14);
+    QCOMPARE(reports->index(0).data(InstallReportsModel::ToolIDRole), QVariant(u"claude-code"_s));
+    QCOMPARE(reports->index(0).data(InstallReportsModel::StatusRole), QVariant(u"installed"_s));
+    QCOMPARE(reports->index(3).data(InstallReportsModel::StatusRole), QVariant(u"skipped"_s)); // cursor, no project
+    QCOMPARE(controller.originName(), u"fetchFailed"_s);
     QCOMPARE(events.events.last().first, u"skill_install_completed"_s);
     QCOMPARE(events.events.last().second.value(u"skipped_count"_s), QVariant(qint64(5)));
     const QUuid firstID = controller.session()->id;
@@ -252,6 +261,8 @@ void TestSkillsInstaller::controller()
     // Reinstall: the session goes, a new run publishes a new one.
     controller.dismissSession();
     QVERIFY(!controller.hasSession());
+    QCOMPARE(controller.reports()->rowCount(), 0);
+    QCOMPARE(controller.originName(), QString());
     controller.install({});
     QTRY_VERIFY_WITH_TIMEOUT(controller.hasSession(), 10000);
     QVERIFY(controller.session()->id != firstID);

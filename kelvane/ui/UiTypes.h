@@ -1,0 +1,54 @@
+#pragma once
+
+// The workspace and installer types the window's QML uses, registered in the Kelvane.Ui module.
+// The one AppModel and the controller are made by the program and handed to the window; the
+// list-model adapters are made by the views that show them.
+
+#include "skills/InstallReportsModel.h"
+#include "skills/SkillsInstallController.h"
+#include "workspace/AppModel.h"
+#include "workspace/EntryListModel.h"
+#include "workspace/FileTabsModel.h"
+#include "workspace/SidebarModel.h"
+
+#include <QtQml/qqml.h>
+
+struct AppModelForeign {
+    Q_GADGET
+    QML_FOREIGN(AppModel)
+    QML_NAMED_ELEMENT(AppModel)
+    QML_UNCREATABLE("The program makes the one AppModel and hands it to the window.")
+};
+
+struct EntryListModelForeign {
+    Q_GADGET
+    QML_FOREIGN(EntryListModel)
+    QML_NAMED_ELEMENT(EntryListModel)
+    QML_UNCREATABLE("AppModel.entries holds the open file's rows.")
+};
+
+struct SidebarModelForeign {
+    Q_GADGET
+    QML_FOREIGN(SidebarModel)
+    QML_NAMED_ELEMENT(SidebarModel)
+};
+
+struct FileTabsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(FileTabsModel)
+    QML_NAMED_ELEMENT(FileTabsModel)
+};
+
+struct SkillsInstallControllerForeign {
+    Q_GADGET
+    QML_FOREIGN(SkillsInstallController)
+    QML_NAMED_ELEMENT(SkillsInstallController)
+    QML_UNCREATABLE("The window's content owns the controller.")
+};
+
+struct InstallReportsModelForeign {
+    Q_GADGET
+    QML_FOREIGN(InstallReportsModel)
+    QML_NAMED_ELEMENT(InstallReportsModel)
+    QML_UNCREATABLE("SkillsInstallController.reports holds the last run's reports.")
+};
