@@ -121,6 +121,18 @@ QByteArray FileIO::parentOf(const QByteArray &path)
     return path.left(slash);
 }
 
+bool FileIO::exists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(Paths::encode(path).constData(), &st) == 0;
+}
+
+bool FileIO::isDirectory(const QString &path)
+{
+    struct stat st;
+    return ::stat(Paths::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
 Result<QByteArray> FileIO::resolvedPath(const QByteArray &path)
 {
     IoError error;

@@ -26,6 +26,11 @@ inline constexpr qint64 maximumFileSize = qint64(512) * 1024 * 1024;
 // opened; with `followLink` false a link in place of the folder is not opened either.
 bool listFolder(const QByteArray &path, bool followLink, const std::function<void(const char *name, unsigned char type)> &visit);
 
+// Whether anything (a dangling link included) is at the path.
+bool exists(const QString &path);
+// Whether the path leads to a folder (through links).
+bool isDirectory(const QString &path);
+
 // Reads a whole regular file. Directories, FIFOs and devices are refused rather than read, and
 // so is a file larger than `limit` (EFBIG).
 Result<QByteArray> readAll(const QString &path, qint64 limit = maximumFileSize);

@@ -10,23 +10,10 @@
 #include <QCoreApplication>
 
 #include <cerrno>
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(Paths::encode(path).constData(), &st) == 0;
-}
-
-bool isDirectory(const QString &path)
-{
-    struct stat st;
-    return ::stat(Paths::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
 
 qint64 count(qsizetype n)
 {
@@ -280,9 +267,9 @@ void AppModel::addProject(const QString &folder, const std::optional<QString> &p
 void AppModel::importPath(const QString &path, const QString &source)
 {
     const QString standardized = Paths::standardized(path);
-    if (isDirectory(standardized)) {
+    if (FileIO::isDirectory(standardized)) {
         addProject(standardized, std::nullopt, source);
-    } else if (exists(standardized)) {
+    } else if (FileIO::exists(standardized)) {
         addProject(Paths::parent(standardized).toString(), standardized, source);
     } else {
         showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
@@ -301,7 +288,7 @@ void AppModel::processLaunchArguments(const QStringList &arguments)
         return;
     m_didProcessLaunchArguments = true;
     for (const QString &argument : arguments) {
-        if (exists(Paths::standardized(argument)))
+        if (FileIO::exists(Paths::standardized(argument)))
             importPath(argument, u"launch_args"_s);
     }
 }
@@ -467,7 +454,7 @@ void AppModel::loadSelectedFile()
             setStatusMessage(tr("Please select a file."));
         return;
     }
-    if (!exists(file->url)) {
+    if (!FileIO::exists(file->url)) {
         handleVanishedFile(file->url);
         return;
     }
@@ -663,7 +650,7 @@ bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std:
     if (selectedProjectID() != Paths::standardized(projectFolder) || !file)
         return false;
     const QString path = Paths::standardized(*file);
-    if (m_autosaver.isSelfAuthored(path) || !exists(path))
+    if (m_autosaver.isSelfAuthored(path) || !FileIO::exists(path))
         return false;
     const Result<QByteArray> bytes = FileIO::readAll(path);
     if (!bytes)

@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QTime>
 
-#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -19,12 +18,6 @@ constexpr int selfAuthoredLifetimeMs = 500;
 QByteArray digestOf(const QByteArray &bytes)
 {
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
-
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(Paths::encode(path).constData(), &st) == 0;
 }
 
 QString describe(const DotenvxFailure &failure)
@@ -103,7 +96,7 @@ void Autosaver::run()
     m_target.reset();
 
     // A file deleted behind the editor's back is never recreated.
-    if (!exists(target)) {
+    if (!FileIO::exists(target)) {
         emit fileVanished(target);
         emit saveFinished();
         return;

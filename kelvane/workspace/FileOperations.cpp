@@ -24,18 +24,6 @@ QString tr(const char *text)
     return QCoreApplication::translate("AppModel", text);
 }
 
-bool exists(const QString &path)
-{
-    struct stat st;
-    return ::lstat(Paths::encode(path).constData(), &st) == 0;
-}
-
-bool isDirectory(const QString &path)
-{
-    struct stat st;
-    return ::stat(Paths::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 FileOperations::Failure failure(const QString &prefix, const char *code, const QString &message)
 {
     return {prefix + u'_' + QLatin1StringView(code), message};
@@ -75,13 +63,13 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
     QString folder = baseDirectory;
     if (folderPart) {
         folder = folderPart->isEmpty() ? project.directoryURL : Paths::child(project.directoryURL, *folderPart);
-        if (!isDirectory(folder)) {
+        if (!FileIO::isDirectory(folder)) {
             return failure(u"new_file"_s, "directory_missing",
                            tr("The directory `") + u'/' + *folderPart + tr("` does not exist in this project."));
         }
     }
     const QString target = Paths::standardized(Paths::child(folder, name));
-    if (exists(target))
+    if (FileIO::exists(target))
         return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
     if (const std::optional<IoError> error = FileIO::writeAtomically(target, QByteArrayView()))
         return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + error->description);
@@ -97,7 +85,7 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
     if (std::optional<Failure> problem = checkName(name, u"duplicate"_s))
         return *problem;
     const QString target = Paths::child(Paths::parent(source).toString(), name);
-    if (exists(target))
+    if (FileIO::exists(target))
         return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
     std::optional<IoError> error;
     if (withoutValues) {
