@@ -155,6 +155,9 @@ public:
     // The alert was dismissed.
     Q_INVOKABLE void clearErrorMessage();
 
+    // A usage event of the window (its names and properties are the catalogue's).
+    void capture(const QString &name, const QVariantMap &properties = {});
+
     // Watching.
     void scheduleRescan(const QString &projectPath);
     void rescanProject(const QString &folder);
@@ -202,7 +205,6 @@ private:
     void showError(const QString &code, const QString &message);
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();
-    void capture(const QString &name, const QVariantMap &properties = {});
     void clearEditor();
     void edited(bool changed); // a form edit: the save follows when something changed
     void handleVanishedFile(const QString &path);

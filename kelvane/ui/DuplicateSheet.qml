@@ -1,0 +1,72 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// "Duplicate File": a name (".env.staging") and "Exclude values". It stays open after a failure,
+// with the typed name, while the error alert says why.
+Dialog {
+    id: sheet
+    required property ContentViewState viewState
+    modal: true
+    width: 360
+    anchors.centerIn: parent
+    closePolicy: Popup.CloseOnEscape
+    focus: true
+    onAboutToShow: nameField.forceActiveFocus()
+    onRejected: viewState.cancelDuplicate()
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        Label {
+            text: qsTr("Duplicate File")
+            font.bold: true
+            font.pixelSize: 15
+        }
+        TextField {
+            id: nameField
+            objectName: "duplicateName"
+            Layout.fillWidth: true
+            placeholderText: ".env.staging"
+            text: sheet.viewState.duplicateName
+            onTextEdited: sheet.viewState.duplicateName = text
+            Accessible.name: qsTr("Name of the copy")
+            Keys.onReturnPressed: sheet.viewState.confirmDuplicate()
+            Keys.onEnterPressed: sheet.viewState.confirmDuplicate()
+        }
+        Switch {
+            objectName: "excludeValues"
+            text: qsTr("Exclude values")
+            checked: sheet.viewState.duplicateWithoutValues
+            onToggled: sheet.viewState.duplicateWithoutValues = checked
+            Accessible.onPressAction: toggle()
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            Button {
+                text: qsTr("Cancel")
+                onClicked: sheet.viewState.cancelDuplicate()
+                Accessible.onPressAction: clicked()
+            }
+            Button {
+                objectName: "duplicateButton"
+                text: qsTr("Duplicate")
+                highlighted: true
+                onClicked: sheet.viewState.confirmDuplicate()
+                Accessible.onPressAction: clicked()
+            }
+        }
+    }
+
+    // Shown while its field is set; closing it by any means clears the field.
+    Connections {
+        target: sheet.viewState
+        function onDuplicateChanged() {
+            if (sheet.viewState.duplicateSourceFileID !== "" && !sheet.visible)
+                sheet.open()
+            else if (sheet.viewState.duplicateSourceFileID === "" && sheet.visible)
+                sheet.close()
+        }
+    }
+}

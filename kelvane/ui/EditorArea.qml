@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Controls
+import Kelvane.Ui
+
+// An empty state, the raw text editor or the form, decided from the model.
+Rectangle {
+    id: area
+    required property AppModel appModel
+    required property ContentViewState viewState
+    property alias textEditor: textEditor
+    color: palette.window
+
+    EmptyState {
+        anchors.fill: parent
+        visible: area.appModel.selectedProjectID === ""
+        title: qsTr("Please add a project folder")
+        message: qsTr("Use the Add Project button in the lower left to start editing `.env` files.")
+    }
+    EmptyState {
+        anchors.fill: parent
+        visible: area.appModel.selectedProjectID !== "" && !area.appModel.hasSelectedFile
+        title: qsTr("No .env file")
+        message: qsTr("Automatically shows files such as `.env`, `.env.local`, `.env.production` in the selected folder's root.")
+    }
+    PlainTextEditor {
+        id: textEditor
+        objectName: "textMode"
+        anchors.fill: parent
+        visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Text
+        text: area.appModel.rawText
+        onEdited: text => area.appModel.updateRawText(text)
+    }
+    Item {
+        objectName: "formMode"
+        anchors.fill: parent
+        visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Form
+        Label {
+            anchors.centerIn: parent
+            text: qsTr("The form editor is not built yet; switch to Text to edit this file.")
+            color: area.palette.placeholderText
+        }
+    }
+    // A click anywhere in the editor area closes the new-file field (the editors still get it).
+    TapHandler {
+        gesturePolicy: TapHandler.DragThreshold
+        onTapped: area.viewState.cancelNewFileTab()
+    }
+}

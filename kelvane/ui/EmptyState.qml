@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A centred message for an editor area with nothing to edit.
+Item {
+    id: root
+    property string title
+    property string message
+
+    ColumnLayout {
+        anchors.centerIn: parent
+        width: Math.min(420, root.width - 32)
+        spacing: 10
+
+        SymbolIcon {
+            Layout.alignment: Qt.AlignHCenter
+            symbol: "doc.text.magnifyingglass"
+            size: 40
+            color: root.palette.placeholderText
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: root.title
+            font.pixelSize: 18
+            font.bold: true
+            wrapMode: Text.Wrap
+        }
+        Label {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: root.message
+            color: root.palette.placeholderText
+            wrapMode: Text.Wrap
+        }
+    }
+}

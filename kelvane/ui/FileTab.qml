@@ -1,0 +1,94 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// A file's tab: its label, the selected look, and the menu to reveal, duplicate or delete it.
+AbstractButton {
+    id: tab
+    required property ContentViewState viewState
+    required property string fileID
+    required property string label
+    required property bool isSelected
+
+    implicitWidth: Math.max(110, content.implicitWidth + 24)
+    focusPolicy: Qt.StrongFocus
+    checkable: false
+    checked: isSelected
+    onClicked: viewState.openFileTab(fileID)
+    Accessible.role: Accessible.PageTab
+    Accessible.name: label
+    Accessible.onPressAction: clicked()
+    Keys.onMenuPressed: menu.popup(tab, 12, tab.height)
+    Keys.onReturnPressed: clicked()
+    Keys.onPressed: event => {
+        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+            menu.popup(tab, 12, tab.height)
+            event.accepted = true
+        }
+    }
+
+    background: Rectangle {
+        color: tab.isSelected ? tab.palette.window : tab.palette.button
+        Rectangle {
+            visible: tab.isSelected
+            width: parent.width
+            height: 2
+            color: tab.palette.highlight
+        }
+        Rectangle {
+            anchors.right: parent.right
+            width: 1
+            height: parent.height
+            color: tab.palette.mid
+            opacity: 0.7
+        }
+        Rectangle {
+            visible: tab.activeFocus
+            anchors.fill: parent
+            anchors.margins: 3
+            color: "transparent"
+            border.color: tab.palette.highlight
+            radius: 3
+        }
+    }
+
+    contentItem: Item {
+        RowLayout {
+            id: content
+            anchors.centerIn: parent
+            spacing: 8
+            SymbolIcon {
+                symbol: "doc.text"
+                color: tab.isSelected ? tab.palette.windowText : tab.palette.placeholderText
+            }
+            Label {
+                text: tab.label
+                color: tab.isSelected ? tab.palette.windowText : tab.palette.placeholderText
+            }
+        }
+    }
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: menu.popup()
+    }
+
+    Menu {
+        id: menu
+        MenuItem {
+            text: qsTr("Reveal in Finder")
+            onTriggered: tab.viewState.showFile(tab.fileID)
+        }
+        MenuSeparator {}
+        MenuItem {
+            text: qsTr("Duplicate")
+            onTriggered: tab.viewState.beginDuplicate(tab.fileID)
+        }
+        MenuItem {
+            text: qsTr("Delete")
+            onTriggered: tab.viewState.beginDelete(tab.fileID)
+        }
+    }
+}

@@ -1,0 +1,216 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// The outcome of an installation, per tool and per project, and where the rule body came from.
+Dialog {
+    id: sheet
+    required property SkillsInstallController controller
+    required property ContentViewState viewState
+    signal reinstall()
+
+    modal: true
+    width: 620
+    padding: 20
+    anchors.centerIn: parent
+    closePolicy: Popup.CloseOnEscape
+    onRejected: controller.dismissSession()
+
+    Connections {
+        target: sheet.controller
+        function onSessionChanged() {
+            if (sheet.controller.hasSession && !sheet.visible)
+                sheet.open()
+            else if (!sheet.controller.hasSession && sheet.visible)
+                sheet.close()
+        }
+    }
+
+    readonly property var origins: ({
+        "remoteVerified": { color: "#2e7d32", text: qsTr("최신 본문 (원격, SHA256 검증됨)") },
+        "fetchFailed": { color: "#ef6c00", text: qsTr("번들 본문 (네트워크 사용 불가)") },
+        "hashMismatch": { color: "#ef6c00", text: qsTr("번들 본문 (원격 해시 불일치)") },
+        "bundleMissing": { color: "#c62828", text: qsTr("번들 본문을 찾을 수 없습니다") }
+    })
+    readonly property var statuses: ({
+        "installed": { symbol: "checkmark.circle.fill", color: "#2e7d32" },
+        "markerUpdated": { symbol: "arrow.triangle.2.circlepath.circle.fill", color: "#1565c0" },
+        "skipped": { symbol: "minus.circle.fill", color: "#757575" },
+        "failed": { symbol: "xmark.circle.fill", color: "#c62828" }
+    })
+
+    function statusText(status, reason) {
+        if (status === "installed") return qsTr("설치 완료")
+        if (status === "markerUpdated") return qsTr("갱신 완료 (기존 룰 보존)")
+        if (status === "failed") return qsTr("실패 · ") + reason
+        return reason
+    }
+    // The tools in report order, each with its rows.
+    function groups() {
+        const reports = controller.reports
+        const order = []
+        const byTool = {}
+        for (let row = 0; row < reports.rowCount(); ++row) {
+            const at = index => reports.data(reports.index(row, 0), index)
+            const report = {
+                toolID: at(InstallReportsModel.ToolIDRole),
+                displayName: at(InstallReportsModel.DisplayNameRole),
+                project: at(InstallReportsModel.ProjectRole),
+                status: at(InstallReportsModel.StatusRole),
+                at: at(InstallReportsModel.AtRole),
+                reason: at(InstallReportsModel.ReasonRole)
+            }
+            if (!byTool[report.toolID]) {
+                byTool[report.toolID] = { displayName: report.displayName, reports: [] }
+                order.push(report.toolID)
+            }
+            byTool[report.toolID].reports.push(report)
+        }
+        return order.map(id => byTool[id])
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        Label {
+            text: qsTr("Skills 설치 결과")
+            font.pixelSize: 20
+            font.bold: true
+        }
+        RowLayout {
+            spacing: 6
+            Rectangle {
+                width: 8
+                height: 8
+                radius: 4
+                color: sheet.origins[sheet.controller.origin]?.color ?? "transparent"
+            }
+            Label {
+                objectName: "originLine"
+                text: sheet.origins[sheet.controller.origin]?.text ?? ""
+                font.pixelSize: 11
+            }
+        }
+
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.max(320, Math.min(480, groupList.contentHeight))
+            ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+            ListView {
+                id: groupList
+                objectName: "reportGroups"
+                spacing: 8
+                clip: true
+                model: sheet.controller.hasSession ? sheet.groups() : []
+                delegate: Rectangle {
+                    id: card
+                    required property var modelData
+                    width: groupList.width - 14
+                    implicitHeight: cardColumn.implicitHeight + 20
+                    radius: 8
+                    color: Qt.rgba(0.5, 0.5, 0.5, 0.06)
+                    ColumnLayout {
+                        id: cardColumn
+                        anchors.fill: parent
+                        anchors.margins: 10
+                        spacing: 6
+                        Label {
+                            text: card.modelData.displayName
+                            font.bold: true
+                        }
+                        Repeater {
+                            model: card.modelData.reports
+                            delegate: RowLayout {
+                                id: reportRow
+                                required property var modelData
+                                Layout.fillWidth: true
+                                spacing: 8
+                                Item {
+                                    Layout.preferredWidth: 18
+                                    Layout.preferredHeight: 18
+                                    SymbolIcon {
+                                        anchors.centerIn: parent
+                                        symbol: sheet.statuses[reportRow.modelData.status].symbol
+                                        color: sheet.statuses[reportRow.modelData.status].color
+                                    }
+                                }
+                                ColumnLayout {
+                                    Layout.fillWidth: true
+                                    spacing: 1
+                                    Label {
+                                        Layout.fillWidth: true
+                                        text: reportRow.modelData.project
+                                              ? reportRow.modelData.project.split("/").pop()
+                                              : sheet.statusText(reportRow.modelData.status, reportRow.modelData.reason)
+                                        color: reportRow.modelData.project ? sheet.palette.windowText : sheet.palette.placeholderText
+                                        wrapMode: Text.Wrap
+                                    }
+                                    Label {
+                                        Layout.fillWidth: true
+                                        visible: text.length > 0
+                                        text: reportRow.modelData.project
+                                              ? "· " + sheet.statusText(reportRow.modelData.status, reportRow.modelData.reason)
+                                              : (reportRow.modelData.at && reportRow.modelData.status !== "skipped" ? "· " + reportRow.modelData.at : "")
+                                        font.pixelSize: 11
+                                        elide: reportRow.modelData.project ? Text.ElideNone : Text.ElideMiddle
+                                        wrapMode: reportRow.modelData.project ? Text.Wrap : Text.NoWrap
+                                        color: sheet.palette.placeholderText
+                                    }
+                                }
+                                ToolButton {
+                                    visible: !!reportRow.modelData.at && reportRow.modelData.status !== "skipped"
+                                    contentItem: SymbolIcon { symbol: "folder"; color: sheet.palette.buttonText }
+                                    onClicked: sheet.viewState.showFile(reportRow.modelData.at)
+                                    Accessible.name: qsTr("Finder에서 보기")
+                                    Accessible.onPressAction: clicked()
+                                    ToolTip.visible: hovered
+                                    ToolTip.text: qsTr("Finder에서 보기")
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        Label {
+            text: qsTr("수동 단계가 필요한 도구")
+            font.pixelSize: 11
+            font.bold: true
+            color: sheet.palette.placeholderText
+        }
+        Label {
+            text: qsTr("• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록")
+            font.pixelSize: 10
+            color: sheet.palette.placeholderText
+        }
+        Label {
+            text: qsTr("• Aider · Claude.ai — 별도 설정 필요")
+            font.pixelSize: 10
+            color: sheet.palette.placeholderText
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Button {
+                text: qsTr("다시 설치")
+                onClicked: sheet.reinstall()
+                Accessible.onPressAction: clicked()
+            }
+            Item { Layout.fillWidth: true }
+            Button {
+                id: done
+                objectName: "doneButton"
+                text: qsTr("완료")
+                highlighted: true
+                onClicked: sheet.controller.dismissSession()
+                Accessible.onPressAction: clicked()
+                // The default button: Return anywhere in the sheet.
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+    onAboutToShow: done.forceActiveFocus()
+}

@@ -1,0 +1,152 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// The main window: the sidebar and the detail column (file tabs over the editor area), the
+// toolbar, and the window's alerts and sheets.
+ApplicationWindow {
+    id: window
+    required property AppModel appModel
+    required property SkillsInstallController installController
+    required property var launchArguments
+
+    property alias viewState: viewState
+    property alias sidebar: sidebarView
+    property alias tabStrip: tabStrip
+    property alias editorArea: editorArea
+
+    width: 1200
+    height: 760
+    minimumWidth: 980
+    minimumHeight: 640
+    visible: true
+    title: appModel.selectedFile ? appModel.selectedFile.displayPath + " — Kelvane" : "Kelvane"
+
+    ContentViewState {
+        id: viewState
+        appModel: window.appModel
+    }
+
+    function projectFolders() {
+        return window.appModel.projects.map(project => project.id)
+    }
+
+    // The window lost the focus to another application: the new-file field closes.
+    onActiveChanged: if (!active) viewState.cancelNewFileTab()
+
+    Component.onCompleted: appModel.processLaunchArguments(launchArguments)
+
+    header: ToolBar {
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 8
+            Item { Layout.fillWidth: true }
+            RowLayout {
+                objectName: "editorModeSwitch"
+                visible: window.appModel.hasSelectedFile
+                spacing: 0
+                Layout.preferredWidth: 120
+                Repeater {
+                    model: [
+                        { mode: ContentViewState.Form, text: qsTr("Form") },
+                        { mode: ContentViewState.Text, text: qsTr("Text") }
+                    ]
+                    delegate: Button {
+                        id: segment
+                        required property var modelData
+                        Layout.preferredWidth: 60
+                        text: modelData.text
+                        checkable: true
+                        checked: viewState.editorMode === modelData.mode
+                        onClicked: viewState.editorMode = modelData.mode
+                        Accessible.role: Accessible.RadioButton
+                        Accessible.onPressAction: clicked()
+                    }
+                }
+            }
+            SkillsInstallButton {
+                controller: window.installController
+                projectURLs: window.projectFolders()
+            }
+        }
+    }
+
+    footer: Label {
+        objectName: "statusLine"
+        padding: 4
+        leftPadding: 10
+        text: window.appModel.statusMessage
+        color: window.palette.placeholderText
+        font.pixelSize: 11
+    }
+
+    SplitView {
+        anchors.fill: parent
+        orientation: Qt.Horizontal
+
+        Sidebar {
+            id: sidebarView
+            SplitView.minimumWidth: 220
+            SplitView.preferredWidth: 240
+            SplitView.maximumWidth: 320
+            appModel: window.appModel
+            viewState: viewState
+        }
+
+        ColumnLayout {
+            id: detail
+            SplitView.fillWidth: true
+            spacing: 0
+
+            FileTabStrip {
+                id: tabStrip
+                Layout.fillWidth: true
+                appModel: window.appModel
+                viewState: viewState
+            }
+            EditorArea {
+                id: editorArea
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                appModel: window.appModel
+                viewState: viewState
+            }
+        }
+    }
+
+    DirectoryDropdown {
+        id: dropdown
+        objectName: "directoryDropdown"
+        viewState: viewState
+        field: tabStrip.newFileTab ? tabStrip.newFileTab.field : null
+        visible: viewState.isCreatingFileTab && viewState.directoryDropdownSuggestions.length > 0 && tabStrip.newFileTab !== null
+        z: 10
+        x: tabStrip.newFileTab ? tabStrip.newFileTab.mapToItem(window.contentItem, 0, 0).x : 0
+        y: tabStrip.newFileTab ? tabStrip.newFileTab.mapToItem(window.contentItem, 0, tabStrip.newFileTab.height).y + 4 : 0
+    }
+
+    ErrorAlert { appModel: window.appModel }
+    DuplicateSheet { viewState: viewState }
+    DeleteDialog { viewState: viewState }
+    InstallResultSheet {
+        controller: window.installController
+        viewState: viewState
+        onReinstall: {
+            window.installController.dismissSession()
+            window.installController.install(window.projectFolders())
+        }
+    }
+
+    Shortcut {
+        sequences: [StandardKey.Find]
+        enabled: window.appModel.hasSelectedFile
+        onActivated: {
+            viewState.editorMode = ContentViewState.Text
+            editorArea.textEditor.openFind()
+        }
+    }
+}

@@ -1,0 +1,100 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// The project list: project rows and, under the expanded project, its folders in pre-order;
+// then the "Add Project" button.
+Pane {
+    id: sidebar
+    required property AppModel appModel
+    required property ContentViewState viewState
+    padding: 0
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Label {
+            text: qsTr("Projects")
+            font.bold: true
+            color: sidebar.palette.placeholderText
+            Layout.margins: 10
+        }
+
+        ListView {
+            id: list
+            objectName: "projectList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: sidebar.viewState.sidebar
+            keyNavigationEnabled: true
+            activeFocusOnTab: true
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Projects")
+
+            currentIndex: {
+                for (let row = 0; row < count; ++row) {
+                    if (model.data(model.index(row, 0), SidebarModel.IsSelectedRole))
+                        return row
+                }
+                return -1
+            }
+
+            Keys.onReturnPressed: if (currentItem) (currentItem as SidebarRow).activate()
+            Keys.onSpacePressed: if (currentItem) (currentItem as SidebarRow).activate()
+            Keys.onRightPressed: if (currentItem) (currentItem as SidebarRow).setExpanded(true)
+            Keys.onLeftPressed: if (currentItem) (currentItem as SidebarRow).setExpanded(false)
+            Keys.onMenuPressed: if (currentItem) (currentItem as SidebarRow).openMenu()
+            Keys.onPressed: event => {
+                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && currentItem) {
+                    (currentItem as SidebarRow).openMenu()
+                    event.accepted = true
+                }
+            }
+
+            delegate: SidebarRow {
+                width: list.width
+                viewState: sidebar.viewState
+                appModel: sidebar.appModel
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: sidebar.palette.mid
+        }
+
+        Button {
+            objectName: "addProjectButton"
+            Layout.fillWidth: true
+            Layout.margins: 6
+            flat: true
+            text: qsTr("Add Project")
+            icon.name: "list-add"
+            icon.source: "icons/plus.svg"
+            contentItem: RowLayout {
+                spacing: 6
+                SymbolIcon { symbol: "plus"; color: sidebar.palette.buttonText }
+                Label { text: qsTr("Add Project"); Layout.fillWidth: true }
+            }
+            onClicked: {
+                sidebar.viewState.cancelNewFileTab()
+                folderDialog.open()
+            }
+            Accessible.onPressAction: clicked()
+        }
+    }
+
+    FolderDialog {
+        id: folderDialog
+        title: qsTr("Open Project Folder")
+        onAccepted: sidebar.viewState.addProject(selectedFolder)
+    }
+}

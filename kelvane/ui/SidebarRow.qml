@@ -1,0 +1,150 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// One row of the sidebar: a project (two lines and a file count) or one of its folders.
+ItemDelegate {
+    id: row
+    required property AppModel appModel
+    required property ContentViewState viewState
+    required property int index
+    required property string kind
+    required property string projectID
+    required property var relativePath
+    required property string name
+    required property string path
+    required property int depth
+    required property bool hasChildren
+    required property bool isExpanded
+    required property int fileCount
+    required property bool isSelected
+    required property bool showsSelectionBar
+
+    readonly property bool isProject: kind === "project"
+
+    function activate() {
+        row.viewState.selectRow(row.projectID, row.isProject ? undefined : row.relativePath)
+    }
+    function toggle() {
+        if (row.isProject)
+            row.viewState.toggleProject(row.projectID)
+        else
+            row.viewState.toggleDirectory(row.projectID, row.relativePath)
+    }
+    function setExpanded(expanded) {
+        if (row.hasChildren && row.isExpanded !== expanded)
+            toggle()
+    }
+    function openMenu() {
+        menu.popup(row, 20, row.height / 2)
+    }
+
+    highlighted: isSelected
+    padding: 6
+    leftPadding: 8 + 14 * depth
+    onClicked: activate()
+    Accessible.name: isProject ? qsTr("Project %1").arg(name) : name
+    Accessible.onPressAction: activate()
+
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: row.openMenu()
+    }
+
+    Rectangle {
+        visible: row.showsSelectionBar
+        width: 2.5
+        radius: 1.25
+        x: 2
+        y: 6
+        height: row.height - 12
+        color: row.palette.highlight
+        opacity: 0.55
+    }
+
+    contentItem: RowLayout {
+        spacing: 6
+
+        ToolButton {
+            objectName: "chevron"
+            Layout.preferredWidth: 18
+            Layout.preferredHeight: 18
+            padding: 1
+            flat: true
+            visible: true
+            enabled: row.hasChildren
+            opacity: row.hasChildren ? 1 : 0
+            focusPolicy: Qt.NoFocus
+            contentItem: SymbolIcon {
+                symbol: row.isExpanded ? "chevron.down" : "chevron.right"
+                size: 14
+                color: row.palette.placeholderText
+            }
+            onClicked: row.toggle()
+            Accessible.name: row.isExpanded ? qsTr("Collapse %1").arg(row.name) : qsTr("Expand %1").arg(row.name)
+            Accessible.onPressAction: row.toggle()
+        }
+
+        SymbolIcon {
+            visible: !row.isProject
+            symbol: "folder"
+            color: row.palette.placeholderText
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            Label {
+                Layout.fillWidth: true
+                text: row.name
+                font.bold: row.isProject
+                elide: Text.ElideRight
+                color: row.highlighted ? row.palette.highlightedText : row.palette.windowText
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: row.isProject
+                text: row.path
+                font.pixelSize: 11
+                elide: Text.ElideMiddle
+                color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+            }
+        }
+
+        Rectangle {
+            visible: row.fileCount > 0
+            radius: height / 2
+            implicitHeight: badge.implicitHeight + 2
+            implicitWidth: Math.max(implicitHeight, badge.implicitWidth + 10)
+            color: Qt.rgba(0.5, 0.5, 0.5, 0.12)
+            Label {
+                id: badge
+                anchors.centerIn: parent
+                text: row.fileCount
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
+            }
+            Accessible.name: qsTr("%n file(s)", "", row.fileCount)
+        }
+    }
+
+    Menu {
+        id: menu
+        MenuItem {
+            text: qsTr("Reveal in Finder")
+            onTriggered: row.viewState.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
+        }
+        MenuItem {
+            visible: row.isProject
+            height: visible ? implicitHeight : 0
+            text: qsTr("Remove Project")
+            onTriggered: {
+                row.viewState.cancelNewFileTab()
+                row.appModel.removeProject(row.projectID)
+            }
+        }
+    }
+}
