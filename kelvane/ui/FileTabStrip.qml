@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -9,8 +8,10 @@ Rectangle {
     id: strip
     required property AppModel appModel
     required property ContentViewState viewState
-    // The new-file tab, for placing the folder dropdown under it (null while it is closed).
+    // The new-file tab, for placing the folder dropdown under it (null while it is closed), and
+    // its left edge in the strip.
     property Item newFileTab: null
+    readonly property real newFileTabX: newFileTabLoader.x - flick.contentX
 
     implicitHeight: 37
     color: palette.button
@@ -18,6 +19,14 @@ Rectangle {
     FileTabsModel {
         id: tabs
         appModel: strip.appModel
+    }
+
+    Component {
+        id: newFileTabComponent
+        NewFileTab {
+            height: 37
+            viewState: strip.viewState
+        }
     }
 
     Rectangle {
@@ -28,6 +37,7 @@ Rectangle {
     }
 
     Flickable {
+        id: flick
         anchors.fill: parent
         contentWidth: row.implicitWidth
         flickableDirection: Flickable.HorizontalFlick
@@ -57,14 +67,11 @@ Rectangle {
             }
 
             Loader {
+                id: newFileTabLoader
                 active: strip.viewState.isCreatingFileTab
                 height: row.height
-                sourceComponent: NewFileTab {
-                    height: row.height
-                    viewState: strip.viewState
-                    Component.onCompleted: strip.newFileTab = this
-                    Component.onDestruction: strip.newFileTab = null
-                }
+                sourceComponent: newFileTabComponent
+                onItemChanged: strip.newFileTab = item
             }
 
             ToolButton {

@@ -125,8 +125,8 @@ ApplicationWindow {
         field: tabStrip.newFileTab ? tabStrip.newFileTab.field : null
         visible: viewState.isCreatingFileTab && viewState.directoryDropdownSuggestions.length > 0 && tabStrip.newFileTab !== null
         z: 10
-        x: tabStrip.newFileTab ? tabStrip.newFileTab.mapToItem(window.contentItem, 0, 0).x : 0
-        y: tabStrip.newFileTab ? tabStrip.newFileTab.mapToItem(window.contentItem, 0, tabStrip.newFileTab.height).y + 4 : 0
+        x: detail.x + tabStrip.newFileTabX
+        y: tabStrip.height + 4
     }
 
     ErrorAlert { appModel: window.appModel }

@@ -32,7 +32,6 @@ Rectangle {
             objectName: "newFileField"
             Layout.preferredWidth: 172
             placeholderText: ".env"
-            text: tab.viewState.newFileName
             focusRequestID: tab.viewState.newFileFieldFocusRequestID
             Accessible.name: qsTr("New file name")
             onTextEdited: {
@@ -60,6 +59,11 @@ Rectangle {
 
     Connections {
         target: tab.viewState
+        // The state's text (a reset, an accepted folder) replaces the field's; typing is not echoed.
+        function onNewFileTabChanged() {
+            if (field.text !== tab.viewState.newFileName)
+                field.text = tab.viewState.newFileName
+        }
         function onNewFileCaretRequested(position) {
             Qt.callLater(function() {
                 field.cursorPosition = Math.min(position, field.text.length)
