@@ -19,8 +19,7 @@ build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
 run: build
-	@echo "Kelvane's window is not built yet; showing the parse of examples/demo/.env with kelvane-cli:"
-	$(BUILD_DIR)/kelvane/cli/kelvane-cli parse examples/demo/.env
+	$(BUILD_DIR)/kelvane/kelvane examples/demo
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)

@@ -36,7 +36,10 @@ ApplicationWindow {
     // The window lost the focus to another application: the new-file field closes.
     onActiveChanged: if (!active) viewState.cancelNewFileTab()
 
-    Component.onCompleted: appModel.processLaunchArguments(launchArguments)
+    Component.onCompleted: {
+        requestActivate()
+        appModel.processLaunchArguments(launchArguments)
+    }
 
     header: ToolBar {
         RowLayout {

@@ -1,0 +1,220 @@
+// The main window's rules, without drawing: the new-file field and its folder completion, the
+// sidebar's expansion, the dialogs' fields and the usage events the window captures.
+#include "WorkspaceFixture.h"
+#include "ui/ContentViewState.h"
+
+using namespace Qt::StringLiterals;
+
+class TestContentViewState : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void suggestions_data();
+    void suggestions();
+    void acceptingAFolder();
+    void arrowsAndEscape();
+    void submittingCreatesAndCloses();
+    void cancelNewFileTab();
+    void expandSelectedProject();
+    void duplicateAndDelete();
+    void eventsOfTheWindow();
+
+private:
+    std::unique_ptr<WorkspaceFixture> m_fixture;
+    std::unique_ptr<AppModel> m_model;
+    std::unique_ptr<ContentViewState> m_state;
+};
+
+void TestContentViewState::init()
+{
+    m_fixture = std::make_unique<WorkspaceFixture>();
+    m_fixture->write(u"p/.env"_s, "A=1\n");
+    for (const char *folder : {"p/apps/web", "p/apps/api", "p/Assets", "p/config", "p/.git", "p/node_modules/x"})
+        QVERIFY(QDir().mkpath(m_fixture->path(QString::fromLatin1(folder))));
+    m_model = m_fixture->makeModel({m_fixture->path(u"p"_s)});
+    m_state = std::make_unique<ContentViewState>();
+    m_state->setAppModel(m_model.get());
+}
+
+void TestContentViewState::cleanup()
+{
+    m_state.reset();
+    m_model.reset();
+    m_fixture.reset();
+}
+
+void TestContentViewState::suggestions_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("caret"); // -1: the field is not being edited
+    QTest::addColumn<QStringList>("suggestions");
+    QTest::newRow("slash") << u"/"_s << 1 << QStringList{u"apps"_s, u"Assets"_s, u"config"_s};
+    QTest::newRow("any case") << u"/aP"_s << 3 << QStringList{u"apps"_s};
+    QTest::newRow("a") << u"/a"_s << 2 << QStringList{u"apps"_s, u"Assets"_s};
+    QTest::newRow("subfolders") << u"/apps/"_s << 6 << QStringList{u"api"_s, u"web"_s};
+    QTest::newRow("before the caret only") << u"/apps/web"_s << 6 << QStringList{u"api"_s, u"web"_s};
+    QTest::newRow("a file name") << u"/apps/.env.local"_s << 16 << QStringList();
+    QTest::newRow("no leading slash") << u"config/"_s << 7 << QStringList();
+    QTest::newRow("nothing below") << u"/config/"_s << 8 << QStringList();
+    QTest::newRow("not being edited") << u"/a"_s << -1 << QStringList{u"apps"_s, u"Assets"_s};
+}
+
+void TestContentViewState::suggestions()
+{
+    QFETCH(QString, text);
+    QFETCH(int, caret);
+    QFETCH(QStringList, suggestions);
+    m_state->openNewFileTab();
+    m_state->setNewFileName(text);
+    m_state->recomputeSuggestions(caret);
+    QCOMPARE(m_state->directoryDropdownSuggestions(), suggestions);
+    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 0);
+}
+
+void TestContentViewState::acceptingAFolder()
+{
+    m_state->openNewFileTab();
+    m_state->setNewFileName(u"/ap.env"_s);
+    m_state->recomputeSuggestions(3);
+    QCOMPARE(m_state->directoryDropdownSuggestions(), QStringList{u"apps"_s});
+    QSignalSpy caret(m_state.get(), &ContentViewState::newFileCaretRequested);
+    // Return accepts the highlighted folder: the text after the caret stays.
+    m_state->submitNewFile(3);
+    QCOMPARE(m_state->newFileName(), u"/apps/.env"_s);
+    QCOMPARE(caret.size(), 1);
+    QCOMPARE(caret.first().first().toInt(), 6);
+    m_state->recomputeSuggestions(6);
+    QCOMPARE(m_state->directoryDropdownSuggestions(), (QStringList{u"api"_s, u"web"_s}));
+    m_state->arrowDown();
+    QCOMPARE(m_state->acceptSuggestion(6), 10);
+    QCOMPARE(m_state->newFileName(), u"/apps/web/.env"_s);
+    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 0);
+    m_state->recomputeSuggestions(10);
+    QVERIFY(m_state->directoryDropdownSuggestions().isEmpty()); // web has no subfolders
+    QCOMPARE(m_state->acceptSuggestion(10), -1);
+}
+
+void TestContentViewState::arrowsAndEscape()
+{
+    m_state->openNewFileTab();
+    QVERIFY(!m_state->arrowUp()); // no suggestions: the field moves its caret itself
+    QVERIFY(!m_state->arrowDown());
+    QVERIFY(!m_state->escape());
+    m_state->setNewFileName(u"/"_s);
+    m_state->recomputeSuggestions(1);
+    QVERIFY(m_state->arrowUp());
+    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 0); // not below the first
+    for (int i = 0; i < 5; ++i)
+        QVERIFY(m_state->arrowDown());
+    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 2); // not beyond the last
+    QVERIFY(m_state->escape()); // closes only the dropdown
+    QVERIFY(m_state->directoryDropdownSuggestions().isEmpty());
+    QVERIFY(!m_state->escape());
+    QVERIFY(m_state->isCreatingFileTab());
+    QCOMPARE(m_state->newFileName(), u"/"_s);
+}
+
+void TestContentViewState::submittingCreatesAndCloses()
+{
+    m_state->setEditorMode(ContentViewState::EditorMode::Text);
+    m_state->openNewFileTab();
+    QCOMPARE(m_state->editorMode(), ContentViewState::EditorMode::Form);
+    m_state->setNewFileName(u"notes.txt"_s);
+    m_state->submitNewFile(9);
+    QVERIFY(m_state->isCreatingFileTab()); // refused: the field stays with its text
+    QCOMPARE(m_state->newFileName(), u"notes.txt"_s);
+    QVERIFY(m_model->errorMessage());
+    m_state->setNewFileName(u"/apps/.env.local"_s);
+    m_state->recomputeSuggestions(16);
+    m_state->submitNewFile(16);
+    QVERIFY(!m_state->isCreatingFileTab());
+    QCOMPARE(m_state->newFileName(), QString());
+    QVERIFY(QFile::exists(m_fixture->path(u"p/apps/.env.local"_s)));
+    m_state->openNewFileTab();
+    m_state->submitNewFile(0); // empty: ".env" in the selected folder, which exists already
+    QVERIFY(m_state->isCreatingFileTab());
+}
+
+void TestContentViewState::cancelNewFileTab()
+{
+    const int focus = m_state->newFileFieldFocusRequestID();
+    m_state->openNewFileTab();
+    QCOMPARE(m_state->newFileFieldFocusRequestID(), focus + 1);
+    m_state->setNewFileName(u"/a"_s);
+    m_state->recomputeSuggestions(2);
+    m_state->selectRow(m_fixture->path(u"p"_s), QVariant()); // a sidebar action closes it
+    QVERIFY(!m_state->isCreatingFileTab());
+    QCOMPARE(m_state->newFileName(), QString());
+    QVERIFY(m_state->directoryDropdownSuggestions().isEmpty());
+    m_state->openNewFileTab();
+    m_state->setNewFileName(u"x"_s);
+    m_state->openFileTab(m_fixture->path(u"p/.env"_s)); // and so does a tab
+    QVERIFY(!m_state->isCreatingFileTab());
+}
+
+void TestContentViewState::expandSelectedProject()
+{
+    m_fixture->write(u"q/lib/.env"_s, "B=1\n");
+    const QString p = m_fixture->path(u"p"_s);
+    const QString q = m_fixture->path(u"q"_s);
+    QCOMPARE(m_state->sidebar()->expandedProjectIDs(), QStringList{p}); // the selected one, when the window appears
+    m_state->toggleDirectory(p, u"apps"_s);
+    m_model->addProject(q); // selecting another project collapses the first and forgets its folders
+    QCOMPARE(m_state->sidebar()->expandedProjectIDs(), QStringList{q});
+    QCOMPARE(m_state->sidebar()->expandedDirectoryKeys(), QStringList());
+    m_state->toggleProject(p); // a chevron only toggles
+    QCOMPARE(m_model->selectedProjectID(), std::optional(q));
+    QCOMPARE(m_state->sidebar()->expandedProjectIDs().size(), 2);
+}
+
+void TestContentViewState::duplicateAndDelete()
+{
+    QCOMPARE(ContentViewState::duplicateNameFor(u".env"_s), u".env.copy"_s);
+    QCOMPARE(ContentViewState::duplicateNameFor(u".env.production"_s), u".env.production.copy"_s);
+    const QString env = m_fixture->path(u"p/.env"_s);
+    m_state->beginDuplicate(env);
+    QCOMPARE(m_state->duplicateName(), u".env.copy"_s);
+    m_state->setDuplicateName(u".env"_s); // exists: the sheet stays with the name
+    m_state->setDuplicateWithoutValues(true);
+    QVERIFY(!m_state->confirmDuplicate());
+    QCOMPARE(m_state->duplicateSourceFileID(), env);
+    QCOMPARE(m_state->duplicateName(), u".env"_s);
+    QCOMPARE(*m_model->errorMessage(), u"A file with the same name already exists."_s);
+    m_state->setDuplicateName(u".env.staging"_s);
+    QVERIFY(m_state->confirmDuplicate());
+    QCOMPARE(m_state->duplicateSourceFileID(), QString());
+    QCOMPARE(m_state->duplicateName(), QString());
+    QVERIFY(!m_state->duplicateWithoutValues());
+    QCOMPARE(m_fixture->read(u"p/.env.staging"_s), QByteArray("A=\n"));
+
+    m_state->beginDelete(m_fixture->path(u"p/.env.staging"_s));
+    QCOMPARE(m_state->deleteMessage(), u"Really delete `.env.staging`? This action cannot be undone."_s);
+    m_state->cancelDelete();
+    QVERIFY(QFile::exists(m_fixture->path(u"p/.env.staging"_s)));
+    m_state->beginDelete(m_fixture->path(u"p/.env.staging"_s));
+    m_state->confirmDelete();
+    QCOMPARE(m_state->pendingDeleteFileID(), QString());
+    QVERIFY(!QFile::exists(m_fixture->path(u"p/.env.staging"_s)));
+}
+
+void TestContentViewState::eventsOfTheWindow()
+{
+    m_fixture->events.events.clear();
+    m_state->setEditorMode(ContentViewState::EditorMode::Text);
+    m_state->setEditorMode(ContentViewState::EditorMode::Text); // no change, no event
+    m_state->setEditorMode(ContentViewState::EditorMode::Form);
+    QCOMPARE(m_fixture->events.named(u"editor_mode_toggled"_s),
+             (QList<QVariantMap>{{{u"to"_s, u"text"_s}, {u"entries_count"_s, qint64(2)}},
+                                 {{u"to"_s, u"form"_s}, {u"entries_count"_s, qint64(2)}}}));
+    // A click on the open file's tab reloads it and is counted again.
+    m_state->openFileTab(m_fixture->path(u"p/.env"_s));
+    m_state->openFileTab(m_fixture->path(u"p/.env"_s));
+    QCOMPARE(m_fixture->events.named(u"env_file_opened"_s).size(), 2);
+    QCOMPARE(m_fixture->events.named(u"env_file_opened"_s).first().value(u"mode"_s), QVariant(u"form"_s));
+}
+
+KELVANE_TEST_MAIN(TestContentViewState)
+#include "tst_contentviewstate.moc"
