@@ -2,6 +2,7 @@
 // project folder (a .env, an encrypted value, a sub-folder with a file of its own) with a stand-in
 // for dotenvx, and `projectPath`, the folder.
 #include "WorkspaceFixture.h"
+#include "skills/SkillsInstallController.h"
 
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -23,11 +24,15 @@ public slots:
         m_fixture->write(QStringLiteral("p/apps/web/.env.local"), "W=1\n");
         m_model = m_fixture->makeModel({m_fixture->path(QStringLiteral("p"))});
         engine->rootContext()->setContextProperty(QStringLiteral("workspace"), m_model.get());
+        m_installer = std::make_unique<SkillsInstallController>(&m_events, m_fixture->path(QStringLiteral("home")));
+        QDir().mkpath(m_fixture->path(QStringLiteral("home")));
+        engine->rootContext()->setContextProperty(QStringLiteral("installer"), m_installer.get());
         engine->rootContext()->setContextProperty(QStringLiteral("projectPath"), m_fixture->path(QStringLiteral("p")));
     }
 
     void cleanupTestCase()
     {
+        m_installer.reset();
         m_model.reset();
         m_fixture.reset();
     }
@@ -35,6 +40,8 @@ public slots:
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
     std::unique_ptr<AppModel> m_model;
+    RecordingEvents m_events;
+    std::unique_ptr<SkillsInstallController> m_installer;
 };
 
 int main(int argc, char **argv)

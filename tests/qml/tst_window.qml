@@ -1,0 +1,167 @@
+// The real window's views over a real AppModel: what a user meets in the editor area, the tab
+// strip's new-file field, the dialogs and the installer's result sheet.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Window"
+    when: windowShown
+    property var window: null
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+    }
+    function find(name) {
+        const found = findChild(window, name)
+        verify(found, "no " + name)
+        return found
+    }
+
+    function test_1_modes() {
+        verify(find("formMode").visible)
+        verify(!find("textMode").visible)
+        window.viewState.editorMode = ContentViewState.Text
+        verify(find("textMode").visible)
+        compare(find("rawTextEditor").text, workspace.rawText)
+        verify(find("editorModeSwitch").visible)
+    }
+
+    function test_2_rawTextKeepsTheCaretAndTheQuotes() {
+        window.viewState.editorMode = ContentViewState.Text
+        const editor = find("rawTextEditor")
+        editor.forceActiveFocus()
+        editor.cursorPosition = 5
+        // Replaced from outside (as after a reload): the caret stays where it was.
+        workspace.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\nX=1\n")
+        compare(editor.text, workspace.rawText)
+        compare(editor.cursorPosition, 5)
+        workspace.updateRawText("# D\n")
+        compare(editor.cursorPosition, 4) // clamped to the shorter text
+        // Typing goes to the model as typed: no curly quotes, no dashes.
+        editor.cursorPosition = editor.length
+        keyClick("Q")
+        keyClick("=")
+        keyClick("\"")
+        keyClick("-")
+        keyClick("-")
+        keyClick("\"")
+        compare(workspace.rawText, "# D\nQ=\"--\"")
+        compare(editor.cursorPosition, editor.length)
+        workspace.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\n")
+        tryVerify(() => !workspace.isSaving, 5000)
+    }
+
+    function test_3_findBar() {
+        window.viewState.editorMode = ContentViewState.Text
+        const editor = find("rawTextEditor")
+        editor.forceActiveFocus()
+        keySequence(StandardKey.Find)
+        const field = find("findField")
+        tryVerify(() => field.activeFocus)
+        keyClick("s")
+        keyClick("e") // "se": in "Database" and in "SECRET"
+        const first = find("matchCount").text
+        verify(first === "1 of 2" || first === "2 of 2", first)
+        keyClick(Qt.Key_Return)
+        verify(find("matchCount").text !== first)
+        keyClick(Qt.Key_Return, Qt.ShiftModifier)
+        compare(find("matchCount").text, first)
+        compare(editor.selectedText.toLowerCase(), "se")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => editor.activeFocus)
+    }
+
+    function test_4_newFileField() {
+        window.viewState.editorMode = ContentViewState.Text
+        mouseClick(find("newFileButton"))
+        compare(window.viewState.editorMode, ContentViewState.Form)
+        const field = find("newFileField")
+        tryVerify(() => field.activeFocus)
+        keyClick("/")
+        compare(window.viewState.directoryDropdownSuggestions, ["apps"])
+        verify(find("directoryDropdown").visible)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        compare(field.text, "/apps/")
+        tryCompare(field, "cursorPosition", 6)
+        tryCompare(window.viewState, "directoryDropdownSuggestions", ["web"])
+        keyClick(Qt.Key_Escape) // the dropdown only
+        compare(window.viewState.directoryDropdownSuggestions, [])
+        keyClick(Qt.Key_Escape) // nothing more
+        verify(window.viewState.isCreatingFileTab)
+        mouseClick(find("cancelNewFileButton"))
+        verify(!window.viewState.isCreatingFileTab)
+
+        // Return with a name creates the file, selects it and closes the field.
+        mouseClick(find("newFileButton"))
+        tryVerify(() => find("newFileField").activeFocus)
+        keyClick("/")
+        keyClick("a")
+        keyClick("p")
+        keyClick(Qt.Key_Return) // accepts "apps"
+        for (const c of ".env.new")
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        verify(!window.viewState.isCreatingFileTab)
+        compare(workspace.selectedFile.displayPath, "/apps/.env.new")
+    }
+
+    function test_5_duplicateAndDelete() {
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.beginDuplicate(projectPath + "/.env")
+        const name = find("duplicateName")
+        tryVerify(() => name.visible)
+        compare(name.text, ".env.copy")
+        // A name that exists: the sheet stays, with the name, and the error shows.
+        name.text = ""
+        name.forceActiveFocus()
+        for (const c of ".env")
+            keyClick(c)
+        keyClick(Qt.Key_Return)
+        verify(name.visible)
+        compare(window.viewState.duplicateName, ".env")
+        compare(workspace.errorMessage, "A file with the same name already exists.")
+        const error = find("errorText")
+        tryVerify(() => error.visible)
+        workspace.clearErrorMessage()
+        window.viewState.cancelDuplicate()
+        tryVerify(() => !name.visible)
+
+        window.viewState.beginDelete(projectPath + "/apps/.env.new")
+        const message = find("deleteMessage")
+        tryVerify(() => message.visible)
+        compare(message.text, "Really delete `.env.new`? This action cannot be undone.")
+        mouseClick(find("confirmDeleteButton"))
+        tryVerify(() => !message.visible)
+        compare(workspace.visibleFiles.length, 2)
+    }
+
+    function test_6_resultSheet() {
+        installer.install([])
+        tryVerify(() => installer.hasSession, 10000)
+        const origin = find("originLine")
+        tryVerify(() => origin.visible)
+        compare(origin.text, "번들 본문 (네트워크 사용 불가)")
+        compare(find("reportGroups").count, 14)
+        installer.dismissSession()
+        tryVerify(() => !origin.visible)
+        installer.install([projectPath])
+        tryVerify(() => installer.hasSession, 10000)
+        // Nine global files, and for each of the five project-scoped tools one row per project.
+        compare(installer.reports.rowCount(), 14)
+        compare(installer.reports.data(installer.reports.index(3, 0), InstallReportsModel.ProjectRole), projectPath)
+        keyClick(Qt.Key_Return) // "완료" is the default
+        tryVerify(() => !installer.hasSession)
+    }
+}
