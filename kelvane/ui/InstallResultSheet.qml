@@ -35,10 +35,10 @@ Dialog {
         "bundleMissing": { color: "#c62828", text: qsTr("번들 본문을 찾을 수 없습니다") }
     })
     readonly property var statuses: ({
-        "installed": { symbol: "checkmark.circle.fill", color: "#2e7d32" },
-        "markerUpdated": { symbol: "arrow.triangle.2.circlepath.circle.fill", color: "#1565c0" },
-        "skipped": { symbol: "minus.circle.fill", color: "#757575" },
-        "failed": { symbol: "xmark.circle.fill", color: "#c62828" }
+        "installed": { mark: "✓", color: "#2e7d32" },
+        "markerUpdated": { mark: "↻", color: "#1565c0" },
+        "skipped": { mark: "−", color: "#757575" },
+        "failed": { mark: "✕", color: "#c62828" }
     })
 
     function statusText(status, reason) {
@@ -127,13 +127,23 @@ Dialog {
                                 required property var modelData
                                 Layout.fillWidth: true
                                 spacing: 8
-                                Item {
-                                    Layout.preferredWidth: 18
-                                    Layout.preferredHeight: 18
-                                    SymbolIcon {
+                                // The status's filled circle with its mark, drawn in place: a tinted
+                                // icon would lose the white mark.
+                                Rectangle {
+                                    Layout.preferredWidth: 16
+                                    Layout.preferredHeight: 16
+                                    Layout.leftMargin: 1
+                                    Layout.rightMargin: 1
+                                    radius: 8
+                                    color: sheet.statuses[reportRow.modelData.status].color
+                                    Accessible.role: Accessible.StaticText
+                                    Accessible.name: reportRow.modelData.status
+                                    Label {
                                         anchors.centerIn: parent
-                                        symbol: sheet.statuses[reportRow.modelData.status].symbol
-                                        color: sheet.statuses[reportRow.modelData.status].color
+                                        text: sheet.statuses[reportRow.modelData.status].mark
+                                        color: "white"
+                                        font.pixelSize: 11
+                                        font.bold: true
                                     }
                                 }
                                 ColumnLayout {

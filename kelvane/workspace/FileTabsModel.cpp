@@ -31,6 +31,7 @@ void FileTabsModel::update()
         m_labels = labels;
         m_selected = selected;
         endResetModel();
+        emit countChanged();
         emit selectedRowChanged();
         return;
     }

@@ -14,6 +14,7 @@ class FileTabsModel : public QAbstractListModel
     Q_OBJECT
     Q_PROPERTY(AppModel *appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
     enum Role {
@@ -30,6 +31,7 @@ public:
     void setAppModel(AppModel *model);
     // The selected file's row, or -1.
     int selectedRow() const;
+    int count() const { return int(m_files.size()); }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -38,6 +40,7 @@ public:
 signals:
     void appModelChanged();
     void selectedRowChanged();
+    void countChanged();
 
 private:
     void update();
