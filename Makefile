@@ -27,12 +27,14 @@ test: build
 bench:
 	scripts/bootstrap --bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target kelvane_bench_document kelvane_bench_discovery kelvane_bench_workspace
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target kelvane_bench_document kelvane_bench_discovery kelvane_bench_workspace kelvane_bench_window
 	$(BENCH_DIR)/bench/kelvane_bench_document --dotenv-script bench/dotenv_parse.js
 	@echo
 	$(BENCH_DIR)/bench/kelvane_bench_discovery
 	@echo
 	$(BENCH_DIR)/bench/kelvane_bench_workspace
+	@echo
+	$(BENCH_DIR)/bench/kelvane_bench_window
 
 fuzz:
 	scripts/bootstrap --fuzz

@@ -5,13 +5,53 @@ import QtQuick.Layouts
 // The raw text of the open file. The text edit sits in a plain Flickable sized to its content:
 // a ScrollView would lay the whole document out again on every key once a line is wider than
 // the view. Outside changes keep the caret where it was (clamped); typing never moves it.
+//
+// Typing stays off the model until a pause (a 10 MB text is not re-parsed per key); `commit()`
+// hands over what is pending at once (before the editor goes away or a save is needed).
 Item {
     id: root
     property string text
-    // Every edit, as the whole text.
+    // The edits, as the whole text, after a pause in typing.
     signal edited(string text)
     property alias editor: edit
     property alias findBar: findBar
+    // A large text is being put in place (the window stays responsive to show that).
+    readonly property bool busy: placing.running
+    // What the editor holds, as far as the model knows it.
+    property string shown
+    property bool settingText: false
+
+    function commit() {
+        if (!pending.running)
+            return
+        pending.stop()
+        root.shown = edit.text
+        root.edited(root.shown)
+    }
+
+    function place() {
+        const caret = edit.cursorPosition
+        root.settingText = true
+        edit.text = root.text
+        root.settingText = false
+        root.shown = root.text
+        edit.cursorPosition = Math.min(caret, edit.length)
+    }
+
+    Timer {
+        id: pending
+        interval: 150
+        onTriggered: {
+            root.shown = edit.text
+            root.edited(root.shown)
+        }
+    }
+    // Over a few megabytes the busy indicator is drawn first, then the text laid out.
+    Timer {
+        id: placing
+        interval: 30
+        onTriggered: root.place()
+    }
 
     function openFind() {
         findBar.visible = true
@@ -19,16 +59,28 @@ Item {
     }
 
     onTextChanged: {
-        if (edit.text === root.text)
+        if (root.text === root.shown)
             return // the model handing back what was typed
-        const caret = edit.cursorPosition
-        edit.text = root.text
-        edit.cursorPosition = Math.min(caret, edit.length)
+        pending.stop() // an outside change wins, as in the model
+        if (root.text.length > 2000000)
+            placing.restart()
+        else
+            root.place()
     }
+    Component.onCompleted: root.place()
+    onVisibleChanged: if (!visible) root.commit()
 
     Rectangle {
         anchors.fill: parent
         color: root.palette.base
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        z: 2
+        running: root.busy
+        visible: running
+        Accessible.name: qsTr("Loading the text")
     }
 
     ColumnLayout {
@@ -81,12 +133,11 @@ Item {
                 color: root.palette.text
                 selectionColor: root.palette.highlight
                 selectedTextColor: root.palette.highlightedText
-                text: root.text
                 activeFocusOnPress: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: qsTr("Raw text")
                 onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
-                onTextChanged: if (text !== root.text) root.edited(text)
+                onTextChanged: if (!root.settingText) pending.restart()
                 Keys.onPressed: event => {
                     if (event.matches(StandardKey.Find)) {
                         root.openFind()

@@ -32,6 +32,8 @@ Pane {
             clip: true
             model: sidebar.viewState.sidebar
             keyNavigationEnabled: true
+            reuseItems: true
+            cacheBuffer: 400
             activeFocusOnTab: true
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar {}

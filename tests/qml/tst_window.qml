@@ -56,7 +56,9 @@ TestCase {
         keyClick("-")
         keyClick("-")
         keyClick("\"")
-        compare(workspace.rawText, "# D\nQ=\"--\"")
+        // Handed to the model after a pause in typing, as typed.
+        compare(workspace.rawText, "# D\n")
+        tryCompare(workspace, "rawText", "# D\nQ=\"--\"")
         compare(editor.cursorPosition, editor.length)
         workspace.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\n")
         tryVerify(() => !workspace.isSaving, 5000)

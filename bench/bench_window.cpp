@@ -1,0 +1,152 @@
+// make bench: the real window offscreen (software backend). From selecting a file to the raw text
+// editor's first frame, and from one keystroke (at the end and in the middle of the text) to the
+// frame after it, for files of 100 KB, 1 MB and 10 MB; and frames while scrolling a sidebar of
+// 3,000 expanded folders.
+#include "skills/SkillsInstallController.h"
+#include "util/FileIO.h"
+#include "workspace/AppModel.h"
+#include "workspace/SidebarModel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <algorithm>
+#include <cstdio>
+
+Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
+
+namespace {
+
+QByteArray envText(qsizetype bytes)
+{
+    QByteArray out;
+    for (int i = 0; out.size() < bytes; ++i)
+        out += "KEY_" + QByteArray::number(i) + "=value number " + QByteArray::number(i * 7919) + " # note\n";
+    return out;
+}
+
+// Milliseconds until the window has shown a frame after `work`.
+double msToFrame(QQuickWindow *window, const std::function<void()> &work)
+{
+    bool swapped = false;
+    const auto connection = QObject::connect(window, &QQuickWindow::frameSwapped, [&] { swapped = true; });
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    window->requestUpdate();
+    while (!swapped)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    const double ms = double(timer.nsecsElapsed()) / 1e6;
+    QObject::disconnect(connection);
+    return ms;
+}
+
+struct Figures {
+    double median;
+    double worst;
+};
+
+Figures summarize(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return {values[values.size() / 2], values.last()};
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QUICK_BACKEND", "software");
+    QTemporaryDir home;
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/config")).toUtf8());
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    QTemporaryDir dir;
+    const QString project = dir.filePath(QStringLiteral("project"));
+    const QList<std::pair<QString, qsizetype>> sizes = {{QStringLiteral(".env.100k"), 100'000},
+                                                        {QStringLiteral(".env.1m"), 1'000'000},
+                                                        {QStringLiteral(".env.10m"), 10'000'000}};
+    QDir().mkpath(project);
+    for (const auto &[name, bytes] : sizes)
+        FileIO::writeAtomically(project + u'/' + name, envText(bytes));
+    // A second project: 3,000 folders, each with a file.
+    const QString tree = dir.filePath(QStringLiteral("tree"));
+    for (int a = 0; a < 30; ++a) {
+        for (int b = 0; b < 99; ++b) {
+            const QString folder = tree + QStringLiteral("/area%1/part%2").arg(a).arg(b);
+            QDir().mkpath(folder);
+            FileIO::writeAtomically(folder + QStringLiteral("/.env"), "A=1\n");
+        }
+    }
+
+    QSettings settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    NoUsageEvents events;
+    AppModel model({&settings, nullptr, &events, dir.filePath(QStringLiteral("cache"))});
+    SkillsInstallController controller(&events, home.path());
+    model.addProject(project);
+
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
+                                 {QStringLiteral("installController"), QVariant::fromValue(&controller)},
+                                 {QStringLiteral("launchArguments"), QStringList()}});
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));
+    auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0));
+    if (!window)
+        qFatal("no window");
+    QObject *state = window->property("viewState").value<QObject *>();
+    state->setProperty("editorMode", 1); // text
+    QTest::qWaitForWindowExposed(window);
+    auto *editor = window->findChild<QQuickItem *>(QStringLiteral("rawTextEditor"));
+
+    for (const auto &[name, bytes] : sizes) {
+        const QString file = project + u'/' + name;
+        const double open = msToFrame(window, [&] { model.selectFile(file); });
+        // Settle, then type.
+        QTest::qWait(50);
+        editor->forceActiveFocus();
+        QList<double> atEnd;
+        QList<double> inMiddle;
+        for (const bool middle : {false, true}) {
+            const int length = editor->property("length").toInt();
+            editor->setProperty("cursorPosition", middle ? length / 2 : length);
+            for (int i = 0; i < 50; ++i) {
+                (middle ? inMiddle : atEnd) << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
+            }
+        }
+        const Figures end = summarize(atEnd);
+        const Figures mid = summarize(inMiddle);
+        std::printf("window_text %-10s open_to_first_frame_ms %.0f  keystroke_ms end median %.1f worst %.1f, middle median %.1f worst %.1f\n",
+                    qPrintable(name), open, end.median, end.worst, mid.median, mid.worst);
+        QTest::qWait(400); // the autosave of the typing, before the next file
+    }
+
+    // The sidebar: every folder expanded, then scrolled from top to bottom.
+    model.addProject(tree);
+    auto *sidebar = state->property("sidebar").value<SidebarModel *>();
+    QStringList keys;
+    for (int a = 0; a < 30; ++a)
+        keys << SidebarModel::directoryKey(tree, QStringLiteral("area%1").arg(a));
+    const double expand = msToFrame(window, [&] { sidebar->setExpandedDirectoryKeys(keys); });
+    auto *list = window->findChild<QQuickItem *>(QStringLiteral("projectList"));
+    QList<double> frames;
+    const double height = list->property("contentHeight").toDouble();
+    for (double y = 0; y < height; y += 120)
+        frames << msToFrame(window, [&] { list->setProperty("contentY", y); });
+    const Figures scroll = summarize(frames);
+    std::printf("window_sidebar rows %d expand_all_ms %.0f scroll_frame_ms median %.1f worst %.1f (%lld frames)\n",
+                sidebar->rowCount(), expand, scroll.median, scroll.worst, qlonglong(frames.size()));
+    return 0;
+}
