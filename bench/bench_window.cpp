@@ -79,6 +79,7 @@ int main(int argc, char *argv[])
                                                         {QStringLiteral(".env.1m"), 1'000'000},
                                                         {QStringLiteral(".env.10m"), 10'000'000}};
     QDir().mkpath(project);
+    FileIO::writeAtomically(project + QStringLiteral("/.env.small"), "A=1\n");
     for (const auto &[name, bytes] : sizes)
         FileIO::writeAtomically(project + u'/' + name, envText(bytes));
     // A second project: 3,000 folders, each with a file.
@@ -111,9 +112,16 @@ int main(int argc, char *argv[])
     QTest::qWaitForWindowExposed(window);
     auto *editor = window->findChild<QQuickItem *>(QStringLiteral("rawTextEditor"));
 
+    model.selectFile(project + QStringLiteral("/.env.small"));
     for (const auto &[name, bytes] : sizes) {
         const QString file = project + u'/' + name;
-        const double open = msToFrame(window, [&] { model.selectFile(file); });
+        QElapsedTimer modelTimer;
+        double modelMs = 0;
+        const double open = msToFrame(window, [&] {
+            modelTimer.start();
+            model.selectFile(file);
+            modelMs = double(modelTimer.nsecsElapsed()) / 1e6;
+        });
         // Settle, then type.
         QTest::qWait(50);
         editor->forceActiveFocus();
@@ -128,8 +136,9 @@ int main(int argc, char *argv[])
         }
         const Figures end = summarize(atEnd);
         const Figures mid = summarize(inMiddle);
-        std::printf("window_text %-10s open_to_first_frame_ms %.0f  keystroke_ms end median %.1f worst %.1f, middle median %.1f worst %.1f\n",
-                    qPrintable(name), open, end.median, end.worst, mid.median, mid.worst);
+        std::printf("window_text %-10s open_to_first_frame_ms %.0f (model and bindings %.0f)  keystroke_ms end median %.1f "
+                    "worst %.1f, middle median %.1f worst %.1f\n",
+                    qPrintable(name), open, modelMs, end.median, end.worst, mid.median, mid.worst);
         QTest::qWait(400); // the autosave of the typing, before the next file
     }
 
