@@ -31,6 +31,8 @@ Dialog {
                 focus: true
                 onClicked: dialog.viewState.cancelDelete()
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Button {
                 objectName: "confirmDeleteButton"
@@ -39,6 +41,8 @@ Dialog {
                 palette.buttonText: "white"
                 onClicked: dialog.viewState.confirmDelete()
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
         }
     }

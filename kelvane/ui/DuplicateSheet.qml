@@ -48,6 +48,8 @@ Dialog {
                 text: qsTr("Cancel")
                 onClicked: sheet.viewState.cancelDuplicate()
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
             Button {
                 objectName: "duplicateButton"
@@ -55,6 +57,8 @@ Dialog {
                 highlighted: true
                 onClicked: sheet.viewState.confirmDuplicate()
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
             }
         }
     }

@@ -37,6 +37,8 @@ Dialog {
             text: qsTr("OK")
             onClicked: alert.close()
             Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
         }
     }
     onAboutToShow: ok.forceActiveFocus()
