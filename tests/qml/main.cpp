@@ -28,6 +28,9 @@ public slots:
         QDir().mkpath(m_fixture->path(QStringLiteral("home")));
         engine->rootContext()->setContextProperty(QStringLiteral("installer"), m_installer.get());
         engine->rootContext()->setContextProperty(QStringLiteral("projectPath"), m_fixture->path(QStringLiteral("p")));
+        // A second project where Cursor's rule folder cannot be made: a file stands in its place.
+        m_fixture->write(QStringLiteral("broken/.cursor"), "a file, not a folder");
+        engine->rootContext()->setContextProperty(QStringLiteral("brokenProjectPath"), m_fixture->path(QStringLiteral("broken")));
     }
 
     void cleanupTestCase()

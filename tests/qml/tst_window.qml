@@ -165,5 +165,24 @@ TestCase {
         compare(installer.reports.data(installer.reports.index(3, 0), InstallReportsModel.ProjectRole), projectPath)
         keyClick(Qt.Key_Return) // "완료" is the default
         tryVerify(() => !installer.hasSession)
+
+        // Two projects, one of which cannot take Cursor's rule (a file where its folder goes).
+        installer.install([projectPath, brokenProjectPath])
+        tryVerify(() => installer.hasSession, 10000)
+        compare(installer.reports.rowCount(), 9 + 5 * 2)
+        compare(find("reportGroups").count, 14)
+        let failed = 0
+        for (let row = 0; row < installer.reports.rowCount(); ++row) {
+            const at = role => installer.reports.data(installer.reports.index(row, 0), role)
+            if (at(InstallReportsModel.StatusRole) === "failed") {
+                ++failed
+                compare(at(InstallReportsModel.ToolIDRole), "cursor")
+                compare(at(InstallReportsModel.ProjectRole), brokenProjectPath)
+                compare(at(InstallReportsModel.AtRole), brokenProjectPath + "/.cursor/rules/quorvalent.mdc")
+                compare(at(InstallReportsModel.ReasonRole), "Not a directory")
+            }
+        }
+        compare(failed, 1)
+        installer.dismissSession()
     }
 }
