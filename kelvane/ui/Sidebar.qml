@@ -64,6 +64,10 @@ Pane {
                 width: list.width
                 viewState: sidebar.viewState
                 appModel: sidebar.appModel
+                onMenuRequested: row => {
+                    rowMenu.row = row
+                    rowMenu.popup(row, 20, row.height / 2)
+                }
             }
         }
 
@@ -91,6 +95,28 @@ Pane {
                 folderDialog.open()
             }
             Accessible.onPressAction: clicked()
+        }
+    }
+
+    // One menu for every row (a menu per row would make scrolling a long tree slow).
+    Menu {
+        id: rowMenu
+        property SidebarRow row: null
+        MenuItem {
+            text: qsTr("Reveal in Finder")
+            onTriggered: {
+                const row = rowMenu.row
+                sidebar.viewState.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
+            }
+        }
+        MenuItem {
+            visible: rowMenu.row !== null && rowMenu.row.isProject
+            height: visible ? implicitHeight : 0
+            text: qsTr("Remove Project")
+            onTriggered: {
+                sidebar.viewState.cancelNewFileTab()
+                sidebar.appModel.removeProject(rowMenu.row.projectID)
+            }
         }
     }
 

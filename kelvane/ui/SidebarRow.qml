@@ -37,8 +37,10 @@ ItemDelegate {
         if (row.hasChildren && row.isExpanded !== expanded)
             toggle()
     }
+    // The one context menu of the list, shown for this row.
+    signal menuRequested(Item row)
     function openMenu() {
-        menu.popup(row, 20, row.height / 2)
+        row.menuRequested(row)
     }
 
     highlighted: isSelected
@@ -128,23 +130,6 @@ ItemDelegate {
                 color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
             }
             Accessible.name: qsTr("%n file(s)", "", row.fileCount)
-        }
-    }
-
-    Menu {
-        id: menu
-        MenuItem {
-            text: qsTr("Reveal in Finder")
-            onTriggered: row.viewState.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
-        }
-        MenuItem {
-            visible: row.isProject
-            height: visible ? implicitHeight : 0
-            text: qsTr("Remove Project")
-            onTriggered: {
-                row.viewState.cancelNewFileTab()
-                row.appModel.removeProject(row.projectID)
-            }
         }
     }
 }
