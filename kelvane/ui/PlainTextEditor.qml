@@ -134,6 +134,7 @@ Item {
                 selectionColor: root.palette.highlight
                 selectedTextColor: root.palette.highlightedText
                 activeFocusOnPress: true
+                activeFocusOnTab: true
                 Accessible.role: Accessible.EditableText
                 Accessible.name: qsTr("Raw text")
                 onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
