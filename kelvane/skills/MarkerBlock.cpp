@@ -132,19 +132,17 @@ std::optional<QString> InstallWriter::linkProblem(const QString &root, const QSt
         QByteArray target = realPath(candidate);
         QByteArray ownerPath = target;
         if (target.isEmpty()) {
-            // Dangling: the file it names would be created. Its folder must be checked instead.
-            char link[PATH_MAX];
-            const ssize_t length = ::readlink(candidate.constData(), link, sizeof link - 1);
-            if (length <= 0)
+            // Dangling: the file at the end of the chain (every hop followed, as the writer will)
+            // would be created. Its folder must be checked instead.
+            const Result<QByteArray> named = FileIO::resolvedPath(candidate);
+            if (!named)
                 return QCoreApplication::translate("InstallWriter", "%1 is a link that cannot be followed.").arg(shown);
-            QByteArray named(link, length);
-            if (!named.startsWith('/'))
-                named = current + '/' + named;
-            const qsizetype slash = named.lastIndexOf('/');
-            ownerPath = realPath(slash > 0 ? named.left(slash) : QByteArray("/"));
+            const QByteArray end = named.value();
+            const qsizetype slash = end.lastIndexOf('/');
+            ownerPath = realPath(slash > 0 ? end.left(slash) : QByteArray("/"));
             if (ownerPath.isEmpty())
                 return QCoreApplication::translate("InstallWriter", "%1 is a link to a place that does not exist.").arg(shown);
-            target = ownerPath + named.sliced(slash);
+            target = ownerPath + end.sliced(slash);
         }
         if (!isInside(target, canonicalRoot)) {
             return QCoreApplication::translate("InstallWriter", "%1 is a link to %2, outside %3; nothing was written.")

@@ -78,6 +78,7 @@ void ContentViewState::expandSelectedProject(const QString &projectID)
 void ContentViewState::selectRow(const QString &projectID, const QVariant &relativePath)
 {
     cancelNewFileTab();
+    emit leavingFile();
     if (m_model)
         m_model->selectLocation(projectID, relativePath);
 }
@@ -106,6 +107,7 @@ void ContentViewState::addProject(const QUrl &folder)
 void ContentViewState::openFileTab(const QString &fileID)
 {
     cancelNewFileTab();
+    emit leavingFile();
     if (!m_model)
         return;
     m_model->capture(u"env_file_opened"_s,

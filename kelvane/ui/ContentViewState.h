@@ -122,6 +122,8 @@ signals:
     void useMonoEditorChanged();
     // The new-file field's caret is to be put here on the next turn of the event loop.
     void newFileCaretRequested(int position);
+    // Another file or location is about to be shown: editors hand over what they still hold.
+    void leavingFile();
 
 private:
     struct CaretSplit {

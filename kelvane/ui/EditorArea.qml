@@ -40,6 +40,12 @@ Rectangle {
             color: area.palette.placeholderText
         }
     }
+    Connections {
+        target: area.viewState
+        function onLeavingFile() {
+            textEditor.commit()
+        }
+    }
     // A click anywhere in the editor area closes the new-file field (the editors still get it).
     TapHandler {
         gesturePolicy: TapHandler.DragThreshold

@@ -72,6 +72,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
 AppModel::~AppModel()
 {
+    m_autosaver.flush(); // an edit waiting for its save is written before the model goes
     m_dotenvx.waitForDone();
     // A save whose re-encryption just finished still has to remove its backup (a copy of the
     // secrets, which must not stay behind in the project folder).
@@ -349,6 +350,7 @@ void AppModel::refreshSelectedProject()
 
 void AppModel::selectProject(const std::optional<QString> &projectID)
 {
+    m_autosaver.flush(); // the open file's last edit is saved before another file is shown
     m_selection.setProjectID(projectID);
     m_selection.setDirectory(std::nullopt);
     const std::optional<EnvProject> project = projectID ? m_projects.find(*projectID) : std::nullopt;
@@ -374,6 +376,7 @@ void AppModel::selectLocation(const QString &projectID, const QVariant &relative
 {
     const std::optional<QString> directory =
             relativePath.isValid() && !relativePath.isNull() ? std::optional(relativePath.toString()) : std::nullopt;
+    m_autosaver.flush();
     m_selection.setProjectID(projectID);
     m_selection.setDirectory(directory);
     const std::optional<EnvProject> project = m_projects.find(projectID);
@@ -385,6 +388,7 @@ void AppModel::selectLocation(const QString &projectID, const QVariant &relative
 
 void AppModel::selectFile(const QString &fileID)
 {
+    m_autosaver.flush();
     m_selection.setFileID(fileID);
     loadSelectedFile();
 }

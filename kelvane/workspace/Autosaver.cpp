@@ -78,6 +78,14 @@ void Autosaver::cancel()
     m_target.reset();
 }
 
+void Autosaver::flush()
+{
+    if (!m_timer.isActive())
+        return;
+    m_timer.stop();
+    run();
+}
+
 bool Autosaver::isSaving() const
 {
     return m_timer.isActive() || m_running || m_queued;
@@ -107,9 +115,16 @@ void Autosaver::run()
         emit saveFinished();
         return;
     }
-    // Another program changed the file since Kelvane read or wrote it: its change wins.
+    // Another program changed the file since Kelvane read or wrote it: its change wins. A file
+    // that cannot be read now cannot be compared, so it is not overwritten either.
     const Result<QByteArray> onDisk = FileIO::readAll(target);
-    if (onDisk && !isLastKnownContent(onDisk.value())) {
+    if (!onDisk) {
+        emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + onDisk.error().description);
+        emit statusMessage(tr("Save failed"));
+        emit saveFinished();
+        return;
+    }
+    if (!isLastKnownContent(onDisk.value())) {
         emit conflict();
         emit saveFinished();
         return;
@@ -146,7 +161,10 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
         // the new ciphertexts where they still hold the old ones, and the edit is saved next.
         if (outcome) {
             job.save.commit();
-            m_session->adoptCiphertexts(job.document, outcome.value());
+            // Only into the rows of the same file: another file's rows may hold the same
+            // ciphertext (a duplicate) and must keep it.
+            if (m_openFile == job.save.target())
+                m_session->adoptCiphertexts(job.document, outcome.value());
         } else {
             (void)job.save.rollback();
             emit failed(u"autosave_failed"_s, describe(outcome.error()));
@@ -187,8 +205,14 @@ void Autosaver::fail(const Job &job, const QString &message, bool rollBack)
 {
     QString text = message;
     if (rollBack) {
-        if (const std::optional<IoError> error = job.save.rollback())
+        if (const std::optional<IoError> error = job.save.rollback()) {
             text += u"\n"_s + tr("The file could not be put back as it was: ") + error->description;
+            // It holds this save's text now: that is Kelvane's own, not another program's change.
+            if (m_openFile == job.save.target()) {
+                if (const Result<QByteArray> bytes = FileIO::readAll(job.save.target()))
+                    m_digest = digestOf(bytes.value());
+            }
+        }
     }
     emit failed(u"autosave_failed"_s, text);
     emit statusMessage(tr("Save failed"));

@@ -32,6 +32,9 @@ public:
     // Starts (or restarts) the quiet period before the open file is saved.
     void schedule();
     void cancel();
+    // A save still waiting out its quiet period runs now (before the editor shows another file,
+    // or the program ends), so no edit is dropped.
+    void flush();
     // Whether a save is waiting or running.
     bool isSaving() const;
     bool isSaveWaiting(const QString &path) const { return m_target == path; }

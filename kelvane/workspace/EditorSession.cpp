@@ -165,10 +165,17 @@ void EditorSession::applyReencrypted(const QList<SaveTransaction::Reencrypted> &
         EditableEnvEntry entry = entries()[row];
         switch (entry.encryption.kind()) {
         case EncryptionState::Kind::encrypted:
-        case EncryptionState::Kind::encryptedPending:
             entry.value = result.ciphertext;
             entry.encryption = EncryptionState::encrypted(result.ciphertext);
             break;
+        case EncryptionState::Kind::encryptedPending: {
+            // Typed again (and hidden) while this value was encrypted: the newer text stays pending.
+            const QString pending = entry.encryption.get<EncryptionState::EncryptedPending>()->pendingPlaintext;
+            entry.value = result.ciphertext;
+            entry.encryption = pending == result.plaintext ? EncryptionState::encrypted(result.ciphertext)
+                                                           : EncryptionState::encryptedPending(result.ciphertext, pending);
+            break;
+        }
         case EncryptionState::Kind::revealed:
             entry.encryption = EncryptionState::revealed(result.ciphertext, result.plaintext);
             break;

@@ -5,6 +5,7 @@
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cstdio>
@@ -101,8 +102,10 @@ void SaveTransaction::commit() const
 
 std::optional<IoError> SaveTransaction::rollback() const
 {
-    if (!m_backup)
-        return std::nullopt;
+    if (!m_backup) {
+        return IoError::withDescription(
+                ENOENT, QCoreApplication::translate("SaveTransaction", "there is no backup to put it back from"));
+    }
     struct stat st;
     if (::stat(m_backup->target.constData(), &st) != 0) {
         commit(); // deleted meanwhile: it stays deleted

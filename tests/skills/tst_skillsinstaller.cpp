@@ -206,6 +206,18 @@ void TestSkillsInstaller::linksOutOfTheRootAreNotFollowed()
     QCOMPARE(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     QVERIFY(FileIO::readAll(repo + u"/docs/AGENTS.md"_s).value().contains("Never edit .env files."));
 
+    // A chain of dangling links is followed to its end, as the writer would follow it.
+    QVERIFY(QFile::remove(repo + u"/.rules"_s));
+    QVERIFY(QFile::link(u"hop"_s, repo + u"/.rules"_s));
+    QVERIFY(QFile::link(elsewhere + u"/made-by-a-chain"_s, repo + u"/hop"_s));
+    const InstallSession chained = SkillsInstallerService::runInstall(testEntry(), {home(), {repo}});
+    const auto zedReport = std::find_if(chained.reports.cbegin(), chained.reports.cend(),
+                                        [](const InstallReport &report) { return report.toolID == u"zed"; });
+    QCOMPARE(zedReport->status.kind(), InstallStatus::Kind::failed);
+    QVERIFY(!QFile::exists(elsewhere + u"/made-by-a-chain"_s));
+    QVERIFY(QFile::remove(repo + u"/.rules"_s));
+    QVERIFY(QFile::link(home() + u"/.bashrc"_s, repo + u"/.rules"_s));
+
     // Inside the project, but someone else's file: not written either.
     if (::geteuid() == 0) {
         QVERIFY(!FileIO::writeAtomically(repo + u"/theirs.md"_s, "theirs\n"));

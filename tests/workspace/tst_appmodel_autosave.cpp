@@ -32,7 +32,7 @@ class TestAppModelAutosave : public QObject
 
 private slots:
     void burstOfEditsWritesOnce();
-    void switchingFilesDropsThePendingEdit();
+    void switchingFilesSavesThePendingEdit();
     void loadShowsTheTextAsWritten();
     void deletedFileIsNotRecreated();
     void unreadableFile_data();
@@ -66,7 +66,7 @@ void TestAppModelAutosave::burstOfEditsWritesOnce()
     QCOMPARE(model->errorMessage(), std::nullopt);
 }
 
-void TestAppModelAutosave::switchingFilesDropsThePendingEdit()
+void TestAppModelAutosave::switchingFilesSavesThePendingEdit()
 {
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "A=1\n");
@@ -74,8 +74,9 @@ void TestAppModelAutosave::switchingFilesDropsThePendingEdit()
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     model->updateValue(idOf(*model, u"A"_s), u"2"_s);
     model->selectFile(fixture.path(u"p/.env.local"_s));
-    QTest::qWait(500);
-    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=1\n"));
+    // The edit typed just before the switch is not lost: it is written at once.
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
+    QCOMPARE(model->rawText(), u"B=1\n"_s);
     QCOMPARE(model->statusMessage(), u"Autosave is enabled."_s);
 }
 

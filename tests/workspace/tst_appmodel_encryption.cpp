@@ -18,6 +18,7 @@ private slots:
     void editedRevealedValueIsReencrypted();
     void plaintextNeverReachesTheFolder();
     void rawEditDuringReencryption();
+    void editTypedDuringReencryptionIsKept();
     void hiddenEditIsStillSaved();
     void revealingAPendingEditKeepsIt();
     void decryptFailure();
@@ -129,6 +130,28 @@ void TestAppModelEncryption::rawEditDuringReencryption()
     QCOMPARE(m_model->rawText(), QString::fromUtf8(onDisk));
     QCOMPARE(m_model->errorMessage(), std::nullopt);
     QCOMPARE(QDir(m_fixture->path(u"p"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u".env"_s});
+}
+
+void TestAppModelEncryption::editTypedDuringReencryptionIsKept()
+{
+    // v1 is being encrypted when v2 is typed and hidden: v1's result must not end v2.
+    QSemaphore inside;
+    QSemaphore proceed;
+    m_fixture->dotenvx->onEncrypt = [&](const QString &) {
+        inside.release();
+        proceed.acquire();
+    };
+    QVERIFY(reveal(u"SECRET"_s));
+    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"v1"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(inside.available() == 1, 5000);
+    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"v2"_s);
+    m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
+    m_fixture->dotenvx->onEncrypt = [](const QString &) {};
+    proceed.release();
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QTRY_VERIFY(m_fixture->read(u"p/.env"_s).contains("SECRET=" + FakeDotenvx::ciphertextOf(u"v2"_s).toUtf8()));
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::encrypted(FakeDotenvx::ciphertextOf(u"v2"_s)));
 }
 
 void TestAppModelEncryption::hiddenEditIsStillSaved()
