@@ -457,8 +457,8 @@ void TestCli::setOnAnEncryptedCrlfFile()
     const Run run = runCli({u"set"_s, env, u"A"_s, u"2"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
     QCOMPARE(run.exitCode, 0);
     const QByteArray after = FileIO::readAll(env).value();
-    QVERIFY2(!after.contains("A=2"), after.constData());
-    QCOMPARE(after.count("A="), 1);
+    QVERIFY2(!after.contains("\nA=2"), after.constData());
+    QCOMPARE(after.count("\nA="), 1); // one entry (a ciphertext may itself end in "A==")
     QVERIFY(after.contains("\r\nA=encrypted:"));
 }
 
