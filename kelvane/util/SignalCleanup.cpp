@@ -167,8 +167,13 @@ void SignalCleanup::install()
         for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
             sigaddset(&action.sa_mask, signal);
         }
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+            // A signal the parent chose to ignore (nohup) stays ignored.
+            struct sigaction current = {};
+            if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
+                continue;
             ::sigaction(signal, &action, nullptr);
+        }
     });
 }
 
