@@ -113,15 +113,32 @@ int main(int argc, char *argv[])
     auto *editor = window->findChild<QQuickItem *>(QStringLiteral("rawTextEditor"));
 
     model.selectFile(project + QStringLiteral("/.env.small"));
+    // The model's own share, with the form (not the raw text) shown.
+    state->setProperty("editorMode", 0);
+    for (const auto &[name, bytes] : sizes) {
+        QElapsedTimer timer;
+        timer.start();
+        model.selectFile(project + u'/' + name);
+        std::printf("model_only %-10s select_ms %.0f\n", qPrintable(name), double(timer.nsecsElapsed()) / 1e6);
+        model.selectFile(project + QStringLiteral("/.env.small"));
+    }
+    state->setProperty("editorMode", 1);
+    QTest::qWait(50);
     for (const auto &[name, bytes] : sizes) {
         const QString file = project + u'/' + name;
         QElapsedTimer modelTimer;
         double modelMs = 0;
+        QElapsedTimer shownTimer;
+        shownTimer.start();
         const double open = msToFrame(window, [&] {
             modelTimer.start();
             model.selectFile(file);
             modelMs = double(modelTimer.nsecsElapsed()) / 1e6;
         });
+        // A large text is laid out after a first frame that shows the busy indicator.
+        while (editor->property("length").toInt() < bytes / 2)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        const double textMs = double(shownTimer.nsecsElapsed()) / 1e6; // laid out (a frame follows)
         // Settle, then type.
         QTest::qWait(50);
         editor->forceActiveFocus();
@@ -136,9 +153,9 @@ int main(int argc, char *argv[])
         }
         const Figures end = summarize(atEnd);
         const Figures mid = summarize(inMiddle);
-        std::printf("window_text %-10s open_to_first_frame_ms %.0f (model and bindings %.0f)  keystroke_ms end median %.1f "
+        std::printf("window_text %-10s first_frame_ms %.0f (model %.0f), text_shown_ms %.0f  keystroke_ms end median %.1f "
                     "worst %.1f, middle median %.1f worst %.1f\n",
-                    qPrintable(name), open, modelMs, end.median, end.worst, mid.median, mid.worst);
+                    qPrintable(name), open, modelMs, textMs, end.median, end.worst, mid.median, mid.worst);
         QTest::qWait(400); // the autosave of the typing, before the next file
     }
 

@@ -27,7 +27,8 @@ Rectangle {
         objectName: "textMode"
         anchors.fill: parent
         visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Text
-        text: area.appModel.rawText
+        // Laid out only while shown: a hidden editor would lay out every file it is handed.
+        text: visible ? area.appModel.rawText : ""
         onEdited: text => area.appModel.updateRawText(text)
     }
     Item {

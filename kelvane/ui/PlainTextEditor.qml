@@ -46,7 +46,8 @@ Item {
             root.edited(root.shown)
         }
     }
-    // Over a few megabytes the busy indicator is drawn first, then the text laid out.
+    // Over two megabytes the busy indicator is drawn first, then the text laid out (Qt's layout
+    // takes about a quarter second per megabyte here).
     Timer {
         id: placing
         interval: 30
