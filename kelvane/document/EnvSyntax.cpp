@@ -164,8 +164,9 @@ std::optional<EnvSyntax::Match> matchEntry(QByteArrayView line, qsizetype i)
 
 // The value scan over any sequence of characters: ASCII bytes one by one, anything else by
 // extended grapheme cluster (a "#" with a combining mark is not a "#").
+// `chars` reports byte positions into `rest`.
 template <typename Characters>
-EnvSyntax::Split scan(const Characters &chars)
+EnvSyntax::Split scan(const Characters &chars, QByteArrayView rest)
 {
     EnvSyntax::Split split;
     const qsizetype count = chars.count();
@@ -199,7 +200,11 @@ EnvSyntax::Split scan(const Characters &chars)
         while (valueEnd > 0 && chars.isWhiteSpace(valueEnd - 1))
             --valueEnd;
         split.valueLength = chars.start(valueEnd);
-        chars.trimmedComment(chars.end(j), split);
+        const QByteArrayView comment = EnvSyntax::trimmedBlank(rest.sliced(chars.end(j)));
+        if (!comment.isEmpty()) {
+            split.commentStart = comment.data() - rest.data();
+            split.commentLength = comment.size();
+        }
         return split;
     }
     return split;
@@ -215,15 +220,6 @@ public:
     qsizetype end(qsizetype i) const { return i + 1; }
     char16_t single(qsizetype i) const { return char16_t(m_text[i]); }
     bool isWhiteSpace(qsizetype i) const { return CharacterClasses::isWhiteSpace(uchar(m_text[i])); }
-    void trimmedComment(qsizetype from, EnvSyntax::Split &split) const
-    {
-        const QByteArrayView comment = EnvSyntax::trimmedBlank(m_text.sliced(from));
-        if (!comment.isEmpty()) {
-            split.commentStart = comment.data() - m_text.data();
-            split.commentLength = comment.size();
-        }
-    }
-
 private:
     QByteArrayView m_text;
 };
@@ -232,7 +228,7 @@ private:
 class Clusters
 {
 public:
-    explicit Clusters(QByteArrayView s) : m_bytes(s), m_text(EnvSyntax::decoded(s))
+    explicit Clusters(QByteArrayView s) : m_text(EnvSyntax::decoded(s))
     {
         QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, m_text.data(), m_text.size());
         m_bounds.append(0);
@@ -260,17 +256,7 @@ public:
     {
         return CharacterClasses::isWhiteSpace(m_text[m_bounds[i]].unicode());
     }
-    void trimmedComment(qsizetype fromByte, EnvSyntax::Split &split) const
-    {
-        const QByteArrayView comment = EnvSyntax::trimmedBlank(m_bytes.sliced(fromByte));
-        if (!comment.isEmpty()) {
-            split.commentStart = comment.data() - m_bytes.data();
-            split.commentLength = comment.size();
-        }
-    }
-
 private:
-    QByteArrayView m_bytes;
     QString m_text;
     QVarLengthArray<qsizetype, 64> m_bounds;
     QVarLengthArray<qsizetype, 64> m_byteOffset;
@@ -403,8 +389,8 @@ EnvSyntax::Split EnvSyntax::splitValue(QByteArrayView rest)
     if (!split.hasOpeningQuote && !rest.contains('#'))
         return split;
     if (isAscii(rest))
-        return scan(AsciiCharacters(rest));
-    return scan(Clusters(rest));
+        return scan(AsciiCharacters(rest), rest);
+    return scan(Clusters(rest), rest);
 }
 
 QString EnvSyntax::decoded(QByteArrayView utf8)

@@ -2,6 +2,7 @@
 
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
+#include "document/EnvSyntax.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
@@ -167,13 +168,6 @@ private:
     mutable std::vector<SignalCleanup::Registration> m_cleanup;
 };
 
-// A key as the parser reads one: it goes into the private copy as the name of its one line.
-bool isKeyName(const QString &key)
-{
-    const std::optional<EnvParser::EntryMatch> match = EnvParser::matchActiveEntry(QString(key + u"=x"_s));
-    return match && match->keyStart == 0 && match->keyLength == key.size();
-}
-
 // The value text without blanks and one pair of outer quotes: the bare ciphertext.
 QString bareCiphertext(const QString &value)
 {
@@ -296,7 +290,7 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     const std::optional<QString> executable = locateExecutable();
     if (!executable)
         return DotenvxError::cliNotFound();
-    if (!isKeyName(key))
+    if (!EnvSyntax::isValidKey(key)) // it goes into the private copy as the name of its one line
         return DotenvxError::decryptFailed(tr("%1 is not a valid key name.").arg(key));
     const Result<EnvDocument> document = EnvParser::load(path);
     if (!document)
@@ -364,7 +358,7 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     const std::optional<QString> executable = locateExecutable();
     if (!executable)
         return DotenvxError::cliNotFound();
-    if (!isKeyName(key))
+    if (!EnvSyntax::isValidKey(key)) // it goes into the private copy as the name of its one line
         return DotenvxError::encryptFailed(tr("%1 is not a valid key name.").arg(key));
     if (const std::optional<QString> reason = unstorableReason(value))
         return DotenvxError::encryptFailed(*reason);

@@ -61,8 +61,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::fileVanished, this,
             [this](const QString &path) { rescanProject(Paths::parent(path).toString()); });
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
-    connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::savingChanged);
-    connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::savingChanged);
+    connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
 
     if (m_deps.settings)

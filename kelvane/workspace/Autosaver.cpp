@@ -69,6 +69,7 @@ void Autosaver::schedule()
     m_target = m_openFile;
     emit statusMessage(tr("Saving..."));
     m_timer.start(autosaveDelayMs);
+    noteSaving();
 }
 
 void Autosaver::cancel()
@@ -76,6 +77,15 @@ void Autosaver::cancel()
     m_timer.stop();
     m_queued = false;
     m_target.reset();
+    noteSaving();
+}
+
+void Autosaver::noteSaving()
+{
+    if (isSaving() != m_wasSaving) {
+        m_wasSaving = !m_wasSaving;
+        emit savingChanged();
+    }
 }
 
 void Autosaver::flush()
@@ -106,12 +116,14 @@ void Autosaver::run()
     // A file deleted behind the editor's back is never recreated.
     if (!FileIO::exists(target)) {
         emit fileVanished(target);
+        noteSaving();
         emit saveFinished();
         return;
     }
     // A file Kelvane could not read (not UTF-8, say) is never overwritten by what was typed
     // into the emptied editor.
     if (!m_digest) {
+        noteSaving();
         emit saveFinished();
         return;
     }
@@ -121,11 +133,13 @@ void Autosaver::run()
     if (!onDisk) {
         emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + onDisk.error().description);
         emit statusMessage(tr("Save failed"));
+        noteSaving();
         emit saveFinished();
         return;
     }
     if (!isLastKnownContent(onDisk.value())) {
         emit conflict();
+        noteSaving();
         emit saveFinished();
         return;
     }
@@ -222,6 +236,7 @@ void Autosaver::fail(const Job &job, const QString &message, bool rollBack)
 void Autosaver::end(const Job &job)
 {
     releaseSelfAuthored(job.save.target());
+    noteSaving();
     emit saveFinished();
     if (m_queued) {
         m_queued = false;

@@ -51,6 +51,8 @@ signals:
     void fileVanished(const QString &path);
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
+    // isSaving() changed.
+    void savingChanged();
 
 private:
     struct Job;
@@ -61,6 +63,8 @@ private:
     void fail(const Job &job, const QString &message, bool rollBack);
     void end(const Job &job);
     void releaseSelfAuthored(const QString &path);
+    // Tells when isSaving() has changed since it was last told.
+    void noteSaving();
 
     EditorSession *m_session;
     DotenvxQueue *m_dotenvx;
@@ -70,5 +74,6 @@ private:
     std::optional<QByteArray> m_digest;  // of what Kelvane last read from or wrote to it
     bool m_running = false;
     bool m_queued = false;
+    bool m_wasSaving = false;
     QHash<QString, int> m_selfAuthoredPaths; // path -> saves whose half second is still running
 };
