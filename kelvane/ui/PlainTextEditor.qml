@@ -127,6 +127,8 @@ Item {
                 bottomPadding: 4
                 font.family: "monospace"
                 font.pixelSize: 13
+                // Latin text needs no shaping (complex scripts still get it); it halves the layout.
+                font.preferShaping: false
                 textFormat: TextEdit.PlainText
                 wrapMode: TextEdit.NoWrap
                 selectByMouse: true

@@ -82,7 +82,7 @@ ItemDelegate {
             contentItem: SymbolIcon {
                 symbol: row.isExpanded ? "chevron.down" : "chevron.right"
                 size: 14
-                color: row.palette.placeholderText
+                color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
             }
             onClicked: row.toggle()
             Accessible.name: row.isExpanded ? qsTr("Collapse %1").arg(row.name) : qsTr("Expand %1").arg(row.name)
@@ -92,7 +92,7 @@ ItemDelegate {
         SymbolIcon {
             visible: !row.isProject
             symbol: "folder"
-            color: row.palette.placeholderText
+            color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
         }
 
         ColumnLayout {
