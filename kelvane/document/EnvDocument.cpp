@@ -6,6 +6,7 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 
 std::optional<QString> EncryptionState::storedCiphertext() const
@@ -86,6 +87,21 @@ QUuid EnvDocument::parsedEntryID(qsizetype index) const
     QUuid id = m_source->idSalt;
     id.data1 ^= m_source->spans[index].start;
     return id;
+}
+
+qsizetype EnvDocument::parsedIndexOf(const QUuid &id) const
+{
+    if (!m_source)
+        return -1;
+    QUuid salt = m_source->idSalt;
+    salt.data1 = id.data1;
+    if (salt != id)
+        return -1;
+    const quint32 start = id.data1 ^ m_source->idSalt.data1;
+    const QList<Span> &spans = m_source->spans;
+    const auto found = std::lower_bound(spans.cbegin(), spans.cend(), start,
+                                        [](const Span &span, quint32 at) { return span.start < at; });
+    return found != spans.cend() && found->start == start ? found - spans.cbegin() : -1;
 }
 
 EditableEnvEntry EnvDocument::parsedEntry(qsizetype index) const

@@ -171,6 +171,8 @@ public:
     // The entries as parsed, read from the text one at a time.
     qsizetype parsedEntryCount() const { return m_source ? m_source->spans.size() : 0; }
     QUuid parsedEntryID(qsizetype index) const;
+    // The parsed entry with this id, or -1 (an entry added since the parse).
+    qsizetype parsedIndexOf(const QUuid &id) const;
     EditableEnvEntry parsedEntry(qsizetype index) const;
 
     // The entries: the edited list when one was set, else the parsed ones.

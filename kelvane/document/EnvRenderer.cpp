@@ -403,12 +403,10 @@ std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document,
     // Only quotes reach beyond a line: without one in the new value or in the line it replaces,
     // no other line can read differently.
     bool quotes = hasQuote(valueTextOf(entry));
-    for (qsizetype i = 0; !quotes && i < document.parsedEntryCount(); ++i) {
-        if (document.parsedEntryID(i) == entry.id) {
-            const EnvDocument::Span span = document.source()->spans[i];
-            const QByteArrayView line = document.text().sliced(span.start, span.length);
-            quotes = line.contains('"') || line.contains('\'') || line.contains('`');
-        }
+    if (const qsizetype parsed = document.parsedIndexOf(entry.id); !quotes && parsed >= 0) {
+        const EnvDocument::Span span = document.source()->spans[parsed];
+        const QByteArrayView line = document.text().sliced(span.start, span.length);
+        quotes = line.contains('"') || line.contains('\'') || line.contains('`');
     }
     if (!quotes || keyOf(entry).isEmpty())
         return std::nullopt;

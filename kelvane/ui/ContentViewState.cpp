@@ -20,6 +20,7 @@ void ContentViewState::setAppModel(AppModel *model)
         disconnect(m_model, nullptr, this, nullptr);
     m_model = model;
     m_sidebar.setAppModel(model);
+    m_form.setAppModel(model);
     if (m_model) {
         // The selected project is the one expanded; when the window appears, and whenever the
         // selection moves to another project.

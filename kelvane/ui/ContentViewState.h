@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workspace/AppModel.h"
+#include "FormLayoutModel.h"
 #include "workspace/SidebarModel.h"
 
 #include <QObject>
@@ -18,6 +19,7 @@ class ContentViewState : public QObject
     Q_PROPERTY(AppModel *appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(EditorMode editorMode READ editorMode WRITE setEditorMode NOTIFY editorModeChanged)
     Q_PROPERTY(SidebarModel *sidebar READ sidebar CONSTANT)
+    Q_PROPERTY(FormLayoutModel *form READ form CONSTANT)
     Q_PROPERTY(bool isCreatingFileTab READ isCreatingFileTab NOTIFY newFileTabChanged)
     Q_PROPERTY(QString newFileName READ newFileName WRITE setNewFileName NOTIFY newFileTabChanged)
     Q_PROPERTY(QStringList directoryDropdownSuggestions READ directoryDropdownSuggestions NOTIFY newFileTabChanged)
@@ -40,6 +42,7 @@ public:
     AppModel *appModel() const { return m_model; }
     void setAppModel(AppModel *model);
     SidebarModel *sidebar() { return &m_sidebar; }
+    FormLayoutModel *form() { return &m_form; }
 
     EditorMode editorMode() const { return m_editorMode; }
     // Captures "editor_mode_toggled" when the mode really changes.
@@ -136,6 +139,7 @@ private:
 
     QPointer<AppModel> m_model;
     SidebarModel m_sidebar;
+    FormLayoutModel m_form;
     EditorMode m_editorMode = EditorMode::Form;
     bool m_isCreatingFileTab = false;
     QString m_newFileName;

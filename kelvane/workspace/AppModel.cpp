@@ -50,6 +50,12 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
         connect(this, changed, this, &AppModel::selectionChanged);
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
+    connect(&m_session, &EditorSession::documentReplaced, this, [this] {
+        const bool had = m_history.canUndo() || m_history.canRedo();
+        m_history.clear();
+        if (had)
+            emit historyChanged();
+    });
 
     connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::setStatusMessage);
     connect(&m_autosaver, &Autosaver::failed, this, &AppModel::showError);
@@ -400,24 +406,65 @@ void AppModel::edited(bool changed)
         m_autosaver.schedule();
 }
 
+void AppModel::updateField(const QUuid &id, EditHistory::Field field, const QString &text)
+{
+    const qsizetype row = m_session.model()->indexOf(id);
+    if (row < 0)
+        return;
+    const EditableEnvEntry before = entries()[row];
+    if (!m_session.updateField(id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
+        return;
+    const bool changesAbility = !m_history.canUndo() || m_history.canRedo(); // not for every keystroke
+    m_history.recordTyping(before, row, field, text);
+    if (changesAbility)
+        emit historyChanged();
+    edited(true);
+}
+
 void AppModel::updateKey(const QUuid &id, const QString &key)
 {
-    edited(m_session.updateField(id, &EditableEnvEntry::key, key));
+    updateField(id, EditHistory::Field::key, key);
 }
 
 void AppModel::updateValue(const QUuid &id, const QString &value)
 {
-    edited(m_session.updateField(id, &EditableEnvEntry::value, value));
+    updateField(id, EditHistory::Field::value, value);
 }
 
 void AppModel::deleteEntry(const QUuid &id)
 {
+    const qsizetype row = m_session.model()->indexOf(id);
+    if (row < 0)
+        return;
+    m_history.recordDelete(entries()[row], row);
+    emit historyChanged();
     edited(m_session.deleteEntry(id));
 }
 
 void AppModel::activateCommentedOut(const QUuid &id)
 {
-    edited(m_session.activateCommentedOut(id));
+    if (!m_session.activateCommentedOut(id))
+        return;
+    m_history.recordActivate(id);
+    emit historyChanged();
+    edited(true);
+}
+
+QString AppModel::stepped(const QUuid &id)
+{
+    emit historyChanged();
+    edited(!id.isNull());
+    return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
+}
+
+QString AppModel::undo()
+{
+    return stepped(m_history.undo(m_session));
+}
+
+QString AppModel::redo()
+{
+    return stepped(m_history.redo(m_session));
 }
 
 void AppModel::updateRawText(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "Autosaver.h"
 #include "DotenvxQueue.h"
+#include "EditHistory.h"
 #include "EditorSession.h"
 #include "EntryListModel.h"
 #include "FileOperations.h"
@@ -48,6 +49,8 @@ class AppModel : public QObject
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -131,6 +134,16 @@ public:
     Q_INVOKABLE void activateCommentedOut(const QString &id) { activateCommentedOut(QUuid(id)); }
     Q_INVOKABLE void updateRawText(const QString &text);
 
+    // The open document's comment-headed groups, as parsed.
+    QList<EnvSection> sections() const { return m_session.sections(); }
+
+    // Undo and redo of the form's edits on the open document; the id of the entry the step
+    // touched (a string for QML), or an empty string when there was nothing to do.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    Q_INVOKABLE QString undo();
+    Q_INVOKABLE QString redo();
+
     // Loading and saving.
     void loadSelectedFile();
     // Whether a save is waiting or running (for tests and the window's close handling).
@@ -180,6 +193,7 @@ signals:
     void errorShown(const QString &message);
     void groupingDisabledChanged();
     void savingChanged();
+    void historyChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
     // A dotenvx call the model started has been applied.
@@ -207,6 +221,8 @@ private:
     void showConflict();
     void clearEditor();
     void edited(bool changed); // a form edit: the save follows when something changed
+    void updateField(const QUuid &id, EditHistory::Field field, const QString &text);
+    QString stepped(const QUuid &id); // after an undo or redo
     void handleVanishedFile(const QString &path);
     void applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext);
 
@@ -216,6 +232,7 @@ private:
     ProjectList m_projects;
     Selection m_selection;
     EditorSession m_session;
+    EditHistory m_history;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     ProjectWatchers m_watchers;

@@ -6,14 +6,29 @@
 
 using CharacterClasses::trimmedBlankAndNewline;
 
+namespace {
+
+// A row the file does not hold: what a new row was before it was typed into.
+EditableEnvEntry keyless(const QUuid &id)
+{
+    EditableEnvEntry entry;
+    entry.id = id;
+    return entry;
+}
+
+} // namespace
+
 const EnvDocument &EditorSession::document() const
 {
     if (m_documentStale) {
         QList<EditableEnvEntry> kept;
         kept.reserve(entries().size());
+        const bool anyProblem = !m_rows.readBackProblems().isEmpty();
         for (const EditableEnvEntry &entry : entries()) {
-            if (!trimmedBlankAndNewline(entry.key).isEmpty())
-                kept.append(entry);
+            const EntryListModel::ReadBackProblem *problem = anyProblem ? m_rows.readBackProblem(entry.id) : nullptr;
+            const EditableEnvEntry *written = !problem ? &entry : problem->lastGood ? &*problem->lastGood : nullptr;
+            if (written && !trimmedBlankAndNewline(written->key).isEmpty())
+                kept.append(*written);
         }
         m_document.setEntries(std::move(kept));
         m_documentStale = false;
@@ -33,10 +48,12 @@ QString EditorSession::rawText() const
 void EditorSession::replace(EnvDocument document, const std::optional<QString> &text)
 {
     ++m_generation;
-    m_rows.reset(document.entries());
-    ensureTrailingBlankEntry();
+    // The document first: a view of the rows reads its sections when they are reset.
+    QList<EditableEnvEntry> rows = document.entries();
     m_document = std::move(document);
     m_documentStale = false;
+    m_rows.reset(std::move(rows));
+    ensureTrailingBlankEntry();
     if (text) {
         m_rawText = *text;
         m_rawTextStale = false;
@@ -78,15 +95,46 @@ bool EditorSession::updateField(const QUuid &id, QString EditableEnvEntry::*fiel
     const qsizetype row = m_rows.indexOf(id);
     if (row < 0 || entries()[row].*field == text)
         return false; // typing the same text again schedules no save
-    EditableEnvEntry entry = entries()[row];
+    const EditableEnvEntry before = entries()[row];
+    EditableEnvEntry entry = before;
     entry.*field = text;
-    if (row != entries().size() - 1 && isEmptyRow(entry))
+    if (row != entries().size() - 1 && isEmptyRow(entry)) {
         m_rows.remove(row);
-    else
+    } else {
         m_rows.replace(row, std::move(entry));
+        checkReadBack(row, before);
+    }
     ensureTrailingBlankEntry();
     markEdited();
     return true;
+}
+
+void EditorSession::checkReadBack(qsizetype row, const EditableEnvEntry &before)
+{
+    const EditableEnvEntry &entry = entries()[row];
+    std::optional<QString> message = EnvRenderer::readBackProblem(entry);
+    if (!message) {
+        // In its file: the other rows as they would be written (the document's own entries are
+        // not read, so a stale list costs nothing here).
+        if (m_rows.readBackProblems().isEmpty() || (m_rows.readBackProblems().size() == 1 && m_rows.readBackProblem(entry.id))) {
+            message = EnvRenderer::readBackProblem(m_document, entries(), row);
+        } else {
+            QList<EditableEnvEntry> written = entries();
+            for (qsizetype i = 0; i < written.size(); ++i) {
+                const EntryListModel::ReadBackProblem *problem = i == row ? nullptr : m_rows.readBackProblem(written[i].id);
+                if (problem)
+                    written[i] = problem->lastGood.value_or(keyless(written[i].id));
+            }
+            message = EnvRenderer::readBackProblem(m_document, written, row);
+        }
+    }
+    if (!message) {
+        m_rows.setReadBackProblem(row, std::nullopt);
+        return;
+    }
+    const EntryListModel::ReadBackProblem *earlier = m_rows.readBackProblem(entry.id);
+    std::optional<EditableEnvEntry> lastGood = earlier ? earlier->lastGood : std::optional(before);
+    m_rows.setReadBackProblem(row, EntryListModel::ReadBackProblem{*message, std::move(lastGood)});
 }
 
 bool EditorSession::deleteEntry(const QUuid &id)
@@ -103,9 +151,39 @@ bool EditorSession::activateCommentedOut(const QUuid &id)
     const qsizetype row = m_rows.indexOf(id);
     if (row < 0 || !entries()[row].isCommentedOut)
         return false;
-    EditableEnvEntry entry = entries()[row];
+    const EditableEnvEntry before = entries()[row];
+    EditableEnvEntry entry = before;
     entry.isCommentedOut = false;
     m_rows.replace(row, std::move(entry));
+    checkReadBack(row, before);
+    markEdited();
+    return true;
+}
+
+bool EditorSession::setCommentedOut(const QUuid &id, bool commentedOut)
+{
+    const qsizetype row = m_rows.indexOf(id);
+    if (row < 0 || entries()[row].isCommentedOut == commentedOut)
+        return false;
+    const EditableEnvEntry before = entries()[row];
+    EditableEnvEntry entry = before;
+    entry.isCommentedOut = commentedOut;
+    m_rows.replace(row, std::move(entry));
+    checkReadBack(row, before);
+    markEdited();
+    return true;
+}
+
+bool EditorSession::restoreEntry(qsizetype row, const EditableEnvEntry &entry)
+{
+    if (m_rows.indexOf(entry.id) >= 0)
+        return false;
+    // Never below the trailing blank row.
+    const qsizetype last = entries().size() - (!entries().isEmpty() && isEmptyRow(entries().last()) ? 1 : 0);
+    row = std::clamp<qsizetype>(row, 0, last);
+    m_rows.insert(row, entry);
+    checkReadBack(row, keyless(entry.id));
+    ensureTrailingBlankEntry();
     markEdited();
     return true;
 }

@@ -24,6 +24,8 @@ public:
     const QList<EditableEnvEntry> &entries() const { return m_rows.entries(); }
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &document() const;
+    // The comment-headed groups of the parse (edits do not change them).
+    QList<EnvSection> sections() const { return m_document.sections(); }
     // Rendered from the rows when first read after an edit.
     QString rawText() const;
     // Counts replacements: a save started under another generation wrote other rows.
@@ -38,11 +40,16 @@ public:
     // The raw editor's text for the open file: parsed into a new document.
     void reparse(const QString &text);
 
-    // The form's edits. Each returns whether anything changed (and a save is due).
+    // The form's edits. Each returns whether anything changed (and a save is due). A row that as
+    // typed would not read back the same from the file carries the reason, and the file keeps the
+    // row's last line that did until it reads back again.
     bool updateField(const QUuid &id, QString EditableEnvEntry::*field, const QString &text);
     bool deleteEntry(const QUuid &id);
     bool activateCommentedOut(const QUuid &id);
     void ensureTrailingBlankEntry();
+    // Undo: an entry put back at its row (when no entry has its id), and comment-out set again.
+    bool restoreEntry(qsizetype row, const EditableEnvEntry &entry);
+    bool setCommentedOut(const QUuid &id, bool commentedOut);
 
     // The encrypted-value workflow.
     // Applies a decrypted value to the entry as it was asked for (still masked, same ciphertext).
@@ -67,6 +74,9 @@ signals:
     void documentReplaced();
 
 private:
+    // Checks the row after an edit; `before` is the row as it was.
+    void checkReadBack(qsizetype row, const EditableEnvEntry &before);
+
     EntryListModel m_rows;
     mutable EnvDocument m_document;
     mutable bool m_documentStale = false;

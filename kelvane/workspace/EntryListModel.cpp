@@ -20,40 +20,76 @@ bool isEmptyRow(const EditableEnvEntry &entry)
 
 qsizetype EntryListModel::indexOf(const QUuid &id) const
 {
-    for (qsizetype i = 0; i < m_entries.size(); ++i) {
-        if (m_entries[i].id == id)
-            return i;
+    if (m_rowsStale) {
+        m_rows.clear();
+        m_rows.reserve(m_entries.size());
+        // The first of duplicate ids wins, as a scan from the top would find.
+        for (qsizetype i = m_entries.size() - 1; i >= 0; --i)
+            m_rows.insert(m_entries[i].id, i);
+        m_rowsStale = false;
     }
-    return -1;
+    return m_rows.value(id, -1);
 }
 
 void EntryListModel::reset(QList<EditableEnvEntry> entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
+    m_problems.clear();
+    m_rowsStale = true;
     endResetModel();
 }
 
 void EntryListModel::replace(qsizetype row, EditableEnvEntry entry)
 {
+    if (!m_rowsStale && entry.id != m_entries[row].id)
+        m_rowsStale = true;
     m_entries[row] = std::move(entry);
     const QModelIndex changed = index(int(row));
     emit dataChanged(changed, changed);
 }
 
-void EntryListModel::append(EditableEnvEntry entry)
+void EntryListModel::insert(qsizetype row, EditableEnvEntry entry)
 {
-    const int row = int(m_entries.size());
-    beginInsertRows(QModelIndex(), row, row);
-    m_entries.append(std::move(entry));
+    beginInsertRows(QModelIndex(), int(row), int(row));
+    if (row == m_entries.size() && !m_rowsStale && !m_rows.contains(entry.id))
+        m_rows.insert(entry.id, row);
+    else
+        m_rowsStale = true;
+    m_entries.insert(row, std::move(entry));
     endInsertRows();
 }
 
 void EntryListModel::remove(qsizetype row)
 {
     beginRemoveRows(QModelIndex(), int(row), int(row));
+    m_problems.remove(m_entries[row].id);
     m_entries.removeAt(row);
+    m_rowsStale = true;
     endRemoveRows();
+}
+
+const EntryListModel::ReadBackProblem *EntryListModel::readBackProblem(const QUuid &id) const
+{
+    const auto found = m_problems.constFind(id);
+    return found == m_problems.cend() ? nullptr : &*found;
+}
+
+void EntryListModel::setReadBackProblem(qsizetype row, std::optional<ReadBackProblem> problem)
+{
+    const QUuid &id = m_entries[row].id;
+    const ReadBackProblem *before = readBackProblem(id);
+    if (!problem && !before)
+        return;
+    const bool messageChanged = !before || !problem || before->message != problem->message;
+    if (problem)
+        m_problems.insert(id, std::move(*problem));
+    else
+        m_problems.remove(id);
+    if (messageChanged) {
+        const QModelIndex changed = index(int(row));
+        emit dataChanged(changed, changed, {ReadBackProblemRole});
+    }
 }
 
 int EntryListModel::rowCount(const QModelIndex &parent) const
@@ -98,6 +134,10 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
         return entry.isDotenvxPrivateKeyEntry();
     case IsTrailingBlankRowRole:
         return index.row() == m_entries.size() - 1 && isEmptyRow(entry);
+    case ReadBackProblemRole: {
+        const ReadBackProblem *problem = readBackProblem(entry.id);
+        return problem ? problem->message : QString();
+    }
     default:
         return {};
     }
@@ -120,5 +160,6 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
             {IsPublicKeyEntryRole, "isPublicKeyEntry"},
             {IsPrivateKeyEntryRole, "isPrivateKeyEntry"},
             {IsTrailingBlankRowRole, "isTrailingBlankRow"},
+            {ReadBackProblemRole, "readBackProblem"},
     };
 }

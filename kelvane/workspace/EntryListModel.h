@@ -28,18 +28,33 @@ public:
         IsPublicKeyEntryRole,
         IsPrivateKeyEntryRole,
         IsTrailingBlankRowRole,
+        ReadBackProblemRole, // why the row as typed would not read back the same, or ""
     };
     Q_ENUM(Role)
 
     using QAbstractListModel::QAbstractListModel;
 
     const QList<EditableEnvEntry> &entries() const { return m_entries; }
+    // The row of the entry with this id, or -1. Constant time while rows are only edited or
+    // appended; the first lookup after a row is removed or inserted renumbers.
     qsizetype indexOf(const QUuid &id) const;
 
     void reset(QList<EditableEnvEntry> entries);
     void replace(qsizetype row, EditableEnvEntry entry);
-    void append(EditableEnvEntry entry);
+    void append(EditableEnvEntry entry) { insert(m_entries.size(), std::move(entry)); }
+    void insert(qsizetype row, EditableEnvEntry entry);
     void remove(qsizetype row);
+
+    // A row whose key or value, as typed, would not read back the same from the file: the message,
+    // and what the file keeps for it meanwhile (its last line that did read back; nothing for a
+    // row that never had one).
+    struct ReadBackProblem {
+        QString message;
+        std::optional<EditableEnvEntry> lastGood;
+    };
+    const QHash<QUuid, ReadBackProblem> &readBackProblems() const { return m_problems; }
+    const ReadBackProblem *readBackProblem(const QUuid &id) const;
+    void setReadBackProblem(qsizetype row, std::optional<ReadBackProblem> problem);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -47,6 +62,9 @@ public:
 
 private:
     QList<EditableEnvEntry> m_entries;
+    QHash<QUuid, ReadBackProblem> m_problems;
+    mutable QHash<QUuid, qsizetype> m_rows;
+    mutable bool m_rowsStale = true;
 };
 
 // Whether the entry differs from what the file decrypts to: revealed and edited, or pending.

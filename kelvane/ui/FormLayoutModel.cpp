@@ -1,0 +1,683 @@
+#include "FormLayoutModel.h"
+
+#include "document/CharacterClasses.h"
+
+#include <algorithm>
+
+using CharacterClasses::trimmedBlankAndNewline;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The text trimmed of blank-and-newline characters, sharing the string when nothing is trimmed.
+QString trimmed(const QString &text)
+{
+    const QStringView view = trimmedBlankAndNewline(text);
+    return view.size() == text.size() ? text : view.toString();
+}
+
+bool isTrailingBlank(const EditableEnvEntry &entry)
+{
+    return isEmptyRow(entry) && !entry.isCommentedOut && entry.encryption.kind() == EncryptionState::Kind::plain;
+}
+
+const QString bullets = u"••••••••"_s;
+
+} // namespace
+
+FormLayoutModel::FormLayoutModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void FormLayoutModel::setAppModel(AppModel *model)
+{
+    if (m_model == model)
+        return;
+    if (m_model) {
+        disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->entryModel(), nullptr, this, nullptr);
+    }
+    m_model = model;
+    if (model) {
+        EntryListModel *source = model->entryModel();
+        connect(source, &QAbstractItemModel::modelReset, this, [this] {
+            // A new document: unlocking and expanded descriptions were for its predecessor's ids.
+            m_unlocked.clear();
+            m_expandedDescriptions.clear();
+            cancelPending();
+            rebuild();
+        });
+        connect(source, &QAbstractItemModel::dataChanged, this, &FormLayoutModel::onRowsChanged);
+        connect(source, &QAbstractItemModel::rowsInserted, this, &FormLayoutModel::onRowsInserted);
+        connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &FormLayoutModel::onRowsAboutToBeRemoved);
+        connect(source, &QAbstractItemModel::rowsRemoved, this, &FormLayoutModel::onRowsRemoved);
+        connect(model, &AppModel::groupingDisabledChanged, this, &FormLayoutModel::rebuild);
+    }
+    rebuild();
+}
+
+// ---- Building ------------------------------------------------------------------------------
+
+void FormLayoutModel::buildGroups()
+{
+    m_groups.clear();
+    m_places.clear();
+    if (m_model && !m_model->groupingDisabled()) {
+        qsizetype order = 0;
+        for (const EnvSection &section : m_model->sections()) {
+            int bucket = -1;
+            if (section.headerTitle) {
+                bucket = int(m_groups.size());
+                m_groups.append({GroupType::bucket, section.id, *section.headerTitle, section.headerDescription.value_or(QString())});
+            }
+            for (const QUuid &id : section.entryIDs)
+                m_places.insert(id, {bucket, order++});
+        }
+    }
+    m_privateGroup = int(m_groups.size());
+    m_groups.append({GroupType::privateKeys, {}, tr("Dotenvx Private Keys"), {}});
+    m_publicGroup = int(m_groups.size());
+    m_groups.append({GroupType::publicKeys, {}, tr("Dotenvx Public Keys"), {}});
+    m_restGroup = int(m_groups.size());
+    m_groups.append({GroupType::rest, {}, {}, {}});
+}
+
+void FormLayoutModel::rebuild()
+{
+    beginResetModel();
+    buildGroups();
+    m_items.clear();
+    m_counted.clear();
+    m_keyCounts.clear();
+    m_valueCounts.clear();
+    m_itemIndexStale = true;
+    m_matchCount = 0;
+    m_lastEntryID = {};
+    if (const EntryListModel *source = rows()) {
+        const QList<EditableEnvEntry> &entries = source->entries();
+        m_counted.reserve(entries.size());
+        QList<QList<std::pair<std::pair<qsizetype, qsizetype>, QUuid>>> cards(m_groups.size());
+        for (qsizetype row = 0; row < entries.size(); ++row) {
+            const EditableEnvEntry &entry = entries[row];
+            const Counted counted{trimmed(entry.key), trimmed(entry.value)};
+            if (!counted.key.isEmpty())
+                ++m_keyCounts[counted.key];
+            if (!counted.value.isEmpty())
+                ++m_valueCounts[counted.value];
+            m_counted.insert(entry.id, counted);
+            if (matchesFilter(entry))
+                cards[groupFor(entry)].append({sortKey(entry.id, row), entry.id});
+        }
+        if (!entries.isEmpty())
+            m_lastEntryID = entries.last().id;
+        m_items.reserve(entries.size() + 2 * m_groups.size());
+        for (int group = 0; group < m_groups.size(); ++group) {
+            auto &list = cards[group];
+            if (!std::is_sorted(list.cbegin(), list.cend()))
+                std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            Group &g = m_groups[group];
+            g.cards = list.size();
+            if (list.isEmpty())
+                continue;
+            if (g.type != GroupType::rest)
+                m_items.append({Kind::header, group, g.sectionID});
+            if (!g.description.isEmpty())
+                m_items.append({Kind::description, group, g.sectionID});
+            for (const auto &card : list)
+                m_items.append({Kind::card, group, card.second});
+            if (!m_filter.isEmpty())
+                m_matchCount += int(list.size());
+        }
+    }
+    endResetModel();
+    emit countChanged();
+    emit filterChanged();
+}
+
+int FormLayoutModel::groupFor(const EditableEnvEntry &entry) const
+{
+    if (const auto place = m_places.constFind(entry.id); place != m_places.cend() && place->bucket >= 0)
+        return place->bucket;
+    if (entry.isDotenvxPrivateKeyEntry())
+        return m_privateGroup;
+    if (entry.isDotenvxPublicKeyEntry())
+        return m_publicGroup;
+    return m_restGroup;
+}
+
+std::pair<qsizetype, qsizetype> FormLayoutModel::sortKey(const QUuid &id, qsizetype sourceRow) const
+{
+    // Entries of the sections in section order; then the rows no section holds, in row order.
+    if (const auto place = m_places.constFind(id); place != m_places.cend())
+        return {0, place->order};
+    return {1, sourceRow};
+}
+
+bool FormLayoutModel::matchesFilter(const EditableEnvEntry &entry) const
+{
+    if (m_filter.isEmpty())
+        return true;
+    if (entry.key.contains(m_filter, Qt::CaseInsensitive))
+        return true;
+    // Only what the card shows as plaintext: never a ciphertext, never a locked key-pair value.
+    const bool plaintext = !entry.encryption.isMasked() && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id));
+    return plaintext && entry.value.contains(m_filter, Qt::CaseInsensitive);
+}
+
+void FormLayoutModel::setFilterText(const QString &text)
+{
+    if (m_filter == text)
+        return;
+    m_filter = text;
+    rebuild();
+}
+
+// ---- Lookups -------------------------------------------------------------------------------
+
+qsizetype FormLayoutModel::itemOf(const QUuid &entryID) const
+{
+    if (m_itemIndexStale) {
+        m_itemIndex.clear();
+        m_itemIndex.reserve(m_items.size());
+        for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
+            if (m_items[i].kind == Kind::card)
+                m_itemIndex.insert(m_items[i].id, i);
+        }
+        m_itemIndexStale = false;
+    }
+    return m_itemIndex.value(entryID, -1);
+}
+
+qsizetype FormLayoutModel::headerOf(int group) const
+{
+    // Items are in group order.
+    return std::lower_bound(m_items.cbegin(), m_items.cend(), group,
+                            [](const Item &item, int g) { return item.group < g; })
+            - m_items.cbegin();
+}
+
+qsizetype FormLayoutModel::insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const
+{
+    const auto key = sortKey(entry.id, sourceRow);
+    auto begin = m_items.cbegin() + headerOf(group);
+    const auto end = std::lower_bound(begin, m_items.cend(), group + 1, [](const Item &item, int g) { return item.group < g; });
+    while (begin != end && begin->kind != Kind::card)
+        ++begin;
+    const EntryListModel *source = rows();
+    // A new row at the end is the common case.
+    if (begin == end || (end - 1)->kind != Kind::card || sortKey((end - 1)->id, source->indexOf((end - 1)->id)) < key)
+        return end - m_items.cbegin();
+    return std::upper_bound(begin, end, key, [&](const auto &k, const Item &item) {
+               return k < sortKey(item.id, source->indexOf(item.id));
+           }) - m_items.cbegin();
+}
+
+int FormLayoutModel::indexOfEntry(const QString &entryID) const
+{
+    return int(itemOf(QUuid(entryID)));
+}
+
+QString FormLayoutModel::firstEntryID() const
+{
+    const EntryListModel *source = rows();
+    return source && !source->entries().isEmpty() ? source->entries().first().id.toString(QUuid::WithoutBraces) : QString();
+}
+
+QString FormLayoutModel::lastEntryID() const
+{
+    return m_lastEntryID.isNull() ? QString() : m_lastEntryID.toString(QUuid::WithoutBraces);
+}
+
+// ---- Incremental changes --------------------------------------------------------------------
+
+void FormLayoutModel::noteStructureChanged()
+{
+    m_itemIndexStale = true;
+    emit countChanged();
+    // The blank last row's extra space depends on which sections are shown.
+    cardChanged(m_lastEntryID, {ExtraSpaceAboveRole});
+}
+
+void FormLayoutModel::insertCard(const EditableEnvEntry &entry, qsizetype sourceRow)
+{
+    const int group = groupFor(entry);
+    Group &g = m_groups[group];
+    if (g.cards == 0 && g.type != GroupType::rest) {
+        const qsizetype at = headerOf(group);
+        const int extra = g.description.isEmpty() ? 0 : 1;
+        beginInsertRows(QModelIndex(), int(at), int(at + extra));
+        m_items.insert(at, {Kind::header, group, g.sectionID});
+        if (extra)
+            m_items.insert(at + 1, {Kind::description, group, g.sectionID});
+        endInsertRows();
+    }
+    const qsizetype at = insertionPoint(group, entry, sourceRow);
+    beginInsertRows(QModelIndex(), int(at), int(at));
+    m_items.insert(at, {Kind::card, group, entry.id});
+    ++g.cards;
+    m_itemIndexStale = true;
+    endInsertRows();
+    if (!m_filter.isEmpty()) {
+        ++m_matchCount;
+        emit filterChanged();
+    }
+}
+
+void FormLayoutModel::removeCard(qsizetype item)
+{
+    const int group = m_items[item].group;
+    beginRemoveRows(QModelIndex(), int(item), int(item));
+    m_items.removeAt(item);
+    m_itemIndexStale = true;
+    endRemoveRows();
+    Group &g = m_groups[group];
+    if (--g.cards == 0 && g.type != GroupType::rest) {
+        const qsizetype at = headerOf(group);
+        const int extra = g.description.isEmpty() ? 0 : 1;
+        beginRemoveRows(QModelIndex(), int(at), int(at + extra));
+        m_items.remove(at, 1 + extra);
+        endRemoveRows();
+    }
+    if (!m_filter.isEmpty()) {
+        --m_matchCount;
+        emit filterChanged();
+    }
+}
+
+void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow)
+{
+    const int from = m_items[item].group;
+    const int to = groupFor(entry);
+    Group &target = m_groups[to];
+    if (target.cards == 0 && target.type != GroupType::rest) {
+        const qsizetype at = headerOf(to);
+        const int extra = target.description.isEmpty() ? 0 : 1;
+        beginInsertRows(QModelIndex(), int(at), int(at + extra));
+        m_items.insert(at, {Kind::header, to, target.sectionID});
+        if (extra)
+            m_items.insert(at + 1, {Kind::description, to, target.sectionID});
+        endInsertRows();
+        if (at <= item)
+            item += 1 + extra;
+    }
+    // The card moves (its delegate, with the focus it holds, goes along). Next to its new group
+    // already, only its group changes.
+    const qsizetype destination = insertionPoint(to, entry, sourceRow);
+    if (destination != item && destination != item + 1) {
+        beginMoveRows(QModelIndex(), int(item), int(item), QModelIndex(), int(destination));
+        const Item moved = m_items.takeAt(item);
+        item = destination > item ? destination - 1 : destination;
+        m_items.insert(item, moved);
+        endMoveRows();
+    }
+    m_items[item].group = to;
+    ++target.cards;
+    m_itemIndexStale = true;
+    Group &source = m_groups[from];
+    if (--source.cards == 0 && source.type != GroupType::rest) {
+        const qsizetype at = headerOf(from);
+        const int extra = source.description.isEmpty() ? 0 : 1;
+        beginRemoveRows(QModelIndex(), int(at), int(at + extra));
+        m_items.remove(at, 1 + extra);
+        endRemoveRows();
+    }
+    noteStructureChanged();
+}
+
+void FormLayoutModel::count(const EditableEnvEntry &entry)
+{
+    const Counted counted{trimmed(entry.key), trimmed(entry.value)};
+    if (!counted.key.isEmpty() && ++m_keyCounts[counted.key] == 2)
+        markFlipped(counted.key, true);
+    if (!counted.value.isEmpty() && ++m_valueCounts[counted.value] == 2)
+        markFlipped(counted.value, false);
+    m_counted.insert(entry.id, counted);
+}
+
+void FormLayoutModel::uncount(const QUuid &id)
+{
+    const Counted counted = m_counted.take(id);
+    const auto drop = [&](QHash<QString, int> &counts, const QString &text, bool isKey) {
+        if (text.isEmpty())
+            return;
+        const auto found = counts.find(text);
+        if (found == counts.end())
+            return;
+        if (--*found == 0)
+            counts.erase(found);
+        else if (*found == 1)
+            markFlipped(text, isKey);
+    };
+    drop(m_keyCounts, counted.key, true);
+    drop(m_valueCounts, counted.value, false);
+}
+
+void FormLayoutModel::markFlipped(const QString &text, bool isKey)
+{
+    const EntryListModel *source = rows();
+    const QList<int> roles{isKey ? HasDuplicateKeyRole : HasDuplicateValueRole, WarningRole, WarningIsErrorRole};
+    for (const EditableEnvEntry &entry : source->entries()) {
+        if (trimmedBlankAndNewline(isKey ? entry.key : entry.value) == text)
+            cardChanged(entry.id, roles);
+    }
+}
+
+void FormLayoutModel::cardChanged(const QUuid &id, const QList<int> &roles)
+{
+    if (!id.isNull())
+        cardChanged(itemOf(id), roles);
+}
+
+void FormLayoutModel::cardChanged(qsizetype item, const QList<int> &roles)
+{
+    if (item < 0)
+        return;
+    const QModelIndex changed = index(int(item));
+    emit dataChanged(changed, changed, roles);
+}
+
+void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    const EntryListModel *source = rows();
+    for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
+        const EditableEnvEntry &entry = source->entries()[row];
+        if (roles == QList<int>{EntryListModel::ReadBackProblemRole}) {
+            cardChanged(entry.id, {WarningRole, WarningIsErrorRole});
+            continue;
+        }
+        const Counted before = m_counted.value(entry.id);
+        if (before.key != trimmedBlankAndNewline(entry.key) || before.value != trimmedBlankAndNewline(entry.value)) {
+            uncount(entry.id);
+            count(entry);
+        }
+        const qsizetype item = itemOf(entry.id);
+        if (item < 0)
+            continue; // filtered out
+        if (groupFor(entry) != m_items[item].group)
+            moveCard(item, entry, row);
+        cardChanged(entry.id);
+    }
+}
+
+void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
+{
+    const EntryListModel *source = rows();
+    const QUuid previousLast = m_lastEntryID;
+    m_lastEntryID = source->entries().last().id;
+    for (int row = first; row <= last; ++row) {
+        const EditableEnvEntry &entry = source->entries()[row];
+        count(entry);
+        if (matchesFilter(entry))
+            insertCard(entry, row);
+    }
+    if (previousLast != m_lastEntryID)
+        cardChanged(previousLast, {IsLastRowRole, ExtraSpaceAboveRole});
+    noteStructureChanged();
+}
+
+void FormLayoutModel::onRowsAboutToBeRemoved(const QModelIndex &, int first, int last)
+{
+    const EntryListModel *source = rows();
+    for (int row = first; row <= last; ++row) {
+        const QUuid id = source->entries()[row].id;
+        if (const qsizetype item = itemOf(id); item >= 0)
+            removeCard(item);
+        uncount(id);
+    }
+}
+
+void FormLayoutModel::onRowsRemoved()
+{
+    const EntryListModel *source = rows();
+    const QUuid previousLast = m_lastEntryID;
+    m_lastEntryID = source->entries().isEmpty() ? QUuid() : source->entries().last().id;
+    if (previousLast != m_lastEntryID)
+        cardChanged(m_lastEntryID, {IsLastRowRole});
+    noteStructureChanged();
+}
+
+// ---- Locks, activation, descriptions ---------------------------------------------------------
+
+void FormLayoutModel::toggleLock(const QString &entryID)
+{
+    const QUuid id(entryID);
+    const EntryListModel *source = rows();
+    const qsizetype row = source ? source->indexOf(id) : -1;
+    if (row < 0)
+        return;
+    if (m_unlocked.remove(id)) {
+        cardChanged(id, {ValueRole, IsUnlockedRole, IsEditableRole});
+        return;
+    }
+    m_pendingUnlock = {id, source->entries()[row].key};
+    emit pendingChanged();
+}
+
+void FormLayoutModel::confirmUnlock()
+{
+    if (!m_pendingUnlock)
+        return;
+    const QUuid id = m_pendingUnlock->first;
+    m_unlocked.insert(id);
+    m_pendingUnlock.reset();
+    emit pendingChanged();
+    cardChanged(id, {ValueRole, IsUnlockedRole, IsEditableRole});
+}
+
+void FormLayoutModel::requestActivate(const QString &entryID)
+{
+    const QUuid id(entryID);
+    const EntryListModel *source = rows();
+    const qsizetype row = source ? source->indexOf(id) : -1;
+    if (row < 0 || !source->entries()[row].isCommentedOut)
+        return;
+    m_pendingActivate = {id, source->entries()[row].key};
+    emit pendingChanged();
+}
+
+void FormLayoutModel::confirmActivate()
+{
+    if (!m_pendingActivate)
+        return;
+    const QUuid id = m_pendingActivate->first;
+    m_pendingActivate.reset();
+    emit pendingChanged();
+    if (m_model)
+        m_model->activateCommentedOut(id);
+}
+
+void FormLayoutModel::cancelPending()
+{
+    if (!m_pendingUnlock && !m_pendingActivate)
+        return;
+    m_pendingUnlock.reset();
+    m_pendingActivate.reset();
+    emit pendingChanged();
+}
+
+QString FormLayoutModel::pendingUnlockID() const
+{
+    return m_pendingUnlock ? m_pendingUnlock->first.toString(QUuid::WithoutBraces) : QString();
+}
+
+QString FormLayoutModel::pendingUnlockMessage() const
+{
+    if (!m_pendingUnlock)
+        return {};
+    return u'`' + m_pendingUnlock->second
+            + tr("` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?");
+}
+
+QString FormLayoutModel::pendingActivateID() const
+{
+    return m_pendingActivate ? m_pendingActivate->first.toString(QUuid::WithoutBraces) : QString();
+}
+
+QString FormLayoutModel::pendingActivateMessage() const
+{
+    if (!m_pendingActivate)
+        return {};
+    return tr("Removes the `#` prefix from `") + m_pendingActivate->second + tr("` so it applies as a real env value.");
+}
+
+void FormLayoutModel::setDescriptionExpanded(const QString &sectionID, bool expanded)
+{
+    const QUuid id(sectionID);
+    if (expanded ? !m_expandedDescriptions.contains(id) : m_expandedDescriptions.contains(id)) {
+        if (expanded)
+            m_expandedDescriptions.insert(id);
+        else
+            m_expandedDescriptions.remove(id);
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].kind == Kind::description && m_items[i].id == id) {
+                const QModelIndex changed = index(int(i));
+                emit dataChanged(changed, changed, {DescriptionExpandedRole});
+            }
+        }
+    }
+}
+
+// ---- Data ----------------------------------------------------------------------------------
+
+FormLayoutModel::Warning FormLayoutModel::warningFor(const QString &key, const QString &value, const QString &readBackProblem,
+                                                     bool duplicateKey, bool duplicateValue)
+{
+    if (trimmedBlankAndNewline(key).isEmpty() && !trimmedBlankAndNewline(value).isEmpty())
+        return {tr("No key — this row won't be saved to the file."), true};
+    if (!readBackProblem.isEmpty())
+        return {readBackProblem, true};
+    if (duplicateKey && duplicateValue)
+        return {tr("Another entry with this key and value already exists."), false};
+    if (duplicateKey)
+        return {tr("Another entry with this key already exists."), false};
+    if (duplicateValue)
+        return {tr("Another entry with this value already exists."), false};
+    return {};
+}
+
+QString FormLayoutModel::bulletsOr(const EditableEnvEntry &entry) const
+{
+    return entry.isDotenvxKeyEntry() && !isUnlocked(entry.id) ? bullets : entry.value;
+}
+
+int FormLayoutModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_items.size());
+}
+
+QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Item &item = m_items[index.row()];
+    const Group &group = m_groups[item.group];
+    if (role == KindRole) {
+        static const QString kinds[] = {u"header"_s, u"description"_s, u"card"_s};
+        return kinds[int(item.kind)];
+    }
+    if (item.kind != Kind::card) {
+        const QString firstLine = group.description.section(u'\n', 0, 0);
+        switch (role) {
+        case SymbolRole:
+            return group.type == GroupType::privateKeys ? u"lock.shield"_s
+                    : group.type == GroupType::publicKeys ? u"key.horizontal"_s
+                                                          : u"folder"_s;
+        case TitleRole:
+            return group.title;
+        case SectionIDRole:
+            return group.sectionID.isNull() ? QString() : group.sectionID.toString(QUuid::WithoutBraces);
+        case DescriptionRole:
+            return group.description;
+        case DescriptionFirstLineRole:
+            return firstLine;
+        case DescriptionIsLongRole:
+            return group.description.contains(u'\n');
+        case DescriptionExpandedRole:
+            return m_expandedDescriptions.contains(group.sectionID);
+        default:
+            return {};
+        }
+    }
+    const EntryListModel *source = rows();
+    const qsizetype row = source->indexOf(item.id);
+    if (row < 0)
+        return {};
+    const EditableEnvEntry &entry = source->entries()[row];
+    const Counted counted = m_counted.value(entry.id);
+    const bool duplicateKey = !counted.key.isEmpty() && m_keyCounts.value(counted.key) > 1;
+    const bool duplicateValue = !counted.value.isEmpty() && m_valueCounts.value(counted.value) > 1;
+    switch (role) {
+    case EntryIDRole:
+        return entry.id.toString(QUuid::WithoutBraces);
+    case KeyRole:
+        return entry.key;
+    case ValueRole:
+        return bulletsOr(entry);
+    case EncryptionRole:
+        return source->data(source->index(int(row)), EntryListModel::EncryptionRole);
+    case IsMaskedRole:
+        return entry.encryption.isMasked();
+    case IsCommentedOutRole:
+        return entry.isCommentedOut;
+    case InlineCommentRole:
+        return trimmed(entry.inlineComment.value_or(QString()));
+    case IsKeyPairEntryRole:
+        return entry.isDotenvxKeyEntry();
+    case IsUnlockedRole:
+        return isUnlocked(entry.id);
+    case IsEditableRole:
+        return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id));
+    case HasDuplicateKeyRole:
+        return duplicateKey;
+    case HasDuplicateValueRole:
+        return duplicateValue;
+    case IsLastRowRole:
+        return entry.id == m_lastEntryID;
+    case ExtraSpaceAboveRole: {
+        if (entry.id != m_lastEntryID || !isTrailingBlank(entry))
+            return false;
+        if (group.type != GroupType::rest)
+            return true;
+        // Alone under the titled sections.
+        return group.cards == 1 && m_groups[m_privateGroup].cards == 0 && m_groups[m_publicGroup].cards == 0
+                && std::any_of(m_groups.cbegin(), m_groups.cend(),
+                               [](const Group &g) { return g.type == GroupType::bucket && g.cards > 0; });
+    }
+    case WarningRole:
+    case WarningIsErrorRole: {
+        const QString problem = source->data(source->index(int(row)), EntryListModel::ReadBackProblemRole).toString();
+        const Warning warning = warningFor(entry.key, entry.value, problem, duplicateKey, duplicateValue);
+        return role == WarningRole ? QVariant(warning.text) : QVariant(warning.isError);
+    }
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> FormLayoutModel::roleNames() const
+{
+    return {
+            {KindRole, "kind"},
+            {SymbolRole, "symbol"},
+            {TitleRole, "title"},
+            {SectionIDRole, "sectionID"},
+            {DescriptionRole, "description"},
+            {DescriptionFirstLineRole, "descriptionFirstLine"},
+            {DescriptionIsLongRole, "descriptionIsLong"},
+            {DescriptionExpandedRole, "descriptionExpanded"},
+            {EntryIDRole, "entryID"},
+            {KeyRole, "key"},
+            {ValueRole, "value"},
+            {EncryptionRole, "encryption"},
+            {IsMaskedRole, "isMasked"},
+            {IsCommentedOutRole, "isCommentedOut"},
+            {InlineCommentRole, "inlineComment"},
+            {IsKeyPairEntryRole, "isKeyPairEntry"},
+            {IsUnlockedRole, "isUnlocked"},
+            {IsEditableRole, "isEditable"},
+            {HasDuplicateKeyRole, "hasDuplicateKey"},
+            {HasDuplicateValueRole, "hasDuplicateValue"},
+            {IsLastRowRole, "isLastRow"},
+            {ExtraSpaceAboveRole, "extraSpaceAbove"},
+            {WarningRole, "warning"},
+            {WarningIsErrorRole, "warningIsError"},
+    };
+}

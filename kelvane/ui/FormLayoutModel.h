@@ -1,0 +1,189 @@
+#pragma once
+
+#include "workspace/AppModel.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+#include <QUuid>
+#include <QtQml/qqmlregistration.h>
+
+// The form editor's column as one flat list of items: section headers, section descriptions and
+// entry cards, in the order the form shows them (grouped by the file's comment headers, or flat,
+// with dotenvx's key-pair entries gathered in two sections of their own). It also holds the
+// form's part of the window state: which key-pair entries are unlocked, which long descriptions
+// are expanded, the two pending confirmations, and the filter.
+//
+// It follows the open file's rows precisely: a keystroke changes the edited card and only the
+// cards whose duplicate mark flips (counts are kept per text, one edit moves two counts); a row
+// removed or added removes or inserts its card (and a header that empties or fills); only a new
+// document, the grouping switch or the filter rebuild the list.
+class FormLayoutModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("ContentViewState.form holds the window's form.")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+    Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterChanged)
+    Q_PROPERTY(int matchCount READ matchCount NOTIFY filterChanged)
+    Q_PROPERTY(QString pendingUnlockID READ pendingUnlockID NOTIFY pendingChanged)
+    Q_PROPERTY(QString pendingUnlockMessage READ pendingUnlockMessage NOTIFY pendingChanged)
+    Q_PROPERTY(QString pendingActivateID READ pendingActivateID NOTIFY pendingChanged)
+    Q_PROPERTY(QString pendingActivateMessage READ pendingActivateMessage NOTIFY pendingChanged)
+
+public:
+    enum Role {
+        KindRole = Qt::UserRole + 1, // "header", "description" or "card"
+        SymbolRole,                  // headers
+        TitleRole,                   // headers
+        SectionIDRole,               // headers and descriptions of titled sections
+        DescriptionRole,             // descriptions: the whole text
+        DescriptionFirstLineRole,
+        DescriptionIsLongRole,       // more than one line
+        DescriptionExpandedRole,
+        EntryIDRole,                 // cards, and from here on
+        KeyRole,
+        ValueRole,                   // what the value field shows (bullets for a locked key-pair entry)
+        EncryptionRole,
+        IsMaskedRole,
+        IsCommentedOutRole,
+        InlineCommentRole,
+        IsKeyPairEntryRole,
+        IsUnlockedRole,
+        IsEditableRole,
+        HasDuplicateKeyRole,
+        HasDuplicateValueRole,
+        IsLastRowRole,
+        ExtraSpaceAboveRole,
+        WarningRole,                 // the one warning line, or ""
+        WarningIsErrorRole,          // red (no key, would not read back) rather than yellow
+    };
+    Q_ENUM(Role)
+
+    explicit FormLayoutModel(QObject *parent = nullptr);
+
+    void setAppModel(AppModel *model);
+
+    int count() const { return int(m_items.size()); }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // The item of the entry's card, or -1 (no such entry, or filtered out).
+    Q_INVOKABLE int indexOfEntry(const QString &entryID) const;
+    // The first and the last entry of the file's rows ("" when there are none).
+    Q_INVOKABLE QString firstEntryID() const;
+    Q_INVOKABLE QString lastEntryID() const;
+
+    // Key-pair entries: unlocking asks first, locking again does not.
+    Q_INVOKABLE void toggleLock(const QString &entryID);
+    Q_INVOKABLE void confirmUnlock();
+    // Commented-out entries: activating asks first.
+    Q_INVOKABLE void requestActivate(const QString &entryID);
+    Q_INVOKABLE void confirmActivate();
+    Q_INVOKABLE void cancelPending();
+    // "more" / "less" under a long section description.
+    Q_INVOKABLE void setDescriptionExpanded(const QString &sectionID, bool expanded);
+
+    const QString &filterText() const { return m_filter; }
+    void setFilterText(const QString &text);
+    int matchCount() const { return m_matchCount; }
+
+    QString pendingUnlockID() const;
+    QString pendingUnlockMessage() const;
+    QString pendingActivateID() const;
+    QString pendingActivateMessage() const;
+
+    // What the editor's warning line says about a row with these fields.
+    struct Warning {
+        QString text;
+        bool isError = false;
+    };
+    static Warning warningFor(const QString &key, const QString &value, const QString &readBackProblem,
+                              bool duplicateKey, bool duplicateValue);
+
+signals:
+    void countChanged();
+    void filterChanged();
+    void pendingChanged();
+
+private:
+    enum class Kind : quint8 { header, description, card };
+    enum class GroupType : quint8 { bucket, privateKeys, publicKeys, rest };
+    struct Group {
+        GroupType type;
+        QUuid sectionID;
+        QString title;
+        QString description;
+        qsizetype cards = 0;
+    };
+    struct Item {
+        Kind kind;
+        int group;
+        QUuid id; // the entry's (cards) or the section's
+    };
+    // Where an entry of the parse stands in the sections.
+    struct Place {
+        int bucket;        // the titled section's group, or -1
+        qsizetype order;   // among the sections' entries, in section order
+    };
+    // The texts an entry counts under (trimmed), to take them back when it changes.
+    struct Counted {
+        QString key;
+        QString value;
+    };
+
+    const EntryListModel *rows() const { return m_model ? m_model->entryModel() : nullptr; }
+    void rebuild();
+    void buildGroups();
+    // The group the entry's card belongs in.
+    int groupFor(const EditableEnvEntry &entry) const;
+    bool matchesFilter(const EditableEnvEntry &entry) const;
+    bool isUnlocked(const QUuid &id) const { return m_unlocked.contains(id); }
+    // Where in the list a new card of this entry goes (its group must have its header already).
+    qsizetype insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const;
+    // Orders cards within a group the way the full layout does.
+    std::pair<qsizetype, qsizetype> sortKey(const QUuid &id, qsizetype sourceRow) const;
+    qsizetype itemOf(const QUuid &entryID) const;
+    qsizetype headerOf(int group) const;
+    void insertCard(const EditableEnvEntry &entry, qsizetype sourceRow);
+    void removeCard(qsizetype item);
+    void moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow);
+    void noteStructureChanged();
+
+    void count(const EditableEnvEntry &entry);
+    void uncount(const QUuid &id);
+    // Emits a change of the duplicate marks of the cards counted under `text`.
+    void markFlipped(const QString &text, bool isKey);
+    void cardChanged(const QUuid &id, const QList<int> &roles = {});
+    void cardChanged(qsizetype item, const QList<int> &roles = {});
+
+    void onRowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles);
+    void onRowsInserted(const QModelIndex &parent, int first, int last);
+    void onRowsAboutToBeRemoved(const QModelIndex &parent, int first, int last);
+    void onRowsRemoved();
+    QString bulletsOr(const EditableEnvEntry &entry) const;
+
+    QPointer<AppModel> m_model;
+    QList<Group> m_groups;
+    QList<Item> m_items;
+    QHash<QUuid, Place> m_places;
+    mutable QHash<QUuid, qsizetype> m_itemIndex;
+    mutable bool m_itemIndexStale = true;
+    int m_privateGroup = -1;
+    int m_publicGroup = -1;
+    int m_restGroup = -1;
+
+    QHash<QUuid, Counted> m_counted;
+    QHash<QString, int> m_keyCounts;
+    QHash<QString, int> m_valueCounts;
+    QUuid m_lastEntryID; // the last row
+
+    QSet<QUuid> m_unlocked;
+    QSet<QUuid> m_expandedDescriptions;
+    std::optional<std::pair<QUuid, QString>> m_pendingUnlock;   // entry id and its key when asked
+    std::optional<std::pair<QUuid, QString>> m_pendingActivate;
+    QString m_filter;
+    int m_matchCount = 0;
+};
