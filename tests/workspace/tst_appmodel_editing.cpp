@@ -16,6 +16,9 @@ private slots:
     void deleteAndActivate();
     void rawTextEdits();
     void rawTextWithoutFile();
+    void undoAndRedo();
+    void undoPutsRemovedRowsBack();
+    void readBackProblemsKeepTheLastGoodLine();
 
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
@@ -152,6 +155,93 @@ void TestAppModelEditing::rawTextWithoutFile()
     QCOMPARE(model->rawText(), u"A=1"_s);
     QVERIFY(model->entries().isEmpty());
     QVERIFY(!model->isSaving());
+}
+
+void TestAppModelEditing::undoAndRedo()
+{
+    const QByteArray original = "# about A\nA=1\nB=2\n# C=3\n";
+    QSignalSpy history(m_model.get(), &AppModel::historyChanged);
+    const QUuid a = idOf(*m_model, u"A"_s);
+    m_model->updateValue(a, u"10"_s);
+    m_model->updateValue(a, u"100"_s); // one step with the keystroke before
+    m_model->deleteEntry(idOf(*m_model, u"B"_s));
+    m_model->activateCommentedOut(idOf(*m_model, u"C"_s));
+    QCOMPARE(m_model->rawText(), u"# about A\nA=100\nC=3\n"_s);
+    QVERIFY(m_model->canUndo());
+    QVERIFY(!history.isEmpty());
+
+    const QStringList undone = {u"# about A\nA=100\n# C=3\n"_s, u"# about A\nA=100\nB=2\n# C=3\n"_s,
+                                QString::fromUtf8(original)};
+    for (const QString &text : undone) {
+        QVERIFY(!m_model->undo().isEmpty());
+        QCOMPARE(m_model->rawText(), text);
+    }
+    QVERIFY(!m_model->canUndo());
+    QVERIFY(m_model->undo().isEmpty());
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QCOMPARE(m_fixture->read(u"p/.env"_s), original); // undone to the byte
+
+    for (int i = 0; i < 3; ++i)
+        QVERIFY(!m_model->redo().isEmpty());
+    QVERIFY(!m_model->canRedo());
+    QCOMPARE(m_model->rawText(), u"# about A\nA=100\nC=3\n"_s);
+
+    // A new edit drops what could be redone; a new document drops everything.
+    m_model->undo();
+    m_model->updateKey(a, u"A2"_s);
+    QVERIFY(!m_model->canRedo());
+    m_model->updateRawText(u"A=1\n"_s);
+    QVERIFY(!m_model->canUndo());
+}
+
+void TestAppModelEditing::undoPutsRemovedRowsBack()
+{
+    // Typing into the blank row adds a row; undoing the typing takes it away again.
+    m_model->updateKey(m_model->entries().last().id, u"D"_s);
+    QCOMPARE(m_model->entries().size(), 5);
+    m_model->undo();
+    QCOMPARE(m_model->entries().size(), 4);
+    QVERIFY(isEmptyRow(m_model->entries().last()));
+
+    // Clearing a middle row removes it; undoing both clears brings it back where it was.
+    const QUuid b = idOf(*m_model, u"B"_s);
+    m_model->updateValue(b, QString());
+    m_model->updateKey(b, QString());
+    QCOMPARE(idOf(*m_model, u"B"_s), QUuid());
+    m_model->undo();
+    m_model->undo();
+    QCOMPARE(m_model->entries()[1].id, b);
+    QCOMPARE(m_model->rawText(), u"# about A\nA=1\nB=2\n# C=3\n"_s);
+    m_model->redo();
+    m_model->redo();
+    QCOMPARE(idOf(*m_model, u"B"_s), QUuid());
+}
+
+void TestAppModelEditing::readBackProblemsKeepTheLastGoodLine()
+{
+    EntryListModel *rows = m_model->entryModel();
+    const auto problemOf = [&](const QUuid &id) {
+        return rows->data(rows->index(int(rows->indexOf(id))), EntryListModel::ReadBackProblemRole).toString();
+    };
+    const QUuid a = idOf(*m_model, u"A"_s);
+    const QUuid b = idOf(*m_model, u"B"_s);
+    m_model->updateValue(a, u"pass"_s);
+    m_model->updateValue(a, u"pass #"_s);
+    m_model->updateValue(a, u"pass #word"_s); // dotenv would read "pass"
+    QVERIFY(!problemOf(a).isEmpty());
+    m_model->updateKey(b, u"MY KEY"_s);
+    QVERIFY(problemOf(b).contains(u"letter"_s));
+    // A new row whose first key does not read back is not written at all.
+    m_model->updateKey(m_model->entries().last().id, u"X Y"_s);
+    QCOMPARE(m_model->rawText(), u"# about A\nA=pass\nB=2\n# C=3\n"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("# about A\nA=pass\nB=2\n# C=3\n"));
+
+    // Quoted, it reads back: the problem goes and the line follows.
+    m_model->updateValue(a, u"\"pass #word\""_s);
+    QVERIFY(problemOf(a).isEmpty());
+    m_model->updateKey(b, u"MY_KEY"_s);
+    QCOMPARE(m_model->rawText(), u"# about A\nA=\"pass #word\"\nMY_KEY=2\n# C=3\n"_s);
 }
 
 KELVANE_TEST_MAIN(TestAppModelEditing)

@@ -1,0 +1,294 @@
+// The form's column without drawing: the order of sections, key-pair groups and cards, the
+// duplicate marks and warnings, and that edits change the list row by row into exactly what a
+// fresh layout of the same rows would be.
+#include "WorkspaceFixture.h"
+#include "ui/FormLayoutModel.h"
+
+#include <QAbstractItemModelTester>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using Role = FormLayoutModel::Role;
+
+QVariant roleOf(const FormLayoutModel &form, int row, Role role)
+{
+    return form.data(form.index(row), role);
+}
+
+// One line per item: "# Title", "~ first line of a description", "KEY" for a card ("" for the
+// blank row), with " !k", " !v" for duplicate marks.
+QStringList describe(const FormLayoutModel &form)
+{
+    QStringList lines;
+    for (int row = 0; row < form.rowCount(); ++row) {
+        const QString kind = roleOf(form, row, Role::KindRole).toString();
+        if (kind == u"header")
+            lines << u"# "_s + roleOf(form, row, Role::TitleRole).toString();
+        else if (kind == u"description")
+            lines << u"~ "_s + roleOf(form, row, Role::DescriptionFirstLineRole).toString();
+        else
+            lines << roleOf(form, row, Role::KeyRole).toString() + (roleOf(form, row, Role::HasDuplicateKeyRole).toBool() ? u" !k"_s : QString())
+                            + (roleOf(form, row, Role::HasDuplicateValueRole).toBool() ? u" !v"_s : QString());
+    }
+    return lines;
+}
+
+int rowOfKey(const FormLayoutModel &form, const QString &key)
+{
+    for (int row = 0; row < form.rowCount(); ++row) {
+        if (roleOf(form, row, Role::KindRole) == u"card"_s && roleOf(form, row, Role::KeyRole) == key)
+            return row;
+    }
+    return -1;
+}
+
+} // namespace
+
+class TestFormLayoutModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void layout_data();
+    void layout();
+    void duplicatesAndWarnings();
+    void editsChangeRowByRow();
+    void keyPairLocksAndActivation();
+    void descriptionsAndExtraSpace();
+    void filter();
+
+private:
+    struct Open {
+        std::unique_ptr<WorkspaceFixture> fixture;
+        std::unique_ptr<AppModel> model;
+        std::unique_ptr<FormLayoutModel> form;
+        std::unique_ptr<QAbstractItemModelTester> tester;
+    };
+    static Open open(const QByteArray &text, bool groupingDisabled = false);
+    // The list as edited equals a layout made afresh from the same rows.
+    static void compareWithFresh(const Open &open);
+};
+
+TestFormLayoutModel::Open TestFormLayoutModel::open(const QByteArray &text, bool groupingDisabled)
+{
+    Open o;
+    o.fixture = std::make_unique<WorkspaceFixture>();
+    o.fixture->write(u"p/.env"_s, text);
+    o.model = o.fixture->makeModel({o.fixture->path(u"p"_s)});
+    o.model->setGroupingDisabled(groupingDisabled);
+    o.form = std::make_unique<FormLayoutModel>();
+    o.form->setAppModel(o.model.get());
+    o.tester = std::make_unique<QAbstractItemModelTester>(o.form.get(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    return o;
+}
+
+void TestFormLayoutModel::compareWithFresh(const Open &open)
+{
+    FormLayoutModel fresh;
+    fresh.setAppModel(open.model.get());
+    QCOMPARE(describe(*open.form), describe(fresh));
+    for (int row = 0; row < fresh.rowCount(); ++row) {
+        for (const Role role : {Role::WarningRole, Role::IsLastRowRole, Role::ExtraSpaceAboveRole, Role::EntryIDRole})
+            QCOMPARE(roleOf(*open.form, row, role), roleOf(fresh, row, role));
+    }
+}
+
+void TestFormLayoutModel::layout_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("groupingDisabled");
+    QTest::addColumn<QStringList>("items");
+    const QByteArray keys = "DOTENV_PUBLIC_KEY=pk\nDOTENV_PRIVATE_KEY_CI=sk\n# Database\nDB=1\n";
+    QTest::newRow("titled section, then the untitled rest") << QByteArray("# Title\n# more\n# even more\nA=1\nB=2\n\nC=3\n") << false
+                                                           << QStringList{u"# Title"_s, u"~ more"_s, u"A"_s, u"B"_s, u"C"_s, u""_s};
+    QTest::newRow("key pairs after the titled sections") << keys << false
+                                                         << QStringList{u"# Database"_s, u"DB"_s, u"# Dotenvx Private Keys"_s,
+                                                                        u"DOTENV_PRIVATE_KEY_CI"_s, u"# Dotenvx Public Keys"_s,
+                                                                        u"DOTENV_PUBLIC_KEY"_s, u""_s};
+    QTest::newRow("flat: key pairs first") << keys << true
+                                           << QStringList{u"# Dotenvx Private Keys"_s, u"DOTENV_PRIVATE_KEY_CI"_s,
+                                                          u"# Dotenvx Public Keys"_s, u"DOTENV_PUBLIC_KEY"_s, u"DB"_s, u""_s};
+    QTest::newRow("a key pair in a titled section stays") << QByteArray("# Keys\nDOTENV_PUBLIC_KEY=pk\nA=1\n") << false
+                                                          << QStringList{u"# Keys"_s, u"DOTENV_PUBLIC_KEY"_s, u"A"_s, u""_s};
+    QTest::newRow("untitled before titled comes after") << QByteArray("A=1\n\n# T\nB=2\n") << false
+                                                        << QStringList{u"# T"_s, u"B"_s, u"A"_s, u""_s};
+    QTest::newRow("a comment cut off by a blank line titles nothing") << QByteArray("# Orphan\n\nA=1\n") << false
+                                                                      << QStringList{u"A"_s, u""_s};
+    QTest::newRow("commented-out entries are cards") << QByteArray("# T\n# X=1\nY=2\n") << false
+                                                     << QStringList{u"# T"_s, u"X"_s, u"Y"_s, u""_s};
+    QTest::newRow("empty file") << QByteArray() << false << QStringList{u""_s};
+}
+
+void TestFormLayoutModel::layout()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, groupingDisabled);
+    QFETCH(QStringList, items);
+    const Open o = open(text, groupingDisabled);
+    QCOMPARE(describe(*o.form), items);
+    // The grouping switch rebuilds.
+    o.model->setGroupingDisabled(!groupingDisabled);
+    o.model->setGroupingDisabled(groupingDisabled);
+    QCOMPARE(describe(*o.form), items);
+}
+
+void TestFormLayoutModel::duplicatesAndWarnings()
+{
+    const Open o = open("A=1\nA=2\nB=1\nb=3\nC=x\n");
+    QCOMPARE(describe(*o.form), (QStringList{u"A !k !v"_s, u"A !k"_s, u"B !v"_s, u"b"_s, u"C"_s, u""_s}));
+    QCOMPARE(roleOf(*o.form, 1, Role::WarningRole).toString(), u"Another entry with this key already exists."_s);
+    QCOMPARE(roleOf(*o.form, 2, Role::WarningRole).toString(), u"Another entry with this value already exists."_s);
+    QVERIFY(!roleOf(*o.form, 0, Role::WarningIsErrorRole).toBool());
+
+    // " A" and "A" are one key (its warning is the blank the file would not keep).
+    o.model->updateKey(idOf(*o.model, u"C"_s), u" A"_s);
+    o.model->updateValue(idOf(*o.model, u" A"_s), u"1"_s);
+    QVERIFY(roleOf(*o.form, rowOfKey(*o.form, u" A"_s), Role::HasDuplicateKeyRole).toBool());
+    QVERIFY(roleOf(*o.form, rowOfKey(*o.form, u" A"_s), Role::HasDuplicateValueRole).toBool());
+
+    // No key: red, before anything else; a row with neither key nor value says nothing.
+    o.model->updateKey(idOf(*o.model, u"b"_s), QString());
+    const int keyless = rowOfKey(*o.form, QString());
+    QCOMPARE(roleOf(*o.form, keyless, Role::WarningRole).toString(), u"No key — this row won't be saved to the file."_s);
+    QVERIFY(roleOf(*o.form, keyless, Role::WarningIsErrorRole).toBool());
+    QCOMPARE(roleOf(*o.form, o.form->rowCount() - 1, Role::WarningRole).toString(), QString());
+
+    // A value that would not read back: red, with the way to write it.
+    o.model->updateValue(idOf(*o.model, u"B"_s), u"pass #word"_s);
+    const int b = rowOfKey(*o.form, u"B"_s);
+    QVERIFY(roleOf(*o.form, b, Role::WarningRole).toString().contains(u"'pass #word'"_s));
+    QVERIFY(roleOf(*o.form, b, Role::WarningIsErrorRole).toBool());
+    compareWithFresh(o);
+}
+
+void TestFormLayoutModel::editsChangeRowByRow()
+{
+    const Open o = open("# Title\nA=1\nB=2\n\nC=3\n");
+    QSignalSpy changed(o.form.get(), &QAbstractItemModel::dataChanged);
+    QSignalSpy reset(o.form.get(), &QAbstractItemModel::modelReset);
+    QSignalSpy moved(o.form.get(), &QAbstractItemModel::rowsMoved);
+
+    // A keystroke: one card. A keystroke that makes a duplicate: also the card it duplicates.
+    o.model->updateValue(idOf(*o.model, u"A"_s), u"10"_s);
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].toModelIndex().row(), rowOfKey(*o.form, u"A"_s));
+    changed.clear();
+    o.model->updateValue(idOf(*o.model, u"C"_s), u"2"_s);
+    QList<int> rows;
+    for (const auto &signal : changed)
+        rows << signal[0].toModelIndex().row();
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    QCOMPARE(rows, (QList<int>{rowOfKey(*o.form, u"B"_s), rowOfKey(*o.form, u"C"_s)}));
+    compareWithFresh(o);
+
+    // Typing into the blank row: a new blank row below it.
+    o.model->updateKey(o.model->entries().last().id, u"D"_s);
+    QCOMPARE(describe(*o.form).mid(3), (QStringList{u"C !v"_s, u"D"_s, u""_s}));
+    compareWithFresh(o);
+
+    // A key becoming a key-pair name moves its card (a move keeps its delegate and focus).
+    o.model->updateKey(idOf(*o.model, u"D"_s), u"DOTENV_PUBLIC_KEY"_s);
+    QCOMPARE(moved.size(), 1);
+    compareWithFresh(o);
+
+    // Deleting every entry of the titled section takes its header away; undo brings both back.
+    o.model->deleteEntry(idOf(*o.model, u"A"_s));
+    o.model->deleteEntry(idOf(*o.model, u"B"_s));
+    QVERIFY(!describe(*o.form).contains(u"# Title"_s));
+    compareWithFresh(o);
+    o.model->undo();
+    o.model->undo();
+    QCOMPARE(describe(*o.form).mid(0, 3), (QStringList{u"# Title"_s, u"A"_s, u"B !v"_s}));
+    compareWithFresh(o);
+
+    // Clearing a middle row removes its card.
+    const QUuid c = idOf(*o.model, u"C"_s);
+    o.model->updateValue(c, QString());
+    o.model->updateKey(c, QString());
+    QCOMPARE(rowOfKey(*o.form, u"C"_s), -1);
+    compareWithFresh(o);
+    QCOMPARE(reset.size(), 0);
+
+    // A reload is a new layout.
+    o.model->updateRawText(u"X=1\n"_s);
+    QCOMPARE(describe(*o.form), (QStringList{u"X"_s, u""_s}));
+}
+
+void TestFormLayoutModel::keyPairLocksAndActivation()
+{
+    const Open o = open("DOTENV_PRIVATE_KEY=secret\n# OLD=1\n");
+    const int keyRow = rowOfKey(*o.form, u"DOTENV_PRIVATE_KEY"_s);
+    const QString id = roleOf(*o.form, keyRow, Role::EntryIDRole).toString();
+    QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s);
+    QVERIFY(!roleOf(*o.form, keyRow, Role::IsEditableRole).toBool());
+
+    o.form->toggleLock(id);
+    QCOMPARE(o.form->pendingUnlockMessage(),
+             u"`DOTENV_PRIVATE_KEY` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?"_s);
+    QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s); // not before the answer
+    o.form->confirmUnlock();
+    QVERIFY(o.form->pendingUnlockID().isEmpty());
+    QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"secret"_s);
+    QVERIFY(roleOf(*o.form, keyRow, Role::IsEditableRole).toBool());
+    o.form->toggleLock(id); // locks at once
+    QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s);
+    QVERIFY(o.form->pendingUnlockID().isEmpty());
+
+    const int oldRow = rowOfKey(*o.form, u"OLD"_s);
+    const QString old = roleOf(*o.form, oldRow, Role::EntryIDRole).toString();
+    QVERIFY(!roleOf(*o.form, oldRow, Role::IsEditableRole).toBool());
+    o.form->requestActivate(old);
+    QCOMPARE(o.form->pendingActivateMessage(), u"Removes the `#` prefix from `OLD` so it applies as a real env value."_s);
+    o.form->cancelPending();
+    QVERIFY(o.model->entries()[1].isCommentedOut);
+    o.form->requestActivate(old);
+    o.form->confirmActivate();
+    QVERIFY(!o.model->entries()[1].isCommentedOut);
+    QVERIFY(roleOf(*o.form, oldRow, Role::IsEditableRole).toBool());
+}
+
+void TestFormLayoutModel::descriptionsAndExtraSpace()
+{
+    const Open o = open("# Title\n# line one\n# line two\nA=1\n");
+    QCOMPARE(roleOf(*o.form, 1, Role::DescriptionFirstLineRole).toString(), u"line one"_s);
+    QVERIFY(roleOf(*o.form, 1, Role::DescriptionIsLongRole).toBool());
+    QVERIFY(!roleOf(*o.form, 1, Role::DescriptionExpandedRole).toBool());
+    o.form->setDescriptionExpanded(roleOf(*o.form, 0, Role::SectionIDRole).toString(), true);
+    QVERIFY(roleOf(*o.form, 1, Role::DescriptionExpandedRole).toBool());
+
+    // The blank row alone under titled sections stands apart; with another ungrouped card or a
+    // key-pair section, or in the flat layout, it does not.
+    const int blank = o.form->rowCount() - 1;
+    QVERIFY(roleOf(*o.form, blank, Role::ExtraSpaceAboveRole).toBool());
+    QVERIFY(roleOf(*o.form, blank, Role::IsLastRowRole).toBool());
+    o.model->updateKey(o.model->entries().last().id, u"B"_s);
+    QVERIFY(!roleOf(*o.form, o.form->rowCount() - 1, Role::ExtraSpaceAboveRole).toBool());
+    compareWithFresh(o);
+    o.model->deleteEntry(idOf(*o.model, u"B"_s));
+    QVERIFY(roleOf(*o.form, o.form->rowCount() - 1, Role::ExtraSpaceAboveRole).toBool());
+    compareWithFresh(o);
+    o.model->setGroupingDisabled(true);
+    QVERIFY(!roleOf(*o.form, o.form->rowCount() - 1, Role::ExtraSpaceAboveRole).toBool());
+}
+
+void TestFormLayoutModel::filter()
+{
+    const Open o = open("# Db\nDB_URL=postgres\nNAME=mydb\n# Other\nPORT=1\nSECRET=\"encrypted:db0\"\nDOTENV_PRIVATE_KEY=db\n");
+    const QString before = o.model->rawText();
+    o.form->setFilterText(u"DB"_s);
+    // Key or plaintext value, any case; never a ciphertext or a locked key-pair value.
+    QCOMPARE(describe(*o.form), (QStringList{u"# Db"_s, u"DB_URL"_s, u"NAME"_s}));
+    QCOMPARE(o.form->matchCount(), 2);
+    o.form->setFilterText(u"1"_s);
+    QCOMPARE(describe(*o.form), (QStringList{u"# Other"_s, u"PORT"_s}));
+    o.form->setFilterText(QString());
+    QCOMPARE(o.form->matchCount(), 0);
+    QCOMPARE(o.form->rowCount(), 8);
+    QCOMPARE(o.model->rawText(), before); // filtering never changes the file
+}
+
+KELVANE_TEST_MAIN(TestFormLayoutModel)
+#include "tst_formlayoutmodel.moc"
