@@ -8,6 +8,7 @@ Rectangle {
     required property AppModel appModel
     required property ContentViewState viewState
     property alias textEditor: textEditor
+    property alias formEditor: formEditor
     color: palette.window
 
     EmptyState {
@@ -31,20 +32,27 @@ Rectangle {
         text: visible ? area.appModel.rawText : ""
         onEdited: text => area.appModel.updateRawText(text)
     }
-    Item {
+    FormEditor {
+        id: formEditor
         objectName: "formMode"
         anchors.fill: parent
         visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Form
-        Label {
-            anchors.centerIn: parent
-            text: qsTr("The form editor is not built yet; switch to Text to edit this file.")
-            color: area.palette.placeholderText
-        }
+        appModel: area.appModel
+        viewState: area.viewState
     }
     Connections {
         target: area.viewState
         function onLeavingFile() {
             textEditor.commit()
+        }
+        // Switching editors moves the keyboard along: a hidden field keeps the focus otherwise.
+        function onEditorModeChanged() {
+            Qt.callLater(() => {
+                if (textEditor.visible)
+                    textEditor.editor.forceActiveFocus()
+                else if (formEditor.visible)
+                    formEditor.list.forceActiveFocus()
+            })
         }
     }
     // A click anywhere in the editor area closes the new-file field (the editors still get it).

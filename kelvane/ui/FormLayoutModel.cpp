@@ -50,6 +50,8 @@ void FormLayoutModel::setAppModel(AppModel *model)
         connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &FormLayoutModel::onRowsAboutToBeRemoved);
         connect(source, &QAbstractItemModel::rowsRemoved, this, &FormLayoutModel::onRowsRemoved);
         connect(model, &AppModel::groupingDisabledChanged, this, &FormLayoutModel::rebuild);
+        connect(model, &AppModel::revealFinished, this,
+                [this](const QUuid &id) { emit revealFinished(id.toString(QUuid::WithoutBraces)); });
     }
     rebuild();
 }
@@ -434,7 +436,27 @@ void FormLayoutModel::onRowsRemoved()
     noteStructureChanged();
 }
 
-// ---- Locks, activation, descriptions ---------------------------------------------------------
+// ---- Edits, locks, activation, descriptions ---------------------------------------------------
+
+void FormLayoutModel::updateKey(const QString &entryID, const QString &key)
+{
+    const QUuid id(entryID);
+    const EntryListModel *source = rows();
+    const qsizetype row = source ? source->indexOf(id) : -1;
+    if (row < 0)
+        return;
+    EditableEnvEntry typed;
+    typed.key = key;
+    if (typed.isDotenvxKeyEntry() && !source->entries()[row].isDotenvxKeyEntry())
+        m_unlocked.insert(id);
+    m_model->updateKey(id, key);
+}
+
+void FormLayoutModel::updateValue(const QString &entryID, const QString &value)
+{
+    if (m_model)
+        m_model->updateValue(QUuid(entryID), value);
+}
 
 void FormLayoutModel::toggleLock(const QString &entryID)
 {

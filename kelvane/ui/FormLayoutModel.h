@@ -76,6 +76,10 @@ public:
     Q_INVOKABLE QString firstEntryID() const;
     Q_INVOKABLE QString lastEntryID() const;
 
+    // A card's edits. A key typed into a key-pair name stays editable: the user is writing it.
+    Q_INVOKABLE void updateKey(const QString &entryID, const QString &key);
+    Q_INVOKABLE void updateValue(const QString &entryID, const QString &value);
+
     // Key-pair entries: unlocking asks first, locking again does not.
     Q_INVOKABLE void toggleLock(const QString &entryID);
     Q_INVOKABLE void confirmUnlock();
@@ -107,6 +111,8 @@ signals:
     void countChanged();
     void filterChanged();
     void pendingChanged();
+    // A decryption the form asked for has been applied (or has failed).
+    void revealFinished(const QString &entryID);
 
 private:
     enum class Kind : quint8 { header, description, card };

@@ -68,6 +68,7 @@ ApplicationWindow {
                         onClicked: viewState.editorMode = modelData.mode
                         Accessible.role: Accessible.RadioButton
                         Accessible.onPressAction: clicked()
+                        onToggled: viewState.editorMode = modelData.mode // also the accessibility toggle
                     }
                 }
             }
@@ -144,12 +145,23 @@ ApplicationWindow {
         }
     }
 
+    // "Add New Key" (the shell's menu binds it to Ctrl+N): the form, focused on the blank row.
+    function addNewKey() {
+        if (!appModel.hasSelectedFile)
+            return
+        viewState.editorMode = ContentViewState.Form
+        Qt.callLater(() => editorArea.formEditor.focusNewEntry())
+    }
+
+    // Find: the text's find bar, or the form's filter.
     Shortcut {
         sequences: [StandardKey.Find]
         enabled: window.appModel.hasSelectedFile
         onActivated: {
-            viewState.editorMode = ContentViewState.Text
-            editorArea.textEditor.openFind()
+            if (viewState.editorMode === ContentViewState.Text)
+                editorArea.textEditor.openFind()
+            else
+                editorArea.formEditor.openFilter()
         }
     }
 }

@@ -1,15 +1,31 @@
 // The runner of the Qt Quick Tests. Each test gets `workspace`, a real AppModel over a temporary
 // project folder (a .env, an encrypted value, a sub-folder with a file of its own) with a stand-in
-// for dotenvx, and `projectPath`, the folder.
+// for dotenvx, and `projectPath`, the folder; `dotenvxWorkspace`, a model over a file encrypted by
+// the real dotenvx; and `disk`, to read what was saved.
 #include "WorkspaceFixture.h"
+#include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
 
+#include <QProcess>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
 Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
+
+// Reads files for the tests, to check what reached the disk.
+class Disk : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE static QString read(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
 
 class Setup : public QObject
 {
@@ -31,10 +47,32 @@ public slots:
         // A second project where Cursor's rule folder cannot be made: a file stands in its place.
         m_fixture->write(QStringLiteral("broken/.cursor"), "a file, not a folder");
         engine->rootContext()->setContextProperty(QStringLiteral("brokenProjectPath"), m_fixture->path(QStringLiteral("broken")));
+        engine->rootContext()->setContextProperty(QStringLiteral("disk"), &m_disk);
+
+        // A project whose SECRET the real dotenvx encrypted.
+        m_dotenvxFixture = std::make_unique<WorkspaceFixture>();
+        const QString folder = m_dotenvxFixture->path(QStringLiteral("e"));
+        m_dotenvxFixture->write(QStringLiteral("e/.env"), "SECRET=opensesame\nPLAIN=visible\n");
+        QProcess encrypt;
+        encrypt.setWorkingDirectory(folder);
+        encrypt.setStandardInputFile(QProcess::nullDevice());
+        encrypt.start(QStringLiteral(KELVANE_DOTENVX), {QStringLiteral("encrypt"), QStringLiteral("-f"), folder + QStringLiteral("/.env"),
+                                                       QStringLiteral("-k"), QStringLiteral("SECRET")});
+        if (!encrypt.waitForFinished(60000) || encrypt.exitCode() != 0)
+            qFatal("dotenvx encrypt failed: %s", encrypt.readAllStandardError().constData());
+        m_dotenvxFixture->dotenvx.reset();
+        m_dotenvxModel = std::make_unique<AppModel>(AppModel::Dependencies{
+                &m_dotenvxFixture->settings,
+                std::make_shared<DotenvxCLI>(QStringList{QStringLiteral(KELVANE_DOTENVX)}, DotenvxCLI::Lookup{QStringLiteral("/bin/false"), {}}),
+                &m_dotenvxFixture->events, m_dotenvxFixture->scanCacheDirectory()});
+        m_dotenvxModel->chooseProjectFolder(folder);
+        engine->rootContext()->setContextProperty(QStringLiteral("dotenvxWorkspace"), m_dotenvxModel.get());
     }
 
     void cleanupTestCase()
     {
+        m_dotenvxModel.reset();
+        m_dotenvxFixture.reset();
         m_installer.reset();
         m_model.reset();
         m_fixture.reset();
@@ -45,6 +83,9 @@ private:
     std::unique_ptr<AppModel> m_model;
     RecordingEvents m_events;
     std::unique_ptr<SkillsInstallController> m_installer;
+    Disk m_disk;
+    std::unique_ptr<WorkspaceFixture> m_dotenvxFixture;
+    std::unique_ptr<AppModel> m_dotenvxModel;
 };
 
 int main(int argc, char **argv)

@@ -1,0 +1,131 @@
+import QtQuick
+import QtQuick.Controls
+import Kelvane.Ui
+
+// A key or value field of a card: plain text on the text background in a rounded frame, 13 px
+// monospace, no substitutions. The key is one line that scrolls sideways; the value wraps and
+// grows from one to four lines, then scrolls. Clicking anywhere in the frame focuses the text.
+// Return moves on to the next field (Shift+Return breaks a value's line); Ctrl+Z and
+// Ctrl+Shift+Z undo and redo the form's edits, not only this field's.
+Rectangle {
+    id: field
+    required property var form // the FormEditor (a type here would make the two files need each other)
+    property bool multiLine: false
+    property string placeholderText
+    property alias font: edit.font
+    property alias text: edit.text
+    property alias cursorPosition: edit.cursorPosition
+    readonly property int length: edit.length
+    property bool syncing: false
+    property color borderColor: form.separator
+    property real borderWidth: 1
+    readonly property alias input: edit
+    readonly property bool hasFocus: edit.activeFocus
+    property string accessibleName
+    // The user changed the text (not the card handing it a new draft).
+    signal edited(string text)
+    signal tabbed(bool forward)
+
+    readonly property real lineHeight: metrics.height
+    implicitHeight: Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight) + 18
+    radius: 8
+    color: enabled ? palette.base : Qt.rgba(palette.base.r, palette.base.g, palette.base.b, 0.5)
+    border.color: borderColor
+    border.width: borderWidth
+    activeFocusOnTab: false
+
+    function forceActiveFocus(reason) {
+        edit.forceActiveFocus(reason === undefined ? Qt.OtherFocusReason : reason)
+    }
+
+    FontMetrics {
+        id: metrics
+        font: edit.font
+    }
+
+    MouseArea {
+        anchors.fill: parent
+        enabled: field.enabled
+        cursorShape: Qt.IBeamCursor
+        onPressed: mouse => {
+            edit.forceActiveFocus(Qt.MouseFocusReason)
+            mouse.accepted = false
+        }
+    }
+
+    Flickable {
+        id: flick
+        x: 10
+        y: 9
+        width: parent.width - 20
+        height: parent.height - 18
+        clip: true
+        interactive: field.multiLine && contentHeight > height
+        boundsBehavior: Flickable.StopAtBounds
+        contentWidth: field.multiLine ? width : Math.max(width, edit.contentWidth + 2)
+        contentHeight: edit.contentHeight
+        ScrollBar.vertical: ScrollBar {
+            policy: ScrollBar.AlwaysOn
+            visible: flick.contentHeight > flick.height
+            Accessible.ignored: !visible
+        }
+
+        function ensureVisible(rect) {
+            if (contentX >= rect.x)
+                contentX = rect.x
+            else if (contentX + width <= rect.x + rect.width)
+                contentX = rect.x + rect.width - width
+            if (contentY >= rect.y)
+                contentY = rect.y
+            else if (contentY + height <= rect.y + rect.height)
+                contentY = rect.y + rect.height - height
+        }
+
+        TextEdit {
+            id: edit
+            width: field.multiLine ? flick.width : Math.max(flick.width, contentWidth)
+            font.family: "monospace"
+            font.pixelSize: 13
+            font.preferShaping: false
+            textFormat: TextEdit.PlainText
+            wrapMode: field.multiLine ? TextEdit.WrapAtWordBoundaryOrAnywhere : TextEdit.NoWrap
+            selectByMouse: true
+            color: field.enabled ? field.palette.text : field.palette.placeholderText
+            selectionColor: field.palette.highlight
+            selectedTextColor: field.palette.highlightedText
+            activeFocusOnTab: field.enabled
+            enabled: field.enabled
+            Accessible.role: Accessible.EditableText
+            Accessible.name: field.accessibleName
+            Accessible.description: field.placeholderText
+            onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
+            onTextChanged: if (!field.syncing) field.edited(text)
+            Keys.onPressed: event => {
+                if (event.matches(StandardKey.Undo)) {
+                    field.form.undo()
+                } else if (event.matches(StandardKey.Redo)
+                           || (event.key === Qt.Key_Z && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
+                    field.form.redo()
+                } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                    field.tabbed(true)
+                } else if (event.key === Qt.Key_Backtab) {
+                    field.tabbed(false)
+                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                           && !(field.multiLine && (event.modifiers & Qt.ShiftModifier))) {
+                    field.tabbed(true)
+                } else {
+                    return
+                }
+                event.accepted = true
+            }
+
+            Text {
+                visible: edit.length === 0
+                text: field.placeholderText
+                font: edit.font
+                color: field.palette.placeholderText
+                Accessible.ignored: true
+            }
+        }
+    }
+}

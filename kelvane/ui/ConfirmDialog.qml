@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A question before an action: the message, "Cancel" (the default) and the action's button,
+// red when it may break something. Open while `shown`; closing it by any means cancels.
+Dialog {
+    id: dialog
+    property string message
+    property string confirmText
+    property bool destructive: false
+    property bool shown: false
+    signal confirmed()
+    signal canceled()
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    width: 400
+    closePolicy: Popup.CloseOnEscape
+    onShownChanged: shown ? open() : close()
+    onRejected: canceled()
+    onAboutToShow: cancelButton.forceActiveFocus()
+
+    contentItem: ColumnLayout {
+        spacing: 16
+        Label {
+            objectName: "confirmMessage"
+            Layout.fillWidth: true
+            text: dialog.message
+            wrapMode: Text.Wrap
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            Button {
+                id: cancelButton
+                objectName: "cancelButton"
+                text: qsTr("Cancel")
+                onClicked: dialog.canceled()
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            Button {
+                objectName: "confirmButton"
+                text: dialog.confirmText
+                palette.button: dialog.destructive ? "#c62828" : dialog.palette.highlight
+                palette.buttonText: "white"
+                onClicked: dialog.confirmed()
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+}

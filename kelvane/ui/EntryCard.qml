@@ -1,0 +1,242 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// One entry of the form: the key and value fields, the accessory button (activate, lock, reveal),
+// the delete button, the warning line and the inline comment. The fields hold the card's own
+// drafts: every change goes to the model at once, and a change from underneath (another row's
+// edit, an undo, a save, unlocking) replaces the draft.
+Item {
+    id: card
+    required property var form // the FormEditor (a type here would make the two files need each other)
+    required property int index
+    required property string entryID
+    required property string key
+    required property string value
+    required property string encryption
+    required property bool isMasked
+    required property bool isCommentedOut
+    required property string inlineComment
+    required property bool isKeyPairEntry
+    required property bool isUnlocked
+    required property bool isEditable
+    required property bool hasDuplicateKey
+    required property bool hasDuplicateValue
+    required property bool isLastRow
+    required property bool extraSpaceAbove
+    required property string warning
+    required property bool warningIsError
+
+    readonly property alias keyField: keyField
+    readonly property alias valueField: valueField
+    readonly property bool noKey: warningIsError && key.trim().length === 0
+    readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")
+
+    width: ListView.view ? ListView.view.width - 32 : 400
+    x: 16
+    implicitHeight: frame.y + frame.height
+
+    function focusField(part) {
+        const field = part === "value" ? valueField : keyField
+        if (!field.enabled)
+            return false
+        field.forceActiveFocus(Qt.OtherFocusReason)
+        return true
+    }
+
+    // The drafts follow the model when it changes underneath; the caret stays where it was.
+    function sync(field, text) {
+        if (field.text === text)
+            return
+        const caret = field.cursorPosition
+        field.syncing = true
+        field.text = text
+        field.syncing = false
+        field.cursorPosition = Math.min(caret, field.length)
+    }
+    onKeyChanged: sync(keyField, key)
+    onValueChanged: sync(valueField, value)
+    // A reused delegate starts again from its new entry.
+    onEntryIDChanged: {
+        sync(keyField, key)
+        sync(valueField, value)
+    }
+
+    Rectangle {
+        id: frame
+        y: card.extraSpaceAbove ? 16 : 0
+        width: card.width
+        height: content.implicitHeight + 24
+        radius: 10
+        color: card.isCommentedOut ? Qt.rgba(0.55, 0.55, 0.58, 0.08)
+             : card.encryption !== "plain" ? card.form.tint(card.form.yellow, 0.18)
+             : card.isKeyPairEntry ? Qt.rgba(0.55, 0.55, 0.58, 0.12)
+             : card.palette.window
+        border.width: 1
+        border.color: card.isCommentedOut ? Qt.rgba(0.55, 0.55, 0.58, 0.35)
+                    : card.encryption !== "plain" ? card.form.tint(card.form.yellow, 0.85)
+                    : card.isKeyPairEntry ? Qt.rgba(0.55, 0.55, 0.58, 0.55)
+                    : card.form.separator
+
+        ColumnLayout {
+            id: content
+            x: 12
+            y: 12
+            width: parent.width - 24
+            spacing: 6
+
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 12
+
+                CardField {
+                    id: keyField
+                    objectName: "keyField"
+                    Layout.preferredWidth: 180
+                    Layout.alignment: Qt.AlignTop
+                    form: card.form
+                    placeholderText: qsTr("KEY_NAME")
+                    font.weight: Font.Medium
+                    font.strikeout: card.isCommentedOut
+                    enabled: card.isEditable
+                    borderColor: card.noKey ? card.form.red : card.hasDuplicateKey ? card.form.yellow : card.form.separator
+                    borderWidth: card.noKey || card.hasDuplicateKey ? 1.2 : 1
+                    accessibleName: qsTr("Key of %1").arg(card.label)
+                    Component.onCompleted: card.sync(keyField, card.key)
+                    onEdited: text => {
+                        if (text !== card.key)
+                            card.form.keyEdited(card.entryID, text, keyField.hasFocus)
+                    }
+                    onTabbed: forward => card.form.moveFocus(card.index, "key", forward)
+                }
+
+                RowLayout {
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignTop
+                    spacing: 6
+
+                    ToolButton {
+                        id: accessory
+                        objectName: "accessoryButton"
+                        readonly property string symbol: card.isCommentedOut ? "power.circle"
+                            : card.encryption === "revealed" ? "eye.slash"
+                            : card.isMasked ? "eye"
+                            : card.isKeyPairEntry ? (card.isUnlocked ? "lock.open" : "lock.fill")
+                            : ""
+                        readonly property string help: card.isCommentedOut ? qsTr("Uncomment to activate")
+                            : card.encryption === "revealed" ? qsTr("Hide")
+                            : card.isMasked ? qsTr("Decrypt")
+                            : card.isKeyPairEntry ? (card.isUnlocked ? qsTr("Lock again") : qsTr("Unlock to edit"))
+                            : ""
+                        visible: symbol !== ""
+                        Layout.preferredWidth: 24
+                        Layout.preferredHeight: 32
+                        padding: 0
+                        flat: true
+                        focusPolicy: Qt.TabFocus
+                        icon.width: symbol === "power.circle" ? 14 : 12
+                        contentItem: SymbolIcon {
+                            symbol: accessory.symbol
+                            size: accessory.icon.width
+                            color: card.palette.placeholderText
+                        }
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: help
+                        Accessible.name: help + " " + card.label
+                        Accessible.ignored: !visible
+                        Accessible.onPressAction: clicked()
+                        onClicked: card.form.accessoryPressed(card.entryID, card.isCommentedOut, card.encryption, card.isKeyPairEntry)
+                    }
+
+                    CardField {
+                        id: valueField
+                        objectName: "valueField"
+                        Layout.fillWidth: true
+                        form: card.form
+                        multiLine: true
+                        placeholderText: qsTr("Enter value")
+                        font.strikeout: card.isCommentedOut
+                        enabled: card.isEditable
+                        borderColor: card.hasDuplicateValue ? card.form.yellow : card.form.separator
+                        borderWidth: card.hasDuplicateValue ? 1.2 : 1
+                        accessibleName: qsTr("Value of %1").arg(card.label)
+                        Component.onCompleted: card.sync(valueField, card.value)
+                        onEdited: text => {
+                            // A field that is not editable never hands its text over.
+                            if (card.isEditable && text !== card.value)
+                                card.form.valueEdited(card.entryID, text, valueField.hasFocus)
+                        }
+                        onTabbed: forward => {
+                            if (forward && card.isLastRow)
+                                card.form.focusFirstKey()
+                            else
+                                card.form.moveFocus(card.index, "value", forward)
+                        }
+                    }
+
+                    ToolButton {
+                        objectName: "deleteButton"
+                        visible: !card.isKeyPairEntry
+                        enabled: !card.isMasked
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 7
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        padding: 0
+                        flat: true
+                        focusPolicy: Qt.TabFocus
+                        contentItem: SymbolIcon {
+                            symbol: "trash"
+                            size: 12
+                            color: parent.enabled ? card.form.red : card.palette.placeholderText
+                        }
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: qsTr("Delete")
+                        Accessible.name: qsTr("Delete %1").arg(card.label)
+                        Accessible.onPressAction: clicked()
+                        onClicked: card.form.deleteEntry(card.entryID)
+                    }
+                    Item {
+                        visible: card.isKeyPairEntry
+                        Layout.preferredWidth: 20
+                    }
+                }
+            }
+
+            Label {
+                objectName: "warningLine"
+                Layout.fillWidth: true
+                visible: card.warning !== ""
+                text: card.warning
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                font.weight: Font.Medium
+                color: card.warningIsError ? card.form.red : card.form.yellowText
+            }
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: -4 // 2 below the line above
+                visible: card.inlineComment !== ""
+                spacing: 4
+                SymbolIcon {
+                    symbol: "text.bubble"
+                    size: 11
+                    color: card.palette.placeholderText
+                }
+                Label {
+                    objectName: "inlineComment"
+                    Layout.fillWidth: true
+                    text: card.inlineComment
+                    elide: Text.ElideRight
+                    font.pixelSize: 11
+                    color: card.palette.placeholderText
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,340 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Qt.labs.qmlmodels
+import Kelvane.Ui
+
+// The form: one card per entry in sections, built lazily by a list view over the window's form
+// layout, with a filter above it. It keeps the focus rules: a row that vanishes under the typing
+// hands the focus to the blank last row, Tab from the last value wraps to the first key, and
+// "Add New Key" focuses the blank row.
+Item {
+    id: form
+    required property AppModel appModel
+    required property ContentViewState viewState
+    readonly property FormLayoutModel layout: viewState.form
+    property alias list: list
+    property alias filterField: filterField
+
+    // The form's colours, for the light and the dark palette.
+    readonly property bool dark: palette.window.hslLightness < 0.5
+    readonly property color red: dark ? "#ff6961" : "#d70015"
+    readonly property color yellow: dark ? "#ffd60a" : "#ffcc00"
+    readonly property color yellowText: dark ? "#ffd60a" : "#9a6a00"
+    readonly property color separator: tint(palette.mid, 0.7)
+    function tint(c, alpha) {
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+
+    // ---- Focus ----
+    // Focuses a field of the entry's card ("key" or "value"), scrolling it into view first.
+    function focusEntryField(entryID, part) {
+        const index = layout.indexOfEntry(entryID)
+        if (index < 0)
+            return false
+        list.positionViewAtIndex(index, ListView.Contain)
+        const card = list.itemAtIndex(index)
+        return card !== null && card.focusField(part)
+    }
+    function focusFirstKey() {
+        const first = layout.firstEntryID()
+        if (first !== "")
+            focusEntryField(first, "key")
+    }
+    // "Add New Key": the blank last row's key field.
+    function focusNewEntry() {
+        const last = layout.lastEntryID()
+        if (last !== "")
+            focusEntryField(last, "key")
+    }
+    // Tab and Shift+Tab between the fields of the cards, in their order on screen.
+    function moveFocus(index, part, forward) {
+        const card = list.itemAtIndex(index)
+        if (part === "key" && forward && card && card.focusField("value"))
+            return
+        if (part === "value" && !forward && card && card.focusField("key"))
+            return
+        for (let i = index + (forward ? 1 : -1); i >= 0 && i < list.count; i += forward ? 1 : -1) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const next = list.itemAtIndex(i)
+            if (next && next.focusField !== undefined
+                    && (forward ? next.focusField("key") || next.focusField("value")
+                                : next.focusField("value") || next.focusField("key")))
+                return
+        }
+    }
+
+    // ---- What the cards ask for ----
+    function keyEdited(entryID, text, hadFocus) {
+        layout.updateKey(entryID, text)
+        afterEdit(entryID, "key", hadFocus)
+    }
+    function valueEdited(entryID, text, hadFocus) {
+        layout.updateValue(entryID, text)
+        afterEdit(entryID, "value", hadFocus)
+    }
+    // The edited row emptied and was removed: the same field of the blank last row.
+    function afterEdit(entryID, part, hadFocus) {
+        if (hadFocus && layout.indexOfEntry(entryID) < 0 && layout.lastEntryID() !== "")
+            Qt.callLater(() => {
+                const last = layout.lastEntryID()
+                if (last !== "")
+                    focusEntryField(last, part)
+            })
+    }
+    function deleteEntry(entryID) {
+        appModel.deleteEntry(entryID)
+    }
+    function accessoryPressed(entryID, commentedOut, encryption, keyPair) {
+        if (commentedOut) {
+            layout.requestActivate(entryID)
+        } else if (encryption === "revealed") {
+            list.forceActiveFocus()
+            appModel.concealRevealed(entryID)
+        } else if (encryption !== "plain") {
+            list.forceActiveFocus()
+            revealing = entryID
+            appModel.toggleEncryptionReveal(entryID)
+        } else if (keyPair) {
+            layout.toggleLock(entryID)
+        }
+    }
+    property string revealing
+    Connections {
+        target: form.layout
+        // After a decryption: the value field, the caret at the end, nothing selected.
+        function onRevealFinished(entryID) {
+            if (entryID !== form.revealing)
+                return
+            form.revealing = ""
+            if (!form.focusEntryField(entryID, "value"))
+                return
+            caretTimer.restart()
+        }
+    }
+    Timer {
+        id: caretTimer
+        interval: 20
+        onTriggered: {
+            const item = form.Window.activeFocusItem
+            if (item && item.cursorPosition !== undefined && item.length !== undefined) {
+                item.deselect()
+                item.cursorPosition = item.length
+            }
+        }
+    }
+
+    function undo() {
+        showEntry(appModel.undo())
+    }
+    function redo() {
+        showEntry(appModel.redo())
+    }
+    function showEntry(entryID) {
+        const index = entryID !== "" ? layout.indexOfEntry(entryID) : -1
+        if (index >= 0)
+            list.positionViewAtIndex(index, ListView.Contain)
+    }
+
+    // ---- Filter ----
+    function openFilter() {
+        filterBar.visible = true
+        filterField.forceActiveFocus()
+        filterField.selectAll()
+    }
+    function closeFilter() {
+        filterField.text = ""
+        filterBar.visible = false
+        list.forceActiveFocus()
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: form.palette.window
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        ToolBar {
+            id: filterBar
+            objectName: "filterBar"
+            Layout.fillWidth: true
+            visible: false
+            RowLayout {
+                anchors.fill: parent
+                anchors.leftMargin: 12
+                anchors.rightMargin: 12
+                spacing: 6
+                SymbolIcon { symbol: "magnifyingglass"; color: form.palette.placeholderText }
+                TextField {
+                    id: filterField
+                    objectName: "filterField"
+                    Layout.preferredWidth: 260
+                    placeholderText: qsTr("Filter keys and values")
+                    Accessible.name: qsTr("Filter keys and values")
+                    onTextChanged: form.layout.filterText = text
+                    Keys.onEscapePressed: form.closeFilter()
+                    Keys.onReturnPressed: form.focusFirstKey()
+                    Keys.onEnterPressed: form.focusFirstKey()
+                }
+                Label {
+                    objectName: "filterCount"
+                    text: filterField.text.length === 0 ? ""
+                        : form.layout.matchCount === 0 ? qsTr("No matches")
+                        : form.layout.matchCount === 1 ? qsTr("1 match")
+                        : qsTr("%1 matches").arg(form.layout.matchCount)
+                    color: form.palette.placeholderText
+                }
+                Item { Layout.fillWidth: true }
+                ToolButton {
+                    flat: true
+                    contentItem: SymbolIcon { symbol: "xmark"; color: form.palette.placeholderText }
+                    Accessible.name: qsTr("Close the filter")
+                    Accessible.onPressAction: clicked()
+                    onClicked: form.closeFilter()
+                }
+            }
+        }
+
+        ListView {
+            id: list
+            objectName: "formList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: form.layout
+            spacing: 12
+            topMargin: 16
+            bottomMargin: 16
+            cacheBuffer: 600
+            reuseItems: true
+            boundsBehavior: Flickable.StopAtBounds
+            activeFocusOnTab: false
+            keyNavigationEnabled: false
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Entries")
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+            delegate: DelegateChooser {
+                role: "kind"
+                DelegateChoice {
+                    roleValue: "card"
+                    EntryCard { form: form }
+                }
+                DelegateChoice {
+                    roleValue: "header"
+                    RowLayout {
+                        id: header
+                        required property string symbol
+                        required property string title
+                        x: 16
+                        width: ListView.view.width - 32
+                        height: implicitHeight + 4
+                        spacing: 6
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: title
+                        SymbolIcon {
+                            Layout.topMargin: 4
+                            symbol: header.symbol
+                            size: 12
+                            color: header.palette.placeholderText
+                        }
+                        Label {
+                            Layout.topMargin: 4
+                            Layout.fillWidth: true
+                            text: header.title
+                            elide: Text.ElideRight
+                            font.pixelSize: 11
+                            font.weight: Font.DemiBold
+                            color: header.palette.placeholderText
+                        }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "description"
+                    ColumnLayout {
+                        id: description
+                        required property string sectionID
+                        required property string description
+                        required property string descriptionFirstLine
+                        required property bool descriptionIsLong
+                        required property bool descriptionExpanded
+                        readonly property bool collapsed: descriptionIsLong && !descriptionExpanded
+                        x: 16
+                        width: ListView.view.width - 32
+                        spacing: 2
+                        RowLayout {
+                            Layout.fillWidth: true
+                            spacing: 4
+                            Label {
+                                Layout.fillWidth: !description.collapsed
+                                text: description.collapsed ? description.descriptionFirstLine + " ..." : description.description
+                                wrapMode: Text.Wrap
+                                font.pixelSize: 11
+                                color: description.palette.placeholderText
+                            }
+                            Button {
+                                visible: description.collapsed
+                                flat: true
+                                padding: 0
+                                text: qsTr("more")
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                                palette.buttonText: description.palette.highlight
+                                Accessible.onPressAction: clicked()
+                                onClicked: form.layout.setDescriptionExpanded(description.sectionID, true)
+                            }
+                            Item { visible: description.collapsed; Layout.fillWidth: true }
+                        }
+                        Button {
+                            visible: description.descriptionIsLong && description.descriptionExpanded
+                            flat: true
+                            padding: 0
+                            text: qsTr("less")
+                            font.pixelSize: 11
+                            font.weight: Font.Medium
+                            palette.buttonText: description.palette.highlight
+                            Accessible.onPressAction: clicked()
+                            onClicked: form.layout.setDescriptionExpanded(description.sectionID, false)
+                        }
+                    }
+                }
+            }
+        }
+    }
+
+    // Ctrl+Z / Ctrl+Shift+Z with no field focused (a field handles them itself).
+    Shortcut {
+        sequences: [StandardKey.Undo]
+        enabled: form.visible && form.appModel.canUndo
+        onActivated: form.undo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
+        enabled: form.visible && form.appModel.canRedo
+        onActivated: form.redo()
+    }
+
+    ConfirmDialog {
+        objectName: "unlockDialog"
+        title: qsTr("Edit this key?")
+        message: form.layout.pendingUnlockMessage
+        confirmText: qsTr("Unlock")
+        destructive: true
+        shown: form.layout.pendingUnlockID !== ""
+        onConfirmed: form.layout.confirmUnlock()
+        onCanceled: form.layout.cancelPending()
+    }
+    ConfirmDialog {
+        objectName: "activateDialog"
+        title: qsTr("Activate this key?")
+        message: form.layout.pendingActivateMessage
+        confirmText: qsTr("Activate")
+        shown: form.layout.pendingActivateID !== ""
+        onConfirmed: form.layout.confirmActivate()
+        onCanceled: form.layout.cancelPending()
+    }
+}

@@ -1,0 +1,267 @@
+// The form editor as a user meets it: real cards over a real AppModel on a temporary file, driven
+// by mouse and keyboard, with what reaches the disk checked after the autosave.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Form"
+    when: windowShown
+    width: 900
+    height: 700
+    property var window: null
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible && workspace.hasSelectedFile)
+        waitForRendering(window.contentItem)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+    }
+    function init() {
+        window.viewState.editorMode = ContentViewState.Form
+        window.viewState.form.filterText = ""
+        workspace.groupingDisabled = false
+    }
+
+    // The file holds `text` (as saved), the form shows it.
+    function load(text) {
+        workspace.updateRawText(text)
+        tryVerify(() => !workspace.isSaving, 5000)
+        waitForRendering(window.contentItem)
+    }
+    function form() {
+        return findChild(window, "formMode")
+    }
+    // The card of the entry with this key ("" for the blank row), created and in view.
+    function card(key, inForm) {
+        const f = inForm || form()
+        for (let i = 0; i < f.list.count; ++i) {
+            f.list.positionViewAtIndex(i, ListView.Contain)
+            const item = f.list.itemAtIndex(i)
+            if (item && item.entryID !== undefined && item.key === key)
+                return item
+        }
+        fail("no card " + key)
+    }
+    function headers() {
+        const f = form()
+        const titles = []
+        for (let i = 0; i < f.list.count; ++i) {
+            f.list.positionViewAtIndex(i, ListView.Contain)
+            const item = f.list.itemAtIndex(i)
+            if (item && item.title !== undefined)
+                titles.push(item.title)
+        }
+        return titles
+    }
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+    function focused() {
+        return window.activeFocusItem
+    }
+    function click(item) {
+        mouseClick(item, item.width / 2, item.height / 2)
+    }
+
+    function test_1_typingIntoTheBlankRowAddsOne() {
+        load("A=1\n")
+        const blank = card("")
+        click(blank.keyField)
+        type("NEW")
+        // The row became NEW, a blank row is under it, and the focus stayed in the typed field.
+        compare(workspace.entries.rowCount(), 3)
+        const typed = card("NEW")
+        verify(typed.keyField.hasFocus)
+        compare(typed.keyField.text, "NEW")
+        verify(card("").isLastRow)
+        keyClick(Qt.Key_Tab)
+        verify(typed.valueField.hasFocus)
+        type("v")
+        tryCompare(workspace, "isSaving", false, 5000)
+        compare(disk.read(projectPath + "/.env"), "A=1\n\nNEW=v\n")
+    }
+
+    function test_2_clearingAMiddleRowMovesTheFocusToTheBlankRow() {
+        load("A=1\nB=2\nC=3\n")
+        const b = card("B")
+        click(b.valueField)
+        keyClick(Qt.Key_Backspace)
+        click(b.keyField)
+        keyClick(Qt.Key_Backspace)
+        // The emptied row is gone; the same field of the blank last row has the focus.
+        tryVerify(() => card("").keyField.hasFocus)
+        compare(workspace.rawText, "A=1\nC=3\n")
+    }
+
+    function test_3_tabWrapsFromTheLastValueToTheFirstKey() {
+        load("A=1\nB=2\n")
+        click(card("A").valueField)
+        keyClick(Qt.Key_Tab)
+        verify(card("B").keyField.hasFocus) // elsewhere Tab moves on
+        click(card("").valueField)
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => card("A").keyField.hasFocus)
+    }
+
+    function test_4_keyPairLockAndUnlock() {
+        load("DOTENV_PRIVATE_KEY=secret\n")
+        const key = card("DOTENV_PRIVATE_KEY")
+        compare(key.valueField.text, "••••••••")
+        verify(!key.keyField.enabled && !key.valueField.enabled)
+        verify(!findChild(key, "deleteButton").visible)
+        const lock = findChild(key, "accessoryButton")
+        compare(lock.symbol, "lock.fill")
+        click(lock)
+        const dialog = findChild(form(), "unlockDialog")
+        tryVerify(() => dialog.opened)
+        compare(findChild(dialog.contentItem, "confirmMessage").text,
+                "`DOTENV_PRIVATE_KEY` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?")
+        click(findChild(dialog.contentItem, "confirmButton"))
+        tryVerify(() => !dialog.visible)
+        compare(key.valueField.text, "secret")
+        verify(key.valueField.enabled)
+        compare(lock.symbol, "lock.open")
+        click(lock) // locks again at once
+        compare(key.valueField.text, "••••••••")
+        verify(!dialog.visible)
+        compare(workspace.rawText, "DOTENV_PRIVATE_KEY=secret\n") // nothing reached the model
+    }
+
+    function test_5_activatingACommentedOutEntry() {
+        load("# OLD=1\n")
+        const old = card("OLD")
+        verify(old.keyField.font.strikeout)
+        verify(!old.valueField.enabled)
+        const power = findChild(old, "accessoryButton")
+        compare(power.symbol, "power.circle")
+        click(power)
+        const dialog = findChild(form(), "activateDialog")
+        tryVerify(() => dialog.opened)
+        compare(findChild(dialog.contentItem, "confirmMessage").text,
+                "Removes the `#` prefix from `OLD` so it applies as a real env value.")
+        click(findChild(dialog.contentItem, "confirmButton"))
+        tryCompare(workspace, "rawText", "OLD=1\n")
+        verify(old.valueField.enabled)
+    }
+
+    function test_6_groupingOnAndOff() {
+        load("A=0\n\n# Database\nDB=1\nDB_PORT=2\nDOTENV_PUBLIC_KEY=pk\n\nDOTENV_PRIVATE_KEY_CI=sk\n")
+        compare(headers(), ["Database", "Dotenvx Private Keys"])
+        workspace.groupingDisabled = true
+        compare(headers(), ["Dotenvx Private Keys", "Dotenvx Public Keys"])
+        workspace.groupingDisabled = false
+        // A titled section whose entries were all deleted is not shown.
+        click(findChild(card("DB"), "deleteButton"))
+        click(findChild(card("DB_PORT"), "deleteButton"))
+        compare(headers(), ["Database", "Dotenvx Private Keys"]) // the key pair keeps it
+        workspace.deleteEntry(card("DOTENV_PUBLIC_KEY").entryID)
+        compare(headers(), ["Dotenvx Private Keys"])
+    }
+
+    function test_7_undoingADeleteBringsTheEntryBack() {
+        const original = "# Top\nA=1\nB=2 # note\nC=3\n"
+        load(original)
+        click(findChild(card("B"), "deleteButton"))
+        tryVerify(() => !workspace.isSaving, 5000)
+        compare(disk.read(projectPath + "/.env"), "# Top\nA=1\nC=3\n")
+        keySequence(StandardKey.Undo)
+        compare(card("B").valueField.text, "2")
+        tryVerify(() => !workspace.isSaving, 5000)
+        compare(disk.read(projectPath + "/.env"), original) // back at its place, byte for byte
+        keySequence("Ctrl+Shift+Z")
+        tryVerify(() => !workspace.isSaving, 5000)
+        compare(disk.read(projectPath + "/.env"), "# Top\nA=1\nC=3\n")
+        // Typing is undone a field at a time, also while the field has the focus.
+        click(card("A").valueField)
+        type("23")
+        keySequence(StandardKey.Undo)
+        compare(card("A").valueField.text, "1")
+    }
+
+    function test_8_filter() {
+        load("# Db\nDB_URL=postgres\nNAME=mydb\n# Other\nPORT=1\nSECRET=encrypted:bd\n")
+        click(card("PORT").keyField)
+        keySequence(StandardKey.Find)
+        const field = findChild(window, "filterField")
+        tryVerify(() => field.activeFocus)
+        type("db")
+        compare(findChild(window, "filterCount").text, "2 matches")
+        compare(headers(), ["Db"])
+        keyClick(Qt.Key_Escape)
+        verify(!findChild(window, "filterBar").visible)
+        compare(headers(), ["Db", "Other"])
+        compare(workspace.rawText, "# Db\nDB_URL=postgres\nNAME=mydb\n# Other\nPORT=1\nSECRET=encrypted:bd\n")
+    }
+
+    function test_9_duplicatesAndWarnings() {
+        load("A=1\nA=2\n")
+        compare(findChild(card("A"), "warningLine").text, "Another entry with this key already exists.")
+        const blank = card("")
+        click(blank.valueField)
+        type("x")
+        const keyless = findChild(card(""), "warningLine")
+        compare(keyless.text, "No key — this row won't be saved to the file.")
+        verify(keyless.visible)
+    }
+
+    function test_10_addNewKeyFromTheText() {
+        load("A=1\n")
+        window.viewState.editorMode = ContentViewState.Text
+        window.addNewKey()
+        compare(window.viewState.editorMode, ContentViewState.Form)
+        tryVerify(() => card("").keyField.hasFocus)
+    }
+
+    Component {
+        id: dotenvxForm
+        ApplicationWindow {
+            property alias editor: editor
+            width: 800
+            height: 500
+            visible: true
+            ContentViewState { id: state; appModel: dotenvxWorkspace }
+            FormEditor { id: editor; anchors.fill: parent; appModel: dotenvxWorkspace; viewState: state }
+        }
+    }
+
+    function test_12_revealWithTheRealDotenvx() {
+        window.visible = false
+        tryVerify(() => dotenvxWorkspace.hasSelectedFile, 10000)
+        const f = createTemporaryObject(dotenvxForm, test).editor
+        waitForRendering(f)
+        tryVerify(() => f.Window.window.active)
+        const secret = card("SECRET", f)
+        verify(secret.value.startsWith("encrypted:"))
+        verify(!secret.valueField.enabled)
+        verify(!findChild(secret, "deleteButton").enabled)
+        const eye = findChild(secret, "accessoryButton")
+        compare(eye.symbol, "eye")
+        click(eye)
+        // Decrypted: the plaintext, focused, the caret at its end, nothing selected.
+        tryCompare(secret.valueField, "text", "opensesame", 30000)
+        tryVerify(() => secret.valueField.hasFocus)
+        tryCompare(secret.valueField, "cursorPosition", "opensesame".length)
+        compare(secret.valueField.input.selectedText, "")
+        compare(eye.symbol, "eye.slash")
+        click(eye)
+        verify(secret.valueField.text.startsWith("encrypted:"))
+        window.visible = true
+    }
+
+    function test_11_accessibleNames() {
+        load("DATABASE_URL=x\n")
+        const c = card("DATABASE_URL")
+        compare(c.valueField.input.Accessible.name, "Value of DATABASE_URL")
+        compare(c.keyField.input.Accessible.name, "Key of DATABASE_URL")
+        compare(findChild(c, "deleteButton").Accessible.name, "Delete DATABASE_URL")
+    }
+}
