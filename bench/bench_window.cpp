@@ -1,7 +1,8 @@
 // make bench: the real window offscreen (software backend). From selecting a file to the raw text
 // editor's first frame, and from one keystroke (at the end and in the middle of the text) to the
-// frame after it, for files of 100 KB, 1 MB and 10 MB; and frames while scrolling a sidebar of
-// 3,000 expanded folders.
+// frame after it, for files of 100 KB, 1 MB and 10 MB; the same for the form with 1,000, 10,000
+// and 100,000 entries, with frames while scrolling it and the memory the open file costs; and
+// frames while scrolling a sidebar of 3,000 expanded folders.
 #include "skills/SkillsInstallController.h"
 #include "util/FileIO.h"
 #include "workspace/AppModel.h"
@@ -20,6 +21,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <malloc.h>
 #include <cstdio>
 
 Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
@@ -32,6 +34,30 @@ QByteArray envText(qsizetype bytes)
     for (int i = 0; out.size() < bytes; ++i)
         out += "KEY_" + QByteArray::number(i) + "=value number " + QByteArray::number(i * 7919) + " # note\n";
     return out;
+}
+
+// A file of `entries` entries in titled sections of 20, with a few duplicate keys and values and
+// some encrypted values.
+QByteArray formText(int entries)
+{
+    QByteArray out;
+    for (int i = 0; i < entries; ++i) {
+        if (i % 20 == 0)
+            out += (i ? "\n" : "") + QByteArray("# Section ") + QByteArray::number(i / 20) + "\n# What these settings are for\n";
+        const QByteArray key = i % 200 == 7 ? QByteArray("DUPLICATE_KEY") : "KEY_" + QByteArray::number(i);
+        const QByteArray value = i % 50 == 3 ? QByteArray("shared value")
+                : i % 97 == 5 ? "\"encrypted:BDb7" + QByteArray::number(i * 7919).toBase64() + "Qx9vT2lLw==\""
+                              : "value-" + QByteArray::number(i * 31);
+        out += key + '=' + value + '\n';
+    }
+    return out;
+}
+
+// The heap in use (allocated and not freed), in megabytes.
+double heapMB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
 // Milliseconds until the window has shown a frame after `work`.
@@ -82,6 +108,8 @@ int main(int argc, char *argv[])
     FileIO::writeAtomically(project + QStringLiteral("/.env.small"), "A=1\n");
     for (const auto &[name, bytes] : sizes)
         FileIO::writeAtomically(project + u'/' + name, envText(bytes));
+    for (const int entries : {1000, 10000, 100000})
+        FileIO::writeAtomically(project + QStringLiteral("/.env.form") + QString::number(entries), formText(entries));
     // A second project: 3,000 folders, each with a file.
     const QString tree = dir.filePath(QStringLiteral("tree"));
     for (int a = 0; a < 30; ++a) {
@@ -157,6 +185,47 @@ int main(int argc, char *argv[])
                     "worst %.1f, middle median %.1f worst %.1f\n",
                     qPrintable(name), open, modelMs, textMs, end.median, end.worst, mid.median, mid.worst);
         QTest::qWait(400); // the autosave of the typing, before the next file
+    }
+
+    // The form.
+    state->setProperty("editorMode", 0);
+    model.selectFile(project + QStringLiteral("/.env.small"));
+    QTest::qWait(50);
+    auto *form = window->findChild<QQuickItem *>(QStringLiteral("formMode"));
+    auto *formList = form->property("list").value<QQuickItem *>();
+    for (const int entries : {1000, 10000, 100000}) {
+        const QString file = project + QStringLiteral("/.env.form") + QString::number(entries);
+        const double before = heapMB();
+        const double open = msToFrame(window, [&] { model.selectFile(file); });
+        const double memory = heapMB() - before;
+        QTest::qWait(50);
+        // A value field of a card in view: the third item is the first section's second card.
+        QQuickItem *card = nullptr;
+        QMetaObject::invokeMethod(formList, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 3));
+        auto *field = card->property("valueField").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+        field->forceActiveFocus();
+        QList<double> keys;
+        for (int i = 0; i < 100; ++i)
+            keys << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
+        const Figures key = summarize(keys);
+        QTest::qWait(400); // the autosave of the typing
+        // Scrolling: every step of the first 60,000 pixels, then jumps to the middle and the end.
+        QList<double> frames;
+        for (double y = 0; y < 60000 && y < formList->property("contentHeight").toDouble(); y += 150)
+            frames << msToFrame(window, [&] { formList->setProperty("contentY", y); });
+        for (const double part : {0.5, 1.0})
+            frames << msToFrame(window, [&] {
+                QMetaObject::invokeMethod(formList, "positionViewAtIndex", Q_ARG(int, int(formList->property("count").toInt() * part) - 1),
+                                          Q_ARG(int, 1 /* ListView.Beginning */));
+            });
+        const QList<double> jumps = frames.mid(frames.size() - 2);
+        frames.resize(frames.size() - 2);
+        const Figures scroll = summarize(frames);
+        const auto slow = std::count_if(frames.cbegin(), frames.cend(), [](double ms) { return ms > 16; });
+        std::printf("window_form entries %-6d first_frame_ms %.0f  keystroke_ms median %.1f worst %.1f  scroll_frame_ms median %.1f "
+                    "worst %.1f, %lld of %lld over 16; jump to the middle %.0f, to the end %.0f  heap_MB %.1f\n",
+                    entries, open, key.median, key.worst, scroll.median, scroll.worst, qlonglong(slow), qlonglong(frames.size()),
+                    jumps[0], jumps[1], memory);
     }
 
     // The sidebar: every folder expanded, then scrolled from top to bottom.

@@ -16,6 +16,11 @@ Item {
     readonly property FormLayoutModel layout: viewState.form
     property alias list: list
     property alias filterField: filterField
+    Binding {
+        target: form.layout
+        property: "active"
+        value: form.visible
+    }
 
     // The form's colours, for the light and the dark palette.
     readonly property bool dark: palette.window.hslLightness < 0.5
@@ -205,7 +210,7 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: form.layout
+            model: form.visible ? form.layout : null // hidden, no cards are kept
             spacing: 12
             topMargin: 16
             bottomMargin: 16

@@ -43,17 +43,30 @@ void FormLayoutModel::setAppModel(AppModel *model)
             m_unlocked.clear();
             m_expandedDescriptions.clear();
             cancelPending();
-            rebuild();
+            if (m_active)
+                rebuild();
         });
         connect(source, &QAbstractItemModel::dataChanged, this, &FormLayoutModel::onRowsChanged);
         connect(source, &QAbstractItemModel::rowsInserted, this, &FormLayoutModel::onRowsInserted);
         connect(source, &QAbstractItemModel::rowsAboutToBeRemoved, this, &FormLayoutModel::onRowsAboutToBeRemoved);
         connect(source, &QAbstractItemModel::rowsRemoved, this, &FormLayoutModel::onRowsRemoved);
-        connect(model, &AppModel::groupingDisabledChanged, this, &FormLayoutModel::rebuild);
+        connect(model, &AppModel::groupingDisabledChanged, this, [this] {
+            if (m_active)
+                rebuild();
+        });
         connect(model, &AppModel::revealFinished, this,
                 [this](const QUuid &id) { emit revealFinished(id.toString(QUuid::WithoutBraces)); });
     }
     rebuild();
+}
+
+void FormLayoutModel::setActive(bool active)
+{
+    if (m_active == active)
+        return;
+    m_active = active;
+    rebuild();
+    emit activeChanged();
 }
 
 // ---- Building ------------------------------------------------------------------------------
@@ -378,6 +391,8 @@ void FormLayoutModel::cardChanged(qsizetype item, const QList<int> &roles)
 
 void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
 {
+    if (!m_active)
+        return;
     const EntryListModel *source = rows();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         const EditableEnvEntry &entry = source->entries()[row];
@@ -401,6 +416,8 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
 
 void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
 {
+    if (!m_active)
+        return;
     const EntryListModel *source = rows();
     const QUuid previousLast = m_lastEntryID;
     m_lastEntryID = source->entries().last().id;
@@ -417,6 +434,8 @@ void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
 
 void FormLayoutModel::onRowsAboutToBeRemoved(const QModelIndex &, int first, int last)
 {
+    if (!m_active)
+        return;
     const EntryListModel *source = rows();
     for (int row = first; row <= last; ++row) {
         const QUuid id = source->entries()[row].id;
@@ -428,6 +447,8 @@ void FormLayoutModel::onRowsAboutToBeRemoved(const QModelIndex &, int first, int
 
 void FormLayoutModel::onRowsRemoved()
 {
+    if (!m_active)
+        return;
     const EntryListModel *source = rows();
     const QUuid previousLast = m_lastEntryID;
     m_lastEntryID = source->entries().isEmpty() ? QUuid() : source->entries().last().id;

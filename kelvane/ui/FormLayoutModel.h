@@ -25,6 +25,9 @@ class FormLayoutModel : public QAbstractListModel
     QML_ELEMENT
     QML_UNCREATABLE("ContentViewState.form holds the window's form.")
     Q_PROPERTY(int count READ count NOTIFY countChanged)
+    // While the form is not shown the list stays empty and follows nothing (a raw-text keystroke
+    // re-parses the file; the form is laid out again when it is shown).
+    Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterChanged)
     Q_PROPERTY(int matchCount READ matchCount NOTIFY filterChanged)
     Q_PROPERTY(QString pendingUnlockID READ pendingUnlockID NOTIFY pendingChanged)
@@ -64,6 +67,8 @@ public:
     explicit FormLayoutModel(QObject *parent = nullptr);
 
     void setAppModel(AppModel *model);
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
 
     int count() const { return int(m_items.size()); }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -109,6 +114,7 @@ public:
 
 signals:
     void countChanged();
+    void activeChanged();
     void filterChanged();
     void pendingChanged();
     // A decryption the form asked for has been applied (or has failed).
@@ -140,7 +146,7 @@ private:
         QString value;
     };
 
-    const EntryListModel *rows() const { return m_model ? m_model->entryModel() : nullptr; }
+    const EntryListModel *rows() const { return m_model && m_active ? m_model->entryModel() : nullptr; }
     void rebuild();
     void buildGroups();
     // The group the entry's card belongs in.
@@ -172,6 +178,7 @@ private:
     QString bulletsOr(const EditableEnvEntry &entry) const;
 
     QPointer<AppModel> m_model;
+    bool m_active = true;
     QList<Group> m_groups;
     QList<Item> m_items;
     QHash<QUuid, Place> m_places;

@@ -34,7 +34,6 @@ TestCase {
     function load(text) {
         workspace.updateRawText(text)
         tryVerify(() => !workspace.isSaving, 5000)
-        waitForRendering(window.contentItem)
     }
     function form() {
         return findChild(window, "formMode")
