@@ -108,6 +108,11 @@ Item {
     property string revealing
     Connections {
         target: form.layout
+        // A new layout (another file, the grouping switch, the filter) starts at the top, once
+        // the cards have their heights.
+        function onModelReset() {
+            Qt.callLater(() => list.positionViewAtBeginning())
+        }
         // After a decryption: the value field, the caret at the end, nothing selected.
         function onRevealFinished(entryID) {
             if (entryID !== form.revealing)
@@ -260,7 +265,8 @@ Item {
                 }
                 DelegateChoice {
                     roleValue: "description"
-                    ColumnLayout {
+                    // 4 under its header (the list puts 12 between items).
+                    Item {
                         id: description
                         required property string sectionID
                         required property string description
@@ -270,40 +276,34 @@ Item {
                         readonly property bool collapsed: descriptionIsLong && !descriptionExpanded
                         x: 16
                         width: ListView.view.width - 32
-                        spacing: 2
-                        RowLayout {
-                            Layout.fillWidth: true
-                            spacing: 4
-                            Label {
-                                Layout.fillWidth: !description.collapsed
-                                text: description.collapsed ? description.descriptionFirstLine + " ..." : description.description
-                                wrapMode: Text.Wrap
-                                font.pixelSize: 11
-                                color: description.palette.placeholderText
+                        height: lines.implicitHeight - 8
+                        ColumnLayout {
+                            id: lines
+                            y: -8
+                            width: parent.width
+                            spacing: 2
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: 6
+                                Label {
+                                    Layout.fillWidth: !description.collapsed
+                                    text: description.collapsed ? description.descriptionFirstLine + " ..." : description.description
+                                    wrapMode: Text.Wrap
+                                    font.pixelSize: 11
+                                    color: description.palette.placeholderText
+                                }
+                                LinkButton {
+                                    visible: description.collapsed
+                                    text: qsTr("more")
+                                    onClicked: form.layout.setDescriptionExpanded(description.sectionID, true)
+                                }
+                                Item { visible: description.collapsed; Layout.fillWidth: true }
                             }
-                            Button {
-                                visible: description.collapsed
-                                flat: true
-                                padding: 0
-                                text: qsTr("more")
-                                font.pixelSize: 11
-                                font.weight: Font.Medium
-                                palette.buttonText: description.palette.highlight
-                                Accessible.onPressAction: clicked()
-                                onClicked: form.layout.setDescriptionExpanded(description.sectionID, true)
+                            LinkButton {
+                                visible: description.descriptionIsLong && description.descriptionExpanded
+                                text: qsTr("less")
+                                onClicked: form.layout.setDescriptionExpanded(description.sectionID, false)
                             }
-                            Item { visible: description.collapsed; Layout.fillWidth: true }
-                        }
-                        Button {
-                            visible: description.descriptionIsLong && description.descriptionExpanded
-                            flat: true
-                            padding: 0
-                            text: qsTr("less")
-                            font.pixelSize: 11
-                            font.weight: Font.Medium
-                            palette.buttonText: description.palette.highlight
-                            Accessible.onPressAction: clicked()
-                            onClicked: form.layout.setDescriptionExpanded(description.sectionID, false)
                         }
                     }
                 }

@@ -256,6 +256,15 @@ TestCase {
         window.visible = true
     }
 
+    function test_13_aNewFileStartsAtTheTop() {
+        let text = "# Top\n"
+        for (let i = 0; i < 40; ++i)
+            text += "K" + i + "=" + i + "\n"
+        load(text)
+        const list = form().list
+        tryVerify(() => list.indexAt(40, list.contentY + 20) === 0)
+    }
+
     function test_11_accessibleNames() {
         load("DATABASE_URL=x\n")
         const c = card("DATABASE_URL")
