@@ -251,29 +251,52 @@ void FormLayoutModel::noteStructureChanged()
     cardChanged(m_lastEntryID, {ExtraSpaceAboveRole});
 }
 
+qsizetype FormLayoutModel::showHeader(int group)
+{
+    const Group &g = m_groups[group];
+    if (g.cards > 0 || g.type == GroupType::rest)
+        return 0;
+    const qsizetype at = headerOf(group);
+    const qsizetype rows = g.description.isEmpty() ? 1 : 2;
+    beginInsertRows(QModelIndex(), int(at), int(at + rows - 1));
+    m_items.insert(at, {Kind::header, group, g.sectionID});
+    if (rows == 2)
+        m_items.insert(at + 1, {Kind::description, group, g.sectionID});
+    endInsertRows();
+    return rows;
+}
+
+void FormLayoutModel::hideHeaderIfEmpty(int group)
+{
+    const Group &g = m_groups[group];
+    if (g.cards > 0 || g.type == GroupType::rest)
+        return;
+    const qsizetype at = headerOf(group);
+    const qsizetype rows = g.description.isEmpty() ? 1 : 2;
+    beginRemoveRows(QModelIndex(), int(at), int(at + rows - 1));
+    m_items.remove(at, rows);
+    endRemoveRows();
+}
+
+void FormLayoutModel::countMatch(int change)
+{
+    if (m_filter.isEmpty())
+        return;
+    m_matchCount += change;
+    emit filterChanged();
+}
+
 void FormLayoutModel::insertCard(const EditableEnvEntry &entry, qsizetype sourceRow)
 {
     const int group = groupFor(entry);
-    Group &g = m_groups[group];
-    if (g.cards == 0 && g.type != GroupType::rest) {
-        const qsizetype at = headerOf(group);
-        const int extra = g.description.isEmpty() ? 0 : 1;
-        beginInsertRows(QModelIndex(), int(at), int(at + extra));
-        m_items.insert(at, {Kind::header, group, g.sectionID});
-        if (extra)
-            m_items.insert(at + 1, {Kind::description, group, g.sectionID});
-        endInsertRows();
-    }
+    showHeader(group);
     const qsizetype at = insertionPoint(group, entry, sourceRow);
     beginInsertRows(QModelIndex(), int(at), int(at));
     m_items.insert(at, {Kind::card, group, entry.id});
-    ++g.cards;
+    ++m_groups[group].cards;
     m_itemIndexStale = true;
     endInsertRows();
-    if (!m_filter.isEmpty()) {
-        ++m_matchCount;
-        emit filterChanged();
-    }
+    countMatch(1);
 }
 
 void FormLayoutModel::removeCard(qsizetype item)
@@ -281,38 +304,19 @@ void FormLayoutModel::removeCard(qsizetype item)
     const int group = m_items[item].group;
     beginRemoveRows(QModelIndex(), int(item), int(item));
     m_items.removeAt(item);
+    --m_groups[group].cards;
     m_itemIndexStale = true;
     endRemoveRows();
-    Group &g = m_groups[group];
-    if (--g.cards == 0 && g.type != GroupType::rest) {
-        const qsizetype at = headerOf(group);
-        const int extra = g.description.isEmpty() ? 0 : 1;
-        beginRemoveRows(QModelIndex(), int(at), int(at + extra));
-        m_items.remove(at, 1 + extra);
-        endRemoveRows();
-    }
-    if (!m_filter.isEmpty()) {
-        --m_matchCount;
-        emit filterChanged();
-    }
+    hideHeaderIfEmpty(group);
+    countMatch(-1);
 }
 
 void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow)
 {
     const int from = m_items[item].group;
     const int to = groupFor(entry);
-    Group &target = m_groups[to];
-    if (target.cards == 0 && target.type != GroupType::rest) {
-        const qsizetype at = headerOf(to);
-        const int extra = target.description.isEmpty() ? 0 : 1;
-        beginInsertRows(QModelIndex(), int(at), int(at + extra));
-        m_items.insert(at, {Kind::header, to, target.sectionID});
-        if (extra)
-            m_items.insert(at + 1, {Kind::description, to, target.sectionID});
-        endInsertRows();
-        if (at <= item)
-            item += 1 + extra;
-    }
+    if (const qsizetype added = showHeader(to); added > 0 && headerOf(to) <= item)
+        item += added;
     // The card moves (its delegate, with the focus it holds, goes along). Next to its new group
     // already, only its group changes.
     const qsizetype destination = insertionPoint(to, entry, sourceRow);
@@ -324,16 +328,10 @@ void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qs
         endMoveRows();
     }
     m_items[item].group = to;
-    ++target.cards;
+    ++m_groups[to].cards;
+    --m_groups[from].cards;
     m_itemIndexStale = true;
-    Group &source = m_groups[from];
-    if (--source.cards == 0 && source.type != GroupType::rest) {
-        const qsizetype at = headerOf(from);
-        const int extra = source.description.isEmpty() ? 0 : 1;
-        beginRemoveRows(QModelIndex(), int(at), int(at + extra));
-        m_items.remove(at, 1 + extra);
-        endRemoveRows();
-    }
+    hideHeaderIfEmpty(from);
     noteStructureChanged();
 }
 

@@ -159,6 +159,10 @@ private:
     std::pair<qsizetype, qsizetype> sortKey(const QUuid &id, qsizetype sourceRow) const;
     qsizetype itemOf(const QUuid &entryID) const;
     qsizetype headerOf(int group) const;
+    // The group's header (and description) when its first card comes; how many items that added.
+    qsizetype showHeader(int group);
+    void hideHeaderIfEmpty(int group);
+    void countMatch(int change);
     void insertCard(const EditableEnvEntry &entry, qsizetype sourceRow);
     void removeCard(qsizetype item);
     void moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow);
