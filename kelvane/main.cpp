@@ -1,13 +1,16 @@
-// Kelvane, the desktop program: the application object, the one AppModel, the installer's
-// controller and the window. Everything else lives in the libraries.
+// Kelvane, the desktop program: the application object, the one instance per session, the one
+// AppModel, the installer's controller and the window. Everything else lives in the libraries.
+#include "app/SingleInstance.h"
 #include "skills/SkillsInstallController.h"
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
 #include "workspace/AppModel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
+#include <QQuickWindow>
 #include <QQuickStyle>
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
@@ -31,16 +34,26 @@ int main(int argc, char *argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Kelvane"));
     QGuiApplication::setApplicationName(QStringLiteral("Kelvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kelvane.app"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+
+    // Absolute, so the running instance reads them as this launch meant them.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFileInfo(Paths::decode(argv[i])).absoluteFilePath();
+
+    // Kelvane already runs in this session: it opens the paths and comes to the front.
+    SingleInstance instance(SingleInstance::defaultSocketPath());
+    if (instance.handOver(arguments))
+        return EXIT_SUCCESS;
+    if (!instance.listen())
+        std::fprintf(stderr, "kelvane: other launches cannot hand files to this window (%s cannot be made).\n",
+                     qPrintable(instance.socketPath()));
 
     QSettings settings;
     NoUsageEvents events;
     AppModel model({&settings, nullptr, &events, QString()});
     SkillsInstallController controller(&events, QDir::homePath());
-
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i)
-        arguments << Paths::decode(argv[i]);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -50,5 +63,14 @@ int main(int argc, char *argv[])
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(EXIT_FAILURE); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));
+    QObject::connect(&instance, &SingleInstance::pathsReceived, &model, [&](const QStringList &paths) {
+        for (const QString &path : paths)
+            model.importPath(path, QStringLiteral("drag_drop"));
+        if (auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().value(0))) {
+            window->show();
+            window->raise();
+            window->requestActivate();
+        }
+    });
     return app.exec();
 }

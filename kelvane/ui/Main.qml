@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import QtQuick.Dialogs
 import Kelvane.Ui
 
 // The main window: the sidebar and the detail column (file tabs over the editor area), the
@@ -40,6 +41,131 @@ ApplicationWindow {
         requestActivate()
         appModel.processLaunchArguments(launchArguments)
     }
+
+    // Everything a user reaches by keyboard; Command becomes Ctrl.
+    menuBar: MenuBar {
+        Menu {
+            title: qsTr("&File")
+            Action {
+                text: qsTr("Add New Key")
+                shortcut: StandardKey.New
+                onTriggered: window.addNewKey()
+            }
+            MenuSeparator {}
+            Action {
+                text: qsTr("Open Project Folder...")
+                shortcut: StandardKey.Open
+                onTriggered: sidebarView.chooseProjectFolder()
+            }
+            Action {
+                text: qsTr("Open .env File...")
+                shortcut: "Ctrl+Shift+O"
+                onTriggered: envFileDialog.open()
+            }
+            MenuSeparator {}
+            Action {
+                text: qsTr("Refresh Current Project")
+                shortcut: "Ctrl+R"
+                onTriggered: window.appModel.refreshSelectedProject()
+            }
+            MenuSeparator {}
+            Action {
+                text: qsTr("Quit")
+                shortcut: StandardKey.Quit
+                onTriggered: window.close()
+            }
+        }
+        Menu {
+            title: qsTr("&Edit")
+            // The form's undo is the document's; the text editor has its own.
+            Action {
+                text: qsTr("Undo")
+                enabled: window.viewState.editorMode === ContentViewState.Text || window.appModel.canUndo
+                onTriggered: window.viewState.editorMode === ContentViewState.Text ? editorArea.textEditor.editor.undo()
+                                                                                  : editorArea.formEditor.undo()
+            }
+            Action {
+                text: qsTr("Redo")
+                enabled: window.viewState.editorMode === ContentViewState.Text || window.appModel.canRedo
+                onTriggered: window.viewState.editorMode === ContentViewState.Text ? editorArea.textEditor.editor.redo()
+                                                                                  : editorArea.formEditor.redo()
+            }
+            MenuSeparator {}
+            Action {
+                text: qsTr("Cut")
+                onTriggered: window.editFocused("cut")
+            }
+            Action {
+                text: qsTr("Copy")
+                onTriggered: window.editFocused("copy")
+            }
+            Action {
+                text: qsTr("Paste")
+                onTriggered: window.editFocused("paste")
+            }
+            Action {
+                text: qsTr("Select All")
+                onTriggered: window.editFocused("selectAll")
+            }
+            MenuSeparator {}
+            Action {
+                text: qsTr("Find")
+                enabled: window.appModel.hasSelectedFile
+                onTriggered: window.find()
+            }
+        }
+        Menu {
+            title: qsTr("&Help")
+            Action {
+                text: qsTr("About Kelvane")
+                onTriggered: aboutDialog.open()
+            }
+        }
+    }
+
+    // The menu's clipboard items act on the focused text field.
+    function editFocused(operation) {
+        const item = window.activeFocusItem
+        if (item && typeof item[operation] === "function")
+            item[operation]()
+    }
+
+    FileDialog {
+        id: envFileDialog
+        title: qsTr("Open .env File")
+        fileMode: FileDialog.OpenFile
+        onAccepted: window.appModel.chooseEnvFile(selectedFile)
+    }
+
+    Dialog {
+        id: aboutDialog
+        objectName: "aboutDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: 380
+        title: qsTr("About Kelvane")
+        standardButtons: Dialog.Close
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: qsTr("Kelvane %1\nAn editor for .env files.").arg(Qt.application.version)
+        }
+    }
+
+    // Files and folders dropped onto the window are opened as from the file manager.
+    DropArea {
+        anchors.fill: parent
+        keys: ["text/uri-list"]
+        onDropped: drop => {
+            for (const url of drop.urls)
+                window.appModel.importUrl(url, "drag_drop")
+            drop.accept(Qt.CopyAction)
+        }
+    }
+
+    // Typing still waiting to reach the model is handed over before the window goes.
+    onClosing: editorArea.textEditor.commit()
 
     header: ToolBar {
         RowLayout {
@@ -154,14 +280,15 @@ ApplicationWindow {
     }
 
     // Find: the text's find bar, or the form's filter.
+    function find() {
+        if (viewState.editorMode === ContentViewState.Text)
+            editorArea.textEditor.openFind()
+        else
+            editorArea.formEditor.openFilter()
+    }
     Shortcut {
         sequences: [StandardKey.Find]
         enabled: window.appModel.hasSelectedFile
-        onActivated: {
-            if (viewState.editorMode === ContentViewState.Text)
-                editorArea.textEditor.openFind()
-            else
-                editorArea.formEditor.openFilter()
-        }
+        onActivated: window.find()
     }
 }

@@ -120,6 +120,10 @@ Pane {
         }
     }
 
+    // "Add Project" and the File menu's "Open Project Folder...".
+    function chooseProjectFolder() {
+        folderDialog.open()
+    }
     FolderDialog {
         id: folderDialog
         title: qsTr("Open Project Folder")

@@ -185,4 +185,39 @@ TestCase {
         compare(failed, 1)
         installer.dismissSession()
     }
+
+    function test_7_menusAndShortcuts() {
+        const bar = window.menuBar
+        const titles = []
+        for (let i = 0; i < bar.count; ++i)
+            titles.push(bar.menuAt(i).title)
+        compare(titles, ["&File", "&Edit", "&Help"])
+        const file = bar.menuAt(0)
+        const items = []
+        for (let i = 0; i < file.count; ++i) {
+            const item = file.itemAt(i)
+            if (item.action)
+                items.push(item.action.text + " " + item.action.shortcut)
+        }
+        compare(items, ["Add New Key " + StandardKey.New, "Open Project Folder... " + StandardKey.Open,
+                        "Open .env File... Ctrl+Shift+O", "Refresh Current Project Ctrl+R", "Quit " + StandardKey.Quit])
+
+        // Ctrl+N from the text: the form, the blank row's key field.
+        window.viewState.editorMode = ContentViewState.Text
+        window.requestActivate()
+        keySequence(StandardKey.New)
+        tryCompare(window.viewState, "editorMode", ContentViewState.Form)
+        tryVerify(() => window.activeFocusItem && window.activeFocusItem.Accessible.name === "Key of new entry")
+
+        // Ctrl+R reloads the open file from disk.
+        const before = workspace.rawText
+        keySequence("Ctrl+R")
+        compare(workspace.rawText, before)
+
+        // Help, About: the version.
+        const about = find("aboutDialog")
+        bar.menuAt(2).itemAt(0).action.trigger()
+        tryVerify(() => about.opened)
+        about.close()
+    }
 }
