@@ -6,6 +6,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
+#include <QKeySequence>
 #include <QUrl>
 
 using namespace Qt::StringLiterals;
@@ -368,4 +369,12 @@ void ContentViewState::showFolder(const QString &path)
 void ContentViewState::showFile(const QString &path)
 {
     askFileManager(u"ShowItems"_s, path, Paths::parent(path).toString());
+}
+
+QString ContentViewState::shortcutText(const QVariant &shortcut)
+{
+    const QKeySequence sequence = shortcut.typeId() == QMetaType::QString
+            ? QKeySequence(shortcut.toString())
+            : QKeySequence(QKeySequence::StandardKey(shortcut.toInt()));
+    return sequence.toString(QKeySequence::NativeText);
 }

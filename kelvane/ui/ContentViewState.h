@@ -111,6 +111,9 @@ public:
     Q_INVOKABLE void confirmDelete();
     Q_INVOKABLE void cancelDelete();
 
+    // A menu item's shortcut as the desktop writes it ("Ctrl+Shift+O"); a standard key or a text.
+    Q_INVOKABLE static QString shortcutText(const QVariant &shortcut);
+
     // "Reveal in Finder": the folder or file shown in the desktop's file manager.
     Q_INVOKABLE static void showFolder(const QString &path);
     Q_INVOKABLE static void showFile(const QString &path);

@@ -311,18 +311,6 @@ Item {
         }
     }
 
-    // Ctrl+Z / Ctrl+Shift+Z with no field focused (a field handles them itself).
-    Shortcut {
-        sequences: [StandardKey.Undo]
-        enabled: form.visible && form.appModel.canUndo
-        onActivated: form.undo()
-    }
-    Shortcut {
-        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
-        enabled: form.visible && form.appModel.canRedo
-        onActivated: form.redo()
-    }
-
     ConfirmDialog {
         objectName: "unlockDialog"
         title: qsTr("Edit this key?")

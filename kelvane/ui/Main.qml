@@ -42,9 +42,34 @@ ApplicationWindow {
         appModel.processLaunchArguments(launchArguments)
     }
 
+    // A menu whose items show their shortcuts.
+    component ShortcutMenu: Menu {
+        id: shortcutMenu
+        required property ContentViewState windowState // writes the shortcuts
+        delegate: Component {
+            MenuItem {
+                id: menuItem
+                contentItem: RowLayout {
+                    spacing: 24
+                    Label {
+                        Layout.fillWidth: true
+                        text: menuItem.text
+                        color: menuItem.highlighted ? menuItem.palette.highlightedText : menuItem.palette.windowText
+                        opacity: menuItem.enabled ? 1 : 0.5
+                    }
+                    Label {
+                        text: menuItem.action ? shortcutMenu.windowState.shortcutText(menuItem.action.shortcut) : ""
+                        color: menuItem.highlighted ? menuItem.palette.highlightedText : menuItem.palette.placeholderText
+                    }
+                }
+            }
+        }
+    }
+
     // Everything a user reaches by keyboard; Command becomes Ctrl.
     menuBar: MenuBar {
-        Menu {
+        ShortcutMenu {
+            windowState: viewState
             title: qsTr("&File")
             Action {
                 text: qsTr("Add New Key")
@@ -75,17 +100,21 @@ ApplicationWindow {
                 onTriggered: window.close()
             }
         }
-        Menu {
+        ShortcutMenu {
+            windowState: viewState
             title: qsTr("&Edit")
-            // The form's undo is the document's; the text editor has its own.
+            // The form's undo is the document's; the text editor has its own. A focused field
+            // takes the clipboard and undo keys itself; these act when none has the focus.
             Action {
                 text: qsTr("Undo")
+                shortcut: StandardKey.Undo
                 enabled: window.viewState.editorMode === ContentViewState.Text || window.appModel.canUndo
                 onTriggered: window.viewState.editorMode === ContentViewState.Text ? editorArea.textEditor.editor.undo()
                                                                                   : editorArea.formEditor.undo()
             }
             Action {
                 text: qsTr("Redo")
+                shortcut: "Ctrl+Shift+Z"
                 enabled: window.viewState.editorMode === ContentViewState.Text || window.appModel.canRedo
                 onTriggered: window.viewState.editorMode === ContentViewState.Text ? editorArea.textEditor.editor.redo()
                                                                                   : editorArea.formEditor.redo()
@@ -93,28 +122,34 @@ ApplicationWindow {
             MenuSeparator {}
             Action {
                 text: qsTr("Cut")
+                shortcut: StandardKey.Cut
                 onTriggered: window.editFocused("cut")
             }
             Action {
                 text: qsTr("Copy")
+                shortcut: StandardKey.Copy
                 onTriggered: window.editFocused("copy")
             }
             Action {
                 text: qsTr("Paste")
+                shortcut: StandardKey.Paste
                 onTriggered: window.editFocused("paste")
             }
             Action {
                 text: qsTr("Select All")
+                shortcut: StandardKey.SelectAll
                 onTriggered: window.editFocused("selectAll")
             }
             MenuSeparator {}
             Action {
                 text: qsTr("Find")
+                shortcut: StandardKey.Find
                 enabled: window.appModel.hasSelectedFile
                 onTriggered: window.find()
             }
         }
-        Menu {
+        ShortcutMenu {
+            windowState: viewState
             title: qsTr("&Help")
             Action {
                 text: qsTr("About Kelvane")
@@ -285,10 +320,5 @@ ApplicationWindow {
             editorArea.textEditor.openFind()
         else
             editorArea.formEditor.openFilter()
-    }
-    Shortcut {
-        sequences: [StandardKey.Find]
-        enabled: window.appModel.hasSelectedFile
-        onActivated: window.find()
     }
 }
