@@ -1,5 +1,6 @@
 // Kelvane, the desktop program: the application object, the one instance per session, the one
 // AppModel, the installer's controller and the window. Everything else lives in the libraries.
+#include "app/AppPreferences.h"
 #include "app/SingleInstance.h"
 #include "skills/SkillsInstallController.h"
 #include "util/Paths.h"
@@ -51,6 +52,7 @@ int main(int argc, char *argv[])
                      qPrintable(instance.socketPath()));
 
     QSettings settings;
+    AppPreferences preferences(&settings);
     NoUsageEvents events;
     AppModel model({&settings, nullptr, &events, QString()});
     SkillsInstallController controller(&events, QDir::homePath());
@@ -59,7 +61,8 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
                                  {QStringLiteral("installController"), QVariant::fromValue(&controller)},
-                                 {QStringLiteral("launchArguments"), arguments}});
+                                 {QStringLiteral("launchArguments"), arguments},
+                                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(EXIT_FAILURE); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));

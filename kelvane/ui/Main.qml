@@ -12,6 +12,8 @@ ApplicationWindow {
     required property AppModel appModel
     required property SkillsInstallController installController
     required property var launchArguments
+    // The shell's preferences (the analytics switch of the settings window); none in tests.
+    property AppPreferences preferences: null
 
     property alias viewState: viewState
     property alias sidebar: sidebarView
@@ -95,6 +97,17 @@ ApplicationWindow {
             }
             MenuSeparator {}
             Action {
+                text: qsTr("Settings...")
+                shortcut: "Ctrl+,"
+                onTriggered: {
+                    settingsWindow.x = window.x + (window.width - settingsWindow.width) / 2
+                    settingsWindow.y = window.y + (window.height - settingsWindow.height) / 3
+                    settingsWindow.show()
+                    settingsWindow.raise()
+                    settingsWindow.requestActivate()
+                }
+            }
+            Action {
                 text: qsTr("Quit")
                 shortcut: StandardKey.Quit
                 onTriggered: window.close()
@@ -163,6 +176,15 @@ ApplicationWindow {
         const item = window.activeFocusItem
         if (item && typeof item[operation] === "function")
             item[operation]()
+    }
+
+    SettingsWindow {
+        id: settingsWindow
+        objectName: "settingsWindow"
+        appModel: window.appModel
+        preferences: window.preferences
+        transientParent: window
+        visible: false
     }
 
     FileDialog {

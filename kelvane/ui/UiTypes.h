@@ -4,6 +4,7 @@
 // The one AppModel and the controller are made by the program and handed to the window; the
 // list-model adapters are made by the views that show them.
 
+#include "app/AppPreferences.h"
 #include "skills/InstallReportsModel.h"
 #include "skills/SkillsInstallController.h"
 #include "workspace/AppModel.h"
@@ -51,4 +52,11 @@ struct InstallReportsModelForeign {
     QML_FOREIGN(InstallReportsModel)
     QML_NAMED_ELEMENT(InstallReportsModel)
     QML_UNCREATABLE("SkillsInstallController.reports holds the last run's reports.")
+};
+
+struct AppPreferencesForeign {
+    Q_GADGET
+    QML_FOREIGN(AppPreferences)
+    QML_NAMED_ELEMENT(AppPreferences)
+    QML_UNCREATABLE("The program reads the preferences and hands them to the window.")
 };

@@ -200,7 +200,8 @@ TestCase {
                 items.push(item.action.text + " " + item.action.shortcut)
         }
         compare(items, ["Add New Key " + StandardKey.New, "Open Project Folder... " + StandardKey.Open,
-                        "Open .env File... Ctrl+Shift+O", "Refresh Current Project Ctrl+R", "Quit " + StandardKey.Quit])
+                        "Open .env File... Ctrl+Shift+O", "Refresh Current Project Ctrl+R", "Settings... Ctrl+,",
+                        "Quit " + StandardKey.Quit])
 
         // Ctrl+N from the text: the form, the blank row's key field.
         window.viewState.editorMode = ContentViewState.Text
@@ -213,6 +214,18 @@ TestCase {
         const before = workspace.rawText
         keySequence("Ctrl+R")
         compare(workspace.rawText, before)
+
+        // Settings: the grouping switch is the model's.
+        const settings = find("settingsWindow")
+        keySequence("Ctrl+,")
+        tryVerify(() => settings.visible)
+        const grouping = findChild(settings.contentItem, "groupingSwitch")
+        compare(grouping.checked, workspace.groupingDisabled)
+        mouseClick(grouping)
+        compare(workspace.groupingDisabled, grouping.checked)
+        mouseClick(grouping)
+        verify(!workspace.groupingDisabled)
+        settings.close()
 
         // Help, About: the version.
         const about = find("aboutDialog")

@@ -1,0 +1,108 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// The settings window: grouping of the form, and what is shared about the program's use.
+ApplicationWindow {
+    id: settings
+    required property AppModel appModel
+    property AppPreferences preferences: null
+    property bool advancedExpanded: false
+
+    title: qsTr("Settings")
+    width: 460
+    height: 260
+    minimumWidth: 460
+    maximumWidth: 460
+    minimumHeight: 260
+    maximumHeight: 260
+    flags: Qt.Dialog
+
+    header: TabBar {
+        id: tabs
+        TabButton {
+            text: qsTr("Settings")
+            icon.source: "icons/gearshape.svg"
+            Accessible.onPressAction: { checked = true; clicked() }
+        }
+        TabButton {
+            text: qsTr("Privacy")
+            icon.source: "icons/lock.shield.svg"
+            Accessible.onPressAction: { checked = true; clicked() }
+        }
+    }
+
+    StackLayout {
+        anchors.fill: parent
+        anchors.margins: 20
+        currentIndex: tabs.currentIndex
+
+        ColumnLayout {
+            spacing: 14
+            Switch {
+                objectName: "groupingSwitch"
+                text: qsTr("Disable grouping")
+                checked: settings.appModel.groupingDisabled
+                onToggled: settings.appModel.groupingDisabled = checked
+            }
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Treat comments as section headers to group the form. When off, every key shows as a single list.")
+                wrapMode: Text.Wrap
+                font.pixelSize: 11
+                color: settings.palette.placeholderText
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        ColumnLayout {
+            spacing: 16
+            LinkButton {
+                visible: settings.privacyPolicyUrl !== ""
+                text: qsTr("Privacy Policy")
+                font.pixelSize: 13
+                onClicked: Qt.openUrlExternally(settings.privacyPolicyUrl)
+            }
+            LinkButton {
+                visible: settings.termsUrl !== ""
+                text: qsTr("Terms of Service")
+                font.pixelSize: 13
+                onClicked: Qt.openUrlExternally(settings.termsUrl)
+            }
+            Button {
+                objectName: "advancedToggle"
+                flat: true
+                text: (settings.advancedExpanded ? "▾ " : "▸ ") + qsTr("Advanced")
+                onClicked: settings.advancedExpanded = !settings.advancedExpanded
+                Accessible.name: qsTr("Advanced")
+                Accessible.onPressAction: clicked()
+            }
+            ColumnLayout {
+                visible: settings.advancedExpanded
+                Layout.topMargin: 4 - 16
+                Layout.leftMargin: 16
+                spacing: 12
+                CheckBox {
+                    objectName: "analyticsCheckBox"
+                    text: qsTr("Share anonymous usage statistics")
+                    enabled: settings.preferences !== null
+                    checked: settings.preferences ? settings.preferences.analyticsEnabled : false
+                    onToggled: settings.preferences.analyticsEnabled = checked
+                }
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Kelvane's crash reporter follows this setting too; a change reaches it at the next launch of Kelvane.")
+                    wrapMode: Text.Wrap
+                    font.pixelSize: 11
+                    color: settings.palette.placeholderText
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+    }
+
+    // Where the two links lead: build settings of a packaged release (none in a plain build).
+    property string privacyPolicyUrl: ""
+    property string termsUrl: ""
+}
