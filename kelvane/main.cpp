@@ -16,6 +16,9 @@
 #include <QSettings>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -23,6 +26,11 @@ Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
 
 int main(int argc, char *argv[])
 {
+    // The process holds decrypted secrets: no core file, and no other process of the user may
+    // attach to it or read its memory.
+    const rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     SignalCleanup::install();
     // Without a display Qt would abort with a long message about platform plugins.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")

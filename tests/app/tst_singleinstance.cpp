@@ -1,5 +1,5 @@
-// One Kelvane per session, with real processes: a second launch hands its paths to the running
-// window and ends; a socket left by a killed instance is replaced.
+// The running program, as real processes: a second launch hands its paths to the running window
+// and ends; a socket left by a killed instance is replaced; the process keeps no core file.
 #include "common/TestEnvironment.h"
 #include "util/FileIO.h"
 
@@ -22,6 +22,7 @@ private slots:
     void cleanup();
     void secondLaunchHandsOver();
     void staleSocketIsReplaced();
+    void noCoreFile();
 
 private:
     QString path(const QString &relative) const { return TestEnvironment::root() + u"/work/"_s + relative; }
@@ -104,6 +105,18 @@ void TestSingleInstance::staleSocketIsReplaced()
     QVERIFY(third->waitForFinished(10000));
     QCOMPARE(third->exitCode(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(persistedProjects().contains(path(u"three"_s)), 10000);
+}
+
+void TestSingleInstance::noCoreFile()
+{
+    m_running.push_back(start({path(u"one"_s)}));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(socketPath()), 10000);
+    QFile limits(u"/proc/%1/limits"_s.arg(m_running.front()->processId()));
+    QVERIFY(limits.open(QIODevice::ReadOnly));
+    const QByteArray text = limits.readAll();
+    const qsizetype at = text.indexOf("Max core file size");
+    QVERIFY(at >= 0);
+    QCOMPARE(text.mid(at).split('\n').first().simplified(), QByteArray("Max core file size 0 0 bytes"));
 }
 
 KELVANE_TEST_MAIN(TestSingleInstance)
