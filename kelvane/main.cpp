@@ -1,5 +1,6 @@
 // Kelvane, the desktop program: the application object, the one instance per session, the one
 // AppModel, the installer's controller and the window. Everything else lives in the libraries.
+#include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
 #include "app/SingleInstance.h"
 #include "skills/SkillsInstallController.h"
@@ -8,12 +9,14 @@
 #include "workspace/AppModel.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QQuickStyle>
 #include <QSettings>
+#include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <sys/prctl.h>
@@ -59,18 +62,28 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "kelvane: other launches cannot hand files to this window (%s cannot be made).\n",
                      qPrintable(instance.socketPath()));
 
+    // Usage statistics: the preference (true on the first launch), the installation's identity,
+    // opted out when the user said no. Without a service given at build time nothing is sent.
     QSettings settings;
     AppPreferences preferences(&settings);
-    NoUsageEvents events;
-    AppModel model({&settings, nullptr, &events, QString()});
-    SkillsInstallController controller(&events, QDir::homePath());
+    AnalyticsClient analytics({QUrl(QStringLiteral(KELVANE_ANALYTICS_ENDPOINT)), QStringLiteral(KELVANE_ANALYTICS_KEY)});
+    analytics.identify(preferences.distinctID(),
+                       AppPreferences::personProperties(QStringLiteral(KELVANE_VERSION), QStringLiteral(KELVANE_BUILD_NUMBER)));
+    if (!preferences.analyticsEnabled())
+        analytics.optOut();
+    QObject::connect(&preferences, &AppPreferences::analyticsEnabledChanged, &analytics,
+                     [&] { preferences.analyticsEnabled() ? analytics.optIn() : analytics.optOut(); });
+
+    AppModel model({&settings, nullptr, &analytics, QString()});
+    SkillsInstallController controller(&analytics, QDir::homePath());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.setInitialProperties({{QStringLiteral("appModel"), QVariant::fromValue(&model)},
                                  {QStringLiteral("installController"), QVariant::fromValue(&controller)},
                                  {QStringLiteral("launchArguments"), arguments},
-                                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)}});
+                                 {QStringLiteral("preferences"), QVariant::fromValue(&preferences)},
+                                 {QStringLiteral("analytics"), QVariant::fromValue(&analytics)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(EXIT_FAILURE); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));
@@ -83,5 +96,14 @@ int main(int argc, char *argv[])
             window->requestActivate();
         }
     });
-    return app.exec();
+    const int status = app.exec();
+    // What is queued is sent now, waiting a moment at most.
+    if (analytics.queuedCount() > 0) {
+        QEventLoop sending;
+        QObject::connect(&analytics, &AnalyticsClient::batchSent, &sending, &QEventLoop::quit);
+        QTimer::singleShot(2000, &sending, &QEventLoop::quit);
+        analytics.flush();
+        sending.exec();
+    }
+    return status;
 }

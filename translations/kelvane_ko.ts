@@ -5,114 +5,114 @@
     <name>AppModel</name>
     <message>
         <source>Add a project folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 폴더를 추가하세요.</translation>
     </message>
     <message>
         <source>Only folders and files on this computer can be opened: </source>
-        <translation type="unfinished"></translation>
+        <translation>이 컴퓨터에 있는 폴더와 파일만 열 수 있습니다: </translation>
     </message>
     <message>
         <source>File or folder not found: </source>
-        <translation type="unfinished"></translation>
+        <translation>파일 또는 폴더를 찾을 수 없습니다: </translation>
     </message>
     <message>
         <source>Please select a project.</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트를 선택하세요.</translation>
     </message>
     <message>
         <source>Kelvane cannot read this folder.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelvane에서 이 폴더를 읽을 수 없습니다.</translation>
     </message>
     <message>
         <source>This folder has no .env file to edit.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 폴더에는 편집할 .env 파일이 없습니다.</translation>
     </message>
     <message>
         <source>Please select a file.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 선택하세요.</translation>
     </message>
     <message>
         <source>Failed to read file: </source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 읽지 못했습니다: </translation>
     </message>
     <message>
         <source>Read failed</source>
-        <translation type="unfinished"></translation>
+        <translation>읽기 실패</translation>
     </message>
     <message>
         <source>Autosave is enabled.</source>
-        <translation type="unfinished"></translation>
+        <translation>자동 저장이 켜져 있습니다.</translation>
     </message>
     <message>
         <source>Select a project first.</source>
-        <translation type="unfinished"></translation>
+        <translation>먼저 프로젝트를 선택하세요.</translation>
     </message>
     <message>
         <source>Decryption failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>복호화 실패: </translation>
     </message>
     <message>
         <source>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</source>
-        <translation type="unfinished"></translation>
+        <translation>다른 프로그램이 파일을 변경했습니다. 마지막 편집 내용은 저장되지 않았으며 파일을 다시 불러왔습니다.</translation>
     </message>
     <message>
         <source>The file name must start with `.env`.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름은 `.env`로 시작해야 합니다.</translation>
     </message>
     <message>
         <source>The file name cannot contain `/`.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름에는 `/`를 넣을 수 없습니다.</translation>
     </message>
     <message>
         <source>The directory `</source>
-        <translation type="unfinished"></translation>
+        <translation>디렉터리 `</translation>
     </message>
     <message>
         <source>` does not exist in this project.</source>
-        <translation type="unfinished"></translation>
+        <translation>`이(가) 이 프로젝트에 없습니다.</translation>
     </message>
     <message>
         <source>A file with the same name already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>같은 이름의 파일이 이미 있습니다.</translation>
     </message>
     <message>
         <source>Failed to create new file: </source>
-        <translation type="unfinished"></translation>
+        <translation>새 파일을 만들지 못했습니다: </translation>
     </message>
     <message>
         <source>Please enter a file name.</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 이름을 입력하세요.</translation>
     </message>
     <message>
         <source>Failed to duplicate file: </source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 복제하지 못했습니다: </translation>
     </message>
     <message>
         <source>Failed to delete file: </source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 삭제하지 못했습니다: </translation>
     </message>
 </context>
 <context>
     <name>Autosaver</name>
     <message>
         <source>Autosave failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>자동 저장 실패: </translation>
     </message>
     <message>
         <source>Saving...</source>
-        <translation type="unfinished"></translation>
+        <translation>저장 중...</translation>
     </message>
     <message>
         <source>Save failed</source>
-        <translation type="unfinished"></translation>
+        <translation>저장 실패</translation>
     </message>
     <message>
         <source>Autosaved · </source>
-        <translation type="unfinished"></translation>
+        <translation>자동 저장됨 · </translation>
     </message>
     <message>
         <source>The file could not be put back as it was: </source>
-        <translation type="unfinished"></translation>
+        <translation>파일을 원래대로 되돌리지 못했습니다: </translation>
     </message>
 </context>
 <context>
@@ -140,781 +140,865 @@ Commands:
 Options:
   -h, --help                 show this help and exit
 </source>
-        <translation type="unfinished"></translation>
+        <translation>사용법: kelvane-cli COMMAND ARGUMENTS
+
+명령:
+  parse FILE                 파싱한 .env 파일을 JSON으로 출력
+  render FILE                Kelvane이 다시 쓰는 형태 그대로 파일을 출력
+  scan DIR                   프로젝트 폴더에서 찾은 env 파일을 JSON으로 출력
+  watch DIR [--seconds N]    폴더의 변경 사항을 묶음마다 JSON 한 줄로 출력,
+                             N초 동안 실행 (기본값: 중단할 때까지)
+  keys FILE [--json]         파일의 키와 상태를 나열 (값은 출력하지 않음)
+  set FILE KEY (VALUE | --stdin) [--encrypt] [--dotenvx PATH]
+                             KEY를 VALUE로 설정하고 백업과 함께 저장 (항목이
+                             암호화되어 있거나 --encrypt를 주면 다시 암호화),
+                             -로 시작하는 VALUE 앞에는 --를 붙이세요.
+                             --stdin은 표준 입력에서 VALUE를 읽습니다 (마지막
+                             줄바꿈 하나는 제거): 명령줄의 VALUE는 명령이 실행되는
+                             동안 이 컴퓨터의 모든 사용자에게 보입니다
+  install-guardrails [--project DIR]... [--home DIR] [--json]
+                             AI 코딩 도구에 .env 규칙을 설치
+
+옵션:
+  -h, --help                 이 도움말을 보여 주고 종료
+</translation>
     </message>
     <message>
         <source>kelvane-cli: cannot write the output: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: 출력을 쓸 수 없습니다: %1
+</translation>
     </message>
     <message>
         <source>kelvane-cli: cannot read %1: %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: %1을(를) 읽을 수 없습니다: %2
+</translation>
     </message>
     <message>
         <source>kelvane-cli: cannot %1 %2: %3
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: %2에 대해 %1 명령을 실행할 수 없습니다: %3
+</translation>
     </message>
     <message>
         <source>kelvane-cli: cannot watch %1: inotify is not available
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: %1을(를) 감시할 수 없습니다: inotify를 사용할 수 없습니다
+</translation>
     </message>
     <message>
         <source>kelvane-cli: the key is empty
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: 키가 비어 있습니다
+</translation>
     </message>
     <message>
         <source>kelvane-cli: the key and the value must be valid UTF-8 text
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: 키와 값은 올바른 UTF-8 텍스트여야 합니다
+</translation>
     </message>
     <message>
         <source>kelvane-cli: not set: %1
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: 설정하지 못했습니다: %1
+</translation>
     </message>
     <message>
         <source>kelvane-cli: cannot write %1: %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: %1에 쓸 수 없습니다: %2
+</translation>
     </message>
     <message>
         <source>kelvane-cli: %1 could not be put back as it was: %2
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: %1을(를) 원래대로 되돌리지 못했습니다: %2
+</translation>
     </message>
     <message>
         <source>%1 set in %2 entries
 </source>
-        <translation type="unfinished"></translation>
+        <translation>항목 %2개에 %1을(를) 설정했습니다
+</translation>
     </message>
     <message>
         <source>&apos;%1&apos; needs a value</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos;에는 값이 필요합니다</translation>
     </message>
     <message>
         <source>unknown option &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>알 수 없는 옵션 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>no command given</source>
-        <translation type="unfinished"></translation>
+        <translation>명령이 지정되지 않았습니다</translation>
     </message>
     <message>
         <source>unknown command &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>알 수 없는 명령 &apos;%1&apos;</translation>
     </message>
     <message>
         <source>wrong number of arguments for &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos;의 인수 개수가 잘못되었습니다</translation>
     </message>
     <message>
         <source>&apos;%1&apos; does not belong to &apos;%2&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;%1&apos; 옵션은 &apos;%2&apos; 명령에 쓸 수 없습니다</translation>
     </message>
     <message>
         <source>&apos;--seconds&apos; needs a number of seconds from 0 to 3200000000, not &apos;%1&apos;</source>
-        <translation type="unfinished"></translation>
+        <translation>&apos;--seconds&apos;에는 &apos;%1&apos;이(가) 아니라 0에서 3200000000 사이의 초 수가 필요합니다</translation>
     </message>
     <message>
         <source>kelvane-cli: warning: cannot read %1, its files are not listed
 </source>
-        <translation type="unfinished"></translation>
+        <translation>kelvane-cli: 경고: %1을(를) 읽을 수 없어 그 안의 파일은 나열하지 않습니다
+</translation>
     </message>
     <message>
         <source>cannot read the value from standard input</source>
-        <translation type="unfinished"></translation>
+        <translation>표준 입력에서 값을 읽을 수 없습니다</translation>
     </message>
     <message>
         <source>the value on standard input is not valid UTF-8 text</source>
-        <translation type="unfinished"></translation>
+        <translation>표준 입력의 값이 올바른 UTF-8 텍스트가 아닙니다</translation>
     </message>
 </context>
 <context>
     <name>ConfirmDialog</name>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
 </context>
 <context>
     <name>ContentViewState</name>
     <message>
         <source>Really delete `</source>
-        <translation type="unfinished"></translation>
+        <translation>`</translation>
     </message>
     <message>
         <source>`? This action cannot be undone.</source>
-        <translation type="unfinished"></translation>
+        <translation>`을(를) 삭제하시겠습니까? 이 작업은 되돌릴 수 없습니다.</translation>
     </message>
 </context>
 <context>
     <name>DeleteDialog</name>
     <message>
         <source>Delete File</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 삭제</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제</translation>
     </message>
 </context>
 <context>
     <name>DirectoryDropdown</name>
     <message>
         <source>Folders</source>
-        <translation type="unfinished"></translation>
+        <translation>폴더</translation>
     </message>
 </context>
 <context>
     <name>DotenvxCLI</name>
     <message>
         <source>dotenvx exited with status %1 without a message.</source>
-        <translation type="unfinished"></translation>
+        <translation>dotenvx가 메시지 없이 상태 %1(으)로 종료되었습니다.</translation>
     </message>
     <message>
         <source>dotenvx cannot store a carriage return in a value.</source>
-        <translation type="unfinished"></translation>
+        <translation>dotenvx는 값에 캐리지 리턴을 저장할 수 없습니다.</translation>
     </message>
     <message>
         <source>dotenvx cannot store this value exactly: it has a single quote (&apos;) together with a line break, a &quot;#&quot; or a backslash before a quote.</source>
-        <translation type="unfinished"></translation>
+        <translation>dotenvx는 이 값을 그대로 저장할 수 없습니다: 작은따옴표(&apos;)와 함께 줄바꿈, &quot;#&quot; 또는 따옴표 앞의 백슬래시가 들어 있습니다.</translation>
     </message>
     <message>
         <source>dotenvx did not finish within %1 seconds and was stopped.</source>
-        <translation type="unfinished"></translation>
+        <translation>dotenvx가 %1초 안에 끝나지 않아 중지했습니다.</translation>
     </message>
     <message>
         <source>%1 is not a valid key name.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 올바른 키 이름이 아닙니다.</translation>
     </message>
     <message>
         <source>%1 is not in the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1이(가) 파일에 없습니다.</translation>
     </message>
     <message>
         <source>%1 is not encrypted.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 암호화되어 있지 않습니다.</translation>
     </message>
     <message>
         <source>The value of %1 is not a dotenvx ciphertext.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 값은 dotenvx 암호문이 아닙니다.</translation>
     </message>
     <message>
         <source>%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once first (dotenvx encrypt -f %1), then try again.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1에 아직 DOTENV_PUBLIC_KEY가 없습니다. 먼저 dotenvx로 파일을 한 번 암호화한 다음(dotenvx encrypt -f %1) 다시 시도하세요.</translation>
     </message>
 </context>
 <context>
     <name>DotenvxError</name>
     <message>
         <source>Decryption failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>복호화 실패: </translation>
     </message>
     <message>
         <source>Re-encryption failed: </source>
-        <translation type="unfinished"></translation>
+        <translation>재암호화 실패: </translation>
     </message>
     <message>
         <source>The value of </source>
-        <translation type="unfinished"></translation>
+        <translation>재암호화 후 파일에서 </translation>
     </message>
     <message>
         <source> was not found in the file after re-encryption.</source>
-        <translation type="unfinished"></translation>
+        <translation>의 값을 찾을 수 없습니다.</translation>
     </message>
     <message>
         <source>The dotenvx CLI was not found. Install it via `brew install dotenvx/brew/dotenvx` or similar.</source>
-        <translation type="unfinished"></translation>
+        <translation>dotenvx CLI를 찾을 수 없습니다. `brew install dotenvx/brew/dotenvx` 등으로 설치하세요.</translation>
     </message>
 </context>
 <context>
     <name>DuplicateSheet</name>
     <message>
         <source>Duplicate File</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 복제</translation>
     </message>
     <message>
         <source>Name of the copy</source>
-        <translation type="unfinished"></translation>
+        <translation>사본 이름</translation>
     </message>
     <message>
         <source>Exclude values</source>
-        <translation type="unfinished"></translation>
+        <translation>값 제외</translation>
     </message>
     <message>
         <source>Cancel</source>
-        <translation type="unfinished"></translation>
+        <translation>취소</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>복제</translation>
     </message>
 </context>
 <context>
     <name>EditorArea</name>
     <message>
         <source>Please add a project folder</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 폴더를 추가하세요</translation>
     </message>
     <message>
         <source>Use the Add Project button in the lower left to start editing `.env` files.</source>
-        <translation type="unfinished"></translation>
+        <translation>왼쪽 아래의 프로젝트 추가 버튼을 눌러 `.env` 파일 편집을 시작하세요.</translation>
     </message>
     <message>
         <source>No .env file</source>
-        <translation type="unfinished"></translation>
+        <translation>.env 파일 없음</translation>
     </message>
     <message>
         <source>Automatically shows files such as `.env`, `.env.local`, `.env.production` in the selected folder&apos;s root.</source>
-        <translation type="unfinished"></translation>
+        <translation>선택한 폴더의 최상위에 있는 `.env`, `.env.local`, `.env.production` 같은 파일을 자동으로 보여 줍니다.</translation>
     </message>
 </context>
 <context>
     <name>EntryCard</name>
     <message>
         <source>new entry</source>
-        <translation type="unfinished"></translation>
+        <translation>새 항목</translation>
     </message>
     <message>
         <source>KEY_NAME</source>
-        <translation type="unfinished"></translation>
+        <translation>KEY_NAME</translation>
     </message>
     <message>
         <source>Key of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 키</translation>
     </message>
     <message>
         <source>Uncomment to activate</source>
-        <translation type="unfinished"></translation>
+        <translation>주석을 해제하여 활성화</translation>
     </message>
     <message>
         <source>Hide</source>
-        <translation type="unfinished"></translation>
+        <translation>숨기기</translation>
     </message>
     <message>
         <source>Decrypt</source>
-        <translation type="unfinished"></translation>
+        <translation>복호화</translation>
     </message>
     <message>
         <source>Lock again</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 잠그기</translation>
     </message>
     <message>
         <source>Unlock to edit</source>
-        <translation type="unfinished"></translation>
+        <translation>잠금을 해제하여 편집</translation>
     </message>
     <message>
         <source>Enter value</source>
-        <translation type="unfinished"></translation>
+        <translation>값 입력</translation>
     </message>
     <message>
         <source>Value of %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1의 값</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제</translation>
     </message>
     <message>
         <source>Delete %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 삭제</translation>
     </message>
 </context>
 <context>
     <name>EnvParser</name>
     <message>
         <source>The file is larger than 64 MiB, too large to edit here</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 64MiB보다 커서 여기에서 편집할 수 없습니다</translation>
     </message>
 </context>
 <context>
     <name>EnvRenderer</name>
     <message>
         <source>The value opens a quote that it does not close, so it could take in the lines below it.</source>
-        <translation type="unfinished"></translation>
+        <translation>값에서 연 따옴표를 닫지 않아 아래 줄까지 값에 포함될 수 있습니다.</translation>
     </message>
     <message>
         <source>A line break in a value needs quotes around the whole value; without them the rest becomes lines of their own.</source>
-        <translation type="unfinished"></translation>
+        <translation>값에 줄바꿈이 있으면 값 전체를 따옴표로 감싸야 합니다. 그렇지 않으면 나머지는 별도의 줄이 됩니다.</translation>
     </message>
     <message>
         <source>Blanks at the start of a value are dropped when the file is read.</source>
-        <translation type="unfinished"></translation>
+        <translation>값 앞의 공백은 파일을 읽을 때 제거됩니다.</translation>
     </message>
     <message>
         <source>A value that starts with “#” reads as empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>“#”으로 시작하는 값은 빈 값으로 읽힙니다.</translation>
     </message>
     <message>
         <source>Blanks at the end of a value are dropped before its comment.</source>
-        <translation type="unfinished"></translation>
+        <translation>주석 앞에 오는 값 끝의 공백은 제거됩니다.</translation>
     </message>
     <message>
         <source>“ #” in a value starts a comment, so the rest of the value would be lost.</source>
-        <translation type="unfinished"></translation>
+        <translation>값 안의 “ #”부터는 주석이 되므로 값의 나머지 부분이 사라집니다.</translation>
     </message>
     <message>
         <source>This value would not read back the same from the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 값은 파일에서 다시 읽을 때 같은 값으로 읽히지 않습니다.</translation>
     </message>
     <message>
         <source>A key starts with a letter or “_” and holds only letters, digits, “_” and “.”.</source>
-        <translation type="unfinished"></translation>
+        <translation>키는 영문자나 “_”로 시작해야 하며 영문자, 숫자, “_”, “.”만 쓸 수 있습니다.</translation>
     </message>
     <message>
         <source>Write it in quotes: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>따옴표로 감싸세요: %1</translation>
     </message>
     <message>
         <source>Write it in quotes: %1…%1</source>
-        <translation type="unfinished"></translation>
+        <translation>따옴표로 감싸세요: %1…%1</translation>
     </message>
     <message>
         <source>An unclosed quote on an earlier line would run on into this value and take in the lines around it. Close that quote first, or leave quotes out of this value.</source>
-        <translation type="unfinished"></translation>
+        <translation>앞 줄의 닫히지 않은 따옴표가 이 값까지 이어져 주변 줄이 값에 포함될 수 있습니다. 먼저 그 따옴표를 닫거나 이 값에서 따옴표를 빼세요.</translation>
     </message>
 </context>
 <context>
     <name>ErrorAlert</name>
     <message>
         <source>Something went wrong</source>
-        <translation type="unfinished"></translation>
+        <translation>문제가 발생했습니다</translation>
     </message>
     <message>
         <source>OK</source>
-        <translation type="unfinished"></translation>
+        <translation>확인</translation>
     </message>
 </context>
 <context>
     <name>FileIO</name>
     <message>
         <source>The file is not valid UTF-8 text</source>
-        <translation type="unfinished"></translation>
+        <translation>파일이 올바른 UTF-8 텍스트가 아닙니다</translation>
     </message>
     <message>
         <source>Not a regular file</source>
-        <translation type="unfinished"></translation>
+        <translation>일반 파일이 아닙니다</translation>
+    </message>
+</context>
+<context>
+    <name>FileOperations</name>
+    <message>
+        <source>The file name must start with `.env`.</source>
+        <translation>파일 이름은 `.env`로 시작해야 합니다.</translation>
+    </message>
+    <message>
+        <source>The file name cannot contain `/`.</source>
+        <translation>파일 이름에는 `/`를 넣을 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>The directory `</source>
+        <translation>디렉터리 `</translation>
+    </message>
+    <message>
+        <source>` does not exist in this project.</source>
+        <translation>`이(가) 이 프로젝트에 없습니다.</translation>
+    </message>
+    <message>
+        <source>A file with the same name already exists.</source>
+        <translation>같은 이름의 파일이 이미 있습니다.</translation>
+    </message>
+    <message>
+        <source>Failed to create new file: </source>
+        <translation>새 파일을 만들지 못했습니다: </translation>
+    </message>
+    <message>
+        <source>Please enter a file name.</source>
+        <translation>파일 이름을 입력하세요.</translation>
+    </message>
+    <message>
+        <source>Failed to duplicate file: </source>
+        <translation>파일을 복제하지 못했습니다: </translation>
+    </message>
+    <message>
+        <source>Failed to delete file: </source>
+        <translation>파일을 삭제하지 못했습니다: </translation>
     </message>
 </context>
 <context>
     <name>FileTab</name>
     <message>
         <source>Reveal in Finder</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 관리자에서 보기</translation>
     </message>
     <message>
         <source>Duplicate</source>
-        <translation type="unfinished"></translation>
+        <translation>복제</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>삭제</translation>
     </message>
 </context>
 <context>
     <name>FileTabStrip</name>
     <message>
         <source>No .env files are available to edit in this project.</source>
-        <translation type="unfinished"></translation>
+        <translation>이 프로젝트에는 편집할 수 있는 .env 파일이 없습니다.</translation>
     </message>
     <message>
         <source>New .env file</source>
-        <translation type="unfinished"></translation>
+        <translation>새 .env 파일</translation>
     </message>
 </context>
 <context>
     <name>FindBar</name>
     <message>
         <source>Find</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기</translation>
     </message>
     <message>
         <source>No matches</source>
-        <translation type="unfinished"></translation>
+        <translation>일치 항목 없음</translation>
     </message>
     <message>
         <source>%1 of %2</source>
-        <translation type="unfinished"></translation>
+        <translation>%1/%2</translation>
     </message>
     <message>
         <source>Close find</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기 닫기</translation>
     </message>
 </context>
 <context>
     <name>FormEditor</name>
     <message>
         <source>Filter keys and values</source>
-        <translation type="unfinished"></translation>
+        <translation>키와 값 필터</translation>
     </message>
     <message>
         <source>No matches</source>
-        <translation type="unfinished"></translation>
+        <translation>일치 항목 없음</translation>
     </message>
     <message>
         <source>1 match</source>
-        <translation type="unfinished"></translation>
+        <translation>1개 일치</translation>
     </message>
     <message>
         <source>%1 matches</source>
-        <translation type="unfinished"></translation>
+        <translation>%1개 일치</translation>
     </message>
     <message>
         <source>Close the filter</source>
-        <translation type="unfinished"></translation>
+        <translation>필터 닫기</translation>
     </message>
     <message>
         <source>Entries</source>
-        <translation type="unfinished"></translation>
+        <translation>항목</translation>
     </message>
     <message>
         <source>more</source>
-        <translation type="unfinished"></translation>
+        <translation>더 보기</translation>
     </message>
     <message>
         <source>less</source>
-        <translation type="unfinished"></translation>
+        <translation>간단히</translation>
     </message>
     <message>
         <source>Edit this key?</source>
-        <translation type="unfinished"></translation>
+        <translation>이 키를 편집하시겠습니까?</translation>
     </message>
     <message>
         <source>Unlock</source>
-        <translation type="unfinished"></translation>
+        <translation>잠금 해제</translation>
     </message>
     <message>
         <source>Activate this key?</source>
-        <translation type="unfinished"></translation>
+        <translation>이 키를 활성화하시겠습니까?</translation>
     </message>
     <message>
         <source>Activate</source>
-        <translation type="unfinished"></translation>
+        <translation>활성화</translation>
     </message>
 </context>
 <context>
     <name>FormLayoutModel</name>
     <message>
         <source>Dotenvx Private Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>Dotenvx 개인 키</translation>
     </message>
     <message>
         <source>Dotenvx Public Keys</source>
-        <translation type="unfinished"></translation>
+        <translation>Dotenvx 공개 키</translation>
     </message>
     <message>
         <source>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</source>
-        <translation type="unfinished"></translation>
+        <translation>`은(는) dotenvx 키 쌍 항목입니다. 값을 변경하면 env 파일을 복호화하지 못할 수 있습니다. 그래도 편집하시겠습니까?</translation>
     </message>
     <message>
         <source>Removes the `#` prefix from `</source>
-        <translation type="unfinished"></translation>
+        <translation>`</translation>
     </message>
     <message>
         <source>` so it applies as a real env value.</source>
-        <translation type="unfinished"></translation>
+        <translation>`에서 `#` 접두사를 제거해 실제 env 값으로 적용되게 합니다.</translation>
     </message>
     <message>
         <source>No key — this row won&apos;t be saved to the file.</source>
-        <translation type="unfinished"></translation>
+        <translation>키 없음 — 이 행은 파일에 저장되지 않습니다.</translation>
     </message>
     <message>
         <source>Another entry with this key and value already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>키와 값이 같은 항목이 이미 있습니다.</translation>
     </message>
     <message>
         <source>Another entry with this key already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>키가 같은 항목이 이미 있습니다.</translation>
     </message>
     <message>
         <source>Another entry with this value already exists.</source>
-        <translation type="unfinished"></translation>
+        <translation>값이 같은 항목이 이미 있습니다.</translation>
     </message>
 </context>
 <context>
     <name>InstallResultSheet</name>
     <message>
         <source>최신 본문 (원격, SHA256 검증됨)</source>
-        <translation type="unfinished"></translation>
+        <translation>최신 본문 (원격, SHA256 검증됨)</translation>
     </message>
     <message>
         <source>번들 본문 (네트워크 사용 불가)</source>
-        <translation type="unfinished"></translation>
+        <translation>번들 본문 (네트워크 사용 불가)</translation>
     </message>
     <message>
         <source>번들 본문 (원격 해시 불일치)</source>
-        <translation type="unfinished"></translation>
+        <translation>번들 본문 (원격 해시 불일치)</translation>
     </message>
     <message>
         <source>번들 본문을 찾을 수 없습니다</source>
-        <translation type="unfinished"></translation>
+        <translation>번들 본문을 찾을 수 없습니다</translation>
     </message>
     <message>
         <source>설치 완료</source>
-        <translation type="unfinished"></translation>
+        <translation>설치 완료</translation>
     </message>
     <message>
         <source>갱신 완료 (기존 룰 보존)</source>
-        <translation type="unfinished"></translation>
+        <translation>갱신 완료 (기존 룰 보존)</translation>
     </message>
     <message>
         <source>실패 · </source>
-        <translation type="unfinished"></translation>
+        <translation>실패 · </translation>
     </message>
     <message>
         <source>Skills 설치 결과</source>
-        <translation type="unfinished"></translation>
+        <translation>Skills 설치 결과</translation>
     </message>
     <message>
         <source>Finder에서 보기</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 관리자에서 보기</translation>
     </message>
     <message>
         <source>수동 단계가 필요한 도구</source>
-        <translation type="unfinished"></translation>
+        <translation>수동 단계가 필요한 도구</translation>
     </message>
     <message>
         <source>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록</source>
-        <translation type="unfinished"></translation>
+        <translation>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록</translation>
     </message>
     <message>
         <source>• Aider · Claude.ai — 별도 설정 필요</source>
-        <translation type="unfinished"></translation>
+        <translation>• Aider · Claude.ai — 별도 설정 필요</translation>
     </message>
     <message>
         <source>다시 설치</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 설치</translation>
     </message>
     <message>
         <source>완료</source>
-        <translation type="unfinished"></translation>
+        <translation>완료</translation>
     </message>
 </context>
 <context>
     <name>InstallWriter</name>
     <message>
         <source>%1 is a link that cannot be followed.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 따라갈 수 없는 링크입니다.</translation>
     </message>
     <message>
         <source>%1 is a link to a place that does not exist.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 존재하지 않는 위치를 가리키는 링크입니다.</translation>
     </message>
     <message>
         <source>%1 is a link to %2, outside %3; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) %3 밖의 %2을(를) 가리키는 링크이므로 아무것도 쓰지 않았습니다.</translation>
     </message>
     <message>
         <source>%1 is a link to %2, which belongs to another user; nothing was written.</source>
-        <translation type="unfinished"></translation>
+        <translation>%1은(는) 다른 사용자가 소유한 %2을(를) 가리키는 링크이므로 아무것도 쓰지 않았습니다.</translation>
     </message>
 </context>
 <context>
     <name>Main</name>
     <message>
         <source>&amp;File</source>
-        <translation type="unfinished"></translation>
+        <translation>파일(&amp;F)</translation>
     </message>
     <message>
         <source>Add New Key</source>
-        <translation type="unfinished"></translation>
+        <translation>새 키 추가</translation>
     </message>
     <message>
         <source>Open Project Folder...</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 폴더 열기...</translation>
     </message>
     <message>
         <source>Open .env File...</source>
-        <translation type="unfinished"></translation>
+        <translation>.env 파일 열기...</translation>
     </message>
     <message>
         <source>Refresh Current Project</source>
-        <translation type="unfinished"></translation>
+        <translation>현재 프로젝트 새로 고침</translation>
     </message>
     <message>
         <source>Settings...</source>
-        <translation type="unfinished"></translation>
+        <translation>설정...</translation>
     </message>
     <message>
         <source>Quit</source>
-        <translation type="unfinished"></translation>
+        <translation>종료</translation>
     </message>
     <message>
         <source>&amp;Edit</source>
-        <translation type="unfinished"></translation>
+        <translation>편집(&amp;E)</translation>
     </message>
     <message>
         <source>Undo</source>
-        <translation type="unfinished"></translation>
+        <translation>실행 취소</translation>
     </message>
     <message>
         <source>Redo</source>
-        <translation type="unfinished"></translation>
+        <translation>다시 실행</translation>
     </message>
     <message>
         <source>Cut</source>
-        <translation type="unfinished"></translation>
+        <translation>잘라내기</translation>
     </message>
     <message>
         <source>Copy</source>
-        <translation type="unfinished"></translation>
+        <translation>복사</translation>
     </message>
     <message>
         <source>Paste</source>
-        <translation type="unfinished"></translation>
+        <translation>붙여넣기</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>모두 선택</translation>
     </message>
     <message>
         <source>Find</source>
-        <translation type="unfinished"></translation>
+        <translation>찾기</translation>
     </message>
     <message>
         <source>&amp;Help</source>
-        <translation type="unfinished"></translation>
+        <translation>도움말(&amp;H)</translation>
     </message>
     <message>
         <source>About Kelvane</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelvane 정보</translation>
     </message>
     <message>
         <source>Open .env File</source>
-        <translation type="unfinished"></translation>
+        <translation>.env 파일 열기</translation>
     </message>
     <message>
         <source>Kelvane %1
 An editor for .env files.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelvane %1
+.env 파일 편집기입니다.</translation>
     </message>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation>양식</translation>
     </message>
     <message>
         <source>Text</source>
-        <translation type="unfinished"></translation>
+        <translation>텍스트</translation>
     </message>
 </context>
 <context>
     <name>NewFileTab</name>
     <message>
         <source>New file name</source>
-        <translation type="unfinished"></translation>
+        <translation>새 파일 이름</translation>
     </message>
     <message>
         <source>Cancel new file</source>
-        <translation type="unfinished"></translation>
+        <translation>새 파일 취소</translation>
     </message>
 </context>
 <context>
     <name>PlainTextEditor</name>
     <message>
         <source>Loading the text</source>
-        <translation type="unfinished"></translation>
+        <translation>텍스트를 불러오는 중</translation>
     </message>
     <message>
         <source>Raw text</source>
-        <translation type="unfinished"></translation>
+        <translation>원본 텍스트</translation>
     </message>
 </context>
 <context>
     <name>SaveTransaction</name>
     <message>
         <source>there is no backup to put it back from</source>
-        <translation type="unfinished"></translation>
+        <translation>되돌릴 백업이 없습니다</translation>
     </message>
 </context>
 <context>
     <name>SettingsWindow</name>
     <message>
         <source>Settings</source>
-        <translation type="unfinished"></translation>
+        <translation>설정</translation>
     </message>
     <message>
         <source>Privacy</source>
-        <translation type="unfinished"></translation>
+        <translation>개인정보 보호</translation>
     </message>
     <message>
         <source>Disable grouping</source>
-        <translation type="unfinished"></translation>
+        <translation>그룹화 사용 안 함</translation>
     </message>
     <message>
         <source>Treat comments as section headers to group the form. When off, every key shows as a single list.</source>
-        <translation type="unfinished"></translation>
+        <translation>주석을 섹션 제목으로 삼아 양식을 그룹으로 묶습니다. 끄면 모든 키가 하나의 목록으로 표시됩니다.</translation>
     </message>
     <message>
         <source>Privacy Policy</source>
-        <translation type="unfinished"></translation>
+        <translation>개인정보 처리방침</translation>
     </message>
     <message>
         <source>Terms of Service</source>
-        <translation type="unfinished"></translation>
+        <translation>서비스 약관</translation>
     </message>
     <message>
         <source>Advanced</source>
-        <translation type="unfinished"></translation>
+        <translation>고급</translation>
     </message>
     <message>
         <source>Share anonymous usage statistics</source>
-        <translation type="unfinished"></translation>
+        <translation>익명 사용 통계 공유</translation>
     </message>
     <message>
         <source>Kelvane&apos;s crash reporter follows this setting too; a change reaches it at the next launch of Kelvane.</source>
-        <translation type="unfinished"></translation>
+        <translation>Kelvane의 충돌 보고 도구도 이 설정을 따릅니다. 변경 사항은 다음에 Kelvane을 실행할 때 적용됩니다.</translation>
+    </message>
+    <message>
+        <source>Show the events captured since Kelvane started</source>
+        <translation>Kelvane을 시작한 뒤 수집된 이벤트 보기</translation>
+    </message>
+    <message>
+        <source>Captured events</source>
+        <translation>수집된 이벤트</translation>
+    </message>
+    <message>
+        <source>No events were captured yet.</source>
+        <translation>아직 수집된 이벤트가 없습니다.</translation>
     </message>
 </context>
 <context>
     <name>Sidebar</name>
     <message>
         <source>Projects</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트</translation>
     </message>
     <message>
         <source>Add Project</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 추가</translation>
     </message>
     <message>
         <source>Reveal in Finder</source>
-        <translation type="unfinished"></translation>
+        <translation>파일 관리자에서 보기</translation>
     </message>
     <message>
         <source>Remove Project</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 제거</translation>
     </message>
     <message>
         <source>Open Project Folder</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 폴더 열기</translation>
     </message>
 </context>
 <context>
     <name>SidebarRow</name>
     <message>
         <source>Project %1</source>
-        <translation type="unfinished"></translation>
+        <translation>프로젝트 %1</translation>
     </message>
     <message>
         <source>Collapse %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 접기</translation>
     </message>
     <message>
         <source>Expand %1</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 펼치기</translation>
     </message>
     <message numerus="yes">
         <source>%n file(s)</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
+        <translation>
+            <numerusform>파일 %n개</numerusform>
         </translation>
     </message>
 </context>
@@ -922,15 +1006,15 @@ An editor for .env files.</source>
     <name>SkillsInstallButton</name>
     <message>
         <source>설치 중…</source>
-        <translation type="unfinished"></translation>
+        <translation>설치 중…</translation>
     </message>
     <message>
         <source>Skills 설치</source>
-        <translation type="unfinished"></translation>
+        <translation>Skills 설치</translation>
     </message>
     <message>
         <source>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</source>
-        <translation type="unfinished"></translation>
+        <translation>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</translation>
     </message>
 </context>
 </TS>

@@ -14,6 +14,8 @@ ApplicationWindow {
     required property var launchArguments
     // The shell's preferences (the analytics switch of the settings window); none in tests.
     property AppPreferences preferences: null
+    // The usage-event client (the settings window lists what it captured); none in tests.
+    property AnalyticsClient analytics: null
 
     property alias viewState: viewState
     property alias sidebar: sidebarView
@@ -183,6 +185,7 @@ ApplicationWindow {
         objectName: "settingsWindow"
         appModel: window.appModel
         preferences: window.preferences
+        analytics: window.analytics
         transientParent: window
         visible: false
     }

@@ -8,6 +8,7 @@ ApplicationWindow {
     id: settings
     required property AppModel appModel
     property AppPreferences preferences: null
+    property AnalyticsClient analytics: null
     property bool advancedExpanded: false
 
     title: qsTr("Settings")
@@ -97,8 +98,44 @@ ApplicationWindow {
                     font.pixelSize: 11
                     color: settings.palette.placeholderText
                 }
+                LinkButton {
+                    objectName: "showEventsButton"
+                    visible: settings.analytics !== null
+                    text: qsTr("Show the events captured since Kelvane started")
+                    onClicked: eventsDialog.open()
+                }
             }
             Item { Layout.fillHeight: true }
+        }
+    }
+
+    // Every event as it would be sent: names and properties, never a path, key or value.
+    Dialog {
+        id: eventsDialog
+        objectName: "eventsDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        width: parent.width - 20
+        height: parent.height - 20
+        modal: true
+        title: qsTr("Captured events")
+        standardButtons: Dialog.Close
+        ScrollView {
+            anchors.fill: parent
+            TextArea {
+                objectName: "eventsText"
+                readOnly: true
+                wrapMode: TextEdit.Wrap
+                font.family: "monospace"
+                font.pixelSize: 11
+                text: {
+                    const events = settings.analytics ? settings.analytics.recentEvents : []
+                    if (events.length === 0)
+                        return qsTr("No events were captured yet.")
+                    return events.map(e => e.event + " " + JSON.stringify(e.properties)).join("\n")
+                }
+                Accessible.name: qsTr("Captured events")
+            }
         }
     }
 

@@ -4,6 +4,7 @@
 // The one AppModel and the controller are made by the program and handed to the window; the
 // list-model adapters are made by the views that show them.
 
+#include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
 #include "skills/InstallReportsModel.h"
 #include "skills/SkillsInstallController.h"
@@ -59,4 +60,11 @@ struct AppPreferencesForeign {
     QML_FOREIGN(AppPreferences)
     QML_NAMED_ELEMENT(AppPreferences)
     QML_UNCREATABLE("The program reads the preferences and hands them to the window.")
+};
+
+struct AnalyticsClientForeign {
+    Q_GADGET
+    QML_FOREIGN(AnalyticsClient)
+    QML_NAMED_ELEMENT(AnalyticsClient)
+    QML_UNCREATABLE("The program makes the one analytics client and hands it to the window.")
 };
