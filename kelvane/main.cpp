@@ -17,6 +17,8 @@
 #include <QQuickStyle>
 #include <QSettings>
 #include <QTimer>
+#include <QLocale>
+#include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <sys/prctl.h>
@@ -48,6 +50,10 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kelvane.app"));
     QGuiApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    // Korean or English by the user's locale; without a table every text shows as written.
+    QTranslator translator;
+    if (translator.load(QLocale(), QStringLiteral("kelvane"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+        QCoreApplication::installTranslator(&translator);
 
     // Absolute, so the running instance reads them as this launch meant them.
     QStringList arguments;
