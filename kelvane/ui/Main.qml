@@ -224,8 +224,12 @@ ApplicationWindow {
         }
     }
 
-    // Typing still waiting to reach the model is handed over before the window goes.
-    onClosing: editorArea.textEditor.commit()
+    // Typing still waiting to reach the model is handed over before the window goes; the
+    // settings window goes with it (it would keep the program running).
+    onClosing: {
+        editorArea.textEditor.commit()
+        settingsWindow.close()
+    }
 
     header: ToolBar {
         RowLayout {

@@ -148,16 +148,7 @@ bool EditorSession::deleteEntry(const QUuid &id)
 
 bool EditorSession::activateCommentedOut(const QUuid &id)
 {
-    const qsizetype row = m_rows.indexOf(id);
-    if (row < 0 || !entries()[row].isCommentedOut)
-        return false;
-    const EditableEnvEntry before = entries()[row];
-    EditableEnvEntry entry = before;
-    entry.isCommentedOut = false;
-    m_rows.replace(row, std::move(entry));
-    checkReadBack(row, before);
-    markEdited();
-    return true;
+    return setCommentedOut(id, false);
 }
 
 bool EditorSession::setCommentedOut(const QUuid &id, bool commentedOut)
