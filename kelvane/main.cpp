@@ -3,6 +3,7 @@
 #include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
 #include "app/SingleInstance.h"
+#include "app/UpdateChecker.h"
 #include "skills/SkillsInstallController.h"
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
@@ -80,6 +81,8 @@ int main(int argc, char *argv[])
     QObject::connect(&preferences, &AppPreferences::analyticsEnabledChanged, &analytics,
                      [&] { preferences.analyticsEnabled() ? analytics.optIn() : analytics.optOut(); });
 
+    UpdateChecker updater(QUrl(QStringLiteral(KELVANE_UPDATE_FEED)), QStringLiteral(KELVANE_VERSION), &analytics);
+
     AppModel model({&settings, nullptr, &analytics, QString()});
     SkillsInstallController controller(&analytics, QDir::homePath());
 
@@ -89,7 +92,8 @@ int main(int argc, char *argv[])
                                  {QStringLiteral("installController"), QVariant::fromValue(&controller)},
                                  {QStringLiteral("launchArguments"), arguments},
                                  {QStringLiteral("preferences"), QVariant::fromValue(&preferences)},
-                                 {QStringLiteral("analytics"), QVariant::fromValue(&analytics)}});
+                                 {QStringLiteral("analytics"), QVariant::fromValue(&analytics)},
+                                 {QStringLiteral("updater"), QVariant::fromValue(&updater)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(EXIT_FAILURE); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));

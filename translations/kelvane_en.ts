@@ -877,6 +877,18 @@ An editor for .env files.</translation>
         <source>Text</source>
         <translation>Text</translation>
     </message>
+    <message>
+        <source>업데이트 확인…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>Release notes</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
 </context>
 <context>
     <name>NewFileTab</name>
@@ -1016,6 +1028,33 @@ An editor for .env files.</translation>
     <message>
         <source>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</source>
         <translation>Installs the Quorvalent guardrails into the AI coding tools you use.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <source>The update server did not answer in time.</source>
+        <translation>The update server did not answer in time.</translation>
+    </message>
+    <message>
+        <source>The update server answered with status %1.</source>
+        <translation>The update server answered with status %1.</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1</source>
+        <translation>Could not check for updates: %1</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: the update server&apos;s answer is not a release description.</source>
+        <translation>Could not check for updates: the update server&apos;s answer is not a release description.</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is available (you have %2).</source>
+        <translation>Kelvane %1 is available (you have %2).</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is the newest version.</source>
+        <translation>Kelvane %1 is the newest version.</translation>
     </message>
 </context>
 </TS>

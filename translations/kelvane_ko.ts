@@ -877,6 +877,18 @@ An editor for .env files.</source>
         <source>Text</source>
         <translation>텍스트</translation>
     </message>
+    <message>
+        <source>업데이트 확인…</source>
+        <translation>업데이트 확인…</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>릴리스 노트</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
 </context>
 <context>
     <name>NewFileTab</name>
@@ -1015,6 +1027,33 @@ An editor for .env files.</source>
     <message>
         <source>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</source>
         <translation>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateChecker</name>
+    <message>
+        <source>The update server did not answer in time.</source>
+        <translation>업데이트 서버가 제시간에 응답하지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>The update server answered with status %1.</source>
+        <translation>업데이트 서버가 상태 %1(으)로 응답했습니다.</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: %1</source>
+        <translation>업데이트를 확인할 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>Could not check for updates: the update server&apos;s answer is not a release description.</source>
+        <translation>업데이트를 확인할 수 없습니다: 업데이트 서버의 응답이 릴리스 정보가 아닙니다.</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is available (you have %2).</source>
+        <translation>Kelvane %1을(를) 사용할 수 있습니다(현재 %2).</translation>
+    </message>
+    <message>
+        <source>Kelvane %1 is the newest version.</source>
+        <translation>Kelvane %1이(가) 최신 버전입니다.</translation>
     </message>
 </context>
 </TS>

@@ -16,6 +16,8 @@ ApplicationWindow {
     property AppPreferences preferences: null
     // The usage-event client (the settings window lists what it captured); none in tests.
     property AnalyticsClient analytics: null
+    // "업데이트 확인…"; none in tests (the item is then off).
+    property UpdateChecker updater: null
 
     property alias viewState: viewState
     property alias sidebar: sidebarView
@@ -167,6 +169,11 @@ ApplicationWindow {
             windowState: viewState
             title: qsTr("&Help")
             Action {
+                text: qsTr("업데이트 확인…")
+                enabled: window.updater !== null && window.updater.canCheckForUpdates
+                onTriggered: window.updater.checkForUpdates()
+            }
+            Action {
                 text: qsTr("About Kelvane")
                 onTriggered: aboutDialog.open()
             }
@@ -188,6 +195,45 @@ ApplicationWindow {
         analytics: window.analytics
         transientParent: window
         visible: false
+    }
+
+    // The outcome of an update check, with the links of a newer release.
+    Dialog {
+        id: updateDialog
+        objectName: "updateDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        width: 400
+        title: qsTr("업데이트 확인…")
+        standardButtons: Dialog.Close
+        ColumnLayout {
+            width: parent.width
+            spacing: 10
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: window.updater ? window.updater.message : ""
+            }
+            LinkButton {
+                visible: window.updater !== null && window.updater.updateAvailable && window.updater.releaseNotesUrl.toString() !== ""
+                text: qsTr("Release notes")
+                font.pixelSize: 13
+                onClicked: Qt.openUrlExternally(window.updater.releaseNotesUrl)
+            }
+            LinkButton {
+                visible: window.updater !== null && window.updater.updateAvailable && window.updater.downloadUrl.toString() !== ""
+                text: qsTr("Download")
+                font.pixelSize: 13
+                onClicked: Qt.openUrlExternally(window.updater.downloadUrl)
+            }
+        }
+    }
+    Connections {
+        target: window.updater
+        function onFinished() {
+            updateDialog.open()
+        }
     }
 
     FileDialog {

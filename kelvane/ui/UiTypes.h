@@ -6,6 +6,7 @@
 
 #include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
+#include "app/UpdateChecker.h"
 #include "skills/InstallReportsModel.h"
 #include "skills/SkillsInstallController.h"
 #include "workspace/AppModel.h"
@@ -67,4 +68,11 @@ struct AnalyticsClientForeign {
     QML_FOREIGN(AnalyticsClient)
     QML_NAMED_ELEMENT(AnalyticsClient)
     QML_UNCREATABLE("The program makes the one analytics client and hands it to the window.")
+};
+
+struct UpdateCheckerForeign {
+    Q_GADGET
+    QML_FOREIGN(UpdateChecker)
+    QML_NAMED_ELEMENT(UpdateChecker)
+    QML_UNCREATABLE("The program makes the one update checker and hands it to the window.")
 };

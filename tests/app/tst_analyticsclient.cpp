@@ -1,6 +1,7 @@
 // The usage-event client against a real HTTP server on 127.0.0.1: what it sends, and that it
 // sends nothing when unconfigured or opted out, and never waits on a server that hangs.
 #include "app/AnalyticsClient.h"
+#include "LocalHttpServer.h"
 #include "common/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -8,64 +9,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSignalSpy>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// Answers each request as told: 200 with an empty JSON body, nothing at all, or garbage.
-class HttpServer : public QObject
-{
-    Q_OBJECT
-
-public:
-    enum class Answer { ok, hang, garbage };
-    explicit HttpServer(Answer answer) : m_answer(answer)
-    {
-        QVERIFY(m_server.listen(QHostAddress::LocalHost));
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            }
-        });
-    }
-    QUrl url() const { return QUrl(u"http://127.0.0.1:%1/batch/"_s.arg(m_server.serverPort())); }
-
-    QList<QJsonObject> bodies;
-    int connections = 0;
-
-private:
-    void read(QTcpSocket *socket)
-    {
-        QByteArray &buffer = m_buffers[socket];
-        buffer += socket->readAll();
-        const qsizetype end = buffer.indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
-        const qsizetype lengthAt = buffer.toLower().indexOf("content-length:");
-        const qsizetype length = buffer.mid(lengthAt + 15, buffer.indexOf("\r\n", lengthAt) - lengthAt - 15).trimmed().toLongLong();
-        if (buffer.size() < end + 4 + length)
-            return;
-        bodies << QJsonDocument::fromJson(buffer.mid(end + 4, length)).object();
-        buffer.clear();
-        if (m_answer == Answer::ok)
-            socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 2\r\nConnection: close\r\n\r\n{}");
-        else if (m_answer == Answer::garbage)
-            socket->write("this is not HTTP\r\n\r\n");
-        if (m_answer != Answer::hang)
-            socket->disconnectFromHost();
-    }
-
-    Answer m_answer;
-    QTcpServer m_server;
-    QHash<QTcpSocket *, QByteArray> m_buffers;
-};
-
-} // namespace
 
 class TestAnalyticsClient : public QObject
 {
@@ -81,8 +28,8 @@ private slots:
 
 void TestAnalyticsClient::sendsBatchesWithExactProperties()
 {
-    HttpServer server(HttpServer::Answer::ok);
-    AnalyticsClient client({server.url(), u"phc_test"_s});
+    LocalHttpServer server(LocalHttpServer::Answer::ok);
+    AnalyticsClient client({server.url(u"/batch/"_s), u"phc_test"_s});
     QSignalSpy sent(&client, &AnalyticsClient::batchSent);
     client.identify(u"ID-1"_s, {{u"app_version"_s, u"0.1.0"_s}});
     client.capture(u"project_added"_s, {{u"source"_s, u"menu"_s}, {u"env_files_found"_s, 3}});
@@ -105,8 +52,8 @@ void TestAnalyticsClient::sendsBatchesWithExactProperties()
 
 void TestAnalyticsClient::unconfiguredSendsNothing()
 {
-    HttpServer server(HttpServer::Answer::ok);
-    AnalyticsClient client({server.url(), QString()}); // no project key
+    LocalHttpServer server(LocalHttpServer::Answer::ok);
+    AnalyticsClient client({server.url(u"/batch/"_s), QString()}); // no project key
     client.capture(u"project_removed"_s, {{u"had_files_count"_s, 1}});
     client.flush();
     QTest::qWait(200);
@@ -116,8 +63,8 @@ void TestAnalyticsClient::unconfiguredSendsNothing()
 
 void TestAnalyticsClient::optedOutSendsNothing()
 {
-    HttpServer server(HttpServer::Answer::ok);
-    AnalyticsClient client({server.url(), u"phc_test"_s});
+    LocalHttpServer server(LocalHttpServer::Answer::ok);
+    AnalyticsClient client({server.url(u"/batch/"_s), u"phc_test"_s});
     client.capture(u"before"_s, {});
     client.optOut();
     client.capture(u"after"_s, {});
@@ -134,9 +81,9 @@ void TestAnalyticsClient::optedOutSendsNothing()
 
 void TestAnalyticsClient::badServersNeitherBlockNorLoseTheQueue()
 {
-    for (const auto answer : {HttpServer::Answer::hang, HttpServer::Answer::garbage}) {
-        HttpServer server(answer);
-        AnalyticsClient client({server.url(), u"phc_test"_s});
+    for (const auto answer : {LocalHttpServer::Answer::hang, LocalHttpServer::Answer::garbage}) {
+        LocalHttpServer server(answer);
+        AnalyticsClient client({server.url(u"/batch/"_s), u"phc_test"_s});
         client.capture(u"env_file_opened"_s, {{u"mode"_s, u"form"_s}, {u"entries_count"_s, 2}});
         QElapsedTimer timer;
         timer.start();

@@ -229,7 +229,8 @@ TestCase {
 
         // Help, About: the version.
         const about = find("aboutDialog")
-        bar.menuAt(2).itemAt(0).action.trigger()
+        verify(!bar.menuAt(2).itemAt(0).action.enabled) // no update feed in tests
+        bar.menuAt(2).itemAt(1).action.trigger()
         tryVerify(() => about.opened)
         about.close()
     }
