@@ -9,7 +9,7 @@ SECONDS ?= 60
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench fuzz configure build clean
+.PHONY: run test bench fuzz configure build clean package
 
 configure:
 	scripts/bootstrap
@@ -23,6 +23,12 @@ run: build
 
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
+
+# A .deb of the program (Release build), in $(BENCH_DIR).
+package:
+	scripts/bootstrap
+	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target package
 
 bench:
 	scripts/bootstrap --bench
