@@ -85,3 +85,24 @@ void AnalyticsClient::flush()
             flush();
     });
 }
+
+void AnalyticsClient::queryFeatureFlag(const QString &name)
+{
+    if (!isConfigured() || m_optedOut) {
+        // Answered on the next turn, as a real answer would be.
+        QMetaObject::invokeMethod(this, [this, name] { emit featureFlagAnswered(name, false); }, Qt::QueuedConnection);
+        return;
+    }
+    QNetworkRequest request(m_configuration.endpoint.resolved(QUrl(QStringLiteral("../flags/"))));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+    request.setTransferTimeout(timeoutMs);
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("api_key"), m_configuration.projectKey},
+                                                      {QStringLiteral("distinct_id"), m_distinctID}})
+                                    .toJson(QJsonDocument::Compact);
+    QNetworkReply *reply = m_network.post(request, body);
+    connect(reply, &QNetworkReply::finished, this, [this, reply, name] {
+        reply->deleteLater();
+        const QJsonObject flags = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("flags")).toObject();
+        emit featureFlagAnswered(name, reply->error() == QNetworkReply::NoError && flags.value(name).toBool(false));
+    });
+}

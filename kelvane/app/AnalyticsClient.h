@@ -42,6 +42,10 @@ public:
     void flush();
     qsizetype queuedCount() const { return m_queue.size(); }
 
+    // Asks the service whether a feature flag is on for this installation; `featureFlagAnswered`
+    // tells the answer. Without a service, opted out, or when it cannot be reached: off.
+    void queryFeatureFlag(const QString &name);
+
     // What was captured since the program started, newest last, as it would be sent: the
     // settings window shows it so a user can see what leaves the machine.
     QVariantList recentEvents() const { return m_recent; }
@@ -50,6 +54,7 @@ signals:
     void recentEventsChanged();
     // A batch was accepted by the service (tests wait for it).
     void batchSent(qsizetype events);
+    void featureFlagAnswered(const QString &name, bool enabled);
 
 private:
     void enqueue(const QString &name, const QVariantMap &properties);

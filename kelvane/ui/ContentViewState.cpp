@@ -45,6 +45,28 @@ void ContentViewState::setEditorMode(EditorMode mode)
                          {{u"to"_s, modeName(mode)}, {u"entries_count"_s, qint64(m_model->entries().size())}});
     }
     emit editorModeChanged();
+    if (mode == EditorMode::Text && m_analytics)
+        m_analytics->queryFeatureFlag(u"text_editor_uses_monospace"_s);
+}
+
+void ContentViewState::setAnalytics(AnalyticsClient *analytics)
+{
+    if (m_analytics == analytics)
+        return;
+    if (m_analytics)
+        disconnect(m_analytics, nullptr, this, nullptr);
+    m_analytics = analytics;
+    if (analytics) {
+        connect(analytics, &AnalyticsClient::featureFlagAnswered, this, [this](const QString &name, bool enabled) {
+            if (name != u"text_editor_uses_monospace" || enabled == m_useMonoEditor)
+                return;
+            m_useMonoEditor = enabled;
+            emit useMonoEditorChanged();
+        });
+        if (m_editorMode == EditorMode::Text)
+            analytics->queryFeatureFlag(u"text_editor_uses_monospace"_s);
+    }
+    emit analyticsChanged();
 }
 
 // ---- Sidebar -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "workspace/AppModel.h"
 #include "FormLayoutModel.h"
+#include "app/AnalyticsClient.h"
 #include "workspace/SidebarModel.h"
 
 #include <QObject>
@@ -32,6 +33,8 @@ class ContentViewState : public QObject
     Q_PROPERTY(QString pendingDeleteFileID READ pendingDeleteFileID NOTIFY pendingDeleteChanged)
     Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY pendingDeleteChanged)
     Q_PROPERTY(bool useMonoEditor READ useMonoEditor NOTIFY useMonoEditorChanged)
+    // Where the "text_editor_uses_monospace" flag is asked each time the raw text is shown.
+    Q_PROPERTY(AnalyticsClient *analytics READ analytics WRITE setAnalytics NOTIFY analyticsChanged)
 
 public:
     enum class EditorMode { Form, Text };
@@ -67,6 +70,8 @@ public:
     QString deleteMessage() const;
 
     bool useMonoEditor() const { return m_useMonoEditor; }
+    AnalyticsClient *analytics() const { return m_analytics; }
+    void setAnalytics(AnalyticsClient *analytics);
 
     // The sidebar.
     // Closes the new-file field, dropping what was typed.
@@ -126,6 +131,7 @@ signals:
     void duplicateChanged();
     void pendingDeleteChanged();
     void useMonoEditorChanged();
+    void analyticsChanged();
     // The new-file field's caret is to be put here on the next turn of the event loop.
     void newFileCaretRequested(int position);
     // Another file or location is about to be shown: editors hand over what they still hold.
@@ -154,4 +160,5 @@ private:
     bool m_duplicateWithoutValues = false;
     std::optional<QString> m_pendingDelete;
     bool m_useMonoEditor = false;
+    QPointer<AnalyticsClient> m_analytics;
 };

@@ -30,6 +30,7 @@ Rectangle {
         visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
         text: visible ? area.appModel.rawText : ""
+        monospace: area.viewState.useMonoEditor
         onEdited: text => area.appModel.updateRawText(text)
     }
     FormEditor {

@@ -34,6 +34,7 @@ ApplicationWindow {
     ContentViewState {
         id: viewState
         appModel: window.appModel
+        analytics: window.analytics
     }
 
     function projectFolders() {

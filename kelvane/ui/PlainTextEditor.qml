@@ -11,6 +11,8 @@ import QtQuick.Layouts
 Item {
     id: root
     property string text
+    // The monospaced font, or the body text font (the "text_editor_uses_monospace" flag).
+    property bool monospace: false
     // The edits, as the whole text, after a pause in typing.
     signal edited(string text)
     property alias editor: edit
@@ -125,7 +127,7 @@ Item {
                 width: flick.width
                 topPadding: 4
                 bottomPadding: 4
-                font.family: "monospace"
+                font.family: root.monospace ? "monospace" : Qt.application.font.family
                 font.pixelSize: 13
                 // Latin text needs no shaping (complex scripts still get it); it halves the layout.
                 font.preferShaping: false

@@ -24,6 +24,7 @@ private slots:
     void optedOutSendsNothing();
     void badServersNeitherBlockNorLoseTheQueue();
     void queueIsCapped();
+    void featureFlags();
 };
 
 void TestAnalyticsClient::sendsBatchesWithExactProperties()
@@ -101,6 +102,24 @@ void TestAnalyticsClient::queueIsCapped()
     for (int i = 0; i < 3 * AnalyticsClient::maxQueued; ++i)
         client.capture(u"editor_mode_toggled"_s, {{u"to"_s, u"text"_s}, {u"entries_count"_s, i}});
     QVERIFY(client.queuedCount() <= AnalyticsClient::maxQueued);
+}
+
+void TestAnalyticsClient::featureFlags()
+{
+    LocalHttpServer server(LocalHttpServer::Answer::ok, R"({"flags": {"text_editor_uses_monospace": true}})");
+    const auto answer = [](AnalyticsClient &client) {
+        QSignalSpy answered(&client, &AnalyticsClient::featureFlagAnswered);
+        client.queryFeatureFlag(u"text_editor_uses_monospace"_s);
+        return answered.wait(5000) && answered.first().at(1).toBool();
+    };
+    AnalyticsClient configured({server.url(u"/batch/"_s), u"phc_test"_s});
+    QVERIFY(answer(configured));
+    QCOMPARE(server.bodies.last().value(u"api_key"_s).toString(), u"phc_test"_s);
+    AnalyticsClient unconfigured({server.url(u"/batch/"_s), QString()});
+    QVERIFY(!answer(unconfigured));
+    LocalHttpServer garbage(LocalHttpServer::Answer::garbage);
+    AnalyticsClient unreachable({garbage.url(u"/batch/"_s), u"phc_test"_s});
+    QVERIFY(!answer(unreachable));
 }
 
 KELVANE_TEST_MAIN(TestAnalyticsClient)

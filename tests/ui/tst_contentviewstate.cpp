@@ -1,5 +1,6 @@
 // The main window's rules, without drawing: the new-file field and its folder completion, the
 // sidebar's expansion, the dialogs' fields and the usage events the window captures.
+#include "../app/LocalHttpServer.h"
 #include "WorkspaceFixture.h"
 #include "ui/ContentViewState.h"
 
@@ -21,6 +22,7 @@ private slots:
     void expandSelectedProject();
     void duplicateAndDelete();
     void eventsOfTheWindow();
+    void monospaceFlagSetsTheRawEditorFont();
 
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
@@ -214,6 +216,17 @@ void TestContentViewState::eventsOfTheWindow()
     m_state->openFileTab(m_fixture->path(u"p/.env"_s));
     QCOMPARE(m_fixture->events.named(u"env_file_opened"_s).size(), 2);
     QCOMPARE(m_fixture->events.named(u"env_file_opened"_s).first().value(u"mode"_s), QVariant(u"form"_s));
+}
+
+void TestContentViewState::monospaceFlagSetsTheRawEditorFont()
+{
+    LocalHttpServer server(LocalHttpServer::Answer::ok, R"({"flags": {"text_editor_uses_monospace": true}})");
+    AnalyticsClient analytics({server.url(u"/batch/"_s), u"phc_test"_s});
+    m_state->setAnalytics(&analytics);
+    QVERIFY(!m_state->useMonoEditor()); // asked when the raw text is shown, not before
+    m_state->setEditorMode(ContentViewState::EditorMode::Text);
+    QTRY_VERIFY(m_state->useMonoEditor());
+    m_state->setAnalytics(nullptr);
 }
 
 KELVANE_TEST_MAIN(TestContentViewState)
