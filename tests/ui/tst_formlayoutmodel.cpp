@@ -237,6 +237,13 @@ void TestFormLayoutModel::keyPairLocksAndActivation()
     QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s);
     QVERIFY(o.form->pendingUnlockID().isEmpty());
 
+    // A key-pair name typed into a card's key stays editable: the user is writing it.
+    const QString blank = o.form->lastEntryID();
+    o.form->updateKey(blank, u"DOTENV_PUBLIC_KEY"_s);
+    const int typed = o.form->indexOfEntry(blank);
+    QVERIFY(roleOf(*o.form, typed, Role::IsEditableRole).toBool());
+    QCOMPARE(roleOf(*o.form, typed - 1, Role::TitleRole).toString(), u"Dotenvx Public Keys"_s);
+
     const int oldRow = rowOfKey(*o.form, u"OLD"_s);
     const QString old = roleOf(*o.form, oldRow, Role::EntryIDRole).toString();
     QVERIFY(!roleOf(*o.form, oldRow, Role::IsEditableRole).toBool());
