@@ -13,6 +13,7 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QQuickStyle>
@@ -50,6 +51,8 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Kelvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kelvane.app"));
     QGuiApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
+    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kelvane.app"),
+                                                    QIcon(QStringLiteral(":/qt/qml/Kelvane/Ui/icons/com.kelvane.app.svg"))));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     // Korean or English by the user's locale; without a table every text shows as written.
     QTranslator translator;
