@@ -285,21 +285,6 @@ Options:
     </message>
 </context>
 <context>
-    <name>DeleteDialog</name>
-    <message>
-        <source>Delete File</source>
-        <translation>Delete File</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
-    </message>
-</context>
-<context>
     <name>DirectoryDropdown</name>
     <message>
         <source>Folders</source>
@@ -888,6 +873,14 @@ An editor for .env files.</translation>
     <message>
         <source>Download</source>
         <translation>Download</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>Delete File</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>

@@ -285,21 +285,6 @@ Options:
     </message>
 </context>
 <context>
-    <name>DeleteDialog</name>
-    <message>
-        <source>Delete File</source>
-        <translation>파일 삭제</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>취소</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
-    </message>
-</context>
-<context>
     <name>DirectoryDropdown</name>
     <message>
         <source>Folders</source>
@@ -888,6 +873,14 @@ An editor for .env files.</source>
     <message>
         <source>Download</source>
         <translation>다운로드</translation>
+    </message>
+    <message>
+        <source>Delete File</source>
+        <translation>파일 삭제</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
     </message>
 </context>
 <context>

@@ -50,6 +50,11 @@ bool EditableEnvEntry::isDotenvxPrivateKeyEntry() const
     return isKeyPairName(key, u"DOTENV_PRIVATE_KEY");
 }
 
+bool EditableEnvEntry::isDotenvxKeyName(QStringView key)
+{
+    return isKeyPairName(key, u"DOTENV_PUBLIC_KEY") || isKeyPairName(key, u"DOTENV_PRIVATE_KEY");
+}
+
 QUuid EnvDocument::makeID()
 {
     // The system generator costs a system call per use, which is noticeable at a hundred thousand

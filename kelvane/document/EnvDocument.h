@@ -88,6 +88,8 @@ struct EditableEnvEntry {
     bool isDotenvxPublicKeyEntry() const;
     bool isDotenvxPrivateKeyEntry() const;
     bool isDotenvxKeyEntry() const { return isDotenvxPublicKeyEntry() || isDotenvxPrivateKeyEntry(); }
+    // Whether a key of this text would make an entry a key-pair entry.
+    static bool isDotenvxKeyName(QStringView key);
 
     bool operator==(const EditableEnvEntry &) const = default;
 };

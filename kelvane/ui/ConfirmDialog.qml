@@ -10,6 +10,8 @@ Dialog {
     property string confirmText
     property bool destructive: false
     property bool shown: false
+    property alias messageLabel: messageLabel
+    property alias confirmButton: confirmButton
     signal confirmed()
     signal canceled()
 
@@ -25,6 +27,7 @@ Dialog {
     contentItem: ColumnLayout {
         spacing: 16
         Label {
+            id: messageLabel
             objectName: "confirmMessage"
             Layout.fillWidth: true
             text: dialog.message
@@ -43,6 +46,7 @@ Dialog {
                 Keys.onEnterPressed: clicked()
             }
             Button {
+                id: confirmButton
                 objectName: "confirmButton"
                 text: dialog.confirmText
                 palette.button: dialog.destructive ? "#c62828" : dialog.palette.highlight

@@ -464,9 +464,7 @@ void FormLayoutModel::updateKey(const QString &entryID, const QString &key)
     const qsizetype row = source ? source->indexOf(id) : -1;
     if (row < 0)
         return;
-    EditableEnvEntry typed;
-    typed.key = key;
-    if (typed.isDotenvxKeyEntry() && !source->entries()[row].isDotenvxKeyEntry())
+    if (EditableEnvEntry::isDotenvxKeyName(key) && !source->entries()[row].isDotenvxKeyEntry())
         m_unlocked.insert(id);
     m_model->updateKey(id, key);
 }

@@ -372,7 +372,19 @@ ApplicationWindow {
 
     ErrorAlert { appModel: window.appModel }
     DuplicateSheet { viewState: viewState }
-    DeleteDialog { viewState: viewState }
+    // "Delete File": the file's name between backticks.
+    ConfirmDialog {
+        width: 380
+        title: qsTr("Delete File")
+        message: viewState.deleteMessage
+        messageLabel.objectName: "deleteMessage"
+        confirmText: qsTr("Delete")
+        confirmButton.objectName: "confirmDeleteButton"
+        destructive: true
+        shown: viewState.pendingDeleteFileID !== ""
+        onConfirmed: viewState.confirmDelete()
+        onCanceled: viewState.cancelDelete()
+    }
     InstallResultSheet {
         controller: window.installController
         viewState: viewState

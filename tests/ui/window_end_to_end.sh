@@ -55,8 +55,10 @@ expect_line() {
 # Without a window manager keys go to the window under the pointer.
 xdotool mousemove --window "$window" 700 450
 xdotool key ctrl+f 2>/dev/null
-sleep 0.3
-xdotool key Return Tab End 2>/dev/null
+sleep 1 # the filter field takes the focus (slower while other tests run)
+xdotool key Return 2>/dev/null
+sleep 0.5
+xdotool key Tab End 2>/dev/null
 xdotool type --delay 20 "2" 2>/dev/null
 xdotool key Tab 2>/dev/null
 xdotool type --delay 20 "NEW" 2>/dev/null
@@ -106,7 +108,7 @@ print("no Text switch in the accessibility tree:")
 dump(pyatspi.Registry.getDesktop(0))
 sys.exit(1)
 PY
-sleep 0.5
+sleep 1
 xdotool key ctrl+End 2>/dev/null
 xdotool type --delay 20 "TYPED=yes" 2>/dev/null
 expect_line 'TYPED=yes'
