@@ -54,9 +54,11 @@ int main(int argc, char *argv[])
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kelvane.app"),
                                                     QIcon(QStringLiteral(":/qt/qml/Kelvane/Ui/icons/com.kelvane.app.svg"))));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
-    // Korean or English by the user's locale; without a table every text shows as written.
+    // Korean or English by the user's locale.
     QTranslator translator;
-    if (translator.load(QLocale(), QStringLiteral("kelvane"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    // Any other language reads English (a few texts are written in Korean).
+    if (translator.load(QLocale(), QStringLiteral("kelvane"), QStringLiteral("_"), QStringLiteral(":/i18n"))
+        || translator.load(QStringLiteral("kelvane_en"), QStringLiteral(":/i18n")))
         QCoreApplication::installTranslator(&translator);
 
     // Absolute, so the running instance reads them as this launch meant them.
