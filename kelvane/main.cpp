@@ -2,6 +2,7 @@
 // AppModel, the installer's controller and the window. Everything else lives in the libraries.
 #include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
+#include "app/CrashReports.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateChecker.h"
 #include "skills/SkillsInstallController.h"
@@ -23,9 +24,6 @@
 #include <QTranslator>
 #include <QtQml/qqmlextensionplugin.h>
 
-#include <sys/prctl.h>
-#include <sys/resource.h>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -33,11 +31,7 @@ Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
 
 int main(int argc, char *argv[])
 {
-    // The process holds decrypted secrets: no core file, and no other process of the user may
-    // attach to it or read its memory.
-    const rlimit noCore{0, 0};
-    setrlimit(RLIMIT_CORE, &noCore);
-    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+    // Also: no core file, and nobody attaches to the process (it holds decrypted secrets).
     SignalCleanup::install();
     // Without a display Qt would abort with a long message about platform plugins.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
@@ -78,6 +72,10 @@ int main(int argc, char *argv[])
     // opted out when the user said no. Without a service given at build time nothing is sent.
     QSettings settings;
     AppPreferences preferences(&settings);
+    // Crash reports follow the preference as it is now, until the next launch.
+    const QUrl crashReportAddress(QStringLiteral(KELVANE_CRASH_REPORTS));
+    const bool reportingCrashes = CrashReports::start(
+            {crashReportAddress, preferences.analyticsEnabled(), CrashReports::defaultFolder(), QStringLiteral(KELVANE_VERSION)});
     AnalyticsClient analytics({QUrl(QStringLiteral(KELVANE_ANALYTICS_ENDPOINT)), QStringLiteral(KELVANE_ANALYTICS_KEY)});
     analytics.identify(preferences.distinctID(),
                        AppPreferences::personProperties(QStringLiteral(KELVANE_VERSION), QStringLiteral(KELVANE_BUILD_NUMBER)));
@@ -98,7 +96,10 @@ int main(int argc, char *argv[])
                                  {QStringLiteral("launchArguments"), arguments},
                                  {QStringLiteral("preferences"), QVariant::fromValue(&preferences)},
                                  {QStringLiteral("analytics"), QVariant::fromValue(&analytics)},
-                                 {QStringLiteral("updater"), QVariant::fromValue(&updater)}});
+                                 {QStringLiteral("updater"), QVariant::fromValue(&updater)},
+                                 {QStringLiteral("privacyPolicyUrl"), QStringLiteral(KELVANE_PRIVACY_POLICY_URL)},
+                                 {QStringLiteral("termsUrl"), QStringLiteral(KELVANE_TERMS_URL)},
+                                 {QStringLiteral("licence"), QStringLiteral(KELVANE_LICENSE)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(EXIT_FAILURE); },
                      Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));
@@ -111,6 +112,10 @@ int main(int argc, char *argv[])
             window->requestActivate();
         }
     });
+    // Reports of earlier crashes go out in the background.
+    CrashReportSender crashReports(crashReportAddress, CrashReports::defaultFolder(), QStringLiteral(KELVANE_VERSION));
+    if (reportingCrashes)
+        crashReports.sendPending();
     const int status = app.exec();
     // What is queued is sent now, waiting a moment at most.
     if (analytics.queuedCount() > 0) {

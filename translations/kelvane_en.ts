@@ -845,6 +845,14 @@ Options:
         <translation>About Kelvane</translation>
     </message>
     <message>
+        <source>Licence: %1</source>
+        <translation>Licence: %1</translation>
+    </message>
+    <message>
+        <source>Built with Qt, used under the GNU Lesser General Public License version 3.</source>
+        <translation>Built with Qt, used under the GNU Lesser General Public License version 3.</translation>
+    </message>
+    <message>
         <source>Open .env File</source>
         <translation>Open .env File</translation>
     </message>

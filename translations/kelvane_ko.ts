@@ -845,6 +845,14 @@ Options:
         <translation>Kelvane 정보</translation>
     </message>
     <message>
+        <source>Licence: %1</source>
+        <translation>라이선스: %1</translation>
+    </message>
+    <message>
+        <source>Built with Qt, used under the GNU Lesser General Public License version 3.</source>
+        <translation>Qt로 만들었으며, Qt는 GNU 약소 일반 공중 사용 허가서 버전 3에 따라 사용합니다.</translation>
+    </message>
+    <message>
         <source>Open .env File</source>
         <translation>.env 파일 열기</translation>
     </message>

@@ -18,6 +18,10 @@ ApplicationWindow {
     property AnalyticsClient analytics: null
     // "업데이트 확인…"; none in tests (the item is then off).
     property UpdateChecker updater: null
+    // Given at build time; a link without its address is not shown, nor an unnamed licence.
+    property string privacyPolicyUrl: ""
+    property string termsUrl: ""
+    property string licence: ""
 
     property alias viewState: viewState
     property alias sidebar: sidebarView
@@ -194,6 +198,8 @@ ApplicationWindow {
         appModel: window.appModel
         preferences: window.preferences
         analytics: window.analytics
+        privacyPolicyUrl: window.privacyPolicyUrl
+        termsUrl: window.termsUrl
         transientParent: window
         visible: false
     }
@@ -253,10 +259,26 @@ ApplicationWindow {
         width: 380
         title: qsTr("About Kelvane")
         standardButtons: Dialog.Close
-        Label {
+        ColumnLayout {
             width: parent.width
-            wrapMode: Text.Wrap
-            text: qsTr("Kelvane %1\nAn editor for .env files.").arg(Qt.application.version)
+            spacing: 8
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTr("Kelvane %1\nAn editor for .env files.").arg(Qt.application.version)
+            }
+            Label {
+                Layout.fillWidth: true
+                visible: window.licence !== ""
+                wrapMode: Text.Wrap
+                text: qsTr("Licence: %1").arg(window.licence)
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                color: palette.placeholderText
+                text: qsTr("Built with Qt, used under the GNU Lesser General Public License version 3.")
+            }
         }
     }
 

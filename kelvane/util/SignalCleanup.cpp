@@ -9,6 +9,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,19 +61,7 @@ int acquire(Kind kind, pid_t group, const QByteArray &a, const QByteArray &b = {
 
 // Async-signal-safe from here on.
 
-bool writeAll(int fd, const char *data, ssize_t length)
-{
-    while (length > 0) {
-        const ssize_t written = ::write(fd, data, size_t(length));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        length -= written;
-    }
-    return true;
-}
+using SignalCleanup::writeAll;
 
 void restore(const Slot &slot)
 {
@@ -144,14 +134,35 @@ void undoAll()
     }
 }
 
+std::atomic<bool> g_undoing{false};
+std::atomic<SignalCleanup::CrashHook> g_crashHook{nullptr};
+
 void onSignal(int signal)
 {
-    static std::atomic<bool> running{false};
-    if (!running.exchange(true))
+    if (!g_undoing.exchange(true))
         undoAll();
     // End the way the signal would have ended the process.
     ::signal(signal, SIG_DFL);
     ::raise(signal);
+}
+
+void onCrash(int signal)
+{
+    static std::atomic<bool> crashing{false};
+    if (!crashing.exchange(true)) {
+        if (const SignalCleanup::CrashHook hook = g_crashHook.load())
+            hook(signal);
+    }
+    onSignal(signal);
+}
+
+void installSignalStack()
+{
+    static char stack[64 * 1024];
+    stack_t alternate = {};
+    alternate.ss_sp = stack;
+    alternate.ss_size = sizeof stack;
+    ::sigaltstack(&alternate, nullptr);
 }
 
 } // namespace
@@ -160,6 +171,9 @@ void SignalCleanup::install()
 {
     static std::once_flag once;
     std::call_once(once, [] {
+        const rlimit noCore{0, 0};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
         ::signal(SIGXFSZ, SIG_IGN);
         struct sigaction action = {};
         action.sa_handler = onSignal;
@@ -174,7 +188,33 @@ void SignalCleanup::install()
                 continue;
             ::sigaction(signal, &action, nullptr);
         }
+        installSignalStack();
+        struct sigaction crash = {};
+        crash.sa_handler = onCrash;
+        crash.sa_flags = SA_ONSTACK;
+        sigemptyset(&crash.sa_mask);
+        for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+            ::sigaction(signal, &crash, nullptr);
     });
+}
+
+bool SignalCleanup::writeAll(int fd, const char *data, ssize_t length)
+{
+    while (length > 0) {
+        const ssize_t written = ::write(fd, data, size_t(length));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        length -= written;
+    }
+    return true;
+}
+
+void SignalCleanup::setCrashHook(CrashHook hook)
+{
+    g_crashHook.store(hook);
 }
 
 SignalCleanup::Registration &SignalCleanup::Registration::operator=(Registration &&other) noexcept

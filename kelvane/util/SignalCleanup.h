@@ -15,8 +15,19 @@
 namespace SignalCleanup {
 
 // Installs the handlers, once per process, and ignores SIGXFSZ: a write beyond `ulimit -f` then
-// fails with EFBIG like any failed write instead of killing the process halfway.
+// fails with EFBIG like any failed write instead of killing the process halfway. A crash
+// (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) undoes the same, on a signal stack of its own for
+// the installing thread (so a stack overflow there is handled too), then ends the process as the
+// signal would have, and without a core file: the process holds decrypted secrets, so it is not
+// dumpable either (no core, and no other process of the user may attach to it or read its memory).
 void install();
+
+// Runs first when the process crashes, with the signal; async-signal-safe calls only.
+using CrashHook = void (*)(int signal);
+void setCrashHook(CrashHook hook);
+
+// write(2) until everything is written; async-signal-safe.
+bool writeAll(int fd, const char *data, ssize_t length);
 
 class Registration
 {

@@ -29,6 +29,7 @@ public:
     QUrl url(const QString &path) const { return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_server.serverPort()).arg(path)); }
 
     QList<QJsonObject> bodies; // of the requests that had one
+    QList<QByteArray> heads;   // request line and headers of every request
     int requests = 0;
     int connections = 0;
 
@@ -48,6 +49,7 @@ private:
         if (buffer.size() < end + 4 + length)
             return;
         ++requests;
+        heads << buffer.left(end);
         if (length > 0)
             bodies << QJsonDocument::fromJson(buffer.mid(end + 4, length)).object();
         buffer.clear();

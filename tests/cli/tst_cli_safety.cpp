@@ -153,6 +153,9 @@ void TestCliSafety::interruptedSaveLeavesNothingBehind_data()
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
     QTest::newRow("SIGHUP") << int(SIGHUP);
+    // A crash undoes the same.
+    QTest::newRow("SIGSEGV") << int(SIGSEGV);
+    QTest::newRow("SIGABRT") << int(SIGABRT);
 }
 
 void TestCliSafety::interruptedSaveLeavesNothingBehind()

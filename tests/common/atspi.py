@@ -1,0 +1,75 @@
+#!/usr/bin/python3
+"""The Kelvane window's accessibility tree, as a screen reader or a test robot sees it.
+
+  atspi.py press NAME        presses the button, switch or check box named NAME
+  atspi.py text NAME VALUE   waits until the text field named NAME holds VALUE
+
+Waits up to ten seconds for the control; prints the tree and fails when it never appears.
+"""
+import sys
+import time
+
+import pyatspi
+
+CONTROLS = ("radio button", "check box", "push button", "toggle button")
+
+
+def find(node, name, roles, depth=0):
+    if node is None or depth > 40:
+        return None
+    try:
+        if node.name == name and (not roles or node.getRoleName() in roles):
+            return node
+        children = list(node)
+    except Exception:
+        return None
+    for child in children:
+        found = find(child, name, roles, depth + 1)
+        if found:
+            return found
+    return None
+
+
+def dump(node, depth=0):
+    try:
+        print("  " * depth + node.getRoleName() + " " + repr(node.name))
+        for child in node:
+            dump(child, depth + 1)
+    except Exception as error:
+        print("  " * depth + "?", error)
+
+
+def kelvane():
+    apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Kelvane" and a.childCount > 0]
+    return apps[0] if apps else None
+
+
+def text_of(node):
+    try:
+        text = node.queryText()
+        return text.getText(0, text.characterCount)
+    except Exception:
+        return None
+
+
+def main():
+    command, name = sys.argv[1], sys.argv[2]
+    for _ in range(100):
+        if command == "press":
+            control = find(kelvane(), name, CONTROLS)
+            if control:
+                action = control.queryAction()
+                names = [action.getName(i) for i in range(action.nActions)]
+                action.doAction(names.index("Press") if "Press" in names else 0)
+                return 0
+        else:
+            field = find(kelvane(), name, ())
+            if field and text_of(field) == sys.argv[3]:
+                return 0
+        time.sleep(0.1)
+    print(f"'{name}' never appeared in the accessibility tree as asked:")
+    dump(pyatspi.Registry.getDesktop(0))
+    return 1
+
+
+sys.exit(main())
