@@ -268,6 +268,7 @@ ApplicationWindow {
                 text: qsTr("Kelvane %1\nAn editor for .env files.").arg(Qt.application.version)
             }
             Label {
+                objectName: "licenceLabel"
                 Layout.fillWidth: true
                 visible: window.licence !== ""
                 wrapMode: Text.Wrap

@@ -60,12 +60,14 @@ ApplicationWindow {
         ColumnLayout {
             spacing: 16
             LinkButton {
+                objectName: "privacyPolicyLink"
                 visible: settings.privacyPolicyUrl !== ""
                 text: qsTr("Privacy Policy")
                 font.pixelSize: 13
                 onClicked: Qt.openUrlExternally(settings.privacyPolicyUrl)
             }
             LinkButton {
+                objectName: "termsLink"
                 visible: settings.termsUrl !== ""
                 text: qsTr("Terms of Service")
                 font.pixelSize: 13

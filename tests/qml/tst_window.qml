@@ -225,6 +225,14 @@ TestCase {
         compare(workspace.groupingDisabled, grouping.checked)
         mouseClick(grouping)
         verify(!workspace.groupingDisabled)
+        // The privacy links are there once the build names their addresses.
+        const privacyLink = findChild(settings.contentItem, "privacyPolicyLink")
+        const termsLink = findChild(settings.contentItem, "termsLink")
+        verify(!privacyLink.visible && !termsLink.visible)
+        window.privacyPolicyUrl = "https://example.org/privacy"
+        window.termsUrl = "https://example.org/terms"
+        settings.header.currentIndex = 1 // the Privacy tab
+        tryVerify(() => privacyLink.visible && termsLink.visible)
         settings.close()
 
         // Help, About: the version.
@@ -232,6 +240,12 @@ TestCase {
         verify(!bar.menuAt(2).itemAt(0).action.enabled) // no update feed in tests
         bar.menuAt(2).itemAt(1).action.trigger()
         tryVerify(() => about.opened)
+        verify(!findChild(about.contentItem, "licenceLabel").visible)
+        about.close()
+        window.licence = "MIT"
+        about.open()
+        tryVerify(() => about.opened)
+        verify(findChild(about.contentItem, "licenceLabel").visible)
         about.close()
     }
 }
