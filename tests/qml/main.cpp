@@ -1,12 +1,14 @@
 // The runner of the Qt Quick Tests. Each test gets `workspace`, a real AppModel over a temporary
 // project folder (a .env, an encrypted value, a sub-folder with a file of its own) with a stand-in
 // for dotenvx, and `projectPath`, the folder; `dotenvxWorkspace`, a model over a file encrypted by
-// the real dotenvx; and `disk`, to read what was saved.
+// the real dotenvx; `disk`, to read what was saved; and `desktop`, to drop files onto a window.
 #include "WorkspaceFixture.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
 
+#include <QMimeData>
 #include <QProcess>
+#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -24,6 +26,27 @@ public:
     {
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    }
+};
+
+// What the desktop does to a window: files dragged from a file manager and dropped at a point.
+class Desktop : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Whether the window took the drop.
+    Q_INVOKABLE static bool drop(QQuickWindow *window, const QList<QUrl> &urls, QPointF at)
+    {
+        QMimeData data;
+        data.setUrls(urls);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &drop);
+        return drop.isAccepted();
     }
 };
 
@@ -48,6 +71,7 @@ public slots:
         m_fixture->write(QStringLiteral("broken/.cursor"), "a file, not a folder");
         engine->rootContext()->setContextProperty(QStringLiteral("brokenProjectPath"), m_fixture->path(QStringLiteral("broken")));
         engine->rootContext()->setContextProperty(QStringLiteral("disk"), &m_disk);
+        engine->rootContext()->setContextProperty(QStringLiteral("desktop"), &m_desktop);
 
         // A project whose SECRET the real dotenvx encrypted.
         m_dotenvxFixture = std::make_unique<WorkspaceFixture>();
@@ -84,6 +108,7 @@ private:
     RecordingEvents m_events;
     std::unique_ptr<SkillsInstallController> m_installer;
     Disk m_disk;
+    Desktop m_desktop;
     std::unique_ptr<WorkspaceFixture> m_dotenvxFixture;
     std::unique_ptr<AppModel> m_dotenvxModel;
 };

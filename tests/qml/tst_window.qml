@@ -248,4 +248,18 @@ TestCase {
         verify(findChild(about.contentItem, "licenceLabel").visible)
         about.close()
     }
+
+    function test_8_drops() {
+        // Files and folders dragged from a file manager: a file of a known project opens, a new
+        // folder becomes a project; an address that is no local file is refused.
+        const middle = Qt.point(window.width / 2, window.height / 2)
+        verify(desktop.drop(window, ["file://" + projectPath + "/apps/web/.env.local"], middle))
+        tryVerify(() => workspace.selectedFile.name === ".env.local", 5000, JSON.stringify(workspace.selectedFile) + " " + workspace.selectedDirectoryRelativePath)
+        const before = workspace.projects.length
+        verify(desktop.drop(window, ["file://" + brokenProjectPath], middle))
+        tryCompare(workspace.projects, "length", before + 1)
+        verify(workspace.projects.some(project => project.path === brokenProjectPath))
+        desktop.drop(window, ["https://example.org/.env"], middle)
+        compare(workspace.projects.length, before + 1)
+    }
 }
