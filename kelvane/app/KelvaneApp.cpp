@@ -1,0 +1,104 @@
+#include "KelvaneApp.h"
+
+#include "skills/SkillsInstallController.h"
+#include "workspace/AppModel.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+using namespace Qt::StringLiterals;
+
+KelvaneApp::KelvaneApp(BuildSettings build, QStringList arguments)
+    : m_build(std::move(build)),
+      m_arguments(std::move(arguments)),
+      m_instance(SingleInstance::defaultSocketPath()),
+      m_preferences(&m_settings),
+      m_analytics(m_build.analytics),
+      m_crashReports(m_build.crashReports, CrashReports::defaultFolder(), m_build.version),
+      m_updater(m_build.updateFeed, m_build.version, &m_analytics)
+{
+    // Korean or English by the user's locale; any other language reads English (a few texts
+    // are written in Korean).
+    if (m_translator.load(QLocale(), u"kelvane"_s, u"_"_s, u":/i18n"_s) || m_translator.load(u"kelvane_en"_s, u":/i18n"_s))
+        QCoreApplication::installTranslator(&m_translator);
+
+    // Kelvane already runs in this session: it opens the paths and comes to the front.
+    if (m_instance.handOver(m_arguments)) {
+        m_handedOver = true;
+        return;
+    }
+    if (!m_instance.listen())
+        std::fprintf(stderr, "kelvane: other launches cannot hand files to this window (%s cannot be made).\n",
+                     qPrintable(m_instance.socketPath()));
+    m_reportingCrashes = configureTelemetry(m_preferences, m_analytics, m_build, CrashReports::defaultFolder());
+}
+
+KelvaneApp::~KelvaneApp() = default;
+
+bool KelvaneApp::configureTelemetry(AppPreferences &preferences, AnalyticsClient &analytics, const BuildSettings &build,
+                                    const QString &crashReportFolder)
+{
+    const bool enabled = preferences.analyticsEnabled();
+    const bool reportingCrashes = CrashReports::start({build.crashReports, enabled, crashReportFolder, build.version});
+    analytics.identify(preferences.distinctID(), AppPreferences::personProperties(build.version, build.buildNumber));
+    if (!enabled)
+        analytics.optOut();
+    QObject::connect(&preferences, &AppPreferences::analyticsEnabledChanged, &analytics,
+                     [&preferences, &analytics] { preferences.analyticsEnabled() ? analytics.optIn() : analytics.optOut(); });
+    return reportingCrashes;
+}
+
+int KelvaneApp::exec()
+{
+    m_model = std::make_unique<AppModel>(AppModel::Dependencies{&m_settings, nullptr, &m_analytics, QString()});
+    m_installer = std::make_unique<SkillsInstallController>(&m_analytics, QDir::homePath());
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    m_engine->setInitialProperties({{u"appModel"_s, QVariant::fromValue(m_model.get())},
+                                    {u"installController"_s, QVariant::fromValue(m_installer.get())},
+                                    {u"launchArguments"_s, m_arguments},
+                                    {u"preferences"_s, QVariant::fromValue(&m_preferences)},
+                                    {u"analytics"_s, QVariant::fromValue(&m_analytics)},
+                                    {u"updater"_s, QVariant::fromValue(&m_updater)},
+                                    {u"privacyPolicyUrl"_s, m_build.privacyPolicyUrl},
+                                    {u"termsUrl"_s, m_build.termsUrl},
+                                    {u"licence"_s, m_build.licence}});
+    QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp,
+                     [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
+    m_engine->load(QUrl(u"qrc:/qt/qml/Kelvane/Ui/Main.qml"_s));
+    QObject::connect(&m_instance, &SingleInstance::pathsReceived, m_model.get(), [this](const QStringList &paths) { bringForward(paths); });
+    // Reports of earlier crashes go out in the background.
+    if (m_reportingCrashes)
+        m_crashReports.sendPending();
+
+    const int status = QCoreApplication::exec();
+
+    // What is queued is sent now, waiting a moment at most.
+    if (m_analytics.queuedCount() > 0) {
+        QEventLoop sending;
+        QObject::connect(&m_analytics, &AnalyticsClient::batchSent, &sending, &QEventLoop::quit);
+        QTimer::singleShot(2000, &sending, &QEventLoop::quit);
+        m_analytics.flush();
+        sending.exec();
+    }
+    return status;
+}
+
+void KelvaneApp::bringForward(const QStringList &paths)
+{
+    for (const QString &path : paths)
+        m_model->importPath(path, u"drag_drop"_s);
+    if (auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0))) {
+        window->show();
+        window->raise();
+        window->requestActivate();
+    }
+}
