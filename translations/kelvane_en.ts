@@ -1058,4 +1058,11 @@ An editor for .env files.</translation>
         <translation>Kelvane %1 is the newest version.</translation>
     </message>
 </context>
+<context>
+    <name>RawTextDocument</name>
+    <message>
+        <source>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</source>
+        <translation>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</translation>
+    </message>
+</context>
 </TS>

@@ -1057,4 +1057,11 @@ An editor for .env files.</source>
         <translation>Kelvane %1이(가) 최신 버전입니다.</translation>
     </message>
 </context>
+<context>
+    <name>RawTextDocument</name>
+    <message>
+        <source>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</source>
+        <translation>이 파일에는 텍스트 편집기가 그대로 유지할 수 없는 문자(U+%1)가 있어 여기서는 읽기 전용입니다. 폼에서 파일을 편집하세요.</translation>
+    </message>
+</context>
 </TS>

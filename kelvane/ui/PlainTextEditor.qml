@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelvane.Ui
 
 // The raw text of the open file. The text edit sits in a plain Flickable sized to its content:
 // a ScrollView would lay the whole document out again on every key once a line is wider than
@@ -19,6 +20,9 @@ Item {
     property alias findBar: findBar
     // A large text is being put in place (the window stays responsive to show that).
     readonly property bool busy: placing.running
+    // The file's text in the edit and back, every character and line ending as it was.
+    property alias rawDocument: rawDocument
+    RawTextDocument { id: rawDocument }
     // What the editor holds, as far as the model knows it.
     property string shown
     property bool settingText: false
@@ -27,14 +31,15 @@ Item {
         if (!pending.running)
             return
         pending.stop()
-        root.shown = edit.text
+        root.shown = rawDocument.fileText(edit.textDocument)
         root.edited(root.shown)
     }
 
     function place() {
         const caret = edit.cursorPosition
         root.settingText = true
-        edit.text = root.text
+        edit.text = rawDocument.display(root.text)
+        rawDocument.markEndings(edit.textDocument)
         root.settingText = false
         root.shown = root.text
         edit.cursorPosition = Math.min(caret, edit.length)
@@ -44,7 +49,7 @@ Item {
         id: pending
         interval: 150
         onTriggered: {
-            root.shown = edit.text
+            root.shown = rawDocument.fileText(edit.textDocument)
             root.edited(root.shown)
         }
     }
@@ -90,6 +95,19 @@ Item {
         anchors.fill: parent
         spacing: 0
 
+        // A text the editor cannot keep as it is: read-only, and why.
+        Label {
+            objectName: "rawTextProblem"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            visible: !rawDocument.editable
+            text: rawDocument.problem
+            wrapMode: Text.Wrap
+            color: root.palette.placeholderText
+        }
+
         FindBar {
             id: findBar
             Layout.fillWidth: true
@@ -132,6 +150,7 @@ Item {
                 // Latin text needs no shaping (complex scripts still get it); it halves the layout.
                 font.preferShaping: false
                 textFormat: TextEdit.PlainText
+                readOnly: !rawDocument.editable
                 wrapMode: TextEdit.NoWrap
                 selectByMouse: true
                 persistentSelection: true

@@ -8,6 +8,7 @@
 
 #include <QMimeData>
 #include <QProcess>
+#include <QStringDecoder>
 #include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -25,7 +26,9 @@ public:
     Q_INVOKABLE static QString read(const QString &path)
     {
         QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+        // A byte-order mark is read as U+FEFF, not dropped.
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        return file.open(QIODevice::ReadOnly) ? decoder(file.readAll()) : QString();
     }
 };
 

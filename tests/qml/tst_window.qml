@@ -262,4 +262,76 @@ TestCase {
         desktop.drop(window, ["https://example.org/.env"], middle)
         compare(workspace.projects.length, before + 1)
     }
+
+    function test_9_rawTextKeepsEveryCharacter_data() {
+        let many = ""
+        for (let i = 0; i < 150; ++i)
+            many += "K" + i + "=v\r\n"
+        return [
+            { tag: "CR LF", text: "# A\r\nA=1\r\nB=2\r\n" },
+            { tag: "CR", text: "A=1\rB=2\r" },
+            { tag: "mixed endings", text: "A=1\r\nB=2\nC=3\rD=4\r\n" },
+            { tag: "no final ending", text: "A=1\r\nB=2" },
+            { tag: "non-breaking space", text: "A=x\u00a0y\nB=2\n" },
+            { tag: "line separator", text: "A=\"x\u2028y\"\nB=2\n" },
+            { tag: "byte-order mark", text: "\ufeffA=1\r\n" },
+            { tag: "many lines", text: many },
+        ]
+    }
+    function openRawText(file) {
+        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        workspace.selectFile(file)
+        verify(workspace.hasSelectedFile)
+        window.viewState.editorMode = ContentViewState.Text
+    }
+    // Typing into the raw text changes what was typed and nothing else: every line ending and
+    // every character the edit shows differently stays as it was, on disk too.
+    function test_9_rawTextKeepsEveryCharacter(data) {
+        const file = projectPath + "/.env"
+        openRawText(file)
+        const editor = find("rawTextEditor")
+        workspace.updateRawText(data.text)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        editor.forceActiveFocus()
+        editor.cursorPosition = editor.length
+        keyClick("Z")
+        const start = data.text.startsWith("\ufeff") ? 1 : 0
+        editor.cursorPosition = start
+        keyClick("Y")
+        find("textMode").commit()
+        const expected = data.text.slice(0, start) + "Y" + data.text.slice(start) + "Z"
+        compare(JSON.stringify(workspace.rawText), JSON.stringify(expected))
+        tryVerify(() => disk.read(file) === expected, 5000, JSON.stringify(disk.read(file)) + " " + workspace.errorMessage + " " + workspace.statusMessage + " " + workspace.isSaving)
+    }
+
+    // A new line takes the file's prevailing ending; the others keep theirs.
+    function test_9_rawTextNewLineTakesThePrevailingEnding() {
+        openRawText(projectPath + "/.env")
+        const editor = find("rawTextEditor")
+        workspace.updateRawText("A=1\nB=2\r\nC=3\r\n")
+        editor.forceActiveFocus()
+        editor.cursorPosition = 7 // the end of "B=2"
+        keyClick(Qt.Key_Return)
+        keyClick("N")
+        find("textMode").commit()
+        compare(workspace.rawText, "A=1\nB=2\r\nN\r\nC=3\r\n")
+    }
+
+    // A character the edit cannot hold (U+2029): shown read-only, with the reason.
+    function test_9_rawTextThatCannotBeKept() {
+        openRawText(projectPath + "/.env")
+        const editor = find("rawTextEditor")
+        workspace.updateRawText("A=\"x\u2029y\"\n")
+        verify(editor.readOnly)
+        verify(find("rawTextProblem").visible)
+        verify(find("rawTextProblem").text.indexOf("U+2029") >= 0)
+        editor.forceActiveFocus()
+        keyClick("Q")
+        find("textMode").commit()
+        compare(workspace.rawText, "A=\"x\u2029y\"\n")
+        workspace.updateRawText("A=1\n")
+        verify(!editor.readOnly)
+        verify(!find("rawTextProblem").visible)
+    }
 }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QQmlEngine>
+#include <QQuickTextDocument>
+
+// The raw text editor's document, kept as the file's own text. Qt's text edit stores a line
+// ending as a paragraph break (CR LF and CR alike) and, asked for its text, answers LF for every
+// break, a space for a non-breaking space and LF for U+2028: read that way, the first keystroke
+// would rewrite the file's line endings and such characters everywhere. This object converts the
+// file's text for the edit (`display`, then `markEndings`) and reads the edit back byte for byte
+// (`fileText`): every line keeps its own ending; a line the user splits or adds takes the
+// prevailing one.
+//
+// It also lets Qt's edit do less: Qt walks every paragraph of the document on each keystroke, so
+// where the file's endings are all of one kind (nearly always) lines are grouped in paragraphs of
+// `linesPerParagraph`, the breaks inside one written as U+2028 (a line break within a paragraph).
+// The caret, the selection and the text the find bar searches are the same either way.
+//
+// A text holding U+2029 or the internal markers U+FDD0/U+FDD1 cannot be kept by the edit at all:
+// it is shown, read-only, with `problem` saying why.
+class RawTextDocument : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool editable READ editable NOTIFY placed)
+    Q_PROPERTY(QString problem READ problem NOTIFY placed)
+
+public:
+    static constexpr int linesPerParagraph = 64;
+
+    explicit RawTextDocument(QObject *parent = nullptr);
+
+    bool editable() const { return m_problem.isEmpty(); }
+    const QString &problem() const { return m_problem; }
+
+    // The text to give the edit for this file text; remembers its line endings.
+    Q_INVOKABLE QString display(const QString &fileText);
+    // Once the edit holds `display`'s text: marks the lines whose ending is not the prevailing one.
+    Q_INVOKABLE void markEndings(QQuickTextDocument *document) const;
+    // What the edit holds, as the file's text.
+    Q_INVOKABLE QString fileText(QQuickTextDocument *document) const;
+
+signals:
+    void placed();
+
+private:
+    enum Ending { LF = 0, CRLF = 1, CR = 2 };
+    static QString endingText(int ending);
+
+    int m_prevailing = LF;
+    bool m_grouped = false;
+    // Line number and ending of every line whose ending is not the prevailing one.
+    QList<std::pair<qsizetype, int>> m_otherEndings;
+    bool m_mixed = false;
+    QString m_problem;
+};
