@@ -153,7 +153,6 @@ int main(int argc, char *argv[])
     state->setProperty("editorMode", 1);
     QTest::qWait(50);
     for (const auto &[name, bytes] : sizes) {
-        if (bytes < 10'000'000) continue;
         const QString file = project + u'/' + name;
         QElapsedTimer modelTimer;
         double modelMs = 0;
@@ -173,15 +172,6 @@ int main(int argc, char *argv[])
         editor->forceActiveFocus();
         QList<double> atEnd;
         QList<double> inMiddle;
-        if (qEnvironmentVariableIsSet("PROFILE_MIDDLE")) {
-            const int length = editor->property("length").toInt();
-            editor->setProperty("cursorPosition", length / 2);
-            std::fprintf(stderr, "START\n");
-            QList<double> t;
-            for (int i = 0; i < 200; ++i) t << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
-            std::fprintf(stderr, "median %.1f\n", summarize(t).median);
-            return 0;
-        }
         for (const bool middle : {false, true}) {
             const int length = editor->property("length").toInt();
             editor->setProperty("cursorPosition", middle ? length / 2 : length);
