@@ -11,6 +11,9 @@ AbstractButton {
     required property string fileID
     required property string label
     required property bool isSelected
+    required property int index
+    // Left and Right: the previous or next tab (the strip makes it if it is out of view).
+    signal moveFocus(int step)
 
     implicitWidth: Math.max(110, content.implicitWidth + 24)
     focusPolicy: Qt.StrongFocus
@@ -22,6 +25,8 @@ AbstractButton {
     Accessible.onPressAction: clicked()
     Keys.onMenuPressed: menu.popup(tab, 12, tab.height)
     Keys.onReturnPressed: clicked()
+    Keys.onLeftPressed: moveFocus(-1)
+    Keys.onRightPressed: moveFocus(1)
     Keys.onPressed: event => {
         if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
             menu.popup(tab, 12, tab.height)

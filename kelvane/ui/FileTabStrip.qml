@@ -11,7 +11,8 @@ Rectangle {
     // The new-file tab, for placing the folder dropdown under it (null while it is closed), and
     // its left edge in the strip.
     property Item newFileTab: null
-    readonly property real newFileTabX: newFileTabLoader.x - flick.contentX
+    readonly property real newFileTabX: (list.footerItem ? list.footerItem.x : 0) + newFileTabOffset - list.contentX
+    property real newFileTabOffset: 0
 
     implicitHeight: 37
     color: palette.button
@@ -36,29 +37,34 @@ Rectangle {
         color: strip.palette.mid
     }
 
-    Flickable {
-        id: flick
+    // Only the tabs in view exist: a folder may hold thousands of files, and every tab that
+    // exists costs each frame of the whole window. The arrow keys move along all of them.
+    ListView {
+        id: list
+        objectName: "fileTabList"
         anchors.fill: parent
-        contentWidth: row.implicitWidth
-        flickableDirection: Flickable.HorizontalFlick
+        orientation: ListView.Horizontal
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        reuseItems: true
+        model: strip.appModel.selectedProjectID !== "" ? tabs : null
+        // The selected file's tab is scrolled into view.
+        currentIndex: tabs.selectedRow
+        highlightFollowsCurrentItem: true
+        highlightMoveDuration: 0
+        keyNavigationEnabled: false
+        delegate: FileTab {
+            height: list.height
+            viewState: strip.viewState
+            onMoveFocus: step => strip.focusTab(index + step)
+        }
 
-        Row {
-            id: row
-            height: strip.height
-
-            Repeater {
-                model: strip.appModel.selectedProjectID !== "" ? tabs : null
-                delegate: FileTab {
-                    height: row.height
-                    viewState: strip.viewState
-                }
-            }
+        footer: Row {
+            height: list.height
 
             Label {
                 visible: strip.appModel.selectedProjectID !== "" && tabs.count === 0
-                height: row.height
+                height: parent.height
                 leftPadding: 12
                 rightPadding: 12
                 verticalAlignment: Text.AlignVCenter
@@ -69,15 +75,16 @@ Rectangle {
             Loader {
                 id: newFileTabLoader
                 active: strip.viewState.isCreatingFileTab
-                height: row.height
+                height: parent.height
                 sourceComponent: newFileTabComponent
                 onItemChanged: strip.newFileTab = item
+                onXChanged: strip.newFileTabOffset = x
             }
 
             ToolButton {
                 objectName: "newFileButton"
                 visible: strip.appModel.selectedProjectID !== ""
-                height: row.height
+                height: parent.height
                 width: 37
                 contentItem: SymbolIcon { symbol: "plus"; color: strip.palette.buttonText }
                 onClicked: strip.viewState.openNewFileTab()
@@ -87,5 +94,15 @@ Rectangle {
                 ToolTip.text: qsTr("New .env file")
             }
         }
+    }
+
+    // The tab at this row gets the keyboard focus (made and scrolled into view first).
+    function focusTab(row) {
+        if (row < 0 || row >= list.count)
+            return
+        list.positionViewAtIndex(row, ListView.Contain)
+        const tab = list.itemAtIndex(row)
+        if (tab)
+            tab.forceActiveFocus(Qt.TabFocusReason)
     }
 }

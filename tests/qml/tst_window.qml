@@ -334,4 +334,22 @@ TestCase {
         verify(!editor.readOnly)
         verify(!find("rawTextProblem").visible)
     }
+
+    // The arrow keys move along the file tabs; the tab strip makes only the tabs in view.
+    function test_9_tabsByArrowKeys() {
+        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        const list = find("fileTabList")
+        tryCompare(list, "count", 2)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        list.itemAtIndex(0).forceActiveFocus()
+        keyClick(Qt.Key_Right)
+        verify(list.itemAtIndex(1).activeFocus)
+        keyClick(Qt.Key_Right) // the last tab stays
+        verify(list.itemAtIndex(1).activeFocus)
+        keyClick(Qt.Key_Left)
+        verify(list.itemAtIndex(0).activeFocus)
+        keyClick(Qt.Key_Return)
+        compare(workspace.selectedFile.label, list.itemAtIndex(0).label)
+    }
 }
