@@ -211,7 +211,9 @@ int main(int argc, char *argv[])
         QTest::qWait(400); // the autosave of the typing
         // Scrolling: every step of the first 60,000 pixels, then jumps to the middle and the end.
         QList<double> frames;
-        for (double y = 0; y < 60000 && y < formList->property("contentHeight").toDouble(); y += 150)
+        // From the first step: the list is at the top already, and a frame that changes nothing
+        // is not drawn (the measure would wait for the caret's next blink).
+        for (double y = 150; y < 60000 && y < formList->property("contentHeight").toDouble(); y += 150)
             frames << msToFrame(window, [&] { formList->setProperty("contentY", y); });
         for (const double part : {0.5, 1.0})
             frames << msToFrame(window, [&] {
@@ -238,7 +240,7 @@ int main(int argc, char *argv[])
     auto *list = window->findChild<QQuickItem *>(QStringLiteral("projectList"));
     QList<double> frames;
     const double height = list->property("contentHeight").toDouble();
-    for (double y = 0; y < height; y += 120)
+    for (double y = 120; y < height; y += 120) // from the first step that moves the list
         frames << msToFrame(window, [&] { list->setProperty("contentY", y); });
     const Figures scroll = summarize(frames);
     std::printf("window_sidebar rows %d expand_all_ms %.0f scroll_frame_ms median %.1f worst %.1f (%lld frames)\n",
