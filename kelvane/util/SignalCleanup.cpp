@@ -134,12 +134,12 @@ void undoAll()
     }
 }
 
-std::atomic<bool> g_undoing{false};
 std::atomic<SignalCleanup::CrashHook> g_crashHook{nullptr};
 
 void onSignal(int signal)
 {
-    if (!g_undoing.exchange(true))
+    static std::atomic<bool> running{false};
+    if (!running.exchange(true))
         undoAll();
     // End the way the signal would have ended the process.
     ::signal(signal, SIG_DFL);
