@@ -40,13 +40,7 @@ Pane {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Projects")
 
-            currentIndex: {
-                for (let row = 0; row < count; ++row) {
-                    if (model.data(model.index(row, 0), SidebarModel.IsSelectedRole))
-                        return row
-                }
-                return -1
-            }
+            currentIndex: sidebar.viewState.sidebar.selectedRow
 
             Keys.onReturnPressed: if (currentItem) (currentItem as SidebarRow).activate()
             Keys.onSpacePressed: if (currentItem) (currentItem as SidebarRow).activate()

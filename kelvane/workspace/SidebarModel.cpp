@@ -5,7 +5,13 @@
 
 using namespace Qt::StringLiterals;
 
-SidebarModel::SidebarModel(QObject *parent) : QAbstractListModel(parent) {}
+SidebarModel::SidebarModel(QObject *parent) : QAbstractListModel(parent)
+{
+    // Rows that come or go move the selected one.
+    for (const auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+        connect(this, signal, this, &SidebarModel::selectedRowChanged);
+    connect(this, &QAbstractItemModel::modelReset, this, &SidebarModel::selectedRowChanged);
+}
 
 void SidebarModel::setAppModel(AppModel *model)
 {
@@ -187,6 +193,16 @@ void SidebarModel::selectionMarksChanged()
         return;
     // Only the marks change; the views keep their rows.
     emit dataChanged(index(0), index(int(m_rows.size() - 1)), {IsSelectedRole, ShowsSelectionBarRole});
+    emit selectedRowChanged();
+}
+
+int SidebarModel::selectedRow() const
+{
+    for (qsizetype i = 0; i < m_rows.size(); ++i) {
+        if (isSelected(m_rows[i]))
+            return int(i);
+    }
+    return -1;
 }
 
 int SidebarModel::rowCount(const QModelIndex &parent) const

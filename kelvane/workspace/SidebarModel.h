@@ -19,6 +19,8 @@ class SidebarModel : public QAbstractListModel
     Q_PROPERTY(QStringList expandedProjectIDs READ expandedProjectIDs WRITE setExpandedProjectIDs NOTIFY expansionChanged)
     Q_PROPERTY(QStringList expandedDirectoryKeys READ expandedDirectoryKeys WRITE setExpandedDirectoryKeys NOTIFY
                        expansionChanged)
+    // The row of the selected project or folder; -1 when it is not shown (or nothing is selected).
+    Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
 
 public:
     enum Role {
@@ -55,6 +57,8 @@ public:
     // Only this project expanded (the others collapse).
     Q_INVOKABLE void expandOnly(const QString &projectID);
 
+    int selectedRow() const;
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -62,6 +66,7 @@ public:
 signals:
     void appModelChanged();
     void expansionChanged();
+    void selectedRowChanged();
 
 private:
     struct Row {

@@ -122,6 +122,16 @@ void TestWorkspaceModels::sidebarRows()
     QCOMPARE(sidebar.index(1).data(SidebarModel::ShowsSelectionBarRole), QVariant(true));
     QCOMPARE(sidebar.index(1).data(SidebarModel::FileCountRole), QVariant(4));
     QCOMPARE(sidebar.index(2).data(SidebarModel::FileCountRole), QVariant(0)); // apps holds no file itself
+    // The selected row follows the selection and the rows above it; hidden: none.
+    QSignalSpy selectedRow(&sidebar, &SidebarModel::selectedRowChanged);
+    QCOMPARE(sidebar.selectedRow(), 4);
+    sidebar.toggleDirectory(fixture.path(u"p"_s), u"apps"_s);
+    QCOMPARE(sidebar.selectedRow(), -1);
+    sidebar.toggleDirectory(fixture.path(u"p"_s), u"apps"_s);
+    QCOMPARE(sidebar.selectedRow(), 4);
+    model->selectLocation(fixture.path(u"a"_s), QVariant());
+    QCOMPARE(sidebar.selectedRow(), 0);
+    QVERIFY(selectedRow.size() >= 3);
 }
 
 void TestWorkspaceModels::fileTabs()
