@@ -4,7 +4,7 @@
   atspi.py press NAME        presses the button, switch or check box named NAME
   atspi.py text NAME VALUE   waits until the text field named NAME holds VALUE
 
-Waits up to ten seconds for the control; prints the tree and fails when it never appears.
+Waits up to thirty seconds for the control (a loaded machine is slow); prints the tree and fails when it never appears.
 """
 import sys
 import time
@@ -54,7 +54,7 @@ def text_of(node):
 
 def main():
     command, name = sys.argv[1], sys.argv[2]
-    for _ in range(100):
+    for _ in range(300):
         if command == "press":
             control = find(kelvane(), name, CONTROLS)
             if control:

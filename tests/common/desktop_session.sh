@@ -25,12 +25,17 @@ start_desktop() {
   trap stop_desktop EXIT
   mkdir -p "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
-  local display=":$((200 + $$ % 500))"
-  Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and names it once it accepts connections.
+  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
+  for _ in $(seq 200); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+  local display=":$(head -1 "$work/display")"
   export DISPLAY="$display" HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_DATA_HOME="$work/home/.local/share"
   export XDG_RUNTIME_DIR="$work/runtime" QT_QUICK_BACKEND=software QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-  for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 }
 
 wait_for_window() {
