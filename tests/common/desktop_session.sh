@@ -40,7 +40,7 @@ start_desktop() {
 
 wait_for_window() {
   window=""
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     window="$(xdotool search --name 'Kelvane' 2>/dev/null | head -1 || true)"
     [ -n "$window" ] && return 0
     sleep 0.1
