@@ -1,9 +1,10 @@
 #include "AnalyticsClient.h"
 
+#include "HttpJson.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 
 namespace {
 
@@ -63,20 +64,15 @@ void AnalyticsClient::flush()
     QJsonArray batch;
     for (qsizetype i = 0; i < m_queue.size() && i < batchSize; ++i)
         batch.append(m_queue.at(i));
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("api_key"), m_configuration.projectKey},
-                                                      {QStringLiteral("batch"), batch}})
-                                    .toJson(QJsonDocument::Compact);
-    QNetworkRequest request(m_configuration.endpoint);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(timeoutMs);
     m_sending = true;
-    QNetworkReply *reply = m_network.post(request, body);
+    QNetworkReply *reply = HttpJson::post(m_network, m_configuration.endpoint,
+                                          {{QStringLiteral("api_key"), m_configuration.projectKey}, {QStringLiteral("batch"), batch}},
+                                          timeoutMs);
     const qsizetype sent = batch.size();
     connect(reply, &QNetworkReply::finished, this, [this, reply, sent] {
         reply->deleteLater();
         m_sending = false;
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+        if (!HttpJson::succeeded(reply))
             return; // kept for the next try (the queue stays capped)
         for (qsizetype i = 0; i < sent && !m_queue.isEmpty(); ++i)
             m_queue.removeFirst();
@@ -93,16 +89,13 @@ void AnalyticsClient::queryFeatureFlag(const QString &name)
         QMetaObject::invokeMethod(this, [this, name] { emit featureFlagAnswered(name, false); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkRequest request(m_configuration.endpoint.resolved(QUrl(QStringLiteral("../flags/"))));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
-    request.setTransferTimeout(timeoutMs);
-    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("api_key"), m_configuration.projectKey},
-                                                      {QStringLiteral("distinct_id"), m_distinctID}})
-                                    .toJson(QJsonDocument::Compact);
-    QNetworkReply *reply = m_network.post(request, body);
+    QNetworkReply *reply = HttpJson::post(m_network, m_configuration.endpoint.resolved(QUrl(QStringLiteral("../flags/"))),
+                                          {{QStringLiteral("api_key"), m_configuration.projectKey},
+                                           {QStringLiteral("distinct_id"), m_distinctID}},
+                                          timeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply, name] {
         reply->deleteLater();
         const QJsonObject flags = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("flags")).toObject();
-        emit featureFlagAnswered(name, reply->error() == QNetworkReply::NoError && flags.value(name).toBool(false));
+        emit featureFlagAnswered(name, HttpJson::succeeded(reply) && flags.value(name).toBool(false));
     });
 }

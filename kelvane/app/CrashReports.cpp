@@ -1,5 +1,6 @@
 #include "CrashReports.h"
 
+#include "HttpJson.h"
 #include "util/SignalCleanup.h"
 
 #include <QCoreApplication>
@@ -286,20 +287,17 @@ void CrashReportSender::sendNext()
         sendNext();
         return;
     }
-    QNetworkRequest request(CrashReports::storeUrl(m_address));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, u"application/json"_s);
-    request.setRawHeader("X-Sentry-Auth", "Sentry sentry_version=7, sentry_client=kelvane/" + m_release.toUtf8()
-                                                  + ", sentry_key=" + m_address.userName().toUtf8());
-    request.setTransferTimeout(m_timeoutMs);
-    QNetworkReply *reply = m_network.post(request, QJsonDocument(event).toJson(QJsonDocument::Compact));
+    const QByteArray auth = "Sentry sentry_version=7, sentry_client=kelvane/" + m_release.toUtf8()
+                            + ", sentry_key=" + m_address.userName().toUtf8();
+    QNetworkReply *reply = HttpJson::post(m_network, CrashReports::storeUrl(m_address), event, m_timeoutMs, {{"X-Sentry-Auth", auth}});
     connect(reply, &QNetworkReply::finished, this, [this, reply, path] {
         reply->deleteLater();
-        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
+        if (HttpJson::succeeded(reply)) {
             QFile::remove(path);
             ++m_sent;
             qInfo("kelvane: crash report sent");
         } else {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
             qInfo("kelvane: a crash report could not be sent (%s); it is tried again at the next launch",
                   qPrintable(reply->error() != QNetworkReply::NoError ? reply->errorString() : u"status %1"_s.arg(status)));
         }

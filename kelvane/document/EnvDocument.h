@@ -87,7 +87,7 @@ struct EditableEnvEntry {
     // dotenvx's key pair lives in the file as ordinary entries; the editor guards them.
     bool isDotenvxPublicKeyEntry() const;
     bool isDotenvxPrivateKeyEntry() const;
-    bool isDotenvxKeyEntry() const { return isDotenvxPublicKeyEntry() || isDotenvxPrivateKeyEntry(); }
+    bool isDotenvxKeyEntry() const { return isDotenvxKeyName(key); }
     // Whether a key of this text would make an entry a key-pair entry.
     static bool isDotenvxKeyName(QStringView key);
 

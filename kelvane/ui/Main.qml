@@ -24,6 +24,7 @@ ApplicationWindow {
     property string licence: ""
 
     property alias viewState: viewState
+    readonly property bool showsText: viewState.editorMode === ContentViewState.Text
     property alias sidebar: sidebarView
     property alias tabStrip: tabStrip
     property alias editorArea: editorArea
@@ -130,16 +131,14 @@ ApplicationWindow {
             Action {
                 text: qsTr("Undo")
                 shortcut: StandardKey.Undo
-                enabled: window.viewState.editorMode === ContentViewState.Text || window.appModel.canUndo
-                onTriggered: window.viewState.editorMode === ContentViewState.Text ? editorArea.textEditor.editor.undo()
-                                                                                  : editorArea.formEditor.undo()
+                enabled: window.showsText || window.appModel.canUndo
+                onTriggered: window.showsText ? editorArea.textEditor.editor.undo() : editorArea.formEditor.undo()
             }
             Action {
                 text: qsTr("Redo")
                 shortcut: "Ctrl+Shift+Z"
-                enabled: window.viewState.editorMode === ContentViewState.Text || window.appModel.canRedo
-                onTriggered: window.viewState.editorMode === ContentViewState.Text ? editorArea.textEditor.editor.redo()
-                                                                                  : editorArea.formEditor.redo()
+                enabled: window.showsText || window.appModel.canRedo
+                onTriggered: window.showsText ? editorArea.textEditor.editor.redo() : editorArea.formEditor.redo()
             }
             MenuSeparator {}
             Action {
@@ -427,7 +426,7 @@ ApplicationWindow {
 
     // Find: the text's find bar, or the form's filter.
     function find() {
-        if (viewState.editorMode === ContentViewState.Text)
+        if (window.showsText)
             editorArea.textEditor.openFind()
         else
             editorArea.formEditor.openFilter()

@@ -31,6 +31,9 @@ Item {
         if (!pending.running)
             return
         pending.stop()
+        handOver()
+    }
+    function handOver() {
         root.shown = rawDocument.fileText(edit.textDocument)
         root.edited(root.shown)
     }
@@ -48,10 +51,7 @@ Item {
     Timer {
         id: pending
         interval: 150
-        onTriggered: {
-            root.shown = rawDocument.fileText(edit.textDocument)
-            root.edited(root.shown)
-        }
+        onTriggered: root.handOver()
     }
     // Over two megabytes the busy indicator is drawn first, then the text laid out (Qt's layout
     // takes about a quarter second per megabyte here).

@@ -27,7 +27,6 @@ QString RawTextDocument::display(const QString &fileText)
 {
     m_otherEndings.clear();
     m_problem.clear();
-    m_mixed = false;
     m_grouped = false;
     m_prevailing = LF;
 
@@ -59,8 +58,8 @@ QString RawTextDocument::display(const QString &fileText)
     for (const int ending : {CRLF, CR})
         if (counts[ending] > counts[m_prevailing])
             m_prevailing = ending;
-    m_mixed = (counts[LF] > 0) + (counts[CRLF] > 0) + (counts[CR] > 0) > 1;
-    m_grouped = !m_mixed && !hasLineSeparator;
+    const bool mixed = (counts[LF] > 0) + (counts[CRLF] > 0) + (counts[CR] > 0) > 1;
+    m_grouped = !mixed && !hasLineSeparator;
 
     // One break per line: LF between paragraphs, U+2028 within one.
     QString out;
@@ -100,7 +99,7 @@ QString RawTextDocument::fileText(QQuickTextDocument *document) const
     if (!document)
         return {};
     const QTextDocument *text = document->textDocument();
-    if (!m_mixed) {
+    if (m_otherEndings.isEmpty()) {
         QString raw = text->toRawText();
         const QString ending = endingText(m_prevailing);
         if (m_grouped)

@@ -51,8 +51,8 @@ private:
 
     int m_prevailing = LF;
     bool m_grouped = false;
-    // Line number and ending of every line whose ending is not the prevailing one.
+    // Line number and ending of every line whose ending is not the prevailing one (none: the
+    // endings are all of one kind).
     QList<std::pair<qsizetype, int>> m_otherEndings;
-    bool m_mixed = false;
     QString m_problem;
 };

@@ -5,10 +5,10 @@
 #include "WorkspaceFixture.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
+#include "util/FileIO.h"
 
 #include <QMimeData>
 #include <QProcess>
-#include <QStringDecoder>
 #include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
@@ -25,10 +25,9 @@ class Disk : public QObject
 public:
     Q_INVOKABLE static QString read(const QString &path)
     {
-        QFile file(path);
-        // A byte-order mark is read as U+FEFF, not dropped.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-        return file.open(QIODevice::ReadOnly) ? decoder(file.readAll()) : QString();
+        // As the program reads it: a byte-order mark is U+FEFF, not dropped.
+        const Result<QString> text = FileIO::readUtf8(path);
+        return text ? text.value() : QString();
     }
 };
 
