@@ -11,8 +11,7 @@ Rectangle {
     // The new-file tab, for placing the folder dropdown under it (null while it is closed), and
     // its left edge in the strip.
     property Item newFileTab: null
-    readonly property real newFileTabX: (list.footerItem ? list.footerItem.x : 0) + newFileTabOffset - list.contentX
-    property real newFileTabOffset: 0
+    readonly property real newFileTabX: newFileTabLoader.x
 
     implicitHeight: 37
     color: palette.button
@@ -37,63 +36,69 @@ Rectangle {
         color: strip.palette.mid
     }
 
-    // Only the tabs in view exist: a folder may hold thousands of files, and every tab that
-    // exists costs each frame of the whole window. The arrow keys move along all of them.
-    ListView {
-        id: list
-        objectName: "fileTabList"
+    // The tabs, then (outside the scrolling list, so Tab reaches them after the tabs) the
+    // new-file tab and "+".
+    RowLayout {
         anchors.fill: parent
-        orientation: ListView.Horizontal
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
-        reuseItems: true
-        model: strip.appModel.selectedProjectID !== "" ? tabs : null
-        // The selected file's tab is scrolled into view.
-        currentIndex: tabs.selectedRow
-        highlightFollowsCurrentItem: true
-        highlightMoveDuration: 0
-        keyNavigationEnabled: false
-        delegate: FileTab {
-            height: list.height
-            viewState: strip.viewState
-            onMoveFocus: step => strip.focusTab(index + step)
-        }
+        spacing: 0
 
-        footer: Row {
-            height: list.height
-
-            Label {
-                visible: strip.appModel.selectedProjectID !== "" && tabs.count === 0
-                height: parent.height
-                leftPadding: 12
-                rightPadding: 12
-                verticalAlignment: Text.AlignVCenter
-                text: qsTr("No .env files are available to edit in this project.")
-                color: strip.palette.placeholderText
-            }
-
-            Loader {
-                id: newFileTabLoader
-                active: strip.viewState.isCreatingFileTab
-                height: parent.height
-                sourceComponent: newFileTabComponent
-                onItemChanged: strip.newFileTab = item
-                onXChanged: strip.newFileTabOffset = x
-            }
-
-            ToolButton {
-                objectName: "newFileButton"
-                visible: strip.appModel.selectedProjectID !== ""
-                height: parent.height
-                width: 37
-                contentItem: SymbolIcon { symbol: "plus"; color: strip.palette.buttonText }
-                onClicked: strip.viewState.openNewFileTab()
-                Accessible.name: qsTr("New .env file")
-                Accessible.onPressAction: clicked()
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("New .env file")
+        // Only the tabs in view exist: a folder may hold thousands of files, and every tab that
+        // exists costs each frame of the whole window. The arrow keys move along all of them.
+        ListView {
+            id: list
+            objectName: "fileTabList"
+            Layout.fillHeight: true
+            Layout.fillWidth: true
+            Layout.maximumWidth: contentWidth
+            orientation: ListView.Horizontal
+            boundsBehavior: Flickable.StopAtBounds
+            clip: true
+            reuseItems: true
+            model: strip.appModel.selectedProjectID !== "" ? tabs : null
+            // The selected file's tab is scrolled into view.
+            currentIndex: tabs.selectedRow
+            highlightFollowsCurrentItem: true
+            highlightMoveDuration: 0
+            keyNavigationEnabled: false
+            delegate: FileTab {
+                height: list.height
+                viewState: strip.viewState
+                onMoveFocus: step => strip.focusTab(index + step)
             }
         }
+
+        Label {
+            visible: strip.appModel.selectedProjectID !== "" && tabs.count === 0
+            Layout.fillHeight: true
+            leftPadding: 12
+            rightPadding: 12
+            verticalAlignment: Text.AlignVCenter
+            text: qsTr("No .env files are available to edit in this project.")
+            color: strip.palette.placeholderText
+        }
+
+        Loader {
+            id: newFileTabLoader
+            active: strip.viewState.isCreatingFileTab
+            Layout.fillHeight: true
+            sourceComponent: newFileTabComponent
+            onItemChanged: strip.newFileTab = item
+        }
+
+        ToolButton {
+            objectName: "newFileButton"
+            visible: strip.appModel.selectedProjectID !== ""
+            Layout.fillHeight: true
+            Layout.preferredWidth: 37
+            contentItem: SymbolIcon { symbol: "plus"; color: strip.palette.buttonText }
+            onClicked: strip.viewState.openNewFileTab()
+            Accessible.name: qsTr("New .env file")
+            Accessible.onPressAction: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("New .env file")
+        }
+
+        Item { Layout.fillWidth: true }
     }
 
     // The tab at this row gets the keyboard focus (made and scrolled into view first).

@@ -244,6 +244,7 @@ ApplicationWindow {
 
     FileDialog {
         id: envFileDialog
+        objectName: "envFileDialog"
         title: qsTr("Open .env File")
         fileMode: FileDialog.OpenFile
         onAccepted: window.appModel.chooseEnvFile(selectedFile)

@@ -20,17 +20,36 @@ ApplicationWindow {
     maximumHeight: 260
     flags: Qt.Dialog
 
+    // Escape closes it, as any dialog; the keyboard goes back to the main window.
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: settings.close()
+    }
+    onVisibleChanged: if (!visible && transientParent) transientParent.requestActivate()
+
+    // A tab that shows where the keyboard is.
+    component SettingsTab: TabButton {
+        id: tab
+        Accessible.onPressAction: { checked = true; clicked() }
+        Rectangle {
+            visible: tab.visualFocus
+            anchors.fill: parent
+            anchors.margins: 3
+            radius: 3
+            color: "transparent"
+            border.color: tab.palette.highlight
+        }
+    }
+
     header: TabBar {
         id: tabs
-        TabButton {
+        SettingsTab {
             text: qsTr("Settings")
             icon.source: "icons/gearshape.svg"
-            Accessible.onPressAction: { checked = true; clicked() }
         }
-        TabButton {
+        SettingsTab {
             text: qsTr("Privacy")
             icon.source: "icons/lock.shield.svg"
-            Accessible.onPressAction: { checked = true; clicked() }
         }
     }
 

@@ -55,6 +55,16 @@ ItemDelegate {
         onTapped: row.openMenu()
     }
 
+    // Where the arrow keys are, while the list has the keyboard focus.
+    Rectangle {
+        visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus
+        anchors.fill: parent
+        anchors.margins: 2
+        radius: 3
+        color: "transparent"
+        border.color: row.highlighted ? row.palette.highlightedText : row.palette.highlight
+    }
+
     Rectangle {
         visible: row.showsSelectionBar
         width: 2.5

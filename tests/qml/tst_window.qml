@@ -233,7 +233,18 @@ TestCase {
         window.termsUrl = "https://example.org/terms"
         settings.header.currentIndex = 1 // the Privacy tab
         tryVerify(() => privacyLink.visible && termsLink.visible)
-        settings.close()
+        // Escape closes it, and the keyboard is the main window's again.
+        tryVerify(() => settings.active)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !settings.visible)
+        tryVerify(() => window.active)
+
+        // Ctrl+Shift+O: the file dialog (its fallback needs Qt's folder list module).
+        const envFileDialog = find("envFileDialog")
+        keySequence("Ctrl+Shift+O")
+        tryVerify(() => envFileDialog.visible)
+        envFileDialog.reject()
+        tryVerify(() => !envFileDialog.visible)
 
         // Help, About: the version.
         const about = find("aboutDialog")
