@@ -456,6 +456,26 @@ Options:
 <context>
     <name>EnvRenderer</name>
     <message>
+        <source>“#” in a value starts a comment, so the rest of the value would be lost.</source>
+        <translation>“#” in a value starts a comment, so the rest of the value would be lost.</translation>
+    </message>
+    <message>
+        <source>Blanks at the end of a value are dropped when the file is read.</source>
+        <translation>Blanks at the end of a value are dropped when the file is read.</translation>
+    </message>
+    <message>
+        <source>A carriage return in a value is read as a line break.</source>
+        <translation>A carriage return in a value is read as a line break.</translation>
+    </message>
+    <message>
+        <source>No quotes keep it exactly: leave out one kind of quote (&apos;, &quot; or `) and Kelvane quotes it with that kind.</source>
+        <translation>No quotes keep it exactly: leave out one kind of quote (&apos;, &quot; or `) and Kelvane quotes it with that kind.</translation>
+    </message>
+    <message>
+        <source>A key starts with a letter (A–Z) or “_” and holds only letters A–Z, digits, “_” and “.”: other programs do not read any other key.</source>
+        <translation>A key starts with a letter (A–Z) or “_” and holds only letters A–Z, digits, “_” and “.”: other programs do not read any other key.</translation>
+    </message>
+    <message>
         <source>The value opens a quote that it does not close, so it could take in the lines below it.</source>
         <translation>The value opens a quote that it does not close, so it could take in the lines below it.</translation>
     </message>

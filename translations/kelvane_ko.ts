@@ -456,6 +456,26 @@ Options:
 <context>
     <name>EnvRenderer</name>
     <message>
+        <source>“#” in a value starts a comment, so the rest of the value would be lost.</source>
+        <translation>값 안의 “#”부터는 주석이 되므로 값의 나머지 부분이 사라집니다.</translation>
+    </message>
+    <message>
+        <source>Blanks at the end of a value are dropped when the file is read.</source>
+        <translation>값 끝의 공백은 파일을 읽을 때 사라집니다.</translation>
+    </message>
+    <message>
+        <source>A carriage return in a value is read as a line break.</source>
+        <translation>값 안의 캐리지 리턴은 줄바꿈으로 읽힙니다.</translation>
+    </message>
+    <message>
+        <source>No quotes keep it exactly: leave out one kind of quote (&apos;, &quot; or `) and Kelvane quotes it with that kind.</source>
+        <translation>어떤 따옴표로도 이 값을 그대로 담을 수 없습니다. 따옴표 한 종류(&apos;, &quot;, `)를 빼면 Kelvane이 그 따옴표로 감쌉니다.</translation>
+    </message>
+    <message>
+        <source>A key starts with a letter (A–Z) or “_” and holds only letters A–Z, digits, “_” and “.”: other programs do not read any other key.</source>
+        <translation>키는 영문자(A–Z)나 “_”로 시작하고 영문자 A–Z, 숫자, “_”, “.”만 쓸 수 있습니다. 다른 프로그램은 그 밖의 키를 읽지 않습니다.</translation>
+    </message>
+    <message>
         <source>The value opens a quote that it does not close, so it could take in the lines below it.</source>
         <translation>값에서 연 따옴표를 닫지 않아 아래 줄까지 값에 포함될 수 있습니다.</translation>
     </message>

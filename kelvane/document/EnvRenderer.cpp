@@ -1,6 +1,7 @@
 #include "EnvRenderer.h"
 
 #include "CharacterClasses.h"
+#include "DotenvReading.h"
 #include "EnvParser.h"
 #include "EnvSyntax.h"
 #include "util/FileIO.h"
@@ -10,6 +11,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+using namespace Qt::StringLiterals;
 using CharacterClasses::trimmedBlank;
 using CharacterClasses::trimmedBlankAndNewline;
 
@@ -105,7 +107,7 @@ QString EnvRenderer::renderedLine(const EditableEnvEntry &entry)
         line += u"export ";
     line += key;
     line += u'=';
-    line += valueTextOf(entry);
+    line += writtenValueText(entry);
     const QStringView comment = commentOf(entry);
     if (!comment.isEmpty()) {
         line += u"  # ";
@@ -315,9 +317,26 @@ bool hasLineBreak(QStringView text)
     return false;
 }
 
+bool isWrappedInQuotes(QStringView value)
+{
+    return value.size() >= 2 && EnvSyntax::isQuote(char(value.front().unicode())) && value.back() == value.front();
+}
+
+// What the user means a program to get for a value they typed: the text inside the quotes when
+// they wrote one quoted piece (with dotenv's "\n" in double quotes), else the text exactly.
+QString meantValue(const QString &value)
+{
+    if (!isWrappedInQuotes(value))
+        return value;
+    QString inner = value.sliced(1, value.size() - 2);
+    if (value.front() == u'"')
+        inner.replace(u"\\n"_s, u"\n"_s).replace(u"\\r"_s, u"\r"_s);
+    return inner;
+}
+
 // Why `KEY=value` (with the entry's inline comment after it) on a line of its own would not give
-// this value back, or nothing.
-std::optional<QString> valueProblem(const QString &value, QStringView comment)
+// `meant` to Kelvane's own reading and to dotenv's, or nothing.
+std::optional<QString> valueProblem(const QString &value, QStringView comment, const QString &meant)
 {
     QByteArray line = "K=" + value.toUtf8();
     const qsizetype valueEnd = line.size();
@@ -329,8 +348,10 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment)
                     == QByteArrayView(line).sliced(2, valueEnd - 2);
     if (parsed && parsed->isUnterminatedQuote && !value.isEmpty() && EnvSyntax::isQuote(value.toUtf8()[0]))
         return tr("The value opens a quote that it does not close, so it could take in the lines below it.");
-    if (readsBack && !value.startsWith(u'#'))
+    if (readsBack && !value.startsWith(u'#') && DotenvReading::valueOf(QString::fromUtf8(line), u"K") == meant)
         return std::nullopt;
+    if (value.contains(u'\r'))
+        return tr("A carriage return in a value is read as a line break.");
     if (hasLineBreak(value))
         return tr("A line break in a value needs quotes around the whole value; without them the rest becomes lines of "
                   "their own.");
@@ -338,38 +359,52 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment)
         return tr("Blanks at the start of a value are dropped when the file is read.");
     if (value.startsWith(u'#'))
         return tr("A value that starts with “#” reads as empty.");
-    if (!value.isEmpty() && CharacterClasses::isWhiteSpace(value.back().unicode()) && !comment.isEmpty())
-        return tr("Blanks at the end of a value are dropped before its comment.");
-    if (parsed && parsed->commentLength >= 0)
-        return tr("“ #” in a value starts a comment, so the rest of the value would be lost.");
+    if (!value.isEmpty() && CharacterClasses::isWhiteSpace(value.back().unicode()))
+        return tr("Blanks at the end of a value are dropped when the file is read.");
+    if (value.contains(u'#'))
+        return tr("“#” in a value starts a comment, so the rest of the value would be lost.");
     return tr("This value would not read back the same from the file.");
 }
 
+// The value as it must stand in the file to read back as meant: as typed when it does, else in
+// the first quotes that carry it exactly (single quotes first: dotenvx expands nothing in them).
+std::optional<QString> writableValue(const QString &value, QStringView comment)
+{
+    const QString meant = meantValue(value);
+    if (!valueProblem(value, comment, meant))
+        return value;
+    for (const QChar quote : {u'\'', u'"', u'`'}) {
+        const QString quoted = quote + meant + quote;
+        if (!valueProblem(quoted, comment, meant))
+            return quoted;
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry)
+{
+    if (entry.encryption.kind() != EncryptionState::Kind::plain)
+        return valueTextOf(entry);
+    return writableValue(entry.value, commentOf(entry)).value_or(entry.value);
+}
 
 std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entry)
 {
     if (keyOf(entry).isEmpty())
         return std::nullopt;
-    if (!EnvSyntax::isValidKey(entry.key))
-        return tr("A key starts with a letter or “_” and holds only letters, digits, “_” and “.”.");
+    if (!DotenvReading::isPortableKey(entry.key))
+        return tr("A key starts with a letter (A–Z) or “_” and holds only letters A–Z, digits, “_” and “.”: other programs "
+                  "do not read any other key.");
     if (entry.encryption.kind() != EncryptionState::Kind::plain)
         return std::nullopt; // the ciphertext is written as it was read
     const QStringView comment = commentOf(entry);
-    const std::optional<QString> problem = valueProblem(entry.value, comment);
-    if (!problem)
+    if (writableValue(entry.value, comment))
         return std::nullopt;
-    for (const QChar quote : {u'\'', u'"', u'`'}) {
-        if (entry.value.contains(quote))
-            continue;
-        const QString quoted = quote + entry.value + quote;
-        if (valueProblem(quoted, comment))
-            continue;
-        if (!hasLineBreak(quoted) && quoted.size() <= 60)
-            return *problem + u' ' + tr("Write it in quotes: %1").arg(quoted);
-        return *problem + u' ' + tr("Write it in quotes: %1…%1").arg(quote);
-    }
-    return problem;
+    const QString problem = *valueProblem(entry.value, comment, meantValue(entry.value));
+    return problem + u' '
+            + tr("No quotes keep it exactly: leave out one kind of quote (', \" or `) and Kelvane quotes it with that kind.");
 }
 
 namespace {
@@ -386,7 +421,7 @@ QStringList readings(const QList<EditableEnvEntry> &entries)
     for (const EditableEnvEntry &entry : entries) {
         const QStringView key = keyOf(entry);
         if (!key.isEmpty())
-            list << (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + valueTextOf(entry);
+            list << (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + EnvRenderer::writtenValueText(entry);
     }
     list.sort();
     return list;
@@ -402,7 +437,7 @@ std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document,
         return problem;
     // Only quotes reach beyond a line: without one in the new value or in the line it replaces,
     // no other line can read differently.
-    bool quotes = hasQuote(valueTextOf(entry));
+    bool quotes = hasQuote(EnvRenderer::writtenValueText(entry));
     if (const qsizetype parsed = document.parsedIndexOf(entry.id); !quotes && parsed >= 0) {
         const EnvDocument::Span span = document.source()->spans[parsed];
         const QByteArrayView line = document.text().sliced(span.start, span.length);

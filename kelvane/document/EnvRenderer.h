@@ -12,8 +12,8 @@
 namespace EnvRenderer {
 
 // The entry's line without a line ending, in the one canonical shape: "# " when commented out,
-// "export " when exported, the trimmed key, "=", the value text as stored (the ciphertext for
-// anything encrypted, never a plaintext), and "  # comment" when there is one. A keyless entry
+// "export " when exported, the trimmed key, "=", the written value text (below; the ciphertext
+// for anything encrypted, never a plaintext), and "  # comment" when there is one. A keyless entry
 // renders as the empty string.
 QString renderedLine(const EditableEnvEntry &entry);
 
@@ -33,6 +33,11 @@ std::optional<IoError> write(const EnvDocument &document, const QString &path,
 // parser does not take, such as "2FA_SECRET=...", is still read by other tools). The copy is
 // parsed anew, so its ids are new.
 EnvDocument withBlankValues(const EnvDocument &document);
+
+// The value text the entry's line holds: as typed when the file reads it back as meant (by
+// Kelvane and by dotenv), otherwise in the quotes that carry it exactly ("pass#1" becomes
+// 'pass#1'); a value wrapped in quotes means what is inside them. Encrypted: the ciphertext.
+QString writtenValueText(const EditableEnvEntry &entry);
 
 // Why the entry, written to a file, would not read back as the same key and value (and how to
 // write the value so it would), or nothing when it would. A keyless row and a masked value have

@@ -397,6 +397,13 @@ void TestCli::setKeepsEveryOtherLine_data()
     QTest::newRow("multi-line value set") << QByteArray("A=1\nB=2\n") << QStringList{u"A"_s, u"\"x\nB=evil\""_s}
                                           << QByteArray("A=\"x\nB=evil\"\nB=2\n")
                                           << QByteArray("A\tactive\tplain\nB\tactive\tplain\n");
+    // Values dotenv would read differently unquoted go in quotes that carry them exactly.
+    QTest::newRow("hash quoted") << QByteArray("A=1\n") << QStringList{u"A"_s, u"pass#123"_s} << QByteArray("A='pass#123'\n")
+                                 << QByteArray("A\tactive\tplain\n");
+    QTest::newRow("blanks quoted") << QByteArray("A=1\n") << QStringList{u"A"_s, u"abc \t"_s} << QByteArray("A='abc \t'\n")
+                                   << QByteArray("A\tactive\tplain\n");
+    QTest::newRow("line break quoted") << QByteArray("A=1\nB=2\n") << QStringList{u"A"_s, u"x\nB=evil"_s}
+                                       << QByteArray("A='x\nB=evil'\nB=2\n") << QByteArray("A\tactive\tplain\nB\tactive\tplain\n");
 }
 
 void TestCli::setKeepsEveryOtherLine()
@@ -420,10 +427,10 @@ void TestCli::setRefusesWhatWouldNotReadBack_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QByteArray>("reason");
-    QTest::newRow("line break") << u"A"_s << u"x\nB=evil"_s << QByteArray("line break");
-    QTest::newRow("comment") << u"A"_s << u"pass #word"_s << QByteArray("'pass #word'");
+    QTest::newRow("every kind of quote") << u"A"_s << u"'\"` #"_s << QByteArray("No quotes keep it exactly");
+    QTest::newRow("carriage return") << u"A"_s << u"x\ry"_s << QByteArray("carriage return");
     QTest::newRow("empty key") << QString() << u"x"_s << QByteArray("the key is empty");
-    for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s})
+    for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"É"_s, u"MY-KEY"_s})
         QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << QByteArray("A key starts with");
 }
 

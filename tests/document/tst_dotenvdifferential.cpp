@@ -15,7 +15,9 @@
 //    \n and \r expanded inside double quotes, line endings inside a value made LF; Kelvane
 //    stores the text as written.
 #include "common/TestEnvironment.h"
+#include "document/DotenvReading.h"
 #include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 
 #include <QJsonArray>
@@ -99,6 +101,48 @@ QByteArray generateFile(QRandomGenerator &random)
     return out;
 }
 
+// What npm dotenv reads from each file, in order.
+QJsonArray dotenvReadings(const QStringList &files)
+{
+    QProcess node;
+    node.start(u"node"_s, QStringList{QStringLiteral(KELVANE_DOTENV_SCRIPT), QStringLiteral(KELVANE_DOTENV_MODULE)} + files);
+    if (!node.waitForFinished(120000) || node.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+}
+
+QJsonObject jsonOf(const QHash<QString, QString> &values)
+{
+    QJsonObject object;
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        object.insert(it.key(), it.value());
+    return object;
+}
+
+// A value as someone might type it: words, quotes, "#", blanks, backslashes, line breaks.
+QString generateValue(QRandomGenerator &random)
+{
+    static const char16_t *const pieces[] = {u"a",  u"word", u"#",  u" #", u"'",    u"\"", u"`",  u" ",   u"\t",
+                                             u"\\", u"\\n", u"=",  u"$X", u"é✓",   u"\n",  u"\u00a0", u"\"a\"", u"'b'"};
+    QString value;
+    for (int k = int(random.bounded(1, 6)); k > 0; --k)
+        value += QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
+    return value;
+}
+
+// What a program should get for a typed value: the inside of one quoted piece (dotenv expands
+// \n in double quotes), else the text exactly.
+QString meant(const QString &value)
+{
+    const QChar first = value.isEmpty() ? QChar() : value.front();
+    if (value.size() < 2 || (first != u'"' && first != u'\'' && first != u'`') || value.back() != first)
+        return value;
+    QString inner = value.sliced(1, value.size() - 2);
+    if (first == u'"')
+        inner.replace(u"\\n"_s, u"\n"_s).replace(u"\\r"_s, u"\r"_s);
+    return inner;
+}
+
 } // namespace
 
 class TestDotenvDifferential : public QObject
@@ -107,6 +151,7 @@ class TestDotenvDifferential : public QObject
 
 private slots:
     void sameValuesAsDotenv();
+    void writtenValuesReadBack();
 };
 
 void TestDotenvDifferential::sameValuesAsDotenv()
@@ -120,16 +165,15 @@ void TestDotenvDifferential::sameValuesAsDotenv()
         QVERIFY(!FileIO::writeAtomically(path, generateFile(random)));
         files << path;
     }
-    QProcess node;
-    node.start(u"node"_s, QStringList{QStringLiteral(KELVANE_DOTENV_SCRIPT), QStringLiteral(KELVANE_DOTENV_MODULE)} + files);
-    QVERIFY(node.waitForFinished(120000));
-    QCOMPARE(node.exitCode(), 0);
-    const QJsonArray results = QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+    const QJsonArray results = dotenvReadings(files);
     QCOMPARE(results.size(), files.size());
 
     int compared = 0;
     for (qsizetype i = 0; i < files.size(); ++i) {
         const QJsonObject theirs = results[i].toObject();
+        // The reading Kelvane checks its writes with is dotenv's, key for key.
+        const QString text = QString::fromUtf8(FileIO::readAll(files[i]).value());
+        QCOMPARE(jsonOf(DotenvReading::parse(text)), theirs);
         QHash<QString, QString> ours;
         for (const EditableEnvEntry &entry : EnvParser::load(files[i]).value().entries()) {
             if (!entry.isCommentedOut)
@@ -139,13 +183,57 @@ void TestDotenvDifferential::sameValuesAsDotenv()
             if (!theirs.contains(it.key()))
                 continue;
             ++compared;
-            const QString text = QString::fromUtf8(FileIO::readAll(files[i]).value());
             QVERIFY2(theirs.value(it.key()).toString() == it.value(),
                      qPrintable(u"%1: dotenv [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(),
                                                                             it.value(), text)));
         }
     }
     QVERIFY(compared > 5000);
+}
+
+void TestDotenvDifferential::writtenValuesReadBack()
+{
+    // Typed values, each written as the form and `kelvane-cli set` write it, between two other
+    // entries: dotenv reads exactly the meant value, or the value is refused.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QRandomGenerator random(20261213);
+    QStringList files;
+    QStringList values;
+    int refused = 0;
+    while (files.size() < 2000) {
+        const QString value = generateValue(random);
+        const EnvDocument document = EnvParser::parse(u"BEFORE=1\n"_s);
+        QList<EditableEnvEntry> entries = document.entries();
+        EditableEnvEntry entry = EditableEnvEntry::blank();
+        entry.key = u"K"_s;
+        entry.value = value;
+        if (random.bounded(4) == 0)
+            entry.inlineComment = u"note"_s;
+        entries << entry;
+        EditableEnvEntry after = EditableEnvEntry::blank();
+        after.key = u"AFTER"_s;
+        after.value = u"2"_s;
+        entries << after;
+        if (EnvRenderer::readBackProblem(document, entries, 1)) {
+            ++refused;
+            continue;
+        }
+        const QString path = dir.filePath(u"%1.env"_s.arg(files.size()));
+        QVERIFY(!FileIO::writeAtomically(path, EnvRenderer::renderUtf8(document, entries)));
+        files << path;
+        values << value;
+    }
+    const QJsonArray results = dotenvReadings(files);
+    QCOMPARE(results.size(), files.size());
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QJsonObject theirs = results[i].toObject();
+        const QString text = QString::fromUtf8(FileIO::readAll(files[i]).value());
+        QVERIFY2(theirs.value(u"K"_s).toString() == meant(values[i]) && theirs.value(u"AFTER"_s).toString() == u"2"_s,
+                 qPrintable(u"typed [%1], dotenv read [%2] from:\n%3"_s.arg(values[i], theirs.value(u"K"_s).toString(), text)));
+    }
+    // Refusals are rare: almost every value has quotes that carry it.
+    QVERIFY2(refused < 200, qPrintable(QString::number(refused)));
 }
 
 KELVANE_TEST_MAIN(TestDotenvDifferential)

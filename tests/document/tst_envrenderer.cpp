@@ -1,4 +1,5 @@
 #include "common/TestEnvironment.h"
+#include "document/DotenvReading.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
@@ -50,7 +51,8 @@ void TestEnvRenderer::renderedLine_data()
     QTest::newRow("commented export") << u"  #  export A=1 #  note  "_s << u"# export A=1  # note"_s;
     QTest::newRow("quoted unchanged") << u"KEY=\"quoted value\""_s << u"KEY=\"quoted value\""_s;
     QTest::newRow("export spaced") << u"export  KEY = v"_s << u"export KEY=v"_s;
-    QTest::newRow("trailing blanks kept") << u"KEY=v  "_s << u"KEY=v  "_s;
+    // Kelvane reads "v  "; in quotes, dotenv does too.
+    QTest::newRow("trailing blanks kept") << u"KEY=v  "_s << u"KEY='v  '"_s;
     QTest::newRow("empty comment dropped") << u"KEY=v #"_s << u"KEY=v"_s;
     QTest::newRow("encrypted") << u"KEY='encrypted:abc' # c"_s << u"KEY='encrypted:abc'  # c"_s;
 }
@@ -206,24 +208,39 @@ void TestEnvRenderer::readBackProblem_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("comment"); // the entry's inline comment
-    QTest::addColumn<QString>("problem"); // a part of the message; empty: reads back
+    QTest::addColumn<QString>("written"); // the value text in the file; empty: refused
+    QTest::addColumn<QString>("problem"); // a part of the refusal
 
-    QTest::newRow("plain") << u"A"_s << u"value with spaces"_s << QString() << QString();
-    QTest::newRow("quoted hash") << u"A"_s << u"'pass #word'"_s << QString() << QString();
-    QTest::newRow("quoted line break") << u"A"_s << u"\"x\nB=evil\""_s << QString() << QString();
-    QTest::newRow("empty") << u"A"_s << QString() << QString() << QString();
-    QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString() << QString();
-    QTest::newRow("line break") << u"A"_s << u"x\nB=evil"_s << QString() << u"line break"_s;
-    QTest::newRow("hash") << u"A"_s << u"pass #word"_s << QString() << u"Write it in quotes: 'pass #word'"_s;
-    QTest::newRow("leading blank") << u"A"_s << u" x"_s << QString() << u"Blanks at the start"_s;
-    QTest::newRow("hash first") << u"A"_s << u"#x"_s << QString() << u"reads as empty"_s;
-    QTest::newRow("open quote") << u"A"_s << u"\"abc"_s << QString() << u"does not close"_s;
-    QTest::newRow("line separator") << u"A"_s << u"a\u2028b"_s << QString() << u"line break"_s;
-    for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"1A"_s, u"MY-KEY"_s})
-        QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << QString() << u"A key starts with"_s;
-    // Before an inline comment a trailing blank would go with the comment's separator.
-    QTest::newRow("trailing blank, commented") << u"A"_s << u"x "_s << u"c"_s << u"Blanks at the end"_s;
-    QTest::newRow("trailing blank") << u"A"_s << u"x "_s << QString() << QString();
+    const auto same = [](const QString &value) { QTest::addRow("%s", qPrintable(value)) << u"A"_s << value << QString() << value << QString(); };
+    for (const QString &value : {u"value with spaces"_s, u"'pass #word'"_s, u"\"x\nB=evil\""_s, u"\"a\\nb\""_s, u"a\\nb"_s,
+                                 u"x=y"_s, u"$HOME/é✓"_s, u"\"a\"b\""_s})
+        same(value);
+    QTest::newRow("empty") << u"A"_s << QString() << QString() << u""_s << QString();
+    QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString() << QString() << QString();
+    // What dotenv would read differently goes in the first quotes that carry it exactly.
+    const auto quoted = [](const char *name, const QString &value, const QString &written, const QString &comment = {}) {
+        QTest::newRow(name) << u"A"_s << value << comment << written << QString();
+    };
+    quoted("line break", u"x\nB=evil"_s, u"'x\nB=evil'"_s);
+    quoted("hash after blank", u"pass #word"_s, u"'pass #word'"_s);
+    quoted("hash in a word", u"pass#123"_s, u"'pass#123'"_s);
+    quoted("hash first", u"#x"_s, u"'#x'"_s);
+    quoted("leading blank", u" x"_s, u"' x'"_s);
+    quoted("trailing blanks", u"abc   "_s, u"'abc   '"_s);
+    quoted("trailing tab", u"abc\t"_s, u"'abc\t'"_s);
+    quoted("trailing blank, commented", u"x "_s, u"'x '"_s, u"c"_s);
+    quoted("quote then text", u"\"a\"#b"_s, u"'\"a\"#b'"_s);
+    quoted("open quote", u"\"abc"_s, u"'\"abc'"_s);
+    quoted("single quote and hash", u"it's #1"_s, u"\"it's #1\""_s);
+    quoted("single and double quote, hash", u"it's \"#1\""_s, u"`it's \"#1\"`"_s);
+    quoted("quoted value, hash after it", u"'a'#b'"_s, u"\"a'#b\""_s);
+    const auto refused = [](const char *name, const QString &value, const QString &problem) {
+        QTest::newRow(name) << u"A"_s << value << QString() << QString() << problem;
+    };
+    refused("every quote and a hash", u"'\"`#"_s, u"No quotes keep it exactly"_s);
+    refused("carriage return", u"a\rb"_s, u"carriage return"_s);
+    for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"1A"_s, u"MY-KEY"_s, u"É"_s, u"KEY_é"_s})
+        QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << QString() << QString() << u"A key starts with"_s;
 }
 
 void TestEnvRenderer::readBackProblem()
@@ -231,6 +248,7 @@ void TestEnvRenderer::readBackProblem()
     QFETCH(QString, key);
     QFETCH(QString, value);
     QFETCH(QString, comment);
+    QFETCH(QString, written);
     QFETCH(QString, problem);
     EditableEnvEntry entry = row(key, value);
     if (!comment.isEmpty())
@@ -238,16 +256,19 @@ void TestEnvRenderer::readBackProblem()
     const std::optional<QString> message = EnvRenderer::readBackProblem(entry);
     if (problem.isEmpty()) {
         QVERIFY2(!message, qPrintable(message.value_or(QString())));
-        // And it does: as the only entry of a file, between two others.
+        if (key.isEmpty())
+            return;
+        QCOMPARE(EnvRenderer::writtenValueText(entry), written);
+        // And it does: as an entry of a file, between two others.
         const EnvDocument document = EnvParser::parse(u"X=1\n"_s);
         QList<EditableEnvEntry> entries = document.entries();
         entries << entry << row(u"Y"_s, u"2"_s);
-        const QList<EditableEnvEntry> back = EnvParser::parse(EnvRenderer::render(document, entries)).entries();
-        QCOMPARE(back.size(), key.isEmpty() ? 2 : 3);
-        if (!key.isEmpty()) {
-            QCOMPARE(back[1].key, key);
-            QCOMPARE(back[1].value, value);
-        }
+        const QString text = EnvRenderer::render(document, entries);
+        const QList<EditableEnvEntry> back = EnvParser::parse(text).entries();
+        QCOMPARE(back.size(), 3);
+        QCOMPARE(back[1].key, key);
+        QCOMPARE(back[1].value, written);
+        QCOMPARE(DotenvReading::parse(text).value(u"Y"_s), u"2"_s);
         return;
     }
     QVERIFY(message);

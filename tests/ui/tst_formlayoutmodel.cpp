@@ -155,10 +155,10 @@ void TestFormLayoutModel::duplicatesAndWarnings()
     QVERIFY(roleOf(*o.form, keyless, Role::WarningIsErrorRole).toBool());
     QCOMPARE(roleOf(*o.form, o.form->rowCount() - 1, Role::WarningRole).toString(), QString());
 
-    // A value that would not read back: red, with the way to write it.
-    o.model->updateValue(idOf(*o.model, u"B"_s), u"pass #word"_s);
+    // A value that no quotes would carry: red, with what to change.
+    o.model->updateValue(idOf(*o.model, u"B"_s), u"pass #'\"`"_s);
     const int b = rowOfKey(*o.form, u"B"_s);
-    QVERIFY(roleOf(*o.form, b, Role::WarningRole).toString().contains(u"'pass #word'"_s));
+    QVERIFY(roleOf(*o.form, b, Role::WarningRole).toString().contains(u"leave out one kind of quote"_s));
     QVERIFY(roleOf(*o.form, b, Role::WarningIsErrorRole).toBool());
     compareWithFresh(o);
 }

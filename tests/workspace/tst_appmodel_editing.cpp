@@ -227,15 +227,18 @@ void TestAppModelEditing::readBackProblemsKeepTheLastGoodLine()
     const QUuid b = idOf(*m_model, u"B"_s);
     m_model->updateValue(a, u"pass"_s);
     m_model->updateValue(a, u"pass #"_s);
-    m_model->updateValue(a, u"pass #word"_s); // dotenv would read "pass"
+    m_model->updateValue(a, u"pass #word"_s); // dotenv would read "pass" unquoted
+    QVERIFY(problemOf(a).isEmpty());
+    QCOMPARE(m_model->rawText(), u"# about A\nA='pass #word'\nB=2\n# C=3\n"_s);
+    m_model->updateValue(a, u"pass #'\"`"_s); // no quotes carry every kind of quote
     QVERIFY(!problemOf(a).isEmpty());
     m_model->updateKey(b, u"MY KEY"_s);
     QVERIFY(problemOf(b).contains(u"letter"_s));
     // A new row whose first key does not read back is not written at all.
     m_model->updateKey(m_model->entries().last().id, u"X Y"_s);
-    QCOMPARE(m_model->rawText(), u"# about A\nA=pass\nB=2\n# C=3\n"_s);
+    QCOMPARE(m_model->rawText(), u"# about A\nA='pass #word'\nB=2\n# C=3\n"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
-    QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("# about A\nA=pass\nB=2\n# C=3\n"));
+    QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("# about A\nA='pass #word'\nB=2\n# C=3\n"));
 
     // Quoted, it reads back: the problem goes and the line follows.
     m_model->updateValue(a, u"\"pass #word\""_s);

@@ -1,0 +1,99 @@
+#include "DotenvReading.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// JavaScript's \s: white space, line terminators and U+FEFF.
+#define JS_SPACE "[\\t\\n\\x{0B}\\f\\r \\x{A0}\\x{1680}\\x{2000}-\\x{200A}\\x{2028}\\x{2029}\\x{202F}\\x{205F}\\x{3000}\\x{FEFF}]"
+// With the m flag, ^ and $ stop at these; "." never matches one.
+#define JS_TERMINATOR "[\\n\\r\\x{2028}\\x{2029}]"
+#define JS_LINE_START "(?:\\A|(?<=" JS_TERMINATOR "))"
+#define JS_LINE_END "(?=" JS_TERMINATOR "|\\z)"
+
+// dotenv's LINE pattern, written for PCRE2 (\w is ASCII there as in JavaScript without the u flag).
+const QRegularExpression &linePattern()
+{
+    static const QRegularExpression pattern(
+            QStringLiteral(JS_LINE_START JS_SPACE "*(?:export" JS_SPACE "+)?([\\w.-]+)(?:" JS_SPACE "*=" JS_SPACE
+                           "*?|:" JS_SPACE "+?)(" JS_SPACE "*'(?:\\\\'|[^'])*'|" JS_SPACE "*\"(?:\\\\\"|[^\"])*\"|" JS_SPACE
+                           "*`(?:\\\\`|[^`])*`|[^#\\r\\n]+)?" JS_SPACE "*(?:#[^\\n\\r\\x{2028}\\x{2029}]*)?" JS_LINE_END));
+    return pattern;
+}
+
+const QRegularExpression &outerQuotes()
+{
+    static const QRegularExpression pattern(QStringLiteral(JS_LINE_START "(['\"`])([\\s\\S]*)\\1" JS_LINE_END));
+    return pattern;
+}
+
+bool isJsSpace(QChar c)
+{
+    const char16_t u = c.unicode();
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A)
+            || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
+}
+
+QString interpreted(QStringView raw)
+{
+    // String.prototype.trim
+    qsizetype begin = 0;
+    qsizetype end = raw.size();
+    while (begin < end && isJsSpace(raw[begin]))
+        ++begin;
+    while (end > begin && isJsSpace(raw[end - 1]))
+        --end;
+    QString value = raw.sliced(begin, end - begin).toString();
+    const QChar maybeQuote = value.isEmpty() ? QChar() : value.front();
+    value.replace(outerQuotes(), u"\\2"_s);
+    if (maybeQuote == u'"')
+        value.replace(u"\\n"_s, u"\n"_s).replace(u"\\r"_s, u"\r"_s);
+    return value;
+}
+
+template <typename Visit>
+void forEachAssignment(const QString &text, Visit visit)
+{
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    QRegularExpressionMatchIterator it = linePattern().globalMatch(lines);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        visit(match.capturedView(1), match.capturedView(2));
+    }
+}
+
+} // namespace
+
+QHash<QString, QString> DotenvReading::parse(const QString &text)
+{
+    QHash<QString, QString> values;
+    forEachAssignment(text, [&](QStringView key, QStringView raw) { values.insert(key.toString(), interpreted(raw)); });
+    return values;
+}
+
+std::optional<QString> DotenvReading::valueOf(const QString &text, QStringView key)
+{
+    std::optional<QString> value;
+    forEachAssignment(text, [&](QStringView found, QStringView raw) {
+        if (found == key)
+            value = interpreted(raw);
+    });
+    return value;
+}
+
+bool DotenvReading::isPortableKey(QStringView key)
+{
+    if (key.isEmpty())
+        return false;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
+        const bool digit = (c >= u'0' && c <= u'9') || c == u'.';
+        if (!letter && !(i > 0 && digit))
+            return false;
+    }
+    return true;
+}
