@@ -95,6 +95,10 @@
 <context>
     <name>Autosaver</name>
     <message>
+        <source>Another program changed the file meanwhile; its version was kept.</source>
+        <translation>Another program changed the file meanwhile; its version was kept.</translation>
+    </message>
+    <message>
         <source>Autosave failed: </source>
         <translation>Autosave failed: </translation>
     </message>
@@ -117,6 +121,12 @@
 </context>
 <context>
     <name>CommandLine</name>
+    <message>
+        <source>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
+</source>
+        <translation>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
+</translation>
+    </message>
     <message>
         <source>Usage: kelvane-cli COMMAND ARGUMENTS
 
@@ -293,6 +303,10 @@ Options:
 </context>
 <context>
     <name>DotenvxCLI</name>
+    <message>
+        <source>Another program changed the file meanwhile</source>
+        <translation>Another program changed the file meanwhile</translation>
+    </message>
     <message>
         <source>dotenvx exited with status %1 without a message.</source>
         <translation>dotenvx exited with status %1 without a message.</translation>
@@ -533,6 +547,22 @@ Options:
 </context>
 <context>
     <name>FileIO</name>
+    <message>
+        <source>The file is read-only: you have no permission to write it.</source>
+        <translation>The file is read-only: you have no permission to write it.</translation>
+    </message>
+    <message>
+        <source>The file belongs to a group you are not in; Kelvane does not replace it.</source>
+        <translation>The file belongs to a group you are not in; Kelvane does not replace it.</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user; Kelvane does not replace it.</source>
+        <translation>The file belongs to another user; Kelvane does not replace it.</translation>
+    </message>
+    <message>
+        <source>Another program changed the file meanwhile</source>
+        <translation>Another program changed the file meanwhile</translation>
+    </message>
     <message>
         <source>The file is not valid UTF-8 text</source>
         <translation>The file is not valid UTF-8 text</translation>

@@ -95,6 +95,10 @@
 <context>
     <name>Autosaver</name>
     <message>
+        <source>Another program changed the file meanwhile; its version was kept.</source>
+        <translation>그사이 다른 프로그램이 파일을 바꿨습니다. 그 프로그램의 내용을 그대로 두었습니다.</translation>
+    </message>
+    <message>
         <source>Autosave failed: </source>
         <translation>자동 저장 실패: </translation>
     </message>
@@ -117,6 +121,12 @@
 </context>
 <context>
     <name>CommandLine</name>
+    <message>
+        <source>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
+</source>
+        <translation>kelvane-cli: 그사이 다른 프로그램이 %1을(를) 바꿨습니다. 그 내용을 그대로 두었으며 %2은(는) 설정되지 않았습니다
+</translation>
+    </message>
     <message>
         <source>Usage: kelvane-cli COMMAND ARGUMENTS
 
@@ -293,6 +303,10 @@ Options:
 </context>
 <context>
     <name>DotenvxCLI</name>
+    <message>
+        <source>Another program changed the file meanwhile</source>
+        <translation>그사이 다른 프로그램이 파일을 바꿨습니다</translation>
+    </message>
     <message>
         <source>dotenvx exited with status %1 without a message.</source>
         <translation>dotenvx가 메시지 없이 상태 %1(으)로 종료되었습니다.</translation>
@@ -533,6 +547,22 @@ Options:
 </context>
 <context>
     <name>FileIO</name>
+    <message>
+        <source>The file is read-only: you have no permission to write it.</source>
+        <translation>읽기 전용 파일입니다. 쓰기 권한이 없습니다.</translation>
+    </message>
+    <message>
+        <source>The file belongs to a group you are not in; Kelvane does not replace it.</source>
+        <translation>내가 속하지 않은 그룹의 파일이므로 Kelvane이 덮어쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>The file belongs to another user; Kelvane does not replace it.</source>
+        <translation>다른 사용자의 파일이므로 Kelvane이 덮어쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>Another program changed the file meanwhile</source>
+        <translation>그사이 다른 프로그램이 파일을 바꿨습니다</translation>
+    </message>
     <message>
         <source>The file is not valid UTF-8 text</source>
         <translation>파일이 올바른 UTF-8 텍스트가 아닙니다</translation>

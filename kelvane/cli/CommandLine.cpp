@@ -332,7 +332,8 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
         }
     }
 
-    const SaveTransaction save = SaveTransaction::begin(path);
+    // Only over the file as it was read: a change by another program since then is kept.
+    const SaveTransaction save = SaveTransaction::begin(path, FileIO::digestOf(document.text()));
     if (const std::optional<IoError> error = save.write(EnvRenderer::renderUtf8(document, entries))) {
         save.commit(); // a failed atomic write never touched the file: only the backup goes
         print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
@@ -345,8 +346,15 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
         const DotenvxResult<QList<SaveTransaction::Reencrypted>> result = save.reencrypt(reencryptions, dotenvx);
         if (!result) {
             print(err, u"kelvane-cli: "_s + result.error().description().trimmed() + u'\n');
-            if (const std::optional<IoError> error = save.rollback())
+            const bool changed = result.error().ioError() && result.error().ioError()->code == FileIO::changedByAnotherProgram;
+            const std::optional<IoError> error = changed ? std::nullopt : save.rollback();
+            if (changed || (error && error->code == FileIO::changedByAnotherProgram)) {
+                save.commit();
+                print(err, tr("kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set "
+                              "in it\n").arg(path, key));
+            } else if (error) {
                 print(err, tr("kelvane-cli: %1 could not be put back as it was: %2\n").arg(path, error->description));
+            }
             return failure;
         }
     }

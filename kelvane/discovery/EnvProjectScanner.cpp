@@ -92,8 +92,6 @@ private:
                 // Names compared as bytes: no decoding for the folders that are skipped anyway.
                 if (name[0] != '.' && !m_ignoredNames.contains(QByteArray::fromRawData(name, qsizetype(std::strlen(name)))))
                     m_pending.append({childPath(folder.path, name), true});
-            } else if (type == DT_REG && std::strncmp(name, FileIO::temporaryNamePrefix.data(), FileIO::temporaryNamePrefix.size()) == 0) {
-                sweepLeftover(childPath(folder.path, name));
             } else if (type == DT_REG && mayBeEnvFileName(name)) {
                 const QString fileName = Paths::decode(name);
                 if (!EnvProjectScanner::isEnvFileName(fileName))
@@ -108,21 +106,6 @@ private:
         // meanwhile, is nothing to report.
         if (!listed && errno != ENOENT && errno != ENOTDIR && errno != ELOOP)
             unreadable.append(Paths::decode(folder.path));
-    }
-
-    // A temporary or backup file of a save that can no longer need it: the writer leaves the old
-    // or the new file, never a half, and a running save holds a lock on its files.
-    static void sweepLeftover(const QByteArray &path)
-    {
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat st;
-        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                && ::time(nullptr) - st.st_mtime > 10 * 60;
-        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
     }
 
     static QByteArray childPath(const QByteArray &parent, const char *name)
@@ -162,7 +145,7 @@ const QSet<QString> &EnvProjectScanner::ignoredDirectoryNames()
 bool EnvProjectScanner::isEnvFileName(QStringView name)
 {
     const QString lower = name.toString().toLower();
-    return lower.contains(u".env") && !lower.startsWith(FileIO::temporaryNamePrefix);
+    return lower.contains(u".env") && !FileIO::isTemporaryName(Paths::encode(lower));
 }
 
 bool EnvProjectScanner::isPrunedDirectoryName(QStringView name, const QSet<QString> &ignore)

@@ -218,6 +218,27 @@ std::optional<IoError> EnvRenderer::write(const EnvDocument &document, const QSt
     return FileIO::writeAtomically(path, renderUtf8(document, entries));
 }
 
+QByteArray EnvRenderer::withStoredCiphertext(const EnvDocument &document, const QString &key, const QString &ciphertext)
+{
+    QList<EditableEnvEntry> entries = document.entries();
+    bool found = false;
+    for (EditableEnvEntry &entry : entries) {
+        if (!entry.isCommentedOut && entry.key == key) {
+            entry.value = ciphertext;
+            entry.encryption = EncryptionState::encrypted(ciphertext);
+            found = true;
+        }
+    }
+    if (!found) {
+        EditableEnvEntry entry = EditableEnvEntry::blank();
+        entry.key = key;
+        entry.value = ciphertext;
+        entry.encryption = EncryptionState::encrypted(ciphertext);
+        entries.append(entry);
+    }
+    return renderUtf8(document, entries);
+}
+
 namespace {
 
 // Whether the text before an "=" reads as a variable name to other tools (dotenv takes letters,

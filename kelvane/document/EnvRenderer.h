@@ -28,6 +28,10 @@ QString render(const EnvDocument &document, const std::optional<QList<EditableEn
 std::optional<IoError> write(const EnvDocument &document, const QString &path,
                              const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
 
+// The file text with a dotenvx ciphertext stored as dotenvx's own `set` stores a value: in every
+// active entry with the key, or in a new entry at the end.
+QByteArray withStoredCiphertext(const EnvDocument &document, const QString &key, const QString &ciphertext);
+
 // A copy of the file without its secrets: every value emptied (plain, no inline comment), keys,
 // flags, comments and blank lines kept, and any other line cut after its first "=" (a line the
 // parser does not take, such as "2FA_SECRET=...", is still read by other tools). The copy is

@@ -353,7 +353,8 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     return plaintext;
 }
 
-DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &value, const QString &path) const
+DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &value, const QString &path,
+                                           const std::optional<QByteArray> &expectedDigest) const
 {
     const std::optional<QString> executable = locateExecutable();
     if (!executable)
@@ -399,29 +400,19 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
             return DotenvxError::ciphertextNotFoundAfterEncrypt(key);
     }
 
-    // Store it as dotenvx's own `set` would: every active entry with the key, or a new one.
-    Result<EnvDocument> current = EnvParser::load(path);
+    // Store it as dotenvx's own `set` would, into the file as it is now; never onto a file
+    // deleted while dotenvx ran, nor over another program's change.
+    const Result<QByteArray> bytes = EnvParser::read(path);
+    if (!bytes)
+        return bytes.error();
+    const QByteArray digest = FileIO::digestOf(bytes.value());
+    if (expectedDigest && digest != *expectedDigest)
+        return IoError::withDescription(FileIO::changedByAnotherProgram, tr("Another program changed the file meanwhile"));
+    const Result<EnvDocument> current = EnvParser::parseUtf8(bytes.value());
     if (!current)
         return current.error();
-    const EnvDocument document = std::move(current).value();
-    QList<EditableEnvEntry> entries = document.entries();
-    bool found = false;
-    for (EditableEnvEntry &entry : entries) {
-        if (!entry.isCommentedOut && entry.key == key) {
-            entry.value = ciphertext;
-            entry.encryption = EncryptionState::encrypted(ciphertext);
-            found = true;
-        }
-    }
-    if (!found) {
-        EditableEnvEntry entry = EditableEnvEntry::blank();
-        entry.key = key;
-        entry.value = ciphertext;
-        entry.encryption = EncryptionState::encrypted(ciphertext);
-        entries.append(entry);
-    }
-    // Never onto a file deleted while dotenvx ran.
-    if (const std::optional<IoError> error = FileIO::replaceAtomically(path, EnvRenderer::renderUtf8(document, entries)))
+    if (const std::optional<IoError> error =
+                FileIO::replaceAtomically(path, EnvRenderer::withStoredCiphertext(current.value(), key, ciphertext), digest))
         return *error;
 
     // Read back what the file now holds, so the answer is what is stored.

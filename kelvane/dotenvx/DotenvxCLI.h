@@ -41,7 +41,9 @@ public:
     using DotenvxInterface::decrypt;
     DotenvxResult<QString> decrypt(const QString &key, const QString &path,
                                    const std::optional<QString> &storedCiphertext) const override;
-    DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path) const override;
+    using DotenvxInterface::encrypt;
+    DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path,
+                                   const std::optional<QByteArray> &expectedDigest) const override;
 
     // /opt/homebrew/bin, /usr/local/bin, ~/.local/bin and ~/.bun/bin, built once per process.
     static const QStringList &candidatePaths();

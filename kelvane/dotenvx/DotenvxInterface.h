@@ -2,6 +2,7 @@
 
 #include "DotenvxError.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <optional>
@@ -24,6 +25,15 @@ public:
         return decrypt(key, path, std::nullopt);
     }
     // Sets `key` to `value`, encrypted, in the file at `path`, and returns the new ciphertext
-    // (the value text as stored, starting "encrypted:").
-    virtual DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path) const = 0;
+    // (the value text as stored, starting "encrypted:"). The file then holds
+    // EnvRenderer::withStoredCiphertext of what it held. With `expectedDigest`, the file must
+    // hold what has that digest (FileIO::digestOf) when the ciphertext goes in: a change by
+    // another program meanwhile fails the call with FileIO::changedByAnotherProgram, and the
+    // file keeps that change.
+    virtual DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path,
+                                           const std::optional<QByteArray> &expectedDigest) const = 0;
+    DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path) const
+    {
+        return encrypt(key, value, path, std::nullopt);
+    }
 };

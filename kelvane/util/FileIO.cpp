@@ -4,12 +4,16 @@
 #include "SignalCleanup.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QStringDecoder>
 
 #include <cerrno>
 #include <cstdio>
+#include <algorithm>
 #include <climits>
 #include <dirent.h>
 #include <fcntl.h>
@@ -109,7 +113,117 @@ bool writeFully(int fd, QByteArrayView bytes)
     return true;
 }
 
+// Temporaries of a save killed outright (SIGKILL cannot be caught) beside `target`, and leftovers
+// of earlier versions in its folder: a writer leaves the old or the new file, never a half, and
+// a running save holds a lock on its temporary, so an old unlocked one is of no use. Looked for
+// once per file and process, by the writes only (a command that only reads deletes nothing).
+void sweepStaleTemporaries(const QByteArray &target)
+{
+    static QMutex mutex;
+    static QSet<QByteArray> swept;
+    {
+        QMutexLocker lock(&mutex);
+        if (swept.contains(target))
+            return;
+        swept.insert(target);
+    }
+    const QByteArray folder = FileIO::parentOf(target);
+    const qsizetype slash = target.lastIndexOf('/');
+    const QByteArray ownPrefix = target.sliced(slash + 1) + QByteArray(FileIO::temporaryNameInfix.data());
+    FileIO::listFolder(folder, true, [&](const char *name, unsigned char type) {
+        const QByteArrayView entry(name);
+        const bool ours = entry.startsWith(ownPrefix) && entry.endsWith(".tmp");
+        if ((type != DT_REG && type != DT_UNKNOWN) || !(ours || entry.startsWith(QByteArrayView(FileIO::temporaryNamePrefix.data()))))
+            return;
+        const QByteArray path = folder + '/' + entry.toByteArray();
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            return;
+        struct stat st;
+        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+                && ::time(nullptr) - st.st_mtime > 10 * 60;
+        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+            ::unlink(path.constData());
+        ::close(fd);
+    });
+}
+
+std::optional<IoError> refusalFor(const QByteArray &target, const struct stat &st)
+{
+    if (::geteuid() == 0)
+        return std::nullopt;
+    if (st.st_uid != ::geteuid()) {
+        return IoError::withDescription(EACCES, QCoreApplication::translate("FileIO", "The file belongs to another user; "
+                                                                                      "Kelvane does not replace it."));
+    }
+    // A new file gets the user's group, and only a group they are in can be given back.
+    gid_t groups[NGROUPS_MAX];
+    const int count = ::getgroups(NGROUPS_MAX, groups);
+    if (st.st_gid != ::getegid() && std::find(groups, groups + std::max(count, 0), st.st_gid) == groups + std::max(count, 0)) {
+        return IoError::withDescription(EACCES, QCoreApplication::translate("FileIO", "The file belongs to a group you are "
+                                                                                      "not in; Kelvane does not replace it."));
+    }
+    if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
+        return IoError::withDescription(EACCES, QCoreApplication::translate("FileIO", "The file is read-only: you have "
+                                                                                      "no permission to write it."));
+    }
+    return std::nullopt;
+}
+
 } // namespace
+
+QByteArray FileIO::temporaryNameFor(QByteArrayView name)
+{
+    const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
+    // A name near the file system's limit keeps its start: the ignore rules match beginnings.
+    return name.first(std::min<qsizetype>(name.size(), 200)).toByteArray() + QByteArray(temporaryNameInfix.data()) + random + ".tmp";
+}
+
+bool FileIO::isTemporaryName(QByteArrayView name)
+{
+    return name.startsWith(QByteArrayView(temporaryNamePrefix.data()))
+            || (name.endsWith(".tmp") && name.indexOf(QByteArrayView(temporaryNameInfix.data())) > 0);
+}
+
+std::optional<IoError> FileIO::writeRefusal(const QString &path)
+{
+    IoError error;
+    const std::optional<QByteArray> resolved = resolveLinks(Paths::encode(path), &error);
+    if (!resolved)
+        return error;
+    struct stat st;
+    if (::stat(resolved->constData(), &st) != 0)
+        return IoError::fromErrno(errno);
+    return refusalFor(*resolved, st);
+}
+
+Result<QString> FileIO::privateStateFolder(QLatin1StringView name)
+{
+    QByteArray base = qgetenv("XDG_STATE_HOME");
+    if (!base.startsWith('/'))
+        base = qgetenv("HOME") + "/.local/state";
+    if (std::optional<IoError> error = makeDirectories(Paths::decode(base)))
+        return *error;
+    QByteArray folder = base + "/kelvane";
+    for (const QByteArray &step : {folder, folder + '/' + QByteArray(name.data(), name.size())}) {
+        if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
+            return IoError::fromErrno(errno);
+        struct stat st;
+        if (::lstat(step.constData(), &st) != 0)
+            return IoError::fromErrno(errno);
+        if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            return IoError::fromErrno(ENOTDIR);
+        if ((st.st_mode & 0077) != 0 && ::chmod(step.constData(), 0700) != 0)
+            return IoError::fromErrno(errno);
+        folder = step;
+    }
+    return Paths::decode(folder);
+}
+
+QByteArray FileIO::digestOf(QByteArrayView bytes)
+{
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
 
 QByteArray FileIO::parentOf(const QByteArray &path)
 {
@@ -289,24 +403,37 @@ std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, 
 namespace {
 
 std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode,
-                                             bool mustExist);
+                                             bool mustExist, const std::optional<QByteArray> &expectedDigest);
 
 } // namespace
 
 std::optional<IoError> FileIO::writeAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode)
 {
-    return writeThroughTemporary(path, bytes, newFileMode, false);
+    return writeThroughTemporary(path, bytes, newFileMode, false, std::nullopt);
 }
 
-std::optional<IoError> FileIO::replaceAtomically(const QString &path, QByteArrayView bytes)
+std::optional<IoError> FileIO::replaceAtomically(const QString &path, QByteArrayView bytes,
+                                                 const std::optional<QByteArray> &expectedDigest)
 {
-    return writeThroughTemporary(path, bytes, std::nullopt, true);
+    return writeThroughTemporary(path, bytes, std::nullopt, true, expectedDigest);
 }
 
 namespace {
 
+IoError changedMeanwhile()
+{
+    return IoError::withDescription(FileIO::changedByAnotherProgram,
+                                    QCoreApplication::translate("FileIO", "Another program changed the file meanwhile"));
+}
+
+bool holds(const QByteArray &path, const QByteArray &digest)
+{
+    const Result<QByteArray> bytes = FileIO::readAll(Paths::decode(path));
+    return bytes && FileIO::digestOf(bytes.value()) == digest;
+}
+
 std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode,
-                                             bool mustExist)
+                                             bool mustExist, const std::optional<QByteArray> &expectedDigest)
 {
     using namespace FileIO;
     IoError error;
@@ -323,12 +450,14 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
         exists = false;
     } else if (!S_ISREG(st.st_mode)) {
         return notRegularFile(st);
+    } else if (std::optional<IoError> refusal = refusalFor(target, st)) {
+        return refusal;
     }
+    sweepStaleTemporaries(target);
     // An existing file keeps its permission bits; a new one gets what any editor would give it.
     const mode_t mode = exists ? (st.st_mode & 0777) : mode_t(newFileMode.value_or(0666) & 0777);
 
-    const QByteArray temporary = parentOf(target) + '/' + QByteArray(temporaryNamePrefix.data())
-            + ".write-" + QByteArray::number(QRandomGenerator::global()->generate64(), 16) + ".tmp";
+    const QByteArray temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
     // The umask can only narrow the mode given here, so the temporary is never wider than the
     // target, not even for the moment before fchmod restores the target's exact bits.
     const int fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
@@ -350,14 +479,11 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
             return fail(errno);
     }
     if (exists) {
-        // Keep the owner when an administrator edits someone else's file; ordinary users
-        // cannot change it, and then the file becomes theirs as with any editor.
-        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
-            // Not the owner: keep at least the group. If even that fails, the group bits would
-            // apply to the wrong group, so they go.
-            if (::fchown(fd, uid_t(-1), st.st_gid) != 0 && ::fchmod(fd, mode & ~mode_t(0070)) != 0)
-                return fail(errno);
-        }
+        // The owner and group stay (an administrator may edit anyone's file; a user only their
+        // own). A group the user is not in cannot be kept: the file is then refused, since its
+        // group bits would apply to another group.
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) && ::fchown(fd, st.st_uid, st.st_gid) != 0)
+            return fail(errno);
     }
     if (!writeFully(fd, bytes))
         return fail(errno);
@@ -367,11 +493,25 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
         return fail(errno);
     if (mustExist) {
         // Swapped with the target, which must still be there; the old content leaves with the
-        // temporary's name. File systems without the exchange get the plain rename after a check.
+        // temporary's name, and is checked to be what the caller read: a write by another
+        // program since then is swapped back in. File systems without the exchange get the
+        // plain rename after the checks.
         if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) == 0) {
+            if (expectedDigest && !holds(temporary, *expectedDigest)) {
+                if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_EXCHANGE) != 0)
+                    return IoError::fromErrno(errno); // both versions stay: the other one beside the file
+                ::unlink(temporary.constData());
+                return changedMeanwhile();
+            }
             ::unlink(temporary.constData());
         } else if (errno == EINVAL || errno == ENOSYS) {
-            if (::access(target.constData(), F_OK) != 0 || ::rename(temporary.constData(), target.constData()) != 0)
+            if (::access(target.constData(), F_OK) != 0)
+                return fail(errno);
+            if (expectedDigest && !holds(target, *expectedDigest)) {
+                fail(0);
+                return changedMeanwhile();
+            }
+            if (::rename(temporary.constData(), target.constData()) != 0)
                 return fail(errno);
         } else {
             return fail(errno);

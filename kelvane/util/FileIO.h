@@ -7,15 +7,24 @@
 #include <QLatin1StringView>
 #include <QString>
 
+#include <cerrno>
 #include <functional>
 #include <optional>
 
 namespace FileIO {
 
-// Every temporary file Kelvane leaves in a user's folder, even for a moment, starts with this,
-// and the project scanner never lists such names: a crash mid-save must not surface a copy of a
-// secrets file as a new ".env" file.
+// A temporary file Kelvane writes beside a file, even for a moment, is named after it:
+// "<name>.__kelvane_<hex>.tmp", so that the ignore rules that keep ".env*" out of git cover it
+// too, and the project scanner never lists it. Earlier versions named their backups and
+// temporaries "<prefix>...", which the scanner still skips.
 inline constexpr QLatin1StringView temporaryNamePrefix{".__kelvane_autosave_backup__"};
+inline constexpr QLatin1StringView temporaryNameInfix{".__kelvane_"};
+QByteArray temporaryNameFor(QByteArrayView name);
+bool isTemporaryName(QByteArrayView name);
+
+// Another program changed the file between the moment a caller read it and the replace (the
+// code of replaceAtomically's error then).
+inline constexpr int changedByAnotherProgram = ESTALE;
 
 // The largest file Kelvane reads (a .env file is a few kilobytes; this is far beyond any).
 inline constexpr qint64 maximumFileSize = qint64(512) * 1024 * 1024;
@@ -25,6 +34,19 @@ inline constexpr qint64 maximumFileSize = qint64(512) * 1024 * 1024;
 // folder listing does not say. A link is reported as a link. False when the folder cannot be
 // opened; with `followLink` false a link in place of the folder is not opened either.
 bool listFolder(const QByteArray &path, bool followLink, const std::function<void(const char *name, unsigned char type)> &visit);
+
+// Why this user may not replace the file at the path (links followed): it belongs to another user,
+// or they have no write permission for it. Saving through a new file would change its owner or
+// undo its read-only mode, so Kelvane leaves such a file alone. The administrator may write any
+// file (its owner, group and mode are kept).
+std::optional<IoError> writeRefusal(const QString &path);
+
+// A private folder (0700, this user's, no link) under $XDG_STATE_HOME/kelvane, created when
+// missing: backups and recovered edits live there, never inside a project.
+Result<QString> privateStateFolder(QLatin1StringView name);
+
+// The SHA-256 of the bytes: what a save remembers of the file it read.
+QByteArray digestOf(QByteArrayView bytes);
 
 // Whether anything (a dangling link included) is at the path.
 bool exists(const QString &path);
@@ -68,7 +90,11 @@ std::optional<IoError> writeAtomically(const QString &path, QByteArrayView bytes
                                        std::optional<unsigned> newFileMode = std::nullopt);
 
 // The same for a file that must exist: a file deleted meanwhile is never brought back, not even
-// by a deletion during the write (ENOENT then, and nothing is created).
-std::optional<IoError> replaceAtomically(const QString &path, QByteArrayView bytes);
+// by a deletion during the write (ENOENT then, and nothing is created). With `expectedDigest`
+// (digestOf what the caller read), the content taken out by the exchange must be that: if another
+// program wrote in between, its version is put back and the call fails with
+// changedByAnotherProgram. A file this user may not write (writeRefusal) is refused.
+std::optional<IoError> replaceAtomically(const QString &path, QByteArrayView bytes,
+                                         const std::optional<QByteArray> &expectedDigest = std::nullopt);
 
 } // namespace FileIO

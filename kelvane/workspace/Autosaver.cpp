@@ -3,7 +3,6 @@
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
-#include <QCryptographicHash>
 #include <QLocale>
 #include <QTime>
 
@@ -14,11 +13,6 @@ namespace {
 
 constexpr int autosaveDelayMs = 250;
 constexpr int selfAuthoredLifetimeMs = 500;
-
-QByteArray digestOf(const QByteArray &bytes)
-{
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
-}
 
 QString describe(const DotenvxFailure &failure)
 {
@@ -32,8 +26,21 @@ struct Autosaver::Job {
     SaveTransaction save;
     EnvDocument document; // what was written
     quint64 generation;   // of the session's document at that time
-    std::optional<QByteArray> writtenDigest; // what the file holds when no re-encryption followed
 };
+
+namespace {
+
+bool isConflict(const IoError &error)
+{
+    return error.code == FileIO::changedByAnotherProgram;
+}
+
+bool isConflict(const DotenvxFailure &failure)
+{
+    return failure.ioError() && isConflict(*failure.ioError());
+}
+
+} // namespace
 
 Autosaver::Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent)
     : QObject(parent), m_session(session), m_dotenvx(dotenvx)
@@ -46,18 +53,25 @@ Autosaver::Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *par
 void Autosaver::opened(const QString &path, const QByteArray &bytes)
 {
     m_openFile = path;
-    m_digest = digestOf(bytes);
+    setLastKnown(bytes);
 }
 
 void Autosaver::closed()
 {
     m_openFile.reset();
     m_digest.reset();
+    m_lastKnown.clear();
+}
+
+void Autosaver::setLastKnown(const QByteArray &bytes)
+{
+    m_lastKnown = bytes;
+    m_digest = FileIO::digestOf(bytes);
 }
 
 bool Autosaver::isLastKnownContent(const QByteArray &bytes) const
 {
-    return m_digest && digestOf(bytes) == *m_digest;
+    return m_digest && FileIO::digestOf(bytes) == *m_digest;
 }
 
 void Autosaver::schedule()
@@ -146,16 +160,20 @@ void Autosaver::run()
 
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(m_session->entries());
     const QByteArray text = m_session->rawText().toUtf8();
-    Job job{SaveTransaction::begin(target), m_session->document(), m_session->generation(), std::nullopt};
+    Job job{SaveTransaction::begin(target, m_digest), m_session->document(), m_session->generation()};
 
     m_selfAuthoredPaths[target] += 1;
     if (const std::optional<IoError> error = job.save.write(text)) {
         job.save.commit(); // the atomic write left the file as it was; only the backup goes
-        fail(job, tr("Autosave failed: ") + error->description, false);
+        if (isConflict(*error))
+            conflicted(job);
+        else
+            fail(job, tr("Autosave failed: ") + error->description, false);
         return;
     }
+    if (m_openFile == target)
+        setLastKnown(text);
     if (reencryptions.isEmpty()) {
-        job.writtenDigest = digestOf(text);
         finish(job);
         return;
     }
@@ -180,18 +198,28 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
             if (m_openFile == job.save.target())
                 m_session->adoptCiphertexts(job.document, outcome.value());
         } else {
-            (void)job.save.rollback();
+            const std::optional<IoError> rollback = isConflict(outcome.error()) ? std::nullopt : job.save.rollback();
+            if (isConflict(outcome.error()) || (rollback && isConflict(*rollback))) {
+                job.save.commit();
+                conflicted(job);
+                return;
+            }
             emit failed(u"autosave_failed"_s, describe(outcome.error()));
         }
         if (m_openFile == job.save.target()) {
-            if (const Result<QByteArray> written = FileIO::readAll(job.save.target()))
-                m_digest = digestOf(written.value()); // what dotenvx wrote is Kelvane's own
+            if (const Result<QByteArray> written = FileIO::readAll(job.save.target()); written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
+                setLastKnown(written.value()); // what dotenvx wrote is Kelvane's own
             m_queued = true;
         }
         end(job);
         return;
     }
     if (!outcome) {
+        if (isConflict(outcome.error())) {
+            job.save.commit(); // the other program's change stays; this save's text is in it
+            conflicted(job);
+            return;
+        }
         fail(job, describe(outcome.error()), true);
         return;
     }
@@ -204,10 +232,15 @@ void Autosaver::finish(const Job &job)
     job.save.commit();
     // The file now holds Kelvane's own text, including what dotenvx wrote into it.
     if (m_openFile == job.save.target()) {
-        if (job.writtenDigest)
-            m_digest = job.writtenDigest;
-        else if (const Result<QByteArray> written = FileIO::readAll(job.save.target())) // dotenvx rewrote it
-            m_digest = digestOf(written.value());
+        // What the file holds now: the text written, with what dotenvx stored into it (each step
+        // checked that no other program wrote in between).
+        if (job.save.writtenDigest() != m_digest) {
+            if (const Result<QByteArray> written = FileIO::readAll(job.save.target());
+                written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
+                setLastKnown(written.value());
+            else
+                m_digest = job.save.writtenDigest(); // a later change by someone else then shows as one
+        }
         m_session->adoptSavedDocument(job.document);
         emit statusMessage(tr("Autosaved · ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
         emit succeeded();
@@ -220,16 +253,30 @@ void Autosaver::fail(const Job &job, const QString &message, bool rollBack)
     QString text = message;
     if (rollBack) {
         if (const std::optional<IoError> error = job.save.rollback()) {
+            if (isConflict(*error)) {
+                // Never over another program's change: its version stays and is shown.
+                emit failed(u"autosave_failed"_s, text + u"\n"_s + tr("Another program changed the file meanwhile; its version was kept."));
+                conflicted(job);
+                return;
+            }
             text += u"\n"_s + tr("The file could not be put back as it was: ") + error->description;
             // It holds this save's text now: that is Kelvane's own, not another program's change.
-            if (m_openFile == job.save.target()) {
-                if (const Result<QByteArray> bytes = FileIO::readAll(job.save.target()))
-                    m_digest = digestOf(bytes.value());
-            }
+            if (m_openFile == job.save.target())
+                m_digest = job.save.writtenDigest();
+        } else if (m_openFile == job.save.target()) {
+            if (const Result<QByteArray> bytes = FileIO::readAll(job.save.target()))
+                setLastKnown(bytes.value()); // the backup's bytes: the content before this save
         }
     }
     emit failed(u"autosave_failed"_s, text);
     emit statusMessage(tr("Save failed"));
+    end(job);
+}
+
+void Autosaver::conflicted(const Job &job)
+{
+    if (m_openFile == job.save.target())
+        emit conflict();
     end(job);
 }
 

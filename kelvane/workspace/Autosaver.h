@@ -28,6 +28,8 @@ public:
     const std::optional<QString> &openFile() const { return m_openFile; }
     // Whether the bytes are what Kelvane last read from or wrote to the open file.
     bool isLastKnownContent(const QByteArray &bytes) const;
+    // What Kelvane last read from or wrote to the open file (the base an unsaved edit was made on).
+    const QByteArray &lastKnownContent() const { return m_lastKnown; }
 
     // Starts (or restarts) the quiet period before the open file is saved.
     void schedule();
@@ -61,6 +63,8 @@ private:
     void applyReencryption(const Job &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome);
     void finish(const Job &job);
     void fail(const Job &job, const QString &message, bool rollBack);
+    void conflicted(const Job &job);
+    void setLastKnown(const QByteArray &bytes);
     void end(const Job &job);
     void releaseSelfAuthored(const QString &path);
     // Tells when isSaving() has changed since it was last told.
@@ -72,6 +76,7 @@ private:
     std::optional<QString> m_target;     // the file a waiting save writes
     std::optional<QString> m_openFile;   // the file the editor's rows were read from
     std::optional<QByteArray> m_digest;  // of what Kelvane last read from or wrote to it
+    QByteArray m_lastKnown;              // those bytes
     bool m_running = false;
     bool m_queued = false;
     bool m_wasSaving = false;

@@ -1,6 +1,8 @@
 #include "SaveTransaction.h"
 
 #include "document/CharacterClasses.h"
+#include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
@@ -9,6 +11,8 @@
 #include <QFile>
 
 #include <cstdio>
+#include <ctime>
+#include <mutex>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -16,45 +20,73 @@
 
 using namespace Qt::StringLiterals;
 
-// The backup of one save: where it is, the file it restores, and what keeps both safe while the
-// save runs.
-struct SaveTransaction::Backup {
-    QByteArray path;
+// What one save knows: its backup, and what the file holds after each of its steps.
+struct SaveTransaction::State {
+    QByteArray backup; // empty: none was made
     QByteArray target; // links resolved
-    int fd = -1;       // held with a shared lock: a scan sweeping leftovers leaves it alone
+    int fd = -1;       // the backup, held with a shared lock while the save runs
     SignalCleanup::Registration onSignal;
+    std::optional<QByteArray> basedOn;
+    QByteArray written; // the file's bytes after the last step
+    bool wrote = false;
 
-    ~Backup()
+    ~State()
     {
         if (fd >= 0)
             ::close(fd);
     }
 };
 
-SaveTransaction SaveTransaction::begin(const QString &target)
+namespace {
+
+// Backups of saves killed outright: a running save holds a lock on its backup.
+void sweepStaleBackups(const QByteArray &folder)
+{
+    static std::once_flag once;
+    std::call_once(once, [&] {
+        FileIO::listFolder(folder, false, [&](const char *name, unsigned char) {
+            const QByteArray path = folder + '/' + name;
+            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+            if (fd < 0)
+                return;
+            struct stat st;
+            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::time(nullptr) - st.st_mtime > 10 * 60
+                && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+                ::unlink(path.constData());
+            ::close(fd);
+        });
+    });
+}
+
+} // namespace
+
+SaveTransaction SaveTransaction::begin(const QString &target, const std::optional<QByteArray> &basedOn)
 {
     SaveTransaction save;
     save.m_target = target;
+    save.m_state = std::make_shared<State>();
+    State &state = *save.m_state;
+    state.basedOn = basedOn;
     const Result<QByteArray> resolved = FileIO::resolvedPath(Paths::encode(target));
-    if (!resolved)
+    const Result<QString> folder = FileIO::privateStateFolder(QLatin1StringView("backups"));
+    if (!resolved || !folder)
         return save;
-    const QByteArray folder = FileIO::parentOf(resolved.value()) + '/';
-    const QByteArray name = QByteArray(FileIO::temporaryNamePrefix.data()) + '-'
-            + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper();
-    auto backup = std::make_shared<Backup>();
-    backup->path = folder + name + ".tmp";
-    backup->target = resolved.value();
+    state.target = resolved.value();
+    const QByteArray folderPath = Paths::encode(folder.value());
+    sweepStaleBackups(folderPath);
+    const QByteArray backup = folderPath + '/' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper() + ".backup";
     // Owner-only: a copy of the secrets is never readable by anyone the file was not.
-    if (FileIO::copyFile(Paths::decode(backup->target), Paths::decode(backup->path), 0600))
+    if (FileIO::copyFile(Paths::decode(state.target), Paths::decode(backup), 0600))
         return save;
-    backup->fd = ::open(backup->path.constData(), O_RDONLY | O_CLOEXEC);
-    if (backup->fd >= 0)
-        (void)::flock(backup->fd, LOCK_SH);
-    backup->onSignal = SignalCleanup::Registration::restoreFile(backup->path, backup->target, folder + name + ".restore.tmp");
-    save.m_backup = std::move(backup);
+    state.backup = backup;
+    state.fd = ::open(backup.constData(), O_RDONLY | O_CLOEXEC);
+    if (state.fd >= 0)
+        (void)::flock(state.fd, LOCK_SH);
+    const qsizetype slash = state.target.lastIndexOf('/');
+    state.onSignal = SignalCleanup::Registration::restoreFile(
+            backup, state.target, FileIO::parentOf(state.target) + '/' + FileIO::temporaryNameFor(QByteArrayView(state.target).sliced(slash + 1)));
     return save;
 }
-
 QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const QList<EditableEnvEntry> &entries)
 {
     QList<Reencryption> items;
@@ -76,7 +108,11 @@ QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const QLi
 std::optional<IoError> SaveTransaction::write(const QByteArray &text) const
 {
     // A file deleted behind the save's back stays deleted.
-    return FileIO::replaceAtomically(m_target, text);
+    if (std::optional<IoError> error = FileIO::replaceAtomically(m_target, text, m_state->basedOn))
+        return error;
+    m_state->written = text;
+    m_state->wrote = true;
+    return std::nullopt;
 }
 
 DotenvxResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::reencrypt(const QList<Reencryption> &items,
@@ -84,39 +120,53 @@ DotenvxResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::reencrypt(co
 {
     QList<Reencrypted> results;
     for (const Reencryption &item : items) {
-        const DotenvxResult<QString> ciphertext = dotenvx.encrypt(item.key, item.plaintext, m_target);
+        const DotenvxResult<QString> ciphertext =
+                dotenvx.encrypt(item.key, item.plaintext, m_target, FileIO::digestOf(m_state->written));
         if (!ciphertext)
             return ciphertext.error();
+        // What the adapter wrote: the ciphertext stored into what the file held.
+        m_state->written = EnvRenderer::withStoredCiphertext(EnvParser::parseUtf8(m_state->written).value(), item.key,
+                                                             ciphertext.value());
         results.append({item.id, ciphertext.value(), item.plaintext});
     }
     return results;
 }
 
+QByteArray SaveTransaction::writtenDigest() const
+{
+    return FileIO::digestOf(m_state->written);
+}
+
 void SaveTransaction::commit() const
 {
-    if (!m_backup)
+    if (m_state->backup.isEmpty())
         return;
-    m_backup->onSignal.release();
-    ::unlink(m_backup->path.constData());
+    m_state->onSignal.release();
+    ::unlink(m_state->backup.constData());
 }
 
 std::optional<IoError> SaveTransaction::rollback() const
 {
-    if (!m_backup) {
+    if (m_state->backup.isEmpty()) {
         return IoError::withDescription(
                 ENOENT, QCoreApplication::translate("SaveTransaction", "there is no backup to put it back from"));
     }
     struct stat st;
-    if (::stat(m_backup->target.constData(), &st) != 0) {
+    if (::stat(m_state->target.constData(), &st) != 0) {
         commit(); // deleted meanwhile: it stays deleted
         return std::nullopt;
     }
-    const Result<QByteArray> bytes = FileIO::readAll(Paths::decode(m_backup->path));
+    const Result<QByteArray> bytes = FileIO::readAll(Paths::decode(m_state->backup));
     if (!bytes)
         return bytes.error();
-    // The atomic writer keeps the file's mode, owner and group, and writes through links.
-    if (std::optional<IoError> error = FileIO::replaceAtomically(Paths::decode(m_backup->target), bytes.value()))
+    // The atomic writer keeps the file's mode, owner and group, and writes through links; only
+    // over what this save wrote.
+    const std::optional<QByteArray> expected = m_state->wrote ? std::optional(writtenDigest()) : m_state->basedOn;
+    if (std::optional<IoError> error = FileIO::replaceAtomically(Paths::decode(m_state->target), bytes.value(), expected)) {
+        if (error->code == FileIO::changedByAnotherProgram)
+            commit(); // the other program's version is the file now; the old content is not needed
         return error;
+    }
     commit();
     return std::nullopt;
 }

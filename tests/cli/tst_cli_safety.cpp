@@ -98,6 +98,8 @@ private slots:
     void unreadableFoldersAreReported();
     void watchLimitsAndFullOutput();
     void namesThatAreNotUtf8();
+    void rollbackKeepsAnotherProgramsChange();
+    void readOnlyAndForeignFilesAreRefused();
 };
 
 void TestCliSafety::bareNameFailingToolIsRolledBack()
@@ -116,6 +118,65 @@ void TestCliSafety::bareNameFailingToolIsRolledBack()
     QCOMPARE(namesIn(dir.path()), (QStringList{u".env"_s, u"fake-dotenvx"_s}));
 }
 
+void TestCliSafety::rollbackKeepsAnotherProgramsChange()
+{
+    // While dotenvx runs, another program appends a line; dotenvx then fails. The rollback does
+    // not write over that change, and says so. When dotenvx succeeds instead, its ciphertext is
+    // not stored over the change either.
+    QTemporaryDir dir;
+    const QString env = dir.filePath(u".env"_s);
+    for (const char *exit : {"exit 1\n", "echo 'ignored'\nexit 0\n"}) {
+        writeFile(env, publicKey + "A=1\n");
+        fakeTool(dir.path(), "echo 'ADDED=by another program' >> '" + QFile::encodeName(env) + "'\n" + exit);
+        const CliRun run = runCli({u"set"_s, env, u"A"_s, u"2"_s, u"--encrypt"_s, u"--dotenvx"_s, dir.filePath(u"fake-dotenvx"_s)});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains("another program changed") && run.err.contains("its version was kept"), run.err.constData());
+        QCOMPARE(readFile(env), publicKey + "A=1\nADDED=by another program\n");
+        QCOMPARE(namesIn(dir.path()), (QStringList{u".env"_s, u"fake-dotenvx"_s}));
+    }
+}
+
+void TestCliSafety::readOnlyAndForeignFilesAreRefused()
+{
+    if (::geteuid() != 0)
+        QSKIP("needs root to act as a second user");
+    // As an ordinary user in a folder they may write: their own read-only file, and a file of
+    // root's, stay as they are (content, mode, owner).
+    QTemporaryDir dir;
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const struct passwd *nobody = ::getpwnam("nobody");
+    const struct group *nogroup = ::getgrnam("nogroup");
+    QVERIFY(nobody && nogroup);
+    struct Case {
+        const char *name;
+        uid_t owner;
+        gid_t group;
+        mode_t mode;
+        const char *reason;
+    };
+    for (const Case &c : {Case{"own.env", nobody->pw_uid, nogroup->gr_gid, 0444, "read-only"},
+                          Case{"roots.env", 0, 0, 0666, "belongs to another user"}}) {
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        writeFile(path, "A=1\n");
+        QCOMPARE(::chown(QFile::encodeName(path).constData(), c.owner, c.group), 0);
+        QCOMPARE(::chmod(QFile::encodeName(path).constData(), c.mode), 0);
+        const CliRun run = runCli({u"set"_s, path, u"A"_s, u"2"_s}, {.asNobody = true});
+        QCOMPARE(run.exitCode, 1);
+        QVERIFY2(run.err.contains(c.reason), run.err.constData());
+        QCOMPARE(readFile(path), QByteArray("A=1\n"));
+        struct stat st;
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 07777, c.mode);
+        QCOMPARE(st.st_uid, c.owner);
+    }
+    // Their own writable file is saved, and stays theirs.
+    const QString own = dir.filePath(u"writable.env"_s);
+    writeFile(own, "A=1\n");
+    QCOMPARE(::chown(QFile::encodeName(own).constData(), nobody->pw_uid, nogroup->gr_gid), 0);
+    QCOMPARE(runCli({u"set"_s, own, u"A"_s, u"2"_s}, {.asNobody = true}).exitCode, 0);
+    QCOMPARE(readFile(own), QByteArray("A=2\n"));
+}
+
 void TestCliSafety::rollbackKeepsLinksModesOwners()
 {
     if (::geteuid() != 0)
@@ -131,7 +192,7 @@ void TestCliSafety::rollbackKeepsLinksModesOwners()
     QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     QVERIFY(QFile::link(u"real.env"_s, dir.filePath(u".env"_s)));
     // While the tool runs, it records who may read the backup.
-    fakeTool(dir.path(), "stat -c '%a %U %G' '" + QFile::encodeName(dir.path()) + "'/.__kelvane_autosave_backup__-*.tmp > '"
+    fakeTool(dir.path(), "stat -c '%a %U %G' \"$XDG_STATE_HOME\"/kelvane/backups/*.backup > '"
                                  + QFile::encodeName(dir.path()) + "/backup-mode'\nexit 1\n");
     const CliRun run = runCli({u"set"_s, dir.filePath(u".env"_s), u"A"_s, u"2"_s, u"--encrypt"_s, u"--dotenvx"_s,
                                dir.filePath(u"fake-dotenvx"_s)});
@@ -225,24 +286,36 @@ void TestCliSafety::leftoversOfKilledRunsAreSwept()
     QVERIFY(QFile::exists(live + u"/.env"_s));
     QDir(live).removeRecursively();
 
-    // Temporary and backup files of saves killed outright, swept when the project is scanned:
-    // only old ones, and never one a running save holds.
+    // Temporaries of saves killed outright, swept by the next write of their file (or of a file
+    // beside leftovers of earlier versions): only old ones, and never one a running save holds.
+    // A command that only reads deletes nothing.
     QTemporaryDir project;
-    const QString old = project.filePath(u".__kelvane_autosave_backup__-OLD.tmp"_s);
-    const QString held = project.filePath(u".__kelvane_autosave_backup__.write-held.tmp"_s);
-    const QString fresh = project.filePath(u".__kelvane_autosave_backup__-FRESH.tmp"_s);
-    for (const QString &path : {old, held, fresh})
+    const QString env = project.filePath(u".env"_s);
+    writeFile(env, "A=1\n");
+    const QString old = project.filePath(u".env.__kelvane_0123.tmp"_s);
+    const QString legacy = project.filePath(u".__kelvane_autosave_backup__-OLD.tmp"_s);
+    const QString held = project.filePath(u".env.__kelvane_held.tmp"_s);
+    const QString fresh = project.filePath(u".env.__kelvane_fresh.tmp"_s);
+    const QString otherFile = project.filePath(u".env.local.__kelvane_0123.tmp"_s);
+    for (const QString &path : {old, legacy, held, fresh, otherFile})
         writeFile(path, "SECRET=1\n");
     const struct utimbuf hourAgo = {::time(nullptr) - 3600, ::time(nullptr) - 3600};
-    QCOMPARE(::utime(QFile::encodeName(old).constData(), &hourAgo), 0);
-    QCOMPARE(::utime(QFile::encodeName(held).constData(), &hourAgo), 0);
+    for (const QString &path : {old, legacy, held, otherFile})
+        QCOMPARE(::utime(QFile::encodeName(path).constData(), &hourAgo), 0);
     const int lock = ::open(QFile::encodeName(held).constData(), O_RDONLY);
     QCOMPARE(::flock(lock, LOCK_SH), 0);
     QCOMPARE(runCli({u"scan"_s, project.path()}).exitCode, 0);
+    QCOMPARE(runCli({u"keys"_s, env}).exitCode, 0);
+    for (const QString &path : {old, legacy, held, fresh, otherFile})
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+    QVERIFY(!runCli({u"scan"_s, project.path()}).out.contains("__kelvane"));
+    QCOMPARE(runCli({u"set"_s, env, u"A"_s, u"2"_s}).exitCode, 0);
     ::close(lock);
     QVERIFY(!QFile::exists(old));
+    QVERIFY(!QFile::exists(legacy));
     QVERIFY(QFile::exists(held));
     QVERIFY(QFile::exists(fresh));
+    QVERIFY(QFile::exists(otherFile)); // another file's: its own next write sweeps it
 }
 
 void TestCliSafety::valueFromStandardInput()

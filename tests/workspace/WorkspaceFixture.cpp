@@ -35,7 +35,8 @@ DotenvxResult<QString> FakeDotenvx::decrypt(const QString &key, const QString &p
     return DotenvxError::decryptFailed(u"missing "_s + key);
 }
 
-DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &value, const QString &path) const
+DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &value, const QString &path,
+                                             const std::optional<QByteArray> &expectedDigest) const
 {
     QMutexLocker lock(&mutex);
     ++encryptCalls;
@@ -43,19 +44,15 @@ DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &v
         onEncrypt(path);
     if (failEncryptFromCall > 0 && encryptCalls >= failEncryptFromCall)
         return DotenvxError::encryptFailed(u"locked"_s);
-    Result<EnvDocument> loaded = EnvParser::load(path);
-    if (!loaded)
-        return loaded.error();
-    const EnvDocument document = std::move(loaded).value();
+    const Result<QByteArray> bytes = FileIO::readAll(path);
+    if (!bytes)
+        return bytes.error();
+    const QByteArray digest = FileIO::digestOf(bytes.value());
+    if (expectedDigest && digest != *expectedDigest)
+        return IoError::withDescription(FileIO::changedByAnotherProgram, u"changed meanwhile"_s);
     const QString ciphertext = ciphertextOf(value);
-    QList<EditableEnvEntry> entries = document.entries();
-    for (EditableEnvEntry &entry : entries) {
-        if (entry.key == key && !entry.isCommentedOut) {
-            entry.value = ciphertext;
-            entry.encryption = EncryptionState::encrypted(ciphertext);
-        }
-    }
-    if (const std::optional<IoError> error = EnvRenderer::write(document, path, entries))
+    const QByteArray text = EnvRenderer::withStoredCiphertext(EnvParser::parseUtf8(bytes.value()).value(), key, ciphertext);
+    if (const std::optional<IoError> error = FileIO::replaceAtomically(path, text, digest))
         return *error;
     return ciphertext;
 }

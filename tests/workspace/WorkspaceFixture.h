@@ -65,7 +65,9 @@ public:
     using DotenvxInterface::decrypt;
     DotenvxResult<QString> decrypt(const QString &key, const QString &path,
                                    const std::optional<QString> &storedCiphertext) const override;
-    DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path) const override;
+    using DotenvxInterface::encrypt;
+    DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path,
+                                   const std::optional<QByteArray> &expectedDigest) const override;
 
     static QString ciphertextOf(const QString &plaintext);
 

@@ -85,9 +85,10 @@ void TestAppModelEncryption::plaintextNeverReachesTheFolder()
 {
     QCOMPARE(::chmod(QFile::encodeName(m_fixture->path(u"p/.env"_s)).constData(), 0600), 0);
     QStringList seen;
+    const QDir backups(qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/backups"_s);
     m_fixture->dotenvx->onEncrypt = [&](const QString &path) {
-        // While dotenvx runs, the file and its backup exist side by side.
-        const QDir folder = QFileInfo(path).dir();
+        // While dotenvx runs, the file is alone in its folder; its backup is in a private one.
+        for (const QDir &folder : {QFileInfo(path).dir(), backups})
         for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
             const QString file = folder.filePath(name);
             QFile content(file);
@@ -104,7 +105,9 @@ void TestAppModelEncryption::plaintextNeverReachesTheFolder()
         QVERIFY2(!line.contains(u"PLAINTEXT"), qPrintable(line));
         QVERIFY2(line.endsWith(u" 600"_s), qPrintable(line)); // the backup is no more readable than the file
     }
-    QVERIFY(seen.join(u' ').contains(u".__kelvane_autosave_backup__-"_s));
+    QVERIFY2(seen[0].startsWith(u".env "_s) && seen[1].endsWith(u".backup 600"_s), qPrintable(seen.join(u", "_s)));
+    QCOMPARE(QFileInfo(backups.path()).permissions() & 0x0FFF, 0x0700);
+    QVERIFY(backups.isEmpty()); // gone after the save
 }
 
 void TestAppModelEncryption::rawEditDuringReencryption()
