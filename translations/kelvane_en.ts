@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
+        <translation>“Re-apply My Edit” makes it again on the file as it is now.</translation>
+    </message>
+    <message>
         <source>Add a project folder.</source>
         <translation>Add a project folder.</translation>
     </message>
@@ -536,6 +540,10 @@ Options:
 </context>
 <context>
     <name>ErrorAlert</name>
+    <message>
+        <source>Re-apply My Edit</source>
+        <translation>Re-apply My Edit</translation>
+    </message>
     <message>
         <source>Something went wrong</source>
         <translation>Something went wrong</translation>

@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
+        <translation>“내 수정 다시 적용”을 누르면 지금 파일 내용에 그 수정을 다시 적용합니다.</translation>
+    </message>
+    <message>
         <source>Add a project folder.</source>
         <translation>프로젝트 폴더를 추가하세요.</translation>
     </message>
@@ -536,6 +540,10 @@ Options:
 </context>
 <context>
     <name>ErrorAlert</name>
+    <message>
+        <source>Re-apply My Edit</source>
+        <translation>내 수정 다시 적용</translation>
+    </message>
     <message>
         <source>Something went wrong</source>
         <translation>문제가 발생했습니다</translation>

@@ -31,14 +31,30 @@ Dialog {
             text: alert.message
             wrapMode: Text.Wrap
         }
-        Button {
-            id: ok
+        RowLayout {
             Layout.alignment: Qt.AlignRight
-            text: qsTr("OK")
-            onClicked: alert.close()
-            Accessible.onPressAction: clicked()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
+            spacing: 8
+            // After another program's change: the edit that was not saved, made again.
+            Button {
+                objectName: "reapplyButton"
+                visible: alert.appModel.hasUnsavedEdit
+                text: qsTr("Re-apply My Edit")
+                onClicked: {
+                    alert.appModel.reapplyUnsavedEdit()
+                    alert.close()
+                }
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            Button {
+                id: ok
+                text: qsTr("OK")
+                onClicked: alert.close()
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
         }
     }
     onAboutToShow: ok.forceActiveFocus()

@@ -61,6 +61,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::failed, this, &AppModel::showError);
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] { setErrorMessage(std::nullopt); });
     connect(&m_autosaver, &Autosaver::conflict, this, [this] {
+        keepUnsavedEdit();
         loadSelectedFile();
         showConflict();
     });
@@ -520,6 +521,8 @@ void AppModel::loadSelectedFile()
         setStatusMessage(tr("Read failed"));
         return;
     }
+    if (m_unsavedEdit && m_unsavedEdit->path != file->url)
+        dropUnsavedEdit();
     m_session.replace(std::move(parsed).value());
     m_autosaver.opened(file->url, bytes.value());
     setStatusMessage(tr("Autosave is enabled."));
@@ -683,6 +686,8 @@ void AppModel::rescanProject(const QString &folder)
     // Another program changed the open file while an edit waited for its save: the reload drops
     // that edit, and the user is told, as when the save itself finds the change.
     const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);
+    if (dropsAnEdit)
+        keepUnsavedEdit();
     refreshProject(path, {.preferredFile = file, .reload = reload});
     if (dropsAnEdit)
         showConflict();
@@ -692,7 +697,42 @@ void AppModel::rescanProject(const QString &folder)
 void AppModel::showConflict()
 {
     showError(u"autosave_conflict"_s, tr("The file was changed by another program. Your last edit was not saved; "
-                                        "the file has been reloaded."));
+                                        "the file has been reloaded.")
+                                             + (hasUnsavedEdit() ? u' ' + tr("“Re-apply My Edit” makes it again on the file as it is now.")
+                                                                 : QString()));
+}
+
+void AppModel::keepUnsavedEdit()
+{
+    const std::optional<QString> &file = m_autosaver.openFile();
+    if (!file)
+        return;
+    m_unsavedEdit = UnsavedEdit{*file, m_autosaver.lastKnownContent(), entries()};
+    emit unsavedEditChanged();
+}
+
+void AppModel::dropUnsavedEdit()
+{
+    if (m_unsavedEdit) {
+        m_unsavedEdit.reset();
+        emit unsavedEditChanged();
+    }
+}
+
+void AppModel::reapplyUnsavedEdit()
+{
+    if (!m_unsavedEdit)
+        return;
+    const UnsavedEdit edit = std::move(*m_unsavedEdit);
+    dropUnsavedEdit();
+    if (m_autosaver.openFile() != edit.path)
+        return;
+    const Result<EnvDocument> base = EnvParser::parseUtf8(edit.base);
+    if (base && m_session.reapply(base.value(), edit.rows)) {
+        m_history.clear();
+        emit historyChanged();
+        edited(true);
+    }
 }
 
 bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const

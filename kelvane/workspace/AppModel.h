@@ -51,6 +51,8 @@ class AppModel : public QObject
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
+    // An edit another program's change kept from being saved can be made again.
+    Q_PROPERTY(bool hasUnsavedEdit READ hasUnsavedEdit NOTIFY unsavedEditChanged)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -165,6 +167,10 @@ public:
     Q_INVOKABLE void toggleEncryptionReveal(const QString &id) { toggleEncryptionReveal(QUuid(id)); }
     Q_INVOKABLE void concealRevealed(const QString &id) { concealRevealed(QUuid(id)); }
 
+    // The edit a conflict kept from being saved, made again on the file as it is now (and saved).
+    bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
+    Q_INVOKABLE void reapplyUnsavedEdit();
+
     // The alert was dismissed.
     Q_INVOKABLE void clearErrorMessage();
 
@@ -194,6 +200,7 @@ signals:
     void groupingDisabledChanged();
     void savingChanged();
     void historyChanged();
+    void unsavedEditChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
     // A dotenvx call the model started has been applied.
@@ -219,6 +226,9 @@ private:
     void showError(const QString &code, const QString &message);
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();
+    // Before a reload drops the rows: what they changed, to make again on request.
+    void keepUnsavedEdit();
+    void dropUnsavedEdit();
     void clearEditor();
     void edited(bool changed); // a form edit: the save follows when something changed
     void updateField(const QUuid &id, EditHistory::Field field, const QString &text);
@@ -243,4 +253,10 @@ private:
     bool m_groupingDisabled = false;
     bool m_didProcessLaunchArguments = false;
     bool m_handlingVanishedFile = false;
+    struct UnsavedEdit {
+        QString path;
+        QByteArray base; // what the file held when the edit was made
+        QList<EditableEnvEntry> rows;
+    };
+    std::optional<UnsavedEdit> m_unsavedEdit;
 };

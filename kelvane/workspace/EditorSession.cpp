@@ -16,7 +16,71 @@ EditableEnvEntry keyless(const QUuid &id)
     return entry;
 }
 
+// The active entries by key, the last one of a key winning (as dotenv reads them), each with
+// what makes it differ: its line, and a plaintext waiting to be encrypted.
+QHash<QString, std::pair<const EditableEnvEntry *, QString>> activeByKey(const QList<EditableEnvEntry> &entries)
+{
+    QHash<QString, std::pair<const EditableEnvEntry *, QString>> found;
+    for (const EditableEnvEntry &entry : entries) {
+        const QString key = trimmedBlankAndNewline(entry.key).toString();
+        if (key.isEmpty() || entry.isCommentedOut)
+            continue;
+        QString line = EnvRenderer::renderedLine(entry);
+        if (const auto *pending = entry.encryption.get<EncryptionState::EncryptedPending>())
+            line += u'\n' + pending->pendingPlaintext;
+        else if (const auto *revealed = entry.encryption.get<EncryptionState::Revealed>(); revealed && entry.value != revealed->committedPlaintext)
+            line += u'\n' + entry.value;
+        found.insert(key, {&entry, line});
+    }
+    return found;
+}
+
 } // namespace
+
+bool EditorSession::reapply(const EnvDocument &base, const QList<EditableEnvEntry> &rows)
+{
+    const QList<EditableEnvEntry> baseEntries = base.entries();
+    const auto before = activeByKey(baseEntries);
+    const auto after = activeByKey(rows);
+    bool changed = false;
+    for (auto it = after.cbegin(); it != after.cend(); ++it) {
+        const auto was = before.constFind(it.key());
+        if (was != before.cend() && was->second == it->second)
+            continue;
+        const EditableEnvEntry &mine = *it->first;
+        bool found = false;
+        for (qsizetype row = 0; row < entries().size(); ++row) {
+            const EditableEnvEntry &entry = entries()[row];
+            if (entry.isCommentedOut || trimmedBlankAndNewline(entry.key) != it.key())
+                continue;
+            EditableEnvEntry merged = mine;
+            merged.id = entry.id;
+            m_rows.replace(row, std::move(merged));
+            found = true;
+        }
+        if (!found) {
+            EditableEnvEntry added = mine;
+            added.id = QUuid::createUuid();
+            restoreEntry(entries().size(), added);
+        }
+        changed = true;
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (after.contains(it.key()))
+            continue;
+        for (qsizetype row = entries().size() - 1; row >= 0; --row) {
+            if (!entries()[row].isCommentedOut && trimmedBlankAndNewline(entries()[row].key) == it.key()) {
+                m_rows.remove(row);
+                changed = true;
+            }
+        }
+    }
+    if (changed) {
+        ensureTrailingBlankEntry();
+        markEdited();
+    }
+    return changed;
+}
 
 const EnvDocument &EditorSession::document() const
 {

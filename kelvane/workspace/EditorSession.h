@@ -64,6 +64,12 @@ public:
     // The document a finished save wrote becomes the open one (same rows).
     void adoptSavedDocument(const EnvDocument &saved);
 
+    // An edit another program's change kept from being saved, made again on the rows now shown:
+    // every key whose line in `rows` differs from `base` (the content the edit was made on) takes
+    // that line's key, value and state here (added when missing), and every key `rows` no longer
+    // has goes. Whether anything changed.
+    bool reapply(const EnvDocument &base, const QList<EditableEnvEntry> &rows);
+
     // The rows changed: the document and the raw text follow when next read.
     void markEdited();
 

@@ -79,6 +79,7 @@ private slots:
     void reading();
     void replacingNeverRecreates();
     void pathsKeepTheirBytes();
+    void replacingKeepsAChangeMadeMeanwhile();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -262,6 +263,26 @@ void TestFileIO::replacingNeverRecreates()
     QVERIFY(!QFile::exists(path(u"real.env"_s)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{u".env"_s});
+}
+
+void TestFileIO::replacingKeepsAChangeMadeMeanwhile()
+{
+    // The caller read "old"; another program wrote "theirs" since: it stays, nothing is left over.
+    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "old"));
+    const QByteArray digest = FileIO::digestOf("old");
+    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "theirs"));
+    const std::optional<IoError> error = FileIO::replaceAtomically(path(u".env"_s), "mine", digest);
+    QVERIFY(error);
+    QCOMPARE(error->code, FileIO::changedByAnotherProgram);
+    QCOMPARE(FileIO::readAll(path(u".env"_s)).value(), QByteArray("theirs"));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{u".env"_s});
+    // Unchanged, it is replaced; a temporary is named after its file.
+    QVERIFY(!FileIO::replaceAtomically(path(u".env"_s), "mine", FileIO::digestOf("theirs")));
+    QCOMPARE(FileIO::readAll(path(u".env"_s)).value(), QByteArray("mine"));
+    QVERIFY(FileIO::temporaryNameFor(".env.local").startsWith(".env.local.__kelvane_"));
+    QVERIFY(FileIO::isTemporaryName(FileIO::temporaryNameFor(".env")));
+    QVERIFY(!FileIO::isTemporaryName(".env.tmp"));
 }
 
 void TestFileIO::pathsKeepTheirBytes()

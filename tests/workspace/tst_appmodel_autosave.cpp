@@ -212,13 +212,19 @@ void TestAppModelAutosave::outsideChangeWins()
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=theirs\n"));
     QCOMPARE(model->rawText(), u"A=theirs\n"_s);
-    QCOMPARE(model->errorMessage(), std::optional(u"The file was changed by another program. Your last edit was not "
-                                                  u"saved; the file has been reloaded."_s));
+    QVERIFY(model->errorMessage()->startsWith(u"The file was changed by another program. Your last edit was not "
+                                              u"saved; the file has been reloaded. “Re-apply My Edit”"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_conflict"_s});
-    // From then on edits save normally.
+    // From then on edits save normally; the edit that was not saved can be made again.
     model->updateValue(idOf(*model, u"A"_s), u"next"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=next\n"));
+    QVERIFY(model->hasUnsavedEdit());
+    fixture.write(u"p/.env"_s, "A=next\nB=theirs\n");
+    model->refreshSelectedProject();
+    model->reapplyUnsavedEdit();
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=mine\nB=theirs\n"));
 }
 
 void TestAppModelAutosave::marksItsOwnWrites()

@@ -24,6 +24,7 @@ private slots:
     void decryptFailure();
     void commentedOutAndNoFile();
     void realDotenvxRoundTripsWithoutConflict();
+    void changeDuringReencryptionIsKept();
 
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
@@ -252,6 +253,34 @@ void TestAppModelEncryption::realDotenvxRoundTripsWithoutConflict()
     QVERIFY(done.wait(60000));
     QCOMPARE(entryOf(*model, u"SECRET"_s).value, u"second edit"_s);
     QCOMPARE(QDir(fixture.path(u"p"_s)).entryList(QDir::Files | QDir::Hidden), (QStringList{u".env"_s, u".env.keys"_s}));
+}
+
+void TestAppModelEncryption::changeDuringReencryptionIsKept()
+{
+    // Another program appends a line while dotenvx encrypts: the ciphertext is not stored over
+    // it, the file is shown as that program left it, and the edit can be made again on it.
+    m_fixture->dotenvx->onEncrypt = [&](const QString &path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::Append));
+        file.write("ADDED=elsewhere\n");
+    };
+    QVERIFY(reveal(u"SECRET"_s));
+    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"new secret"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QCOMPARE(m_fixture->events.errorCodes().last(), u"autosave_conflict"_s);
+    const QByteArray kept = m_fixture->read(u"p/.env"_s);
+    QVERIFY(kept.endsWith("ADDED=elsewhere\n"));
+    QVERIFY(!kept.contains("new secret"));
+    QVERIFY(m_model->rawText().endsWith(u"ADDED=elsewhere\n"_s));
+    QVERIFY(m_model->hasUnsavedEdit());
+
+    m_fixture->dotenvx->onEncrypt = [](const QString &) {};
+    m_model->reapplyUnsavedEdit();
+    QVERIFY(!m_model->hasUnsavedEdit());
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    const QByteArray saved = m_fixture->read(u"p/.env"_s);
+    QVERIFY2(saved.contains("SECRET=" + FakeDotenvx::ciphertextOf(u"new secret"_s).toUtf8()) && saved.endsWith("ADDED=elsewhere\n"),
+             saved.constData());
 }
 
 KELVANE_TEST_MAIN(TestAppModelEncryption)
