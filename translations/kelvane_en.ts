@@ -4,6 +4,14 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Read-only: </source>
+        <translation>Read-only: </translation>
+    </message>
+    <message>
+        <source>Read-only: Kelvane cannot read this file as text (%1).</source>
+        <translation>Read-only: Kelvane cannot read this file as text (%1).</translation>
+    </message>
+    <message>
         <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
         <translation>“Re-apply My Edit” makes it again on the file as it is now.</translation>
     </message>
@@ -466,6 +474,10 @@ Options:
 </context>
 <context>
     <name>EnvParser</name>
+    <message>
+        <source>Not saved: with this edit the file would be larger than 64 MiB, which Kelvane does not open. Make it smaller to save it.</source>
+        <translation>Not saved: with this edit the file would be larger than 64 MiB, which Kelvane does not open. Make it smaller to save it.</translation>
+    </message>
     <message>
         <source>The file is larger than 64 MiB, too large to edit here</source>
         <translation>The file is larger than 64 MiB, too large to edit here</translation>

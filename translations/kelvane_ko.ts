@@ -4,6 +4,14 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Read-only: </source>
+        <translation>읽기 전용: </translation>
+    </message>
+    <message>
+        <source>Read-only: Kelvane cannot read this file as text (%1).</source>
+        <translation>읽기 전용: Kelvane이 이 파일을 텍스트로 읽을 수 없습니다(%1).</translation>
+    </message>
+    <message>
         <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
         <translation>“내 수정 다시 적용”을 누르면 지금 파일 내용에 그 수정을 다시 적용합니다.</translation>
     </message>
@@ -466,6 +474,10 @@ Options:
 </context>
 <context>
     <name>EnvParser</name>
+    <message>
+        <source>Not saved: with this edit the file would be larger than 64 MiB, which Kelvane does not open. Make it smaller to save it.</source>
+        <translation>저장하지 않았습니다: 이 수정으로 파일이 64MiB보다 커지며, Kelvane은 그런 파일을 열지 않습니다. 저장하려면 크기를 줄이세요.</translation>
+    </message>
     <message>
         <source>The file is larger than 64 MiB, too large to edit here</source>
         <translation>파일이 64MiB보다 커서 여기에서 편집할 수 없습니다</translation>

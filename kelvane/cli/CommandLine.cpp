@@ -332,9 +332,14 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
         }
     }
 
+    const QByteArray text = EnvRenderer::renderUtf8(document, entries);
+    if (text.size() > EnvParser::maximumFileSize) {
+        print(err, u"kelvane-cli: "_s + EnvParser::tooLargeToWrite() + u'\n');
+        return failure;
+    }
     // Only over the file as it was read: a change by another program since then is kept.
     const SaveTransaction save = SaveTransaction::begin(path, FileIO::digestOf(document.text()));
-    if (const std::optional<IoError> error = save.write(EnvRenderer::renderUtf8(document, entries))) {
+    if (const std::optional<IoError> error = save.write(text)) {
         save.commit(); // a failed atomic write never touched the file: only the backup goes
         print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
         return failure;

@@ -101,6 +101,12 @@ EnvDocument EnvParser::parseValidUtf8(QByteArray bytes)
     return EnvDocument(std::move(source));
 }
 
+QString EnvParser::tooLargeToWrite()
+{
+    return QCoreApplication::translate("EnvParser", "Not saved: with this edit the file would be larger than 64 MiB, "
+                                                    "which Kelvane does not open. Make it smaller to save it.");
+}
+
 Result<QByteArray> EnvParser::read(const QString &path)
 {
     Result<QByteArray> bytes = FileIO::readAll(path, maximumFileSize);

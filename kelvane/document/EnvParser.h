@@ -14,6 +14,8 @@ namespace EnvParser {
 // The largest file Kelvane opens as a document. A .env file is a few kilobytes; the limit keeps
 // every document a desktop editor can show within a few times its file's size.
 inline constexpr qint64 maximumFileSize = qint64(64) * 1024 * 1024;
+// Why an edit that would take a file past that size is not written.
+QString tooLargeToWrite();
 
 // Parses .env text. Total: every text gives a document, every line that is not an entry is kept
 // verbatim, and rendering the document unchanged gives the text back. Every call makes fresh ids.

@@ -23,10 +23,28 @@ Rectangle {
         title: qsTr("No .env file")
         message: qsTr("Automatically shows files such as `.env`, `.env.local`, `.env.production` in the selected folder's root.")
     }
+    // Why the open file takes no edits.
+    Rectangle {
+        id: readOnlyBanner
+        objectName: "readOnlyBanner"
+        anchors { left: parent.left; right: parent.right; top: parent.top }
+        visible: area.appModel.hasSelectedFile && area.appModel.readOnlyReason !== ""
+        height: visible ? readOnlyText.implicitHeight + 16 : 0
+        color: area.palette.alternateBase
+        Label {
+            id: readOnlyText
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
+            text: area.appModel.readOnlyReason
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
     PlainTextEditor {
         id: textEditor
         objectName: "textMode"
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
+        readOnly: area.appModel.readOnlyReason !== ""
         visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
         text: visible ? area.appModel.rawText : ""
@@ -36,7 +54,7 @@ Rectangle {
     FormEditor {
         id: formEditor
         objectName: "formMode"
-        anchors.fill: parent
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
         visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Form
         appModel: area.appModel
         viewState: area.viewState

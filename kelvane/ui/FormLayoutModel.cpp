@@ -663,7 +663,8 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     case IsUnlockedRole:
         return isUnlocked(entry.id);
     case IsEditableRole:
-        return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id));
+        return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id))
+                && m_model->readOnlyReason().isEmpty();
     case HasDuplicateKeyRole:
         return duplicateKey;
     case HasDuplicateValueRole:

@@ -14,6 +14,8 @@ Item {
     property string text
     // The monospaced font, or the body text font (the "text_editor_uses_monospace" flag).
     property bool monospace: false
+    // The file takes no edits (the window says why).
+    property bool readOnly: false
     // The edits, as the whole text, after a pause in typing.
     signal edited(string text)
     property alias editor: edit
@@ -150,7 +152,7 @@ Item {
                 // Latin text needs no shaping (complex scripts still get it); it halves the layout.
                 font.preferShaping: false
                 textFormat: TextEdit.PlainText
-                readOnly: !rawDocument.editable
+                readOnly: !rawDocument.editable || root.readOnly
                 wrapMode: TextEdit.NoWrap
                 selectByMouse: true
                 persistentSelection: true

@@ -407,10 +407,26 @@ void AppModel::edited(bool changed)
         m_autosaver.schedule();
 }
 
+void AppModel::setReadOnlyReason(const QString &reason)
+{
+    if (reason != m_readOnlyReason) {
+        m_readOnlyReason = reason;
+        emit readOnlyReasonChanged();
+    }
+}
+
+bool AppModel::mayEdit()
+{
+    if (m_readOnlyReason.isEmpty())
+        return true;
+    setStatusMessage(m_readOnlyReason);
+    return false;
+}
+
 void AppModel::updateField(const QUuid &id, EditHistory::Field field, const QString &text)
 {
     const qsizetype row = m_session.model()->indexOf(id);
-    if (row < 0)
+    if (row < 0 || !mayEdit())
         return;
     const EditableEnvEntry before = entries()[row];
     if (!m_session.updateField(id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
@@ -435,7 +451,7 @@ void AppModel::updateValue(const QUuid &id, const QString &value)
 void AppModel::deleteEntry(const QUuid &id)
 {
     const qsizetype row = m_session.model()->indexOf(id);
-    if (row < 0)
+    if (row < 0 || !mayEdit())
         return;
     m_history.recordDelete(entries()[row], row);
     emit historyChanged();
@@ -444,7 +460,7 @@ void AppModel::deleteEntry(const QUuid &id)
 
 void AppModel::activateCommentedOut(const QUuid &id)
 {
-    if (!m_session.activateCommentedOut(id))
+    if (!mayEdit() || !m_session.activateCommentedOut(id))
         return;
     m_history.recordActivate(id);
     emit historyChanged();
@@ -460,11 +476,15 @@ QString AppModel::stepped(const QUuid &id)
 
 QString AppModel::undo()
 {
+    if (!mayEdit())
+        return QString();
     return stepped(m_history.undo(m_session));
 }
 
 QString AppModel::redo()
 {
+    if (!mayEdit())
+        return QString();
     return stepped(m_history.redo(m_session));
 }
 
@@ -474,6 +494,8 @@ void AppModel::updateRawText(const QString &text)
         m_session.setLooseText(text);
         return;
     }
+    if (!mayEdit())
+        return;
     m_session.reparse(text);
     m_autosaver.schedule();
 }
@@ -484,6 +506,7 @@ void AppModel::clearEditor()
 {
     m_session.clear();
     m_autosaver.closed();
+    setReadOnlyReason(QString());
 }
 
 void AppModel::loadSelectedFile()
@@ -517,15 +540,20 @@ void AppModel::loadSelectedFile()
     Result<EnvDocument> parsed = bytes ? EnvParser::parseUtf8(bytes.value()) : Result<EnvDocument>(bytes.error());
     if (!parsed) {
         clearEditor();
+        // Nothing typed into the emptied editors could be saved: they take no edits.
+        setReadOnlyReason(tr("Read-only: Kelvane cannot read this file as text (%1).").arg(parsed.error().description));
         showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
         setStatusMessage(tr("Read failed"));
         return;
     }
     if (m_unsavedEdit && m_unsavedEdit->path != file->url)
         dropUnsavedEdit();
+    // Set before the rows arrive: the form reads it for every card.
+    const std::optional<IoError> refusal = FileIO::writeRefusal(file->url);
+    setReadOnlyReason(refusal ? tr("Read-only: ") + refusal->description : QString());
     m_session.replace(std::move(parsed).value());
     m_autosaver.opened(file->url, bytes.value());
-    setStatusMessage(tr("Autosave is enabled."));
+    setStatusMessage(refusal ? m_readOnlyReason : tr("Autosave is enabled."));
     setErrorMessage(std::nullopt);
 }
 
@@ -721,7 +749,7 @@ void AppModel::dropUnsavedEdit()
 
 void AppModel::reapplyUnsavedEdit()
 {
-    if (!m_unsavedEdit)
+    if (!m_unsavedEdit || !mayEdit())
         return;
     const UnsavedEdit edit = std::move(*m_unsavedEdit);
     dropUnsavedEdit();

@@ -53,6 +53,8 @@ class AppModel : public QObject
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
     // An edit another program's change kept from being saved can be made again.
     Q_PROPERTY(bool hasUnsavedEdit READ hasUnsavedEdit NOTIFY unsavedEditChanged)
+    // Why the open file cannot be edited (not the user's to write, not readable as text), or empty.
+    Q_PROPERTY(QString readOnlyReason READ readOnlyReason NOTIFY readOnlyReasonChanged)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -169,6 +171,7 @@ public:
 
     // The edit a conflict kept from being saved, made again on the file as it is now (and saved).
     bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
+    const QString &readOnlyReason() const { return m_readOnlyReason; }
     Q_INVOKABLE void reapplyUnsavedEdit();
 
     // The alert was dismissed.
@@ -201,6 +204,7 @@ signals:
     void savingChanged();
     void historyChanged();
     void unsavedEditChanged();
+    void readOnlyReasonChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
     // A dotenvx call the model started has been applied.
@@ -229,6 +233,9 @@ private:
     // Before a reload drops the rows: what they changed, to make again on request.
     void keepUnsavedEdit();
     void dropUnsavedEdit();
+    void setReadOnlyReason(const QString &reason);
+    // False, with the reason shown, when the open file cannot take edits.
+    bool mayEdit();
     void clearEditor();
     void edited(bool changed); // a form edit: the save follows when something changed
     void updateField(const QUuid &id, EditHistory::Field field, const QString &text);
@@ -259,4 +266,5 @@ private:
         QList<EditableEnvEntry> rows;
     };
     std::optional<UnsavedEdit> m_unsavedEdit;
+    QString m_readOnlyReason;
 };

@@ -1,5 +1,6 @@
 #include "Autosaver.h"
 
+#include "document/EnvParser.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
@@ -160,6 +161,14 @@ void Autosaver::run()
 
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(m_session->entries());
     const QByteArray text = m_session->rawText().toUtf8();
+    // A file Kelvane could no longer open is never written; the edit waits to be made smaller.
+    if (text.size() > EnvParser::maximumFileSize) {
+        emit failed(u"autosave_failed"_s, EnvParser::tooLargeToWrite());
+        emit statusMessage(tr("Save failed"));
+        noteSaving();
+        emit saveFinished();
+        return;
+    }
     Job job{SaveTransaction::begin(target, m_digest), m_session->document(), m_session->generation()};
 
     m_selfAuthoredPaths[target] += 1;

@@ -1,4 +1,5 @@
 #include "WorkspaceFixture.h"
+#include "document/EnvParser.h"
 #include "discovery/EnvProjectScanner.h"
 
 #include <QElapsedTimer>
@@ -37,6 +38,7 @@ private slots:
     void deletedFileIsNotRecreated();
     void unreadableFile_data();
     void unreadableFile();
+    void editPastTheSizeLimitIsRefused();
     void keepsModeAndLeavesNoBackup();
     void failedWriteLeavesTheFile();
     void failedReencryptionRollsBack();
@@ -124,10 +126,33 @@ void TestAppModelAutosave::unreadableFile()
     QCOMPARE(model->rawText(), QString());
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"file_read_failed"_s});
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env"_s))); // the selection stays
-    // Typing into the emptied editor never overwrites the file Kelvane could not read.
+    // The emptied editor takes no typing (the window says why), so nothing can overwrite the
+    // file Kelvane could not read.
+    QVERIFY(model->readOnlyReason().startsWith(u"Read-only: Kelvane cannot read this file as text ("_s + description));
     model->updateRawText(u"A=typed\n"_s);
-    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(model->rawText(), QString());
+    QVERIFY(!model->isSaving());
     QCOMPARE(fixture.read(u"p/.env"_s), bytes);
+}
+
+void TestAppModelAutosave::editPastTheSizeLimitIsRefused()
+{
+    // A file of exactly the largest size Kelvane opens: an edit that would make it larger is not
+    // written (the file could not be opened again), one that keeps it within the limit is.
+    WorkspaceFixture fixture;
+    QByteArray bytes = "SMALL=1\nBIG=";
+    bytes += QByteArray(EnvParser::maximumFileSize - bytes.size() - 1, 'x') + '\n';
+    fixture.write(u"p/.env"_s, bytes);
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    QCOMPARE(model->readOnlyReason(), QString());
+    model->updateValue(idOf(*model, u"SMALL"_s), u"12"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QVERIFY(model->errorMessage()->contains(u"larger than 64 MiB"_s));
+    QCOMPARE(model->statusMessage(), u"Save failed"_s);
+    QCOMPARE(fixture.read(u"p/.env"_s), bytes);
+    model->updateValue(idOf(*model, u"SMALL"_s), u"2"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env"_s).first(8), QByteArray("SMALL=2\n"));
 }
 
 void TestAppModelAutosave::keepsModeAndLeavesNoBackup()
