@@ -359,6 +359,10 @@ Options:
 <context>
     <name>DotenvxError</name>
     <message>
+        <source>The dotenvx command-line tool was not found. Kelvane looked in /usr/local/bin, ~/.local/bin, ~/.bun/bin and /opt/homebrew/bin, and asked your login shell (command -v dotenvx). Install it with “npm install -g @dotenvx/dotenvx” or “curl -sfS https://dotenvx.sh | sh”, then try again.</source>
+        <translation>The dotenvx command-line tool was not found. Kelvane looked in /usr/local/bin, ~/.local/bin, ~/.bun/bin and /opt/homebrew/bin, and asked your login shell (command -v dotenvx). Install it with “npm install -g @dotenvx/dotenvx” or “curl -sfS https://dotenvx.sh | sh”, then try again.</translation>
+    </message>
+    <message>
         <source>Decryption failed: </source>
         <translation>Decryption failed: </translation>
     </message>

@@ -359,6 +359,10 @@ Options:
 <context>
     <name>DotenvxError</name>
     <message>
+        <source>The dotenvx command-line tool was not found. Kelvane looked in /usr/local/bin, ~/.local/bin, ~/.bun/bin and /opt/homebrew/bin, and asked your login shell (command -v dotenvx). Install it with “npm install -g @dotenvx/dotenvx” or “curl -sfS https://dotenvx.sh | sh”, then try again.</source>
+        <translation>dotenvx 명령줄 도구를 찾지 못했습니다. Kelvane은 /usr/local/bin, ~/.local/bin, ~/.bun/bin, /opt/homebrew/bin을 살펴보고 로그인 셸에도 물어보았습니다(command -v dotenvx). “npm install -g @dotenvx/dotenvx” 또는 “curl -sfS https://dotenvx.sh | sh”로 설치한 뒤 다시 시도하세요.</translation>
+    </message>
+    <message>
         <source>Decryption failed: </source>
         <translation>복호화 실패: </translation>
     </message>

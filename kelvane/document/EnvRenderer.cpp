@@ -305,23 +305,33 @@ EnvDocument EnvRenderer::withBlankValues(const EnvDocument &document)
     // not take (MY-KEY="-----BEGIN...): every line up to its closing quote goes, whatever it
     // looks like.
     char openQuote = 0;
+    // A line that is neither an entry, a comment nor blank may be a piece of a secret: it goes
+    // whole, with its line ending.
     EnvSyntax::forEachLine(text, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
         const QByteArrayView content = text.sliced(line.start, line.end - line.start);
+        QByteArray kept;
         if (openQuote) {
             if (content.contains(openQuote))
                 openQuote = 0;
+            return;
         } else if (index < 0 && opensQuoteOnItsOwn(content)) {
             openQuote = EnvSyntax::trimmedBlank(content.sliced(content.indexOf('=') + 1))[0];
-            out += withoutValue(content);
+            kept = withoutValue(content);
         } else if (index >= 0) {
             EditableEnvEntry entry = document.parsedEntry(index);
+            // "QWxhZGRpbg==" reads as a key with the value "=": the end of a base64 body.
+            if (!entry.value.isEmpty() && entry.value.count(u'=') == entry.value.size())
+                return;
             entry.value.clear();
             entry.encryption = EncryptionState::plain();
             entry.inlineComment.reset();
-            out += renderedLine(entry).toUtf8();
+            kept = renderedLine(entry).toUtf8();
         } else {
-            out += withoutValue(content);
+            kept = withoutValue(content);
+            if (kept.isEmpty() && !EnvSyntax::trimmedBlank(content).isEmpty())
+                return;
         }
+        out += kept;
         out += text.sliced(line.end, line.next - line.end);
     });
     return EnvParser::parseValidUtf8(out);

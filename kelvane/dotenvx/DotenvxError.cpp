@@ -16,7 +16,10 @@ QString DotenvxError::errorDescription() const
         break;
     }
     return QCoreApplication::translate("DotenvxError",
-                                       "The dotenvx CLI was not found. Install it via `brew install dotenvx/brew/dotenvx` or similar.");
+                                       "The dotenvx command-line tool was not found. Kelvane looked in /usr/local/bin, "
+                                       "~/.local/bin, ~/.bun/bin and /opt/homebrew/bin, and asked your login shell "
+                                       "(command -v dotenvx). Install it with “npm install -g @dotenvx/dotenvx” or "
+                                       "“curl -sfS https://dotenvx.sh | sh”, then try again.");
 }
 
 QString DotenvxFailure::description() const

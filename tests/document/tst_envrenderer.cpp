@@ -173,10 +173,12 @@ void TestEnvRenderer::withBlankValues()
     // (a key with a digit first or a hyphen); a multi-line value goes whole.
     const QString text = u"#/ banner\r\n# T\r\nexport A=secret # c\r\n# B=\"encrypted:x\"\r\n2FA_SECRET=abc\r\n"_s
                          u"API-KEY = abc # x\r\nCERT=\"-----BEGIN\r\nsecret\r\n-----END\"\r\nloose words\r\n\r\n"_s
-                         u"# MY-TOKEN=sk_live_1\r\n#2FA=JBSW\r\n# set a = b to enable\r\nMY-KEY=\"-----BEGIN\r\nxyz==\r\n-----END\"\r\n"_s;
+                         u"# MY-TOKEN=sk_live_1\r\n#2FA=JBSW\r\n# set a = b to enable\r\nMY-KEY=\"-----BEGIN\r\nxyz==\r\n-----END\"\r\n"_s
+                         u"QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\nLAST=1"_s;
     const EnvDocument blank = EnvRenderer::withBlankValues(EnvParser::parse(text));
-    QCOMPARE(EnvRenderer::render(blank), u"#/ banner\r\n# T\r\nexport A=\r\n# B=\r\n2FA_SECRET=\r\nAPI-KEY =\r\nCERT=\r\n\r\n\r\n"_s
-                                         u"# MY-TOKEN=\r\n#2FA=\r\n# set a = b to enable\r\nMY-KEY=\r\n\r\n\r\n"_s);
+    // Lines that are neither entries, comments nor blank go whole (a base64 line included).
+    QCOMPARE(EnvRenderer::render(blank), u"#/ banner\r\n# T\r\nexport A=\r\n# B=\r\n2FA_SECRET=\r\nAPI-KEY =\r\nCERT=\r\n\r\n"_s
+                                         u"# MY-TOKEN=\r\n#2FA=\r\n# set a = b to enable\r\nMY-KEY=\r\nLAST="_s);
     for (const EditableEnvEntry &entry : blank.entries()) {
         QCOMPARE(entry.value, QString());
         QCOMPARE(entry.encryption, EncryptionState::plain());

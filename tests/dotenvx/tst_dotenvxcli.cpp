@@ -439,8 +439,8 @@ void TestDotenvxCLI::errorDescriptions()
     QCOMPARE(DotenvxError::encryptFailed(u"y"_s).errorDescription(), u"Re-encryption failed: y"_s);
     QCOMPARE(DotenvxError::ciphertextNotFoundAfterEncrypt(u"K"_s).errorDescription(),
              u"The value of K was not found in the file after re-encryption."_s);
-    QCOMPARE(DotenvxError::cliNotFound().errorDescription(),
-             u"The dotenvx CLI was not found. Install it via `brew install dotenvx/brew/dotenvx` or similar."_s);
+    const QString notFound = DotenvxError::cliNotFound().errorDescription();
+    QVERIFY(notFound.contains(u"~/.local/bin"_s) && notFound.contains(u"npm install -g @dotenvx/dotenvx"_s) && !notFound.contains(u"brew install"_s));
 }
 
 KELVANE_TEST_MAIN(TestDotenvxCLI)
