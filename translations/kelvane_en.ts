@@ -832,6 +832,18 @@ Options:
 <context>
     <name>InstallWriter</name>
     <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1 is not a regular file.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user; nothing was written.</source>
+        <translation>%1 belongs to another user; nothing was written.</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2; nothing was written.</source>
+        <translation>%1 is outside %2; nothing was written.</translation>
+    </message>
+    <message>
         <source>%1 is a link that cannot be followed.</source>
         <translation>%1 is a link that cannot be followed.</translation>
     </message>

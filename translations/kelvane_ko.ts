@@ -832,6 +832,18 @@ Options:
 <context>
     <name>InstallWriter</name>
     <message>
+        <source>%1 is not a regular file.</source>
+        <translation>%1은(는) 일반 파일이 아닙니다.</translation>
+    </message>
+    <message>
+        <source>%1 belongs to another user; nothing was written.</source>
+        <translation>%1은(는) 다른 사용자의 것이므로 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is outside %2; nothing was written.</source>
+        <translation>%1은(는) %2 밖에 있으므로 아무것도 쓰지 않았습니다.</translation>
+    </message>
+    <message>
         <source>%1 is a link that cannot be followed.</source>
         <translation>%1은(는) 따라갈 수 없는 링크입니다.</translation>
     </message>

@@ -31,21 +31,20 @@ UpsertResult upsert(const QString &existing, const QString &body, const QString 
 
 } // namespace MarkerBlock
 
-// Writes rule files: whole files Kelvane owns, or the managed block inside shared ones.
+// Writes rule files: whole files Kelvane owns, or the managed block inside shared ones. Each
+// target is placed from its root (the home or the project folder), held open, one component at
+// a time without following links by path: a link on the way is followed only while it stays
+// inside the root, and every folder and file on the way must belong to the root's owner (a
+// repository could otherwise hold `.rules -> ~/.bashrc`). Missing folders are made. A file that
+// cannot be placed so is not written, and the error says why.
 namespace InstallWriter {
 
-// Creates the folders and replaces the file with `content`, atomically.
-std::optional<IoError> writeDedicated(const QString &path, const QString &content);
+// Replaces the file with `content`, atomically.
+std::optional<IoError> writeDedicated(const QString &root, const QString &path, const QString &content);
 
-// Creates the folders and puts `content` into the file's managed block, atomically. A shared
-// file that exists but cannot be read as UTF-8 is left as it is and the write fails: its
-// owner's content is never replaced by the block alone.
-Result<MarkerBlock::Action> upsertMarker(const QString &path, const QString &content, const QString &id);
-
-// Why writing `path` (inside `root`, the home or the project folder) would reach outside it, or
-// nothing when it would not: every symbolic link on the way, folders included, must lead to a
-// place inside `root` that belongs to the user who owns `root`. A repository could otherwise
-// hold `.rules -> ~/.bashrc` and have the installer write into that.
-std::optional<QString> linkProblem(const QString &root, const QString &path);
+// Puts `content` into the file's managed block, atomically. A shared file that exists but
+// cannot be read as UTF-8 is left as it is and the write fails: its owner's content is never
+// replaced by the block alone.
+Result<MarkerBlock::Action> upsertMarker(const QString &root, const QString &path, const QString &content, const QString &id);
 
 } // namespace InstallWriter

@@ -15,16 +15,14 @@ namespace {
 
 InstallStatus writeTarget(const ToolDescriptor &tool, const QString &root, const QString &location, const QString &content)
 {
-    if (const std::optional<QString> problem = InstallWriter::linkProblem(root, location))
-        return InstallStatus::failed(location, *problem);
     if (tool.target.usesMarker()) {
-        const Result<MarkerBlock::Action> action = InstallWriter::upsertMarker(location, content, MarkerBlock::markerID);
+        const Result<MarkerBlock::Action> action = InstallWriter::upsertMarker(root, location, content, MarkerBlock::markerID);
         if (!action)
             return InstallStatus::failed(location, action.error().description);
         return action.value() == MarkerBlock::Action::created ? InstallStatus::installed(location)
                                                               : InstallStatus::markerUpdated(location);
     }
-    if (const std::optional<IoError> error = InstallWriter::writeDedicated(location, content))
+    if (const std::optional<IoError> error = InstallWriter::writeDedicated(root, location, content))
         return InstallStatus::failed(location, error->description);
     return InstallStatus::installed(location);
 }

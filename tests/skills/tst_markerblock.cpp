@@ -123,14 +123,14 @@ void TestMarkerBlock::dedicatedWrite()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"new/project/.cursor/rules/quorvalent.mdc"_s);
-    QVERIFY(!InstallWriter::writeDedicated(file, u"규칙\n"_s));
+    QVERIFY(!InstallWriter::writeDedicated(dir.path(), file, u"규칙\n"_s));
     QCOMPARE(FileIO::readAll(file).value(), QByteArray("\xea\xb7\x9c\xec\xb9\x99\n"));
-    QVERIFY(!InstallWriter::writeDedicated(file, u"v2"_s));
+    QVERIFY(!InstallWriter::writeDedicated(dir.path(), file, u"v2"_s));
     QCOMPARE(FileIO::readAll(file).value(), QByteArray("v2"));
 
     // A regular file where a folder must be: an error, nothing written.
     QVERIFY(!FileIO::writeAtomically(dir.filePath(u"blocked"_s), "file"));
-    const std::optional<IoError> error = InstallWriter::writeDedicated(dir.filePath(u"blocked/.cursor/rules/x.mdc"_s), u"x"_s);
+    const std::optional<IoError> error = InstallWriter::writeDedicated(dir.path(), dir.filePath(u"blocked/.cursor/rules/x.mdc"_s), u"x"_s);
     QVERIFY(error);
     QCOMPARE(error->code, ENOTDIR);
 }
@@ -139,9 +139,9 @@ void TestMarkerBlock::markerWrite()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"home/.codex/AGENTS.md"_s);
-    QCOMPARE(InstallWriter::upsertMarker(file, u"Rule"_s, markerID).value(), MarkerBlock::Action::created);
+    QCOMPARE(InstallWriter::upsertMarker(dir.path(), file, u"Rule"_s, markerID).value(), MarkerBlock::Action::created);
     QCOMPARE(FileIO::readUtf8(file).value(), start + u"Rule"_s + end + u'\n');
-    QCOMPARE(InstallWriter::upsertMarker(file, u"Rule 2"_s, markerID).value(), MarkerBlock::Action::replaced);
+    QCOMPARE(InstallWriter::upsertMarker(dir.path(), file, u"Rule 2"_s, markerID).value(), MarkerBlock::Action::replaced);
 
     // A shared file managed elsewhere (a dotfiles repository) through a link: the target is updated.
     const QString real = dir.filePath(u"dotfiles/AGENTS.md"_s);
@@ -150,7 +150,7 @@ void TestMarkerBlock::markerWrite()
     const QString linked = dir.filePath(u"home/.gemini/GEMINI.md"_s);
     QVERIFY(QDir().mkpath(dir.filePath(u"home/.gemini"_s)));
     QCOMPARE(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(linked).constData()), 0);
-    QCOMPARE(InstallWriter::upsertMarker(linked, u"Rule"_s, markerID).value(), MarkerBlock::Action::created);
+    QCOMPARE(InstallWriter::upsertMarker(dir.path(), linked, u"Rule"_s, markerID).value(), MarkerBlock::Action::created);
     QVERIFY(QFileInfo(linked).isSymLink());
     QCOMPARE(FileIO::readUtf8(real).value(), u"# My rules\n\n"_s + start + u"Rule"_s + end + u'\n');
 
@@ -158,7 +158,7 @@ void TestMarkerBlock::markerWrite()
     const QString latin1 = dir.filePath(u"home/.config/amp/AGENTS.md"_s);
     QVERIFY(QDir().mkpath(dir.filePath(u"home/.config/amp"_s)));
     QVERIFY(!FileIO::writeAtomically(latin1, "R\xe8gles\n"));
-    const Result<MarkerBlock::Action> refused = InstallWriter::upsertMarker(latin1, u"Rule"_s, markerID);
+    const Result<MarkerBlock::Action> refused = InstallWriter::upsertMarker(dir.path(), latin1, u"Rule"_s, markerID);
     QVERIFY(!refused.ok());
     QCOMPARE(refused.error().code, EILSEQ);
     QCOMPARE(FileIO::readAll(latin1).value(), QByteArray("R\xe8gles\n"));

@@ -12,6 +12,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <cstdio>
+#include <fcntl.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +74,7 @@ private slots:
     void aBrokenProjectFailsOnlyItsOwnReports();
     void linksOutOfTheRootAreNotFollowed();
     void sharedCrlfFileGetsACrlfBlock();
+    void folderSwappedForALinkMeanwhile();
     void controller();
 
 private:
@@ -237,11 +242,35 @@ void TestSkillsInstaller::sharedCrlfFileGetsACrlfBlock()
 {
     const QString file = project(u"crlf.md"_s);
     QVERIFY(!FileIO::writeAtomically(file, "# Mine\r\nkeep\r\n"));
-    QCOMPARE(InstallWriter::upsertMarker(file, u"Rule\nline two"_s, MarkerBlock::markerID).value(), MarkerBlock::Action::created);
+    QCOMPARE(InstallWriter::upsertMarker(m_dir->path(), file, u"Rule\nline two"_s, MarkerBlock::markerID).value(), MarkerBlock::Action::created);
     const QByteArray text = FileIO::readAll(file).value();
     QVERIFY(text.startsWith("# Mine\r\nkeep\r\n"));
     QVERIFY(text.contains("Rule\r\nline two\r\n"));
     QCOMPARE(text.count('\n'), text.count("\r\n"));
+}
+
+void TestSkillsInstaller::folderSwappedForALinkMeanwhile()
+{
+    // Someone who may write into the project swaps `.cursor` with a link to a folder outside, back
+    // and forth, while the installer runs: the rule lands inside the project or not at all.
+    const QString repo = project(u"repo"_s);
+    const QString outside = project(u"outside"_s);
+    QVERIFY(QDir().mkpath(repo + u"/.cursor/rules"_s));
+    QVERIFY(QDir().mkpath(outside + u"/rules"_s));
+    QVERIFY(QFile::link(outside, repo + u"/swap"_s));
+    const QByteArray a = QFile::encodeName(repo + u"/.cursor"_s);
+    const QByteArray b = QFile::encodeName(repo + u"/swap"_s);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+        while (!stop)
+            ::renameat2(AT_FDCWD, a.constData(), AT_FDCWD, b.constData(), RENAME_EXCHANGE);
+    });
+    for (int run = 0; run < 150; ++run)
+        SkillsInstallerService::runInstall(testEntry(), {home(), {repo}});
+    stop = true;
+    swapper.join();
+    QCOMPARE(QDir(outside + u"/rules"_s).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(QDir(outside).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{u"rules"_s});
 }
 
 void TestSkillsInstaller::controller()
