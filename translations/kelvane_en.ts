@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>The file of the recovered edit is gone: </source>
+        <translation>The file of the recovered edit is gone: </translation>
+    </message>
+    <message>
         <source>Read-only: </source>
         <translation>Read-only: </translation>
     </message>
@@ -862,6 +866,34 @@ Options:
 </context>
 <context>
     <name>Main</name>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+    <message>
+        <source>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</source>
+        <translation>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</translation>
+    </message>
+    <message>
+        <source>Recover Unsaved Edit</source>
+        <translation>Recover Unsaved Edit</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Save Again</source>
+        <translation>Save Again</translation>
+    </message>
+    <message>
+        <source>The last edit of %1 is not saved in the file.</source>
+        <translation>The last edit of %1 is not saved in the file.</translation>
+    </message>
+    <message>
+        <source>Unsaved Edit</source>
+        <translation>Unsaved Edit</translation>
+    </message>
     <message>
         <source>&amp;File</source>
         <translation>&amp;File</translation>

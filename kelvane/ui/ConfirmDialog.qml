@@ -3,16 +3,19 @@ import QtQuick.Controls
 import QtQuick.Layouts
 
 // A question before an action: the message, "Cancel" (the default) and the action's button,
-// red when it may break something. Open while `shown`; closing it by any means cancels.
+// red when it may break something, with a second action beside it when `alternativeText` is set.
+// Open while `shown`; closing it by any means cancels.
 Dialog {
     id: dialog
     property string message
     property string confirmText
     property bool destructive: false
+    property string alternativeText
     property bool shown: false
     property alias messageLabel: messageLabel
     property alias confirmButton: confirmButton
     signal confirmed()
+    signal alternative()
     signal canceled()
 
     parent: Overlay.overlay
@@ -41,6 +44,15 @@ Dialog {
                 objectName: "cancelButton"
                 text: qsTr("Cancel")
                 onClicked: dialog.canceled()
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            Button {
+                objectName: "alternativeButton"
+                visible: dialog.alternativeText !== ""
+                text: dialog.alternativeText
+                onClicked: dialog.alternative()
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()

@@ -52,6 +52,7 @@ ApplicationWindow {
     Component.onCompleted: {
         requestActivate()
         appModel.processLaunchArguments(launchArguments)
+        recoveryDialog.offerNext()
     }
 
     // A menu whose items show their shortcuts.
@@ -294,11 +295,30 @@ ApplicationWindow {
         }
     }
 
-    // Typing still waiting to reach the model is handed over before the window goes; the
-    // settings window goes with it (it would keep the program running).
-    onClosing: {
+    // Typing still waiting to reach the model is handed over before the window goes, and an
+    // edit that is not on disk is asked about (a save still running is waited for); the settings
+    // window goes with it (it would keep the program running).
+    property bool mayClose: false
+    onClosing: close => {
         editorArea.textEditor.commit()
+        if (!mayClose && appModel.hasEditNotOnDisk()) {
+            close.accepted = false
+            if (appModel.isSaving)
+                closeAfterSave.enabled = true
+            else
+                quitDialog.shown = true
+            return
+        }
         settingsWindow.close()
+    }
+    Connections {
+        id: closeAfterSave
+        enabled: false
+        target: window.appModel
+        function onSaveFinished() {
+            closeAfterSave.enabled = false
+            window.close()
+        }
     }
 
     header: ToolBar {
@@ -396,6 +416,61 @@ ApplicationWindow {
     ErrorAlert { appModel: window.appModel }
     DuplicateSheet { viewState: viewState }
     // "Delete File": the file's name between backticks.
+    // Closing with an edit that is not on disk.
+    ConfirmDialog {
+        id: quitDialog
+        objectName: "quitDialog"
+        title: qsTr("Unsaved Edit")
+        message: qsTr("The last edit of %1 is not saved in the file.").arg(window.appModel.selectedFile ? window.appModel.selectedFile.displayPath : "")
+        confirmText: qsTr("Save Again")
+        alternativeText: qsTr("Discard")
+        onConfirmed: {
+            shown = false
+            window.appModel.saveAgain()
+            if (!window.appModel.isSaving && !window.appModel.hasEditNotOnDisk()) {
+                window.mayClose = true
+                window.close()
+            } else if (window.appModel.isSaving) {
+                closeAfterSave.enabled = true
+            }
+        }
+        onAlternative: {
+            shown = false
+            window.appModel.discardEditNotOnDisk()
+            window.mayClose = true
+            window.close()
+        }
+        onCanceled: shown = false
+    }
+    // Edits that were not on disk when Kelvane last ended, offered one at a time.
+    ConfirmDialog {
+        id: recoveryDialog
+        objectName: "recoveryDialog"
+        property string path
+        property string name
+        title: qsTr("Recover Unsaved Edit")
+        message: qsTr("Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?").arg(name)
+        confirmText: qsTr("Restore")
+        alternativeText: qsTr("Discard")
+        function offerNext() {
+            const waiting = window.appModel.recoveries()
+            if (waiting.length === 0)
+                return
+            path = waiting[0].path
+            name = waiting[0].name
+            shown = true
+        }
+        onConfirmed: {
+            shown = false
+            window.appModel.restoreRecovery(path)
+        }
+        onAlternative: {
+            shown = false
+            window.appModel.discardRecovery(path)
+            Qt.callLater(offerNext)
+        }
+        onCanceled: shown = false
+    }
     ConfirmDialog {
         width: 380
         title: qsTr("Delete File")

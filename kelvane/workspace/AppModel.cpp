@@ -6,10 +6,14 @@
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "util/Sha256.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 
 #include <cerrno>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -58,8 +62,19 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
 
     connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::setStatusMessage);
-    connect(&m_autosaver, &Autosaver::failed, this, &AppModel::showError);
-    connect(&m_autosaver, &Autosaver::succeeded, this, [this] { setErrorMessage(std::nullopt); });
+    connect(&m_autosaver, &Autosaver::failed, this, [this](const QString &code, const QString &message) {
+        m_saveFailed = true;
+        keepRecovery(m_session.rawText());
+        showError(code, message);
+    });
+    connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
+        setErrorMessage(std::nullopt);
+        if (m_saveFailed || !m_unsavedEdit) {
+            m_saveFailed = false;
+            if (const std::optional<QString> &file = m_autosaver.openFile())
+                removeRecovery(*file);
+        }
+    });
     connect(&m_autosaver, &Autosaver::conflict, this, [this] {
         keepUnsavedEdit();
         loadSelectedFile();
@@ -548,6 +563,7 @@ void AppModel::loadSelectedFile()
     }
     if (m_unsavedEdit && m_unsavedEdit->path != file->url)
         dropUnsavedEdit();
+    m_saveFailed = false;
     // Set before the rows arrive: the form reads it for every card.
     const std::optional<IoError> refusal = FileIO::writeRefusal(file->url);
     setReadOnlyReason(refusal ? tr("Read-only: ") + refusal->description : QString());
@@ -735,8 +751,129 @@ void AppModel::keepUnsavedEdit()
     const std::optional<QString> &file = m_autosaver.openFile();
     if (!file)
         return;
-    m_unsavedEdit = UnsavedEdit{*file, m_autosaver.lastKnownContent(), entries()};
+    m_unsavedEdit = UnsavedEdit{*file, m_autosaver.lastKnownContent(), entries(), m_session.rawText()};
+    keepRecovery(m_unsavedEdit->text);
     emit unsavedEditChanged();
+}
+
+bool AppModel::hasEditNotOnDisk()
+{
+    m_autosaver.flush();
+    return m_autosaver.isSaving() || m_saveFailed || hasUnsavedEdit();
+}
+
+void AppModel::saveAgain()
+{
+    if (hasUnsavedEdit()) {
+        reapplyUnsavedEdit();
+    } else if (m_saveFailed) {
+        m_autosaver.schedule();
+    }
+    m_autosaver.flush();
+}
+
+void AppModel::discardEditNotOnDisk()
+{
+    if (const std::optional<QString> &file = m_autosaver.openFile())
+        removeRecovery(*file);
+    dropUnsavedEdit();
+    m_saveFailed = false;
+    loadSelectedFile();
+}
+
+QString AppModel::recoveryFolder()
+{
+    const Result<QString> folder = FileIO::privateStateFolder(QLatin1StringView("recovery"));
+    return folder ? folder.value() : QString();
+}
+
+namespace {
+
+QString recoveryFileFor(const QString &path)
+{
+    const QString folder = AppModel::recoveryFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + sha256Hex(path) + u".json"_s;
+}
+
+struct Recovery {
+    QString path;
+    QByteArray base;
+    QString text;
+};
+
+std::optional<Recovery> readRecovery(const QString &file)
+{
+    const Result<QByteArray> bytes = FileIO::readAll(file, EnvParser::maximumFileSize * 4);
+    if (!bytes)
+        return std::nullopt;
+    const QJsonObject object = QJsonDocument::fromJson(bytes.value()).object();
+    const QString path = object.value(u"path"_s).toString();
+    if (path.isEmpty() || !object.value(u"text"_s).isString())
+        return std::nullopt;
+    return Recovery{path, QByteArray::fromBase64(object.value(u"base"_s).toString().toLatin1()), object.value(u"text"_s).toString()};
+}
+
+} // namespace
+
+void AppModel::keepRecovery(const QString &text)
+{
+    const std::optional<QString> &file = m_autosaver.openFile();
+    const QString recovery = file ? recoveryFileFor(*file) : QString();
+    if (recovery.isEmpty())
+        return;
+    const QJsonObject object{{u"path"_s, *file},
+                             {u"base"_s, QString::fromLatin1(m_autosaver.lastKnownContent().toBase64())},
+                             {u"text"_s, text}};
+    (void)FileIO::writeAtomically(recovery, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
+}
+
+void AppModel::removeRecovery(const QString &path)
+{
+    const QString recovery = recoveryFileFor(path);
+    if (!recovery.isEmpty())
+        ::unlink(Paths::encode(recovery).constData());
+}
+
+QVariantList AppModel::recoveries() const
+{
+    QVariantList list;
+    const QString folder = recoveryFolder();
+    if (folder.isEmpty())
+        return list;
+    FileIO::listFolder(Paths::encode(folder), false, [&](const char *name, unsigned char) {
+        if (const std::optional<Recovery> recovery = readRecovery(folder + u'/' + Paths::decode(name)))
+            list << QVariantMap{{u"path"_s, recovery->path}, {u"name"_s, Paths::displayText(recovery->path)}};
+    });
+    return list;
+}
+
+void AppModel::restoreRecovery(const QString &path)
+{
+    const QString file = recoveryFileFor(path);
+    const std::optional<Recovery> recovery = file.isEmpty() ? std::nullopt : readRecovery(file);
+    if (!recovery)
+        return;
+    // In the project that holds it, else as a file opened on its own.
+    const auto holder = std::find_if(projects().cbegin(), projects().cend(),
+                                     [&](const EnvProject &project) { return path.startsWith(project.directoryURL + u'/'); });
+    if (holder != projects().cend()) {
+        selectProject(holder->id());
+        if (fileWithID(path))
+            selectFile(path);
+    } else {
+        importPath(path, u"menu"_s);
+    }
+    if (m_autosaver.openFile() != path) {
+        showError(u"recovery_file_missing"_s, tr("The file of the recovered edit is gone: ") + Paths::displayText(path));
+        return;
+    }
+    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entries(), recovery->text};
+    reapplyUnsavedEdit();
+}
+
+void AppModel::discardRecovery(const QString &path)
+{
+    removeRecovery(path);
 }
 
 void AppModel::dropUnsavedEdit()

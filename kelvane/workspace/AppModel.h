@@ -169,6 +169,23 @@ public:
     Q_INVOKABLE void toggleEncryptionReveal(const QString &id) { toggleEncryptionReveal(QUuid(id)); }
     Q_INVOKABLE void concealRevealed(const QString &id) { concealRevealed(QUuid(id)); }
 
+    // Quitting: whether an edit is not on disk once the waiting save has run (a save failed, is
+    // still running, or another program's change kept it from the file).
+    Q_INVOKABLE bool hasEditNotOnDisk();
+    // The edit that is not on disk, saved again (made again on the file, after a conflict).
+    Q_INVOKABLE void saveAgain();
+    // The edit that is not on disk is given up: the editor shows the file as it is.
+    Q_INVOKABLE void discardEditNotOnDisk();
+
+    // Edits that were not on disk when Kelvane last ended (a failed save, a conflict), kept in
+    // private recovery files: each as {"path", "name"}. Restoring opens the file and makes the
+    // edit again on it; either way the recovery file goes.
+    Q_INVOKABLE QVariantList recoveries() const;
+    Q_INVOKABLE void restoreRecovery(const QString &path);
+    Q_INVOKABLE void discardRecovery(const QString &path);
+    // Where they are kept (the tests' own folder in tests).
+    static QString recoveryFolder();
+
     // The edit a conflict kept from being saved, made again on the file as it is now (and saved).
     bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
     const QString &readOnlyReason() const { return m_readOnlyReason; }
@@ -234,6 +251,10 @@ private:
     void keepUnsavedEdit();
     void dropUnsavedEdit();
     void setReadOnlyReason(const QString &reason);
+    // The open file's edit, kept where the next start finds it (written on the failure that
+    // leaves it off the disk, so that a logout's SIGTERM loses nothing), or removed.
+    void keepRecovery(const QString &text);
+    void removeRecovery(const QString &path);
     // False, with the reason shown, when the open file cannot take edits.
     bool mayEdit();
     void clearEditor();
@@ -264,7 +285,9 @@ private:
         QString path;
         QByteArray base; // what the file held when the edit was made
         QList<EditableEnvEntry> rows;
+        QString text; // the rows as written (no plaintext of a secret)
     };
     std::optional<UnsavedEdit> m_unsavedEdit;
     QString m_readOnlyReason;
+    bool m_saveFailed = false;
 };

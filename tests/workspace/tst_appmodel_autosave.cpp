@@ -43,6 +43,7 @@ private slots:
     void failedWriteLeavesTheFile();
     void failedReencryptionRollsBack();
     void outsideChangeWins();
+    void editNotOnDiskIsRecoverable();
     void marksItsOwnWrites();
 };
 
@@ -250,6 +251,55 @@ void TestAppModelAutosave::outsideChangeWins()
     model->reapplyUnsavedEdit();
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=mine\nB=theirs\n"));
+}
+
+void TestAppModelAutosave::editNotOnDiskIsRecoverable()
+{
+    // The save fails (the file was replaced by something Kelvane cannot read): quitting must
+    // ask, and the edit waits in a private recovery file for the next start.
+    QVERIFY(QDir(AppModel::recoveryFolder()).removeRecursively()); // what earlier tests left
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\nB=2\n");
+    const QString file = fixture.path(u"p/.env"_s);
+    {
+        auto model = fixture.makeModel({fixture.path(u"p"_s)});
+        QVERIFY(!model->hasEditNotOnDisk());
+        model->updateValue(idOf(*model, u"A"_s), u"mine"_s);
+        QVERIFY(QFile::remove(file));
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        QVERIFY(model->hasEditNotOnDisk()); // runs the waiting save, which fails
+        QCOMPARE(model->statusMessage(), u"Save failed"_s);
+        QVERIFY(model->hasEditNotOnDisk());
+        const QFileInfo folder(AppModel::recoveryFolder());
+        QCOMPARE(int(folder.permissions() & 0x0FFF), 0x0700);
+        QCOMPARE(QDir(folder.filePath()).entryList(QDir::Files).size(), 1);
+        QCOMPARE(int(QFileInfo(QDir(folder.filePath()).entryInfoList(QDir::Files).first()).permissions() & 0x0FFF), 0x0600);
+    }
+    // The next start offers it; restored, it is made again on the file as it is now.
+    QVERIFY(QFile::remove(file));
+    fixture.write(u"p/.env"_s, "A=1\nB=theirs\n");
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    const QVariantList waiting = model->recoveries();
+    QCOMPARE(waiting.size(), 1);
+    QCOMPARE(waiting[0].toMap().value(u"path"_s).toString(), file);
+    model->restoreRecovery(file);
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=mine\nB=theirs\n"));
+    QVERIFY(model->recoveries().isEmpty());
+    QVERIFY(!model->hasEditNotOnDisk());
+
+    // Discarded: the editor shows the file, and nothing is kept.
+    model->updateValue(idOf(*model, u"B"_s), u"typed"_s);
+    QVERIFY(QFile::remove(file));
+    QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    QVERIFY(model->hasEditNotOnDisk());
+    QCOMPARE(model->recoveries().size(), 1);
+    QVERIFY(QFile::remove(file));
+    fixture.write(u"p/.env"_s, "B=disk\n");
+    model->discardEditNotOnDisk();
+    QVERIFY(!model->hasEditNotOnDisk());
+    QVERIFY(model->recoveries().isEmpty());
+    QCOMPARE(model->rawText(), u"B=disk\n"_s);
 }
 
 void TestAppModelAutosave::marksItsOwnWrites()
