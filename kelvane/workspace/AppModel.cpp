@@ -80,8 +80,11 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
         loadSelectedFile();
         showConflict();
     });
-    connect(&m_autosaver, &Autosaver::fileVanished, this,
-            [this](const QString &path) { rescanProject(Paths::parent(path).toString()); });
+    connect(&m_autosaver, &Autosaver::fileVanished, this, [this](const QString &path) {
+        m_saveFoundFileGone = m_autosaver.openFile() == path; // the save held an edit
+        rescanProject(Paths::parent(path).toString());
+        m_saveFoundFileGone = false;
+    });
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
@@ -561,7 +564,7 @@ void AppModel::loadSelectedFile()
         setStatusMessage(tr("Read failed"));
         return;
     }
-    if (m_unsavedEdit && m_unsavedEdit->path != file->url)
+    if (m_unsavedEdit && m_unsavedEdit->path != file->url && FileIO::exists(m_unsavedEdit->path))
         dropUnsavedEdit();
     m_saveFailed = false;
     // Set before the rows arrive: the form reads it for every card.
@@ -730,11 +733,16 @@ void AppModel::rescanProject(const QString &folder)
     // Another program changed the open file while an edit waited for its save: the reload drops
     // that edit, and the user is told, as when the save itself finds the change.
     const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);
-    if (dropsAnEdit)
+    // Deleted while an edit waited for its save (or after one failed): the edit is kept.
+    const bool vanishedWithAnEdit =
+            file && !FileIO::exists(*file) && (m_autosaver.isSaveWaiting(*file) || m_saveFailed || m_saveFoundFileGone);
+    if (dropsAnEdit || vanishedWithAnEdit)
         keepUnsavedEdit();
     refreshProject(path, {.preferredFile = file, .reload = reload});
     if (dropsAnEdit)
         showConflict();
+    else if (vanishedWithAnEdit)
+        showVanishedWithEdit(*file);
     emit rescanned(path);
 }
 
@@ -744,6 +752,13 @@ void AppModel::showConflict()
                                         "the file has been reloaded.")
                                              + (hasUnsavedEdit() ? u' ' + tr("“Re-apply My Edit” makes it again on the file as it is now.")
                                                                  : QString()));
+}
+
+void AppModel::showVanishedWithEdit(const QString &path)
+{
+    showError(u"autosave_file_deleted"_s, tr("%1 was deleted by another program while it was shown. Your last edit was not saved; "
+                                             "“Re-apply My Edit” writes the file again with it.")
+                                                  .arg(Paths::displayText(Paths::lastComponent(path).toString())));
 }
 
 void AppModel::keepUnsavedEdit()
@@ -853,22 +868,21 @@ void AppModel::restoreRecovery(const QString &path)
     const std::optional<Recovery> recovery = file.isEmpty() ? std::nullopt : readRecovery(file);
     if (!recovery)
         return;
-    // In the project that holds it, else as a file opened on its own.
+    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entries(), recovery->text};
+    emit unsavedEditChanged();
+    reapplyUnsavedEdit();
+}
+
+bool AppModel::openFileAt(const QString &path)
+{
+    // In the project that holds it (scanned again: the file may be new), else on its own.
     const auto holder = std::find_if(projects().cbegin(), projects().cend(),
                                      [&](const EnvProject &project) { return path.startsWith(project.directoryURL + u'/'); });
-    if (holder != projects().cend()) {
-        selectProject(holder->id());
-        if (fileWithID(path))
-            selectFile(path);
-    } else {
+    if (holder != projects().cend())
+        refreshProject(holder->id(), {.preferredFile = path, .select = true, .reload = true});
+    else
         importPath(path, u"menu"_s);
-    }
-    if (m_autosaver.openFile() != path) {
-        showError(u"recovery_file_missing"_s, tr("The file of the recovered edit is gone: ") + Paths::displayText(path));
-        return;
-    }
-    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entries(), recovery->text};
-    reapplyUnsavedEdit();
+    return m_autosaver.openFile() == path;
 }
 
 void AppModel::discardRecovery(const QString &path)
@@ -886,11 +900,23 @@ void AppModel::dropUnsavedEdit()
 
 void AppModel::reapplyUnsavedEdit()
 {
-    if (!m_unsavedEdit || !mayEdit())
+    if (!m_unsavedEdit)
         return;
     const UnsavedEdit edit = std::move(*m_unsavedEdit);
     dropUnsavedEdit();
-    if (m_autosaver.openFile() != edit.path)
+    // Deleted by another program while it was shown: written again, as the edit left it.
+    if (!FileIO::exists(edit.path)) {
+        if (const std::optional<IoError> error = FileIO::writeAtomically(edit.path, edit.text.toUtf8(), 0600)) {
+            showError(u"autosave_failed"_s, tr("Autosave failed: ") + error->description);
+            return;
+        }
+        removeRecovery(edit.path);
+        openFileAt(edit.path);
+        return;
+    }
+    if (m_autosaver.openFile() != edit.path && !openFileAt(edit.path))
+        return;
+    if (!mayEdit())
         return;
     const Result<EnvDocument> base = EnvParser::parseUtf8(edit.base);
     if (base && m_session.reapply(base.value(), edit.rows)) {

@@ -249,6 +249,9 @@ private:
     void showConflict();
     // Before a reload drops the rows: what they changed, to make again on request.
     void keepUnsavedEdit();
+    void showVanishedWithEdit(const QString &path);
+    // Shows the file (scanning its project again); whether it is the open one now.
+    bool openFileAt(const QString &path);
     void dropUnsavedEdit();
     void setReadOnlyReason(const QString &reason);
     // The open file's edit, kept where the next start finds it (written on the failure that
@@ -290,4 +293,5 @@ private:
     std::optional<UnsavedEdit> m_unsavedEdit;
     QString m_readOnlyReason;
     bool m_saveFailed = false;
+    bool m_saveFoundFileGone = false;
 };

@@ -15,6 +15,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
+#include <sys/stat.h>
+
 Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
 
 // Reads files for the tests, to check what reached the disk.
@@ -28,6 +30,17 @@ public:
         // As the program reads it: a byte-order mark is U+FEFF, not dropped.
         const Result<QString> text = FileIO::readUtf8(path);
         return text ? text.value() : QString();
+    }
+    // Bytes (each character one byte: "\xff" is not UTF-8) in place of the file.
+    Q_INVOKABLE static bool write(const QString &path, const QString &latin1)
+    {
+        return !FileIO::writeAtomically(path, latin1.toLatin1());
+    }
+    Q_INVOKABLE static bool remove(const QString &path) { return QFile::remove(path); }
+    // A pipe in place of the file: Kelvane cannot read it, so a save of it fails.
+    Q_INVOKABLE static bool replaceWithPipe(const QString &path)
+    {
+        return QFile::remove(path) && ::mkfifo(QFile::encodeName(path).constData(), 0600) == 0;
     }
 };
 

@@ -363,4 +363,52 @@ TestCase {
         keyClick(Qt.Key_Return)
         compare(workspace.selectedFile.label, list.itemAtIndex(0).label)
     }
+
+    // A file that cannot be read as text: the reason above the editor, and no typing taken.
+    function test_9_readOnlyFile() {
+        const path = projectPath + "/.env.binary"
+        verify(disk.write(path, "A=\u00ff\n"))
+        workspace.refreshSelectedProject()
+        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        workspace.selectFile(path)
+        const banner = find("readOnlyBanner")
+        tryVerify(() => banner.visible)
+        verify(workspace.readOnlyReason.indexOf("Read-only") === 0)
+        window.viewState.editorMode = ContentViewState.Text
+        verify(find("rawTextEditor").readOnly)
+        window.viewState.editorMode = ContentViewState.Form
+        workspace.selectFile(projectPath + "/.env")
+        tryVerify(() => !banner.visible)
+        verify(!find("rawTextEditor").readOnly)
+        verify(disk.remove(path))
+        workspace.refreshSelectedProject()
+    }
+
+    // Closing with an edit that is not on disk asks; Cancel keeps the window, Discard closes it.
+    function test_zz_closingAsksAboutAnEditNotOnDisk() {
+        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        const path = projectPath + "/.env"
+        workspace.selectFile(path)
+        workspace.updateRawText("A=typed\n")
+        verify(disk.replaceWithPipe(path))
+        window.close()
+        const dialog = find("quitDialog")
+        tryVerify(() => dialog.opened)
+        verify(window.visible)
+        verify(dialog.message.indexOf(".env") >= 0)
+        mouseClick(findChild(dialog, "cancelButton"))
+        tryVerify(() => !dialog.visible)
+        verify(window.visible)
+        // The error of the failed save came first; it is dismissed like any alert.
+        workspace.clearErrorMessage()
+        verify(disk.remove(path))
+        verify(disk.write(path, "A=1\n"))
+        window.close()
+        tryVerify(() => dialog.opened)
+        mouseClick(findChild(dialog, "alternativeButton"))
+        tryVerify(() => !window.visible)
+        compare(disk.read(path), "A=1\n")
+        window.mayClose = false
+        window.show()
+    }
 }

@@ -103,8 +103,18 @@ void TestAppModelAutosave::deletedFileIsNotRecreated()
     model->updateValue(idOf(*model, u"A"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QVERIFY(!QFile::exists(fixture.path(u"p/.env"_s)));
-    QCOMPARE(model->errorMessage(), std::nullopt);
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.other"_s))); // the rescan moved on
+    // The user is told, and the edit is not lost: on request the file is written again with it.
+    QVERIFY(model->errorMessage()->startsWith(u".env was deleted by another program"_s));
+    QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_file_deleted"_s});
+    QVERIFY(model->hasUnsavedEdit());
+    QVERIFY(model->hasEditNotOnDisk());
+    QCOMPARE(model->recoveries().size(), 1);
+    model->reapplyUnsavedEdit();
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env"_s)));
+    QCOMPARE(model->rawText(), u"A=2\n"_s);
+    QVERIFY(model->recoveries().isEmpty());
 }
 
 void TestAppModelAutosave::unreadableFile_data()
