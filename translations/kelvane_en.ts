@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Autosave failed: </source>
+        <translation>Autosave failed: </translation>
+    </message>
+    <message>
         <source>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</source>
         <translation>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</translation>
     </message>

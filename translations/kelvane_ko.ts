@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Autosave failed: </source>
+        <translation>자동 저장 실패: </translation>
+    </message>
+    <message>
         <source>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</source>
         <translation>%1이(가) 표시되는 동안 다른 프로그램이 삭제했습니다. 마지막 수정은 저장되지 않았습니다. “내 수정 다시 적용”을 누르면 그 수정으로 파일을 다시 씁니다.</translation>
     </message>
