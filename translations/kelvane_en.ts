@@ -328,6 +328,14 @@ Options:
 <context>
     <name>DotenvxCLI</name>
     <message>
+        <source>the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) belongs to this file.</source>
+        <translation>the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) belongs to this file.</translation>
+    </message>
+    <message>
+        <source>dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set DOTENV_PRIVATE_KEY.</source>
+        <translation>dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set DOTENV_PRIVATE_KEY.</translation>
+    </message>
+    <message>
         <source>Another program changed the file meanwhile</source>
         <translation>Another program changed the file meanwhile</translation>
     </message>
@@ -568,6 +576,14 @@ Options:
 </context>
 <context>
     <name>ErrorAlert</name>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Hide Details</source>
+        <translation>Hide Details</translation>
+    </message>
     <message>
         <source>Re-apply My Edit</source>
         <translation>Re-apply My Edit</translation>

@@ -328,6 +328,14 @@ Options:
 <context>
     <name>DotenvxCLI</name>
     <message>
+        <source>the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) belongs to this file.</source>
+        <translation>dotenvx가 찾은 개인 키로는 이 값을 복호화할 수 없습니다. 파일 옆의 .env.keys 파일(또는 DOTENV_PRIVATE_KEY)이 이 파일의 것인지 확인하세요.</translation>
+    </message>
+    <message>
+        <source>dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set DOTENV_PRIVATE_KEY.</source>
+        <translation>dotenvx가 이 파일의 개인 키를 찾지 못했습니다. 파일 옆의 .env.keys 파일에 넣거나 DOTENV_PRIVATE_KEY를 설정하세요.</translation>
+    </message>
+    <message>
         <source>Another program changed the file meanwhile</source>
         <translation>그사이 다른 프로그램이 파일을 바꿨습니다</translation>
     </message>
@@ -568,6 +576,14 @@ Options:
 </context>
 <context>
     <name>ErrorAlert</name>
+    <message>
+        <source>Details</source>
+        <translation>자세한 내용</translation>
+    </message>
+    <message>
+        <source>Hide Details</source>
+        <translation>자세한 내용 숨기기</translation>
+    </message>
     <message>
         <source>Re-apply My Edit</source>
         <translation>내 수정 다시 적용</translation>

@@ -63,6 +63,51 @@ QString messageOf(const ProcessOutput &output)
     return message;
 }
 
+// dotenvx's message as one sentence a user can act on: for the errors people meet, what to do;
+// otherwise its first line without the skull mark, the error code and the "fix:" link. The
+// message itself goes behind "Details".
+QString sentenceOf(const QString &message)
+{
+    static const QRegularExpression code(u"\\[([A-Z][A-Z_]+)\\]"_s);
+    static const QRegularExpression fix(u"\\s*(fix|see|learn more):.*$"_s, QRegularExpression::CaseInsensitiveOption);
+    const QString first = message.trimmed().section(u'\n', 0, 0);
+    const QString name = code.match(first).captured(1);
+    if (name == u"MISSING_PRIVATE_KEY")
+        return tr("dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set "
+                  "DOTENV_PRIVATE_KEY.");
+    if (name == u"DECRYPTION_FAILED")
+        return tr("the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it "
+                  "(or DOTENV_PRIVATE_KEY) belongs to this file.");
+    QString text = first;
+    text.remove(code).remove(fix);
+    qsizetype start = 0;
+    while (start < text.size() && !text[start].isLetterOrNumber())
+        ++start;
+    text = text.sliced(start).trimmed();
+    if (text.isEmpty())
+        return first.trimmed();
+    if (!text.endsWith(u'.'))
+        text += u'.';
+    return text;
+}
+
+DotenvxError failure(DotenvxError (*make)(QString, QString), const ProcessOutput &output)
+{
+    const QString message = messageOf(output).trimmed();
+    const QString sentence = sentenceOf(message);
+    return make(sentence, sentence == message ? QString() : message);
+}
+
+DotenvxError decryptFailure(const ProcessOutput &output)
+{
+    return failure(DotenvxError::decryptFailed, output);
+}
+
+DotenvxError encryptFailure(const ProcessOutput &output)
+{
+    return failure(DotenvxError::encryptFailed, output);
+}
+
 constexpr QByteArrayView privateFolderPrefix = "kelvane-dotenvx-";
 
 // The private copy's name: the user's file name (dotenvx derives key names from it), with any
@@ -342,14 +387,14 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
         return run.error();
     const ProcessOutput &output = run.value();
     if (output.exitStatus != 0)
-        return DotenvxError::decryptFailed(messageOf(output));
+        return decryptFailure(output);
     // The exact value, from JSON: spaces and line breaks at its ends belong to the secret.
     const QJsonValue value = QJsonDocument::fromJson(output.standardOutput.toUtf8()).object().value(key);
     if (!value.isString())
-        return DotenvxError::decryptFailed(messageOf(output));
+        return decryptFailure(output);
     const QString plaintext = value.toString();
     if (plaintext.startsWith(u"encrypted:"))
-        return DotenvxError::decryptFailed(messageOf(output)); // dotenvx 1 exits 0 when the key is missing
+        return decryptFailure(output); // dotenvx 1 exits 0 when the key is missing
     return plaintext;
 }
 
@@ -389,7 +434,7 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
         if (!run)
             return run.error();
         if (run.value().exitStatus != 0)
-            return DotenvxError::encryptFailed(messageOf(run.value()));
+            return encryptFailure(run.value());
         for (const EditableEnvEntry &entry : EnvParser::parse(run.value().standardOutput).entries()) {
             if (!entry.isCommentedOut && entry.key == key && entry.encryption.storedCiphertext()) {
                 ciphertext = bareCiphertext(entry.value);

@@ -12,8 +12,15 @@ class DotenvxError
 public:
     enum class Kind { decryptFailed, encryptFailed, ciphertextNotFoundAfterEncrypt, cliNotFound };
 
-    static DotenvxError decryptFailed(QString message) { return {Kind::decryptFailed, std::move(message)}; }
-    static DotenvxError encryptFailed(QString message) { return {Kind::encryptFailed, std::move(message)}; }
+    // `message` is one plain sentence; `details` the tool's own text, when it said more.
+    static DotenvxError decryptFailed(QString message, QString details = {})
+    {
+        return {Kind::decryptFailed, std::move(message), std::move(details)};
+    }
+    static DotenvxError encryptFailed(QString message, QString details = {})
+    {
+        return {Kind::encryptFailed, std::move(message), std::move(details)};
+    }
     static DotenvxError ciphertextNotFoundAfterEncrypt(QString key)
     {
         return {Kind::ciphertextNotFoundAfterEncrypt, std::move(key)};
@@ -23,15 +30,21 @@ public:
     Kind kind() const { return m_kind; }
     // The tool's message (decryptFailed, encryptFailed) or the key (ciphertextNotFoundAfterEncrypt).
     const QString &payload() const { return m_payload; }
+    // What dotenvx printed, for a "Details" view (empty when the sentence is all there is).
+    const QString &details() const { return m_details; }
     QString errorDescription() const;
 
     bool operator==(const DotenvxError &) const = default;
 
 private:
-    DotenvxError(Kind kind, QString payload) : m_kind(kind), m_payload(std::move(payload)) {}
+    DotenvxError(Kind kind, QString payload, QString details = {})
+        : m_kind(kind), m_payload(std::move(payload)), m_details(std::move(details))
+    {
+    }
 
     Kind m_kind;
     QString m_payload;
+    QString m_details;
 };
 
 // Why an adapter call failed: dotenvx's own error, or the platform's (the process could not be
@@ -47,6 +60,8 @@ public:
     const IoError *ioError() const { return std::get_if<IoError>(&m_value); }
     // The DotenvxError's description, or the platform's.
     QString description() const;
+    // The tool's own text behind the description, or empty.
+    QString details() const { return dotenvxError() ? dotenvxError()->details() : QString(); }
 
     bool operator==(const DotenvxFailure &) const = default;
 

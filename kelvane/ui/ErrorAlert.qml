@@ -19,6 +19,7 @@ Dialog {
         target: alert.appModel
         function onErrorShown(message) {
             alert.message = message
+            detailsButton.checked = false
             alert.open()
         }
     }
@@ -30,6 +31,25 @@ Dialog {
             Layout.fillWidth: true
             text: alert.message
             wrapMode: Text.Wrap
+        }
+        // What the tool itself said, on request.
+        Button {
+            id: detailsButton
+            objectName: "detailsButton"
+            visible: alert.appModel.errorDetails !== ""
+            checkable: true
+            flat: true
+            text: checked ? qsTr("Hide Details") : qsTr("Details")
+            Accessible.onPressAction: toggle()
+        }
+        Label {
+            objectName: "errorDetails"
+            Layout.fillWidth: true
+            visible: detailsButton.visible && detailsButton.checked
+            text: alert.appModel.errorDetails
+            wrapMode: Text.WrapAnywhere
+            font.family: "monospace"
+            textFormat: Text.PlainText
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight

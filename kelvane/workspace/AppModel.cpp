@@ -62,10 +62,11 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
 
     connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::setStatusMessage);
-    connect(&m_autosaver, &Autosaver::failed, this, [this](const QString &code, const QString &message) {
+    connect(&m_autosaver, &Autosaver::failed, this, [this](const QString &code, const QString &message, const QString &details) {
         m_saveFailed = true;
         keepRecovery(m_session.rawText());
-        showError(code, message);
+        if (!m_closing)
+            showError(code, message, details);
     });
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
         setErrorMessage(std::nullopt);
@@ -77,10 +78,17 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     connect(&m_autosaver, &Autosaver::conflict, this, [this] {
         keepUnsavedEdit();
+        if (m_closing)
+            return;
         loadSelectedFile();
         showConflict();
     });
     connect(&m_autosaver, &Autosaver::fileVanished, this, [this](const QString &path) {
+        if (m_closing) {
+            if (m_autosaver.openFile() == path)
+                keepRecovery(m_session.rawText());
+            return;
+        }
         m_saveFoundFileGone = m_autosaver.openFile() == path; // the save held an edit
         rescanProject(Paths::parent(path).toString());
         m_saveFoundFileGone = false;
@@ -96,7 +104,10 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
 AppModel::~AppModel()
 {
-    m_autosaver.flush(); // an edit waiting for its save is written before the model goes
+    // An edit waiting for its save is written before the model goes (one that cannot be is kept
+    // for the next start; no one is left to be told).
+    m_closing = true;
+    m_autosaver.flush();
     m_dotenvx.waitForDone();
     // A save whose re-encryption just finished still has to remove its backup (a copy of the
     // secrets, which must not stay behind in the project folder).
@@ -167,6 +178,7 @@ void AppModel::setErrorMessage(const std::optional<QString> &message)
 {
     if (message != m_errorMessage) {
         m_errorMessage = message;
+        m_errorDetails.clear();
         emit errorMessageChanged();
     }
 }
@@ -181,10 +193,14 @@ void AppModel::capture(const QString &name, const QVariantMap &properties)
     m_deps.events->capture(name, properties);
 }
 
-void AppModel::showError(const QString &code, const QString &message)
+void AppModel::showError(const QString &code, const QString &message, const QString &details)
 {
     capture(u"error_shown"_s, {{u"code"_s, code}});
     setErrorMessage(message);
+    if (details != m_errorDetails) {
+        m_errorDetails = details;
+        emit errorMessageChanged();
+    }
     emit errorShown(message);
 }
 
@@ -699,7 +715,8 @@ void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const
     if (!plaintext) {
         const DotenvxFailure &failure = plaintext.error();
         showError(u"decrypt_failed"_s,
-                  failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description());
+                  failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description(),
+                  failure.details());
     } else {
         m_session.applyDecryption(id, ciphertext, plaintext.value());
     }

@@ -47,6 +47,8 @@ class AppModel : public QObject
     Q_PROPERTY(QString rawText READ rawText NOTIFY rawTextChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
     Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
+    // What a tool printed behind the error message (dotenvx's own text), or empty.
+    Q_PROPERTY(QString errorDetails READ errorDetails NOTIFY errorMessageChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
@@ -89,6 +91,7 @@ public:
     QString rawText() const { return m_session.rawText(); }
     const QString &statusMessage() const { return m_statusMessage; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const QString &errorDetails() const { return m_errorDetails; }
     bool groupingDisabled() const { return m_groupingDisabled; }
     void setGroupingDisabled(bool disabled);
     // The open document, its entries being the current rows without keyless ones.
@@ -244,7 +247,7 @@ private:
     void restoreProjects();
     void setStatusMessage(const QString &message);
     void setErrorMessage(const std::optional<QString> &message);
-    void showError(const QString &code, const QString &message);
+    void showError(const QString &code, const QString &message, const QString &details = QString());
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();
     // Before a reload drops the rows: what they changed, to make again on request.
@@ -281,6 +284,7 @@ private:
 
     QString m_statusMessage;
     std::optional<QString> m_errorMessage;
+    QString m_errorDetails;
     bool m_groupingDisabled = false;
     bool m_didProcessLaunchArguments = false;
     bool m_handlingVanishedFile = false;
@@ -294,4 +298,5 @@ private:
     QString m_readOnlyReason;
     bool m_saveFailed = false;
     bool m_saveFoundFileGone = false;
+    bool m_closing = false;
 };

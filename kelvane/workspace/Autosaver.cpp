@@ -213,7 +213,7 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
                 conflicted(job);
                 return;
             }
-            emit failed(u"autosave_failed"_s, describe(outcome.error()));
+            emit failed(u"autosave_failed"_s, describe(outcome.error()), outcome.error().details());
         }
         if (m_openFile == job.save.target()) {
             if (const Result<QByteArray> written = FileIO::readAll(job.save.target()); written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
@@ -229,7 +229,7 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
             conflicted(job);
             return;
         }
-        fail(job, describe(outcome.error()), true);
+        fail(job, describe(outcome.error()), true, outcome.error().details());
         return;
     }
     m_session->applyReencrypted(outcome.value());
@@ -257,14 +257,15 @@ void Autosaver::finish(const Job &job)
     end(job);
 }
 
-void Autosaver::fail(const Job &job, const QString &message, bool rollBack)
+void Autosaver::fail(const Job &job, const QString &message, bool rollBack, const QString &details)
 {
     QString text = message;
     if (rollBack) {
         if (const std::optional<IoError> error = job.save.rollback()) {
             if (isConflict(*error)) {
                 // Never over another program's change: its version stays and is shown.
-                emit failed(u"autosave_failed"_s, text + u"\n"_s + tr("Another program changed the file meanwhile; its version was kept."));
+                emit failed(u"autosave_failed"_s, text + u"\n"_s + tr("Another program changed the file meanwhile; its version was kept."),
+                            details);
                 conflicted(job);
                 return;
             }
@@ -277,7 +278,7 @@ void Autosaver::fail(const Job &job, const QString &message, bool rollBack)
                 setLastKnown(bytes.value()); // the backup's bytes: the content before this save
         }
     }
-    emit failed(u"autosave_failed"_s, text);
+    emit failed(u"autosave_failed"_s, text, details);
     emit statusMessage(tr("Save failed"));
     end(job);
 }

@@ -45,7 +45,8 @@ public:
 
 signals:
     void statusMessage(const QString &text);
-    void failed(const QString &code, const QString &message);
+    // `details`: what dotenvx printed, when the message is its failure.
+    void failed(const QString &code, const QString &message, const QString &details = QString());
     void succeeded();
     // Another program changed the file since Kelvane read it: its version is to be shown.
     void conflict();
@@ -62,7 +63,7 @@ private:
     void run();
     void applyReencryption(const Job &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome);
     void finish(const Job &job);
-    void fail(const Job &job, const QString &message, bool rollBack);
+    void fail(const Job &job, const QString &message, bool rollBack, const QString &details = QString());
     void conflicted(const Job &job);
     void setLastKnown(const QByteArray &bytes);
     void end(const Job &job);

@@ -257,9 +257,13 @@ void TestDotenvxCLI::missingPrivateKey()
     const DotenvxError *error = result.error().dotenvxError();
     QVERIFY(error);
     QCOMPARE(error->kind(), DotenvxError::Kind::decryptFailed);
-    QVERIFY2(error->payload().contains(u"DOTENV_PRIVATE_KEY_PRODUCTION") || error->payload().contains(u"decrypt"),
+    // One sentence that says what to do; the tool's own text behind it, without colour codes.
+    QVERIFY2(error->payload().contains(u"private key"_s) && !error->payload().contains(u"http"_s)
+                     && !error->payload().contains(u"["_s),
              qPrintable(error->payload()));
-    QVERIFY(!error->payload().contains(u'\x1b')); // no terminal colour codes in the message
+    QVERIFY2(error->details().contains(u"DOTENV_PRIVATE_KEY_PRODUCTION") || error->details().contains(u"decrypt"),
+             qPrintable(error->details()));
+    QVERIFY(!error->details().contains(u'\x1b'));
 }
 
 void TestDotenvxCLI::refusesWhatCannotBeStored_data()
@@ -323,13 +327,20 @@ void TestDotenvxCLI::toolFailures_data()
 {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QString>("description");
-    QTest::newRow("stderr only") << QByteArray("echo 'no key' >&2; exit 1") << u"Decryption failed: no key\n"_s;
-    QTest::newRow("stdout only") << QByteArray("printf 'out text'; exit 3") << u"Decryption failed: out text"_s;
-    QTest::newRow("both") << QByteArray("echo out; echo err >&2; exit 1") << u"Decryption failed: err\n"_s;
+    // One sentence; the tool's own text goes behind "Details".
+    QTest::newRow("stderr only") << QByteArray("echo 'no key' >&2; exit 1") << u"Decryption failed: no key."_s;
+    QTest::newRow("stdout only") << QByteArray("printf 'out text'; exit 3") << u"Decryption failed: out text."_s;
+    QTest::newRow("both") << QByteArray("echo out; echo err >&2; exit 1") << u"Decryption failed: err."_s;
+    QTest::newRow("banner") << QByteArray("echo '\xe2\x98\xa0 [DISK_FULL] could not write. fix: [https://x.test/1]' >&2; exit 1")
+                            << u"Decryption failed: could not write."_s;
+    QTest::newRow("no private key")
+            << QByteArray("echo '\xe2\x98\xa0 [MISSING_PRIVATE_KEY] could not decrypt SECRET. fix: [https://x.test/2]' >&2; exit 1")
+            << u"Decryption failed: dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set "
+               u"DOTENV_PRIVATE_KEY."_s;
     QTest::newRow("nothing") << QByteArray("exit 1") << u"Decryption failed: dotenvx exited with status 1 without a message."_s;
-    QTest::newRow("no value") << QByteArray("echo '{}'") << u"Decryption failed: {}\n"_s;
+    QTest::newRow("no value") << QByteArray("echo '{}'") << u"Decryption failed: {}"_s;
     QTest::newRow("still encrypted") << QByteArray("echo '{\"SECRET\":\"encrypted:x\"}'; echo 'missing key' >&2")
-                                     << u"Decryption failed: missing key\n"_s;
+                                     << u"Decryption failed: missing key."_s;
     QTest::newRow("invalid utf-8") << QByteArray("printf '\\377\\376' >&2; exit 1")
                                    << u"Decryption failed: dotenvx exited with status 1 without a message."_s;
 }
@@ -344,6 +355,8 @@ void TestDotenvxCLI::toolFailures()
     QVERIFY(!result.ok());
     QVERIFY(result.error().dotenvxError());
     QCOMPARE(result.error().description(), description);
+    if (script.contains("fix:"))
+        QVERIFY(result.error().details().contains(u"fix: [https://x.test/"_s));
 }
 
 void TestDotenvxCLI::successWithoutCiphertext()
@@ -359,7 +372,7 @@ void TestDotenvxCLI::successWithoutCiphertext()
 
     const DotenvxResult<QString> failed =
             toolAt(fakeTool(m_dir->path(), u"failing"_s, "echo 'locked' >&2; exit 2")).encrypt(u"SECRET"_s, u"v"_s, file);
-    QCOMPARE(failed.error().description(), u"Re-encryption failed: locked\n"_s);
+    QCOMPARE(failed.error().description(), u"Re-encryption failed: locked."_s);
 }
 
 void TestDotenvxCLI::toolThatCannotStart()

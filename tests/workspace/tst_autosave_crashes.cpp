@@ -1,6 +1,6 @@
 // A process that autosaves in a loop is killed with SIGKILL at random moments: after every kill
-// the file must hold one complete version, and no temporary or backup file may show up as an
-// env file.
+// the file must hold one complete version, no temporary or backup file may show up as an env
+// file, and git, told to ignore ".env*", sees nothing new (no copy of the secrets to publish).
 #include "WorkspaceFixture.h"
 #include "discovery/EnvProjectScanner.h"
 #include "document/EnvParser.h"
@@ -24,6 +24,18 @@ void TestAutosaveCrashes::killedMidSaveLeavesACompleteFile()
 {
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "# versions\nCOUNTER=0\nPAD=\n");
+    fixture.write(u"p/.gitignore"_s, ".env*\n");
+    const auto git = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(fixture.path(u"p"_s));
+        process.start(u"git"_s, QStringList{u"-c"_s, u"user.name=t"_s, u"-c"_s, u"user.email=t@t"_s} + arguments);
+        process.waitForFinished(30000);
+        return process.readAllStandardOutput();
+    };
+    git({u"init"_s, u"-q"_s});
+    git({u"add"_s, u".gitignore"_s});
+    git({u"commit"_s, u"-qm"_s, u"ignore"_s});
+    QCOMPARE(git({u"status"_s, u"--porcelain"_s, u"--untracked-files=all"_s}), QByteArray());
     QRandomGenerator random(99);
     qint64 highest = 0;
     for (int round = 0; round < 25; ++round) {
@@ -50,10 +62,12 @@ void TestAutosaveCrashes::killedMidSaveLeavesACompleteFile()
 
         const EnvDirectoryNode tree = EnvProjectScanner::scan(fixture.path(u"p"_s), EnvProjectScanner::ignoredDirectoryNames());
         QCOMPARE(tree.allFiles().size(), 1);
-        // Leftovers of an interrupted save may remain, hidden; they are not env files.
+        QCOMPARE(git({u"status"_s, u"--porcelain"_s, u"--untracked-files=all"_s}), QByteArray());
+        // A temporary of an interrupted save may remain, named after its file; it is no env file
+        // (the next save of the file sweeps it once it is old).
         for (const QString &name : QDir(fixture.path(u"p"_s)).entryList(QDir::Files | QDir::Hidden)) {
-            QVERIFY2(name == u".env" || name.startsWith(u".__kelvane_autosave_backup__"), qPrintable(name));
-            if (name != u".env")
+            QVERIFY2(name == u".env" || name == u".gitignore" || name.startsWith(u".env.__kelvane_"), qPrintable(name));
+            if (name.startsWith(u".env.__kelvane_"))
                 QFile::remove(fixture.path(u"p/"_s + name));
         }
     }
