@@ -1,8 +1,10 @@
 // make bench: the real window offscreen (software backend). From selecting a file to the raw text
 // editor's first frame, and from one keystroke (at the end and in the middle of the text) to the
 // frame after it, for files of 100 KB, 1 MB and 10 MB; the same for the form with 1,000, 10,000
-// and 100,000 entries, with frames while scrolling it and the memory the open file costs; and
-// frames while scrolling a sidebar of 3,000 expanded folders.
+// and 100,000 entries, with frames while scrolling it and the memory the open file costs; a file
+// with one line of 1 MB (a certificate or a JSON value) in both editors; the peak memory of
+// opening the largest file Kelvane opens (64 MiB) against its size; and frames while scrolling a
+// sidebar of 3,000 expanded folders.
 #include "skills/SkillsInstallController.h"
 #include "util/FileIO.h"
 #include "workspace/AppModel.h"
@@ -10,6 +12,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -51,6 +54,43 @@ QByteArray formText(int entries)
         out += key + '=' + value + '\n';
     }
     return out;
+}
+
+// One line of `bytes` base64 characters between two short entries.
+QByteArray longLineText(qsizetype bytes)
+{
+    QByteArray value(bytes, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes; ++i)
+        value[i] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"[(i * 7 + i / 64) % 64];
+    return "FIRST=1\nCERT=" + value + "\nLAST=2\n";
+}
+
+// The peak resident memory since the last reset, and the reset (Linux: /proc/self/clear_refs).
+double peakRssMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+double rssMB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+    }
+    return 0;
+}
+void resetPeakRss()
+{
+    QFile refs(QStringLiteral("/proc/self/clear_refs"));
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
 }
 
 // The heap in use (allocated and not freed), in megabytes.
@@ -110,6 +150,12 @@ int main(int argc, char *argv[])
         FileIO::writeAtomically(project + u'/' + name, envText(bytes));
     for (const int entries : {1000, 10000, 100000})
         FileIO::writeAtomically(project + QStringLiteral("/.env.form") + QString::number(entries), formText(entries));
+    FileIO::writeAtomically(project + QStringLiteral("/.env.longline"), longLineText(1'000'000));
+    // The largest file Kelvane opens: 64 MiB of ordinary entries.
+    QByteArray largest = envText(64 * 1024 * 1024 - 100);
+    largest.truncate(largest.lastIndexOf('\n', 64 * 1024 * 1024 - 200) + 1);
+    largest += QByteArray(64 * 1024 * 1024 - largest.size() - 1, '#') + '\n';
+    FileIO::writeAtomically(project + QStringLiteral("/.env.64mib"), largest);
     // A second project: 3,000 folders, each with a file.
     const QString tree = dir.filePath(QStringLiteral("tree"));
     for (int a = 0; a < 30; ++a) {
@@ -229,6 +275,50 @@ int main(int argc, char *argv[])
                     entries, open, key.median, key.worst, scroll.median, scroll.worst, qlonglong(slow), qlonglong(frames.size()),
                     jumps[0], jumps[1], memory);
     }
+
+    // One line of 1 MB: opened in each editor, and typed into elsewhere in the file.
+    for (const int mode : {0, 1}) {
+        state->setProperty("editorMode", mode);
+        model.selectFile(project + QStringLiteral("/.env.small"));
+        QTest::qWait(50);
+        const QString file = project + QStringLiteral("/.env.longline");
+        QElapsedTimer shown;
+        shown.start();
+        const double open = msToFrame(window, [&] { model.selectFile(file); });
+        if (mode == 1) {
+            while (editor->property("length").toInt() < 1'000'000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+        const double ready = double(shown.nsecsElapsed()) / 1e6;
+        QTest::qWait(50);
+        QQuickItem *field = editor;
+        if (mode == 0) {
+            QQuickItem *card = nullptr;
+            QMetaObject::invokeMethod(formList, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 1));
+            field = card->property("valueField").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+        } else {
+            editor->setProperty("cursorPosition", 3); // in FIRST's value
+        }
+        field->forceActiveFocus();
+        QList<double> keys;
+        for (int i = 0; i < 50; ++i)
+            keys << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
+        const Figures key = summarize(keys);
+        std::printf("window_long_line %-5s first_frame_ms %.0f shown_ms %.0f keystroke_ms median %.1f worst %.1f\n",
+                    mode == 0 ? "form" : "text", open, ready, key.median, key.worst);
+        QTest::qWait(400);
+    }
+
+    // The largest file Kelvane opens, in the form: the window's peak memory against its size.
+    state->setProperty("editorMode", 0);
+    model.selectFile(project + QStringLiteral("/.env.small"));
+    QTest::qWait(50);
+    const double baseline = rssMB();
+    resetPeakRss();
+    const double openLargest = msToFrame(window, [&] { model.selectFile(project + QStringLiteral("/.env.64mib")); });
+    const double peak = peakRssMB() - baseline;
+    std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file)\n", openLargest, peak, peak / 64.0);
+    model.selectFile(project + QStringLiteral("/.env.small"));
 
     // The sidebar: every folder expanded, then scrolled from top to bottom.
     model.addProject(tree);
