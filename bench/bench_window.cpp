@@ -293,9 +293,13 @@ int main(int argc, char *argv[])
         QTest::qWait(50);
         QQuickItem *field = editor;
         if (mode == 0) {
-            QQuickItem *card = nullptr;
-            QMetaObject::invokeMethod(formList, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, 1));
-            field = card->property("valueField").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+            // FIRST's value, beside the long one.
+            for (int index = 0; index < 4; ++index) {
+                QQuickItem *card = nullptr;
+                QMetaObject::invokeMethod(formList, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, card), Q_ARG(int, index));
+                if (card && card->property("key").toString() == QStringLiteral("FIRST"))
+                    field = card->property("valueField").value<QQuickItem *>()->property("input").value<QQuickItem *>();
+            }
         } else {
             editor->setProperty("cursorPosition", 3); // in FIRST's value
         }
@@ -304,8 +308,17 @@ int main(int argc, char *argv[])
         for (int i = 0; i < 50; ++i)
             keys << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
         const Figures key = summarize(keys);
-        std::printf("window_long_line %-5s first_frame_ms %.0f shown_ms %.0f keystroke_ms median %.1f worst %.1f\n",
-                    mode == 0 ? "form" : "text", open, ready, key.median, key.worst);
+        QString after;
+        if (mode == 1) { // and in the line after it
+            editor->setProperty("cursorPosition", editor->property("length").toInt() - 2);
+            QList<double> later;
+            for (int i = 0; i < 50; ++i)
+                later << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
+            const Figures below = summarize(later);
+            after = QStringLiteral(" (line before it); line after it median %1 worst %2").arg(below.median, 0, 'f', 1).arg(below.worst, 0, 'f', 1);
+        }
+        std::printf("window_long_line %-5s first_frame_ms %.0f shown_ms %.0f keystroke_ms median %.1f worst %.1f%s\n",
+                    mode == 0 ? "form" : "text", open, ready, key.median, key.worst, qPrintable(after));
         QTest::qWait(400);
     }
 

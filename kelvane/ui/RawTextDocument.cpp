@@ -61,16 +61,26 @@ QString RawTextDocument::display(const QString &fileText)
     const bool mixed = (counts[LF] > 0) + (counts[CRLF] > 0) + (counts[CR] > 0) > 1;
     m_grouped = !mixed && !hasLineSeparator;
 
-    // One break per line: LF between paragraphs, U+2028 within one.
+    // One break per line: LF between paragraphs, U+2028 within one. A long line (a certificate
+    // or a JSON value in one line) is a paragraph of its own: Qt's edit draws a paragraph whole,
+    // so typing in a line beside it would draw it again on every key.
     QString out;
     out.reserve(size);
     qsizetype line = 0;
+    qsizetype inParagraph = 0;
     qsizetype runStart = 0;
+    const auto appendLine = [&](qsizetype end) {
+        const bool isLong = end - runStart > longLine;
+        if (m_grouped && isLong && inParagraph > 0)
+            out.back() = u'\n';
+        out.append(QStringView(text + runStart, end - runStart));
+        inParagraph = isLong ? linesPerParagraph - 1 : inParagraph;
+    };
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i];
         if (c != u'\n' && c != u'\r')
             continue;
-        out.append(QStringView(text + runStart, i - runStart));
+        appendLine(i);
         const bool pair = c == u'\r' && i + 1 < size && text[i + 1] == u'\n';
         const int ending = pair ? CRLF : c == u'\r' ? CR : LF;
         i += pair;
@@ -78,9 +88,10 @@ QString RawTextDocument::display(const QString &fileText)
         if (ending != m_prevailing)
             m_otherEndings.append({line, ending});
         ++line;
-        out.append(m_grouped && line % linesPerParagraph != 0 ? QChar(lineSeparator) : QChar(u'\n'));
+        inParagraph = (inParagraph + 1) % linesPerParagraph;
+        out.append(m_grouped && inParagraph != 0 ? QChar(lineSeparator) : QChar(u'\n'));
     }
-    out.append(QStringView(text + runStart, size - runStart));
+    appendLine(size);
     emit placed();
     return out;
 }

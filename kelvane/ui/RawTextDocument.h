@@ -15,7 +15,8 @@
 //
 // It also lets Qt's edit do less: Qt walks every paragraph of the document on each keystroke, so
 // where the file's endings are all of one kind (nearly always) lines are grouped in paragraphs of
-// `linesPerParagraph`, the breaks inside one written as U+2028 (a line break within a paragraph).
+// `linesPerParagraph`, the breaks inside one written as U+2028 (a line break within a paragraph),
+// and a line longer than `longLine` is a paragraph of its own (Qt draws a paragraph whole).
 // The caret, the selection and the text the find bar searches are the same either way.
 //
 // A text holding U+2029 or the internal markers U+FDD0/U+FDD1 cannot be kept by the edit at all:
@@ -29,6 +30,8 @@ class RawTextDocument : public QObject
 
 public:
     static constexpr int linesPerParagraph = 64;
+    // A line longer than this is a paragraph of its own.
+    static constexpr qsizetype longLine = 2000;
 
     explicit RawTextDocument(QObject *parent = nullptr);
 

@@ -287,6 +287,8 @@ TestCase {
             { tag: "line separator", text: "A=\"x\u2028y\"\nB=2\n" },
             { tag: "byte-order mark", text: "\ufeffA=1\r\n" },
             { tag: "many lines", text: many },
+            // A long line is a paragraph of its own in the edit; the file does not see it.
+            { tag: "long line", text: "A=1\r\nCERT=" + "x".repeat(5000) + "\r\nB=2\r\n" + many },
         ]
     }
     function openRawText(file) {
