@@ -70,8 +70,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
         setErrorMessage(std::nullopt);
-        if (m_saveFailed || !m_unsavedEdit) {
-            m_saveFailed = false;
+        m_saveFailed = false;
+        // The kept edit is on disk now (unless a conflict's edit still waits to be made again).
+        if (m_recoveryKept && !m_unsavedEdit) {
             if (const std::optional<QString> &file = m_autosaver.openFile())
                 removeRecovery(*file);
         }
@@ -110,7 +111,7 @@ AppModel::~AppModel()
     m_autosaver.flush();
     m_dotenvx.waitForDone();
     // A save whose re-encryption just finished still has to remove its backup (a copy of the
-    // secrets, which must not stay behind in the project folder).
+    // secrets, which must not stay behind).
     QCoreApplication::sendPostedEvents(&m_dotenvx, QEvent::MetaCall);
 }
 
@@ -856,7 +857,7 @@ void AppModel::keepRecovery(const QString &text)
     const QJsonObject object{{u"path"_s, *file},
                              {u"base"_s, QString::fromLatin1(m_autosaver.lastKnownContent().toBase64())},
                              {u"text"_s, text}};
-    (void)FileIO::writeAtomically(recovery, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
+    m_recoveryKept = !FileIO::writeAtomically(recovery, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
 }
 
 void AppModel::removeRecovery(const QString &path)
@@ -864,6 +865,8 @@ void AppModel::removeRecovery(const QString &path)
     const QString recovery = recoveryFileFor(path);
     if (!recovery.isEmpty())
         ::unlink(Paths::encode(recovery).constData());
+    if (m_autosaver.openFile() == path)
+        m_recoveryKept = false;
 }
 
 QVariantList AppModel::recoveries() const
@@ -887,6 +890,7 @@ void AppModel::restoreRecovery(const QString &path)
         return;
     m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entries(), recovery->text};
     emit unsavedEditChanged();
+    m_recoveryKept = true; // until the edit is on disk
     reapplyUnsavedEdit();
 }
 
@@ -940,6 +944,8 @@ void AppModel::reapplyUnsavedEdit()
         m_history.clear();
         emit historyChanged();
         edited(true);
+    } else {
+        removeRecovery(edit.path); // the file holds it already
     }
 }
 

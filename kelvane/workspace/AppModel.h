@@ -299,4 +299,5 @@ private:
     bool m_saveFailed = false;
     bool m_saveFoundFileGone = false;
     bool m_closing = false;
+    bool m_recoveryKept = false; // for the open file
 };
