@@ -285,8 +285,8 @@ int main(int argc, char *argv[])
         QElapsedTimer shown;
         shown.start();
         const double open = msToFrame(window, [&] { model.selectFile(file); });
-        if (mode == 1) {
-            while (editor->property("length").toInt() < 1'000'000)
+        if (mode == 1) { // the text placed (the long line shown shortened)
+            while (editor->property("length").toInt() < 20)
                 QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
         const double ready = double(shown.nsecsElapsed()) / 1e6;

@@ -1203,6 +1203,10 @@ An editor for .env files.</translation>
 <context>
     <name>RawTextDocument</name>
     <message>
+        <source>Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its line.</source>
+        <translation>Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its line.</translation>
+    </message>
+    <message>
         <source>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</source>
         <translation>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</translation>
     </message>

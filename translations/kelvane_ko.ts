@@ -1202,6 +1202,10 @@ An editor for .env files.</source>
 <context>
     <name>RawTextDocument</name>
     <message>
+        <source>Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its line.</source>
+        <translation>%1자보다 긴 줄은 여기서 앞의 %2자와 나머지를 대신하는 기울임꼴 “…”로 줄여 보여 줍니다. 나머지는 그대로 유지됩니다. 그런 값은 폼에서 편집하세요. “…”를 지우면 그 줄의 나머지도 지워집니다.</translation>
+    </message>
+    <message>
         <source>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</source>
         <translation>이 파일에는 텍스트 편집기가 그대로 유지할 수 없는 문자(U+%1)가 있어 여기서는 읽기 전용입니다. 폼에서 파일을 편집하세요.</translation>
     </message>

@@ -44,7 +44,7 @@ Item {
         const caret = edit.cursorPosition
         root.settingText = true
         edit.text = rawDocument.display(root.text)
-        rawDocument.markEndings(edit.textDocument)
+        rawDocument.mark(edit.textDocument)
         root.settingText = false
         root.shown = root.text
         edit.cursorPosition = Math.min(caret, edit.length)
@@ -106,6 +106,18 @@ Item {
             Layout.topMargin: 12
             visible: !rawDocument.editable
             text: rawDocument.problem
+            wrapMode: Text.Wrap
+            color: root.palette.placeholderText
+        }
+        // Long lines are shown shortened, and why.
+        Label {
+            objectName: "rawTextShortened"
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            Layout.topMargin: 12
+            visible: text !== ""
+            text: rawDocument.shortenedNote
             wrapMode: Text.Wrap
             color: root.palette.placeholderText
         }

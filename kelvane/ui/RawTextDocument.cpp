@@ -9,6 +9,9 @@ namespace {
 
 constexpr char16_t lineSeparator = 0x2028;
 constexpr char16_t paragraphSeparator = 0x2029;
+constexpr char16_t placeholder = 0x2026; // …
+// The format property that marks a placeholder: the index of the rest it stands for.
+constexpr int restProperty = QTextFormat::UserProperty + 1;
 
 } // namespace
 
@@ -27,6 +30,8 @@ QString RawTextDocument::display(const QString &fileText)
 {
     m_otherEndings.clear();
     m_problem.clear();
+    m_tails.clear();
+    m_placeholders.clear();
     m_grouped = false;
     m_prevailing = LF;
 
@@ -61,9 +66,8 @@ QString RawTextDocument::display(const QString &fileText)
     const bool mixed = (counts[LF] > 0) + (counts[CRLF] > 0) + (counts[CR] > 0) > 1;
     m_grouped = !mixed && !hasLineSeparator;
 
-    // One break per line: LF between paragraphs, U+2028 within one. A long line (a certificate
-    // or a JSON value in one line) is a paragraph of its own: Qt's edit draws a paragraph whole,
-    // so typing in a line beside it would draw it again on every key.
+    // One break per line: LF between paragraphs, U+2028 within one. A long line is shortened
+    // (its rest kept aside), and is a paragraph of its own all the same.
     QString out;
     out.reserve(size);
     qsizetype line = 0;
@@ -73,7 +77,17 @@ QString RawTextDocument::display(const QString &fileText)
         const bool isLong = end - runStart > longLine;
         if (m_grouped && isLong && inParagraph > 0)
             out.back() = u'\n';
-        out.append(QStringView(text + runStart, end - runStart));
+        if (isLong) {
+            qsizetype shown = shownOfLongLine;
+            if (QChar::isHighSurrogate(text[runStart + shown - 1]))
+                ++shown; // never half a character
+            out.append(QStringView(text + runStart, shown));
+            m_placeholders.append(out.size());
+            out.append(QChar(placeholder));
+            m_tails.append(QString(reinterpret_cast<const QChar *>(text + runStart + shown), end - runStart - shown));
+        } else {
+            out.append(QStringView(text + runStart, end - runStart));
+        }
         inParagraph = isLong ? linesPerParagraph - 1 : inParagraph;
     };
     for (qsizetype i = 0; i < size; ++i) {
@@ -96,13 +110,43 @@ QString RawTextDocument::display(const QString &fileText)
     return out;
 }
 
-void RawTextDocument::markEndings(QQuickTextDocument *document) const
+void RawTextDocument::mark(QQuickTextDocument *document) const
 {
-    if (!document || m_otherEndings.isEmpty())
+    if (!document)
         return;
     QTextDocument *text = document->textDocument();
     for (const auto &[line, ending] : m_otherEndings)
         text->findBlockByNumber(int(line)).setUserState(ending);
+    if (m_placeholders.isEmpty())
+        return;
+    // Not an undo step: undoing it would turn a placeholder into a plain "…".
+    const bool undo = text->isUndoRedoEnabled();
+    text->setUndoRedoEnabled(false);
+    // The edit gives new text the format at its caret, which may be an old placeholder's.
+    QTextCursor all(text);
+    all.select(QTextCursor::Document);
+    all.setCharFormat(QTextCharFormat());
+    for (qsizetype index = 0; index < m_placeholders.size(); ++index) {
+        QTextCursor cursor(text);
+        cursor.setPosition(int(m_placeholders[index]));
+        cursor.setPosition(int(m_placeholders[index]) + 1, QTextCursor::KeepAnchor);
+        QTextCharFormat format;
+        format.setProperty(restProperty, int(index));
+        format.setFontItalic(true);
+        cursor.mergeCharFormat(format);
+    }
+    text->setUndoRedoEnabled(undo);
+}
+
+QString RawTextDocument::shortenedNote() const
+{
+    if (m_tails.isEmpty())
+        return {};
+    return tr("Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for "
+              "the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its "
+              "line.")
+            .arg(longLine)
+            .arg(shownOfLongLine);
 }
 
 QString RawTextDocument::fileText(QQuickTextDocument *document) const
@@ -110,7 +154,7 @@ QString RawTextDocument::fileText(QQuickTextDocument *document) const
     if (!document)
         return {};
     const QTextDocument *text = document->textDocument();
-    if (m_otherEndings.isEmpty()) {
+    if (m_otherEndings.isEmpty() && m_tails.isEmpty()) {
         QString raw = text->toRawText();
         const QString ending = endingText(m_prevailing);
         if (m_grouped)
@@ -118,13 +162,33 @@ QString RawTextDocument::fileText(QQuickTextDocument *document) const
         raw.replace(QChar(paragraphSeparator), ending);
         return raw;
     }
-    // Line by line: each block's own ending (unmarked: a line the user made).
+    // Line by line: each block's own ending (unmarked: a line the user made), and each marked
+    // placeholder its rest, once. Text typed after a placeholder takes its format: only the first
+    // character of a marked piece can be the placeholder.
     QString out;
     out.reserve(text->characterCount() + text->blockCount());
+    const QString ending = endingText(m_prevailing);
+    QList<bool> used(m_tails.size(), false);
     for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
-        out += block.text();
+        QString line;
+        for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const QString piece = fragment.text();
+            const QVariant rest = fragment.charFormat().property(restProperty);
+            const qsizetype index = rest.isValid() ? qsizetype(rest.toInt()) : -1;
+            if (index >= 0 && index < m_tails.size() && !used[index] && piece.startsWith(QChar(placeholder))) {
+                used[index] = true;
+                line += m_tails[index];
+                line += QStringView(piece).sliced(1);
+            } else {
+                line += piece;
+            }
+        }
+        if (m_grouped)
+            line.replace(QChar(lineSeparator), ending);
+        out += line;
         if (block.next().isValid())
-            out += endingText(block.userState() < 0 ? m_prevailing : block.userState());
+            out += block.userState() < 0 ? ending : endingText(block.userState());
     }
     return out;
 }

@@ -9,7 +9,7 @@
 // ending as a paragraph break (CR LF and CR alike) and, asked for its text, answers LF for every
 // break, a space for a non-breaking space and LF for U+2028: read that way, the first keystroke
 // would rewrite the file's line endings and such characters everywhere. This object converts the
-// file's text for the edit (`display`, then `markEndings`) and reads the edit back byte for byte
+// file's text for the edit (`display`, then `mark`) and reads the edit back byte for byte
 // (`fileText`): every line keeps its own ending; a line the user splits or adds takes the
 // prevailing one.
 //
@@ -19,6 +19,13 @@
 // and a line longer than `longLine` is a paragraph of its own (Qt draws a paragraph whole).
 // The caret, the selection and the text the find bar searches are the same either way.
 //
+// A line longer than `longLine` (a certificate or a JSON value in one line) is shown shortened:
+// its first `shownOfLongLine` characters and a "…" that stands for the rest, which stays here and
+// goes back in `fileText`. Qt draws a line whole on every frame, so a line of a megabyte would
+// cost a tenth of a second per key; `shortenedNote` says so. The "…" is told from one the user
+// types or pastes by a mark in its character format (`mark`), which only Kelvane sets: deleting
+// it deletes the rest of that line (undo brings it back), and text typed after it is text.
+//
 // A text holding U+2029 or the internal markers U+FDD0/U+FDD1 cannot be kept by the edit at all:
 // it is shown, read-only, with `problem` saying why.
 class RawTextDocument : public QObject
@@ -27,21 +34,26 @@ class RawTextDocument : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool editable READ editable NOTIFY placed)
     Q_PROPERTY(QString problem READ problem NOTIFY placed)
+    Q_PROPERTY(QString shortenedNote READ shortenedNote NOTIFY placed)
 
 public:
     static constexpr int linesPerParagraph = 64;
-    // A line longer than this is a paragraph of its own.
+    // A line longer than this is shown shortened, to this many characters and the placeholder.
     static constexpr qsizetype longLine = 2000;
+    static constexpr qsizetype shownOfLongLine = 200;
 
     explicit RawTextDocument(QObject *parent = nullptr);
 
     bool editable() const { return m_problem.isEmpty(); }
     const QString &problem() const { return m_problem; }
+    // Empty when no line is shortened.
+    QString shortenedNote() const;
 
     // The text to give the edit for this file text; remembers its line endings.
     Q_INVOKABLE QString display(const QString &fileText);
-    // Once the edit holds `display`'s text: marks the lines whose ending is not the prevailing one.
-    Q_INVOKABLE void markEndings(QQuickTextDocument *document) const;
+    // Once the edit holds `display`'s text: marks the lines whose ending is not the prevailing one
+    // and the placeholders of shortened lines (not as an undo step).
+    Q_INVOKABLE void mark(QQuickTextDocument *document) const;
     // What the edit holds, as the file's text.
     Q_INVOKABLE QString fileText(QQuickTextDocument *document) const;
 
@@ -58,4 +70,7 @@ private:
     // endings are all of one kind).
     QList<std::pair<qsizetype, int>> m_otherEndings;
     QString m_problem;
+    // The rest of each shortened line, and where its placeholder is in `display`'s text.
+    QStringList m_tails;
+    QList<qsizetype> m_placeholders;
 };

@@ -287,8 +287,9 @@ TestCase {
             { tag: "line separator", text: "A=\"x\u2028y\"\nB=2\n" },
             { tag: "byte-order mark", text: "\ufeffA=1\r\n" },
             { tag: "many lines", text: many },
-            // A long line is a paragraph of its own in the edit; the file does not see it.
+            // A long line is shown shortened in the edit; the file keeps all of it.
             { tag: "long line", text: "A=1\r\nCERT=" + "x".repeat(5000) + "\r\nB=2\r\n" + many },
+            { tag: "long lines, mixed endings", text: "A=" + "y".repeat(3000) + "\nB=2\r\nC=" + "z".repeat(2500) },
         ]
     }
     function openRawText(file) {
@@ -315,7 +316,48 @@ TestCase {
         find("textMode").commit()
         const expected = data.text.slice(0, start) + "Y" + data.text.slice(start) + "Z"
         compare(JSON.stringify(workspace.rawText), JSON.stringify(expected))
+        compare(find("rawTextShortened").visible, data.tag.startsWith("long line"))
         tryVerify(() => disk.read(file) === expected, 5000, JSON.stringify(disk.read(file)) + " " + workspace.errorMessage + " " + workspace.statusMessage + " " + workspace.isSaving)
+    }
+
+    // A line of 5,000 characters shows its first 200 and a placeholder for the rest: typing in it
+    // keeps the rest, deleting the placeholder deletes the rest, and undo brings it back.
+    function test_9_rawTextShortensLongLines() {
+        const file = projectPath + "/.env"
+        openRawText(file)
+        const editor = find("rawTextEditor")
+        const tail = "x".repeat(4795)
+        workspace.updateRawText("A=1\nCERT=" + "x".repeat(195) + tail + "\nB=2\n")
+        verify(editor.length < 300)
+        verify(find("rawTextShortened").visible)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        editor.forceActiveFocus()
+        editor.cursorPosition = 9 // after "CERT="
+        keyClick("Q")
+        find("textMode").commit()
+        compare(workspace.rawText, "A=1\nCERT=Q" + "x".repeat(195) + tail + "\nB=2\n")
+        editor.cursorPosition = 9 + 1 + 195 + 1 // after the placeholder
+        keyClick(Qt.Key_Backspace)
+        find("textMode").commit()
+        compare(workspace.rawText, "A=1\nCERT=Q" + "x".repeat(195) + "\nB=2\n")
+        keyClick(Qt.Key_Z, Qt.ControlModifier)
+        find("textMode").commit()
+        compare(workspace.rawText, "A=1\nCERT=Q" + "x".repeat(195) + tail + "\nB=2\n")
+        // Typed after it, even a "…", is text; a "…" of the file's own is text too.
+        editor.cursorPosition = 9 + 1 + 195 + 1
+        editor.insert(editor.cursorPosition, "\u2026") // as typed: it takes the format before it
+        keyClick("W")
+        find("textMode").commit()
+        compare(workspace.rawText, "A=1\nCERT=Q" + "x".repeat(195) + tail + "\u2026W\nB=2\n")
+        tryVerify(() => disk.read(file) === workspace.rawText, 5000)
+        workspace.updateRawText("A=\u2026\nB=" + "y".repeat(2500) + "\u2026\n")
+        editor.cursorPosition = 3
+        keyClick("V")
+        find("textMode").commit()
+        compare(workspace.rawText, "A=\u2026V\nB=" + "y".repeat(2500) + "\u2026\n")
+        workspace.updateRawText("A=1\n")
+        verify(!find("rawTextShortened").visible)
     }
 
     // A new line takes the file's prevailing ending; the others keep theirs.
