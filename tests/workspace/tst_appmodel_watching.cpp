@@ -112,15 +112,16 @@ void TestAppModelWatching::rescansAreDebounced()
     QVERIFY(rescans.wait(5000)); // the watcher's own rescan of that change
     rescans.clear();
     fixture.write(u"p/.env.newer"_s, "C=1\n");
-    // Relevant batches 0.1 s apart keep pushing the rescan back; one runs 0.12 s after the last.
+    // Relevant batches 0.05 s apart keep pushing the rescan back (well inside its 0.12 s, also on
+    // a loaded machine); one runs 0.12 s after the last.
     QElapsedTimer clock;
     clock.start();
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 10; ++i) {
         model->scheduleRescan(project);
-        QVERIFY(!rescans.wait(100));
+        QVERIFY(!rescans.wait(50));
     }
     QVERIFY(rescans.wait(3000));
-    QVERIFY(clock.elapsed() >= 500); // none ran while the batches kept coming (the last came at 400 ms)
+    QVERIFY(clock.elapsed() >= 500); // none ran while the batches kept coming (the last came at 450 ms)
     QVERIFY(!rescans.wait(300));
     QCOMPARE(model->projects().first().allFiles().size(), 3);
 }
