@@ -1,5 +1,6 @@
 #include "RawTextDocument.h"
 
+#include <QLocale>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -145,8 +146,7 @@ QString RawTextDocument::shortenedNote() const
     return tr("Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for "
               "the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its "
               "line.")
-            .arg(longLine)
-            .arg(shownOfLongLine);
+            .arg(QLocale().toString(longLine), QLocale().toString(shownOfLongLine));
 }
 
 QString RawTextDocument::fileText(QQuickTextDocument *document) const
