@@ -65,24 +65,15 @@ QByteArray longLineText(qsizetype bytes)
     return "FIRST=1\nCERT=" + value + "\nLAST=2\n";
 }
 
-// The peak resident memory since the last reset, and the reset (Linux: /proc/self/clear_refs).
-double peakRssMB()
+// A figure of /proc/self/status in megabytes: "VmRSS:" now, "VmHWM:" the peak since the last
+// reset (resetPeakRss).
+double statusMB(QByteArrayView field)
 {
     QFile status(QStringLiteral("/proc/self/status"));
     status.open(QIODevice::ReadOnly);
     for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
-}
-double rssMB()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    status.open(QIODevice::ReadOnly);
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
+        if (line.startsWith(field))
+            return line.mid(field.size()).trimmed().split(' ').first().toDouble() / 1024.0;
     }
     return 0;
 }
@@ -326,10 +317,10 @@ int main(int argc, char *argv[])
     state->setProperty("editorMode", 0);
     model.selectFile(project + QStringLiteral("/.env.small"));
     QTest::qWait(50);
-    const double baseline = rssMB();
+    const double baseline = statusMB("VmRSS:");
     resetPeakRss();
     const double openLargest = msToFrame(window, [&] { model.selectFile(project + QStringLiteral("/.env.64mib")); });
-    const double peak = peakRssMB() - baseline;
+    const double peak = statusMB("VmHWM:") - baseline;
     std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file)\n", openLargest, peak, peak / 64.0);
     model.selectFile(project + QStringLiteral("/.env.small"));
 

@@ -353,7 +353,7 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
             print(err, u"kelvane-cli: "_s + result.error().description().trimmed() + u'\n');
             if (!result.error().details().isEmpty()) // what dotenvx itself said
                 print(err, result.error().details() + u'\n');
-            const bool changed = result.error().ioError() && result.error().ioError()->code == FileIO::changedByAnotherProgram;
+            const bool changed = result.error().isChangeByAnotherProgram();
             const std::optional<IoError> error = changed ? std::nullopt : save.rollback();
             if (changed || (error && error->code == FileIO::changedByAnotherProgram)) {
                 save.commit();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "util/FileIO.h"
 #include "util/IoError.h"
 
 #include <QString>
@@ -60,6 +61,8 @@ public:
     const IoError *ioError() const { return std::get_if<IoError>(&m_value); }
     // The DotenvxError's description, or the platform's.
     QString description() const;
+    // Another program changed the file while the call ran.
+    bool isChangeByAnotherProgram() const { return ioError() && ioError()->code == FileIO::changedByAnotherProgram; }
     // The tool's own text behind the description, or empty.
     QString details() const { return dotenvxError() ? dotenvxError()->details() : QString(); }
 

@@ -231,18 +231,7 @@ Result<QByteArray> readAt(const Placement &placement)
     Fd fd(::openat(placement.folder.get(), placement.name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (fd.get() < 0)
         return errno == ENOENT ? Result<QByteArray>(QByteArray()) : Result<QByteArray>(IoError::fromErrno(errno));
-    QByteArray bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return IoError::fromErrno(errno);
-        if (got == 0)
-            return bytes;
-        bytes.append(buffer, got);
-    }
+    return FileIO::readAllFrom(fd.get());
 }
 
 // Replaces the file in its folder, atomically, keeping an existing file's mode.
@@ -259,15 +248,7 @@ std::optional<IoError> writeAt(const Placement &placement, const QByteArray &byt
         ::unlinkat(folder, temporary.constData(), 0);
         return IoError::fromErrno(code);
     };
-    for (qsizetype done = 0; done < bytes.size();) {
-        const ssize_t written = ::write(fd.get(), bytes.constData() + done, size_t(bytes.size() - done));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return fail(errno);
-        done += written;
-    }
-    if (::fsync(fd.get()) != 0)
+    if (!FileIO::writeFully(fd.get(), bytes) || ::fsync(fd.get()) != 0)
         return fail(errno);
     fd.reset();
     if (::renameat(folder, temporary.constData(), folder, placement.name.constData()) != 0)

@@ -96,7 +96,9 @@ std::optional<QByteArray> resolveLinks(QByteArray path, IoError *error)
     return std::nullopt;
 }
 
-bool writeFully(int fd, QByteArrayView bytes)
+} // namespace
+
+bool FileIO::writeFully(int fd, QByteArrayView bytes)
 {
     const char *data = bytes.data();
     qsizetype left = bytes.size();
@@ -112,6 +114,8 @@ bool writeFully(int fd, QByteArrayView bytes)
     }
     return true;
 }
+
+namespace {
 
 // Temporaries of a save killed outright (SIGKILL cannot be caught) beside `target`, and leftovers
 // of earlier versions in its folder: a writer leaves the old or the new file, never a half, and
@@ -135,16 +139,7 @@ void sweepStaleTemporaries(const QByteArray &target)
         const bool ours = entry.startsWith(ownPrefix) && entry.endsWith(".tmp");
         if ((type != DT_REG && type != DT_UNKNOWN) || !(ours || entry.startsWith(QByteArrayView(FileIO::temporaryNamePrefix.data()))))
             return;
-        const QByteArray path = folder + '/' + entry.toByteArray();
-        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            return;
-        struct stat st;
-        const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-                && ::time(nullptr) - st.st_mtime > 10 * 60;
-        if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-            ::unlink(path.constData());
-        ::close(fd);
+        FileIO::removeIfStale(folder + '/' + entry.toByteArray());
     });
 }
 
@@ -171,6 +166,19 @@ std::optional<IoError> refusalFor(const QByteArray &target, const struct stat &s
 }
 
 } // namespace
+
+void FileIO::removeIfStale(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st;
+    const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
+            && ::time(nullptr) - st.st_mtime > 10 * 60;
+    if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        ::unlink(path.constData());
+    ::close(fd);
+}
 
 QByteArray FileIO::temporaryNameFor(QByteArrayView name)
 {
@@ -290,6 +298,11 @@ Result<QByteArray> FileIO::readAll(const QString &path, qint64 limit)
     if (fd < 0)
         return IoError::fromErrno(errno);
     FileDescriptor file(fd);
+    return readAllFrom(fd, limit);
+}
+
+Result<QByteArray> FileIO::readAllFrom(int fd, qint64 limit)
+{
     struct stat st;
     if (::fstat(fd, &st) != 0)
         return IoError::fromErrno(errno);

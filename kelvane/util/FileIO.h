@@ -48,6 +48,16 @@ Result<QString> privateStateFolder(QLatin1StringView name);
 // The SHA-256 of the bytes: what a save remembers of the file it read.
 QByteArray digestOf(QByteArrayView bytes);
 
+// Removes a temporary or backup left by a save that was killed outright: only a regular file of
+// this user's, older than ten minutes, that no running save holds (saves keep a lock on theirs).
+void removeIfStale(const QByteArray &path);
+
+// Writes all of the bytes to an open file (retrying short writes and EINTR); false on an error,
+// with errno set.
+bool writeFully(int fd, QByteArrayView bytes);
+// readAll on an open file.
+Result<QByteArray> readAllFrom(int fd, qint64 limit = maximumFileSize);
+
 // Whether anything (a dangling link included) is at the path.
 bool exists(const QString &path);
 // Whether the path leads to a folder (through links).

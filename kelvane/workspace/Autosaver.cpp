@@ -36,11 +36,6 @@ bool isConflict(const IoError &error)
     return error.code == FileIO::changedByAnotherProgram;
 }
 
-bool isConflict(const DotenvxFailure &failure)
-{
-    return failure.ioError() && isConflict(*failure.ioError());
-}
-
 } // namespace
 
 Autosaver::Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent)
@@ -207,8 +202,8 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
             if (m_openFile == job.save.target())
                 m_session->adoptCiphertexts(job.document, outcome.value());
         } else {
-            const std::optional<IoError> rollback = isConflict(outcome.error()) ? std::nullopt : job.save.rollback();
-            if (isConflict(outcome.error()) || (rollback && isConflict(*rollback))) {
+            const std::optional<IoError> rollback = outcome.error().isChangeByAnotherProgram() ? std::nullopt : job.save.rollback();
+            if (outcome.error().isChangeByAnotherProgram() || (rollback && isConflict(*rollback))) {
                 job.save.commit();
                 conflicted(job);
                 return;
@@ -224,7 +219,7 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
         return;
     }
     if (!outcome) {
-        if (isConflict(outcome.error())) {
+        if (outcome.error().isChangeByAnotherProgram()) {
             job.save.commit(); // the other program's change stays; this save's text is in it
             conflicted(job);
             return;

@@ -44,17 +44,8 @@ void sweepStaleBackups(const QByteArray &folder)
 {
     static std::once_flag once;
     std::call_once(once, [&] {
-        FileIO::listFolder(folder, false, [&](const char *name, unsigned char) {
-            const QByteArray path = folder + '/' + name;
-            const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-            if (fd < 0)
-                return;
-            struct stat st;
-            if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::time(nullptr) - st.st_mtime > 10 * 60
-                && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-                ::unlink(path.constData());
-            ::close(fd);
-        });
+        FileIO::listFolder(folder, false,
+                           [&](const char *name, unsigned char) { FileIO::removeIfStale(folder + '/' + name); });
     });
 }
 
