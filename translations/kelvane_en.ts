@@ -328,8 +328,8 @@ Options:
 <context>
     <name>DotenvxCLI</name>
     <message>
-        <source>the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) belongs to this file.</source>
-        <translation>the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) belongs to this file.</translation>
+        <source>dotenvx could not decrypt this value with the private key it found, if any. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) holds this file&apos;s key.</source>
+        <translation>dotenvx could not decrypt this value with the private key it found, if any. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) holds this file&apos;s key.</translation>
     </message>
     <message>
         <source>dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set DOTENV_PRIVATE_KEY.</source>

@@ -328,8 +328,8 @@ Options:
 <context>
     <name>DotenvxCLI</name>
     <message>
-        <source>the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) belongs to this file.</source>
-        <translation>dotenvx가 찾은 개인 키로는 이 값을 복호화할 수 없습니다. 파일 옆의 .env.keys 파일(또는 DOTENV_PRIVATE_KEY)이 이 파일의 것인지 확인하세요.</translation>
+        <source>dotenvx could not decrypt this value with the private key it found, if any. Check that the .env.keys file beside it (or DOTENV_PRIVATE_KEY) holds this file&apos;s key.</source>
+        <translation>dotenvx가 찾은 개인 키로(찾은 키가 있다면) 이 값을 복호화하지 못했습니다. 파일 옆의 .env.keys 파일(또는 DOTENV_PRIVATE_KEY)에 이 파일의 키가 있는지 확인하세요.</translation>
     </message>
     <message>
         <source>dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set DOTENV_PRIVATE_KEY.</source>

@@ -76,8 +76,8 @@ QString sentenceOf(const QString &message)
         return tr("dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set "
                   "DOTENV_PRIVATE_KEY.");
     if (name == u"DECRYPTION_FAILED")
-        return tr("the private key dotenvx found does not decrypt this value. Check that the .env.keys file beside it "
-                  "(or DOTENV_PRIVATE_KEY) belongs to this file.");
+        return tr("dotenvx could not decrypt this value with the private key it found, if any. Check that the "
+                  ".env.keys file beside it (or DOTENV_PRIVATE_KEY) holds this file's key.");
     QString text = first;
     text.remove(code).remove(fix);
     qsizetype start = 0;
