@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <numeric>
 
 std::optional<QString> EncryptionState::storedCiphertext() const
 {
@@ -85,60 +86,147 @@ QByteArrayView EnvDocument::lineEnding() const
     return m_source ? QByteArrayView(m_source->lineEnding) : QByteArrayView("\n");
 }
 
-QUuid EnvDocument::parsedEntryID(qsizetype index) const
+QUuid EnvSource::entryID(qsizetype index) const
 {
     // Unique within the document because no two entries start at the same byte; new with every
     // parse because the salt is.
-    QUuid id = m_source->idSalt;
-    id.data1 ^= m_source->spans[index].start;
+    QUuid id = idSalt;
+    id.data1 ^= spans[index].start;
     return id;
 }
 
-qsizetype EnvDocument::parsedIndexOf(const QUuid &id) const
+qsizetype EnvSource::indexOf(const QUuid &id) const
 {
-    if (!m_source)
-        return -1;
-    QUuid salt = m_source->idSalt;
+    QUuid salt = idSalt;
     salt.data1 = id.data1;
     if (salt != id)
         return -1;
-    const quint32 start = id.data1 ^ m_source->idSalt.data1;
-    const QList<Span> &spans = m_source->spans;
+    const quint32 start = id.data1 ^ idSalt.data1;
     const auto found = std::lower_bound(spans.cbegin(), spans.cend(), start,
                                         [](const Span &span, quint32 at) { return span.start < at; });
     return found != spans.cend() && found->start == start ? found - spans.cbegin() : -1;
 }
 
-EditableEnvEntry EnvDocument::parsedEntry(qsizetype index) const
+EditableEnvEntry EnvSource::entry(qsizetype index) const
 {
-    const QByteArrayView text(m_source->text);
-    const Span span = m_source->spans[index];
-    const std::optional<EnvSyntax::Entry> found = EnvSyntax::entryAt(text, EnvSyntax::lineAt(text, span.start));
+    const QByteArrayView bytes(text);
+    const Span span = spans[index];
+    const std::optional<EnvSyntax::Entry> found = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, span.start));
     Q_ASSERT(found);
     EditableEnvEntry entry;
-    entry.id = parsedEntryID(index);
+    entry.id = entryID(index);
     if (!found)
         return entry;
-    entry.key = EnvSyntax::decoded(text.sliced(found->keyStart, found->keyLength));
-    entry.value = EnvSyntax::decoded(text.sliced(found->valueStart, found->valueLength));
+    entry.key = EnvSyntax::decoded(bytes.sliced(found->keyStart, found->keyLength));
+    entry.value = EnvSyntax::decoded(bytes.sliced(found->valueStart, found->valueLength));
     entry.isExported = found->isExported;
     entry.isCommentedOut = found->isCommentedOut;
     if (found->commentLength >= 0)
-        entry.inlineComment = EnvSyntax::decoded(text.sliced(found->commentStart, found->commentLength));
+        entry.inlineComment = EnvSyntax::decoded(bytes.sliced(found->commentStart, found->commentLength));
     if (EnvParser::isEncryptedValue(entry.value))
         entry.encryption = EncryptionState::encrypted(entry.value);
     return entry;
 }
 
-QList<EditableEnvEntry> EnvDocument::entries() const
+// ---- EntryList ---------------------------------------------------------------------------------
+
+EntryList::EntryList(QList<EditableEnvEntry> entries) : m_held(std::move(entries))
 {
-    if (m_entries)
-        return *m_entries;
+    m_rows.resize(m_held.size());
+    for (qsizetype i = 0; i < m_rows.size(); ++i)
+        m_rows[i] = ~qint32(i);
+}
+
+EntryList::EntryList(std::shared_ptr<const EnvSource> source) : m_source(std::move(source))
+{
+    if (!m_source)
+        return;
+    // One more for the blank row an editor adds at the end.
+    m_rows.reserve(m_source->spans.size() + 1);
+    m_rows.resize(m_source->spans.size());
+    std::iota(m_rows.begin(), m_rows.end(), 0);
+}
+
+EditableEnvEntry EntryList::at(qsizetype row) const
+{
+    const qint32 place = m_rows[row];
+    return place >= 0 ? m_source->entry(place) : m_held[~place];
+}
+
+QUuid EntryList::idAt(qsizetype row) const
+{
+    const qint32 place = m_rows[row];
+    return place >= 0 ? m_source->entryID(place) : m_held[~place].id;
+}
+
+void EntryList::replace(qsizetype row, EditableEnvEntry entry)
+{
+    qint32 &place = m_rows[row];
+    if (place < 0) {
+        m_held[~place] = std::move(entry);
+        return;
+    }
+    place = ~qint32(m_held.size());
+    m_held.append(std::move(entry));
+}
+
+void EntryList::insert(qsizetype row, EditableEnvEntry entry)
+{
+    m_rows.insert(row, ~qint32(m_held.size()));
+    m_held.append(std::move(entry));
+}
+
+void EntryList::removeAt(qsizetype row)
+{
+    m_rows.removeAt(row);
+    // Entries no row refers to any more are dropped once they are most of what is held.
+    if (m_held.size() < 64)
+        return;
+    const qsizetype heldRows = std::count_if(m_rows.cbegin(), m_rows.cend(), [](qint32 place) { return place < 0; });
+    if (heldRows * 2 > m_held.size())
+        return;
+    QList<EditableEnvEntry> held;
+    held.reserve(heldRows);
+    for (qint32 &place : m_rows) {
+        if (place < 0) {
+            held.append(std::move(m_held[~place]));
+            place = ~qint32(held.size() - 1);
+        }
+    }
+    m_held = std::move(held);
+}
+
+void EntryList::appendRowOf(const EntryList &other, qsizetype row)
+{
+    const qint32 place = other.m_rows[row];
+    if (place >= 0 && (other.m_source == m_source || !m_source)) {
+        m_source = other.m_source;
+        m_rows.append(place);
+        return;
+    }
+    append(other.at(row));
+}
+
+QList<EditableEnvEntry> EntryList::toList() const
+{
     QList<EditableEnvEntry> list;
-    list.reserve(parsedEntryCount());
-    for (qsizetype i = 0; i < parsedEntryCount(); ++i)
-        list.append(parsedEntry(i));
+    list.reserve(size());
+    for (qsizetype row = 0; row < size(); ++row)
+        list.append(at(row));
     return list;
+}
+
+bool EntryList::operator==(const EntryList &other) const
+{
+    if (size() != other.size())
+        return false;
+    for (qsizetype row = 0; row < size(); ++row) {
+        if (m_source == other.m_source && m_rows[row] >= 0 && m_rows[row] == other.m_rows[row])
+            continue;
+        if (at(row) != other.at(row))
+            return false;
+    }
+    return true;
 }
 
 QList<EnvDocument::LayoutItem> EnvDocument::layout() const

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <variant>
@@ -104,6 +105,96 @@ struct EnvSection {
     bool operator==(const EnvSection &) const = default;
 };
 
+// What a parse of a file produces; shared by every document and entry list made from it.
+struct EnvSource {
+    // Where a parsed entry stands in the text: its lines without the final line ending.
+    struct Span {
+        quint32 start;
+        quint32 length;
+    };
+
+    QByteArray text;          // the whole file, UTF-8, byte-order mark included
+    qsizetype bodyStart = 0;  // after the byte-order mark
+    QList<Span> spans;        // the entries, in file order
+    bool hadTrailingNewline = false;
+    QByteArray lineEnding = "\n"; // the ending most lines have
+    QUuid idSalt;             // parsed entry ids are made from it and the entry's position
+
+    QUuid entryID(qsizetype index) const;
+    // The index of the parsed entry with this id, or -1.
+    qsizetype indexOf(const QUuid &id) const;
+    // The entry, read from the text.
+    EditableEnvEntry entry(qsizetype index) const;
+};
+
+// A file's entries in order, each either an entry of the parse (read from the file's text when
+// asked, never copied) or an entry held here (edited or added). Rows of the parse cost four
+// bytes each, so a list of a million entries costs little more than the text it was parsed from;
+// an entry is materialised only while it is looked at. A value: copies share their rows.
+class EntryList
+{
+public:
+    EntryList() = default;
+    // Every row held.
+    EntryList(QList<EditableEnvEntry> entries);
+    // The parse's entries, in file order.
+    explicit EntryList(std::shared_ptr<const EnvSource> source);
+
+    qsizetype size() const { return m_rows.size(); }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    EditableEnvEntry at(qsizetype row) const;
+    EditableEnvEntry operator[](qsizetype row) const { return at(row); }
+    EditableEnvEntry first() const { return at(0); }
+    EditableEnvEntry last() const { return at(size() - 1); }
+    QUuid idAt(qsizetype row) const;
+    // The parse the list's unchanged rows come from (null for a list of held rows only).
+    const EnvSource *source() const { return m_source.get(); }
+    // The row's index in the parse while it is that entry unchanged, else -1.
+    qsizetype parsedIndexAt(qsizetype row) const { return m_rows[row] >= 0 ? m_rows[row] : -1; }
+    // The row's entry when it is held (edited or added), else null.
+    const EditableEnvEntry *heldAt(qsizetype row) const { return m_rows[row] < 0 ? &m_held[~m_rows[row]] : nullptr; }
+
+    void replace(qsizetype row, EditableEnvEntry entry);
+    void insert(qsizetype row, EditableEnvEntry entry);
+    void append(EditableEnvEntry entry) { insert(size(), std::move(entry)); }
+    void removeAt(qsizetype row);
+    // Row `row` of `other`, a list of the same parse, appended as it is (a parsed row stays one).
+    void appendRowOf(const EntryList &other, qsizetype row);
+
+    QList<EditableEnvEntry> toList() const;
+
+    // Rows come out as values: `for (const EditableEnvEntry &entry : list)` reads one at a time.
+    class const_iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = EditableEnvEntry;
+        using difference_type = qsizetype;
+        using pointer = void;
+        using reference = EditableEnvEntry;
+        const_iterator() = default;
+        const_iterator(const EntryList *list, qsizetype row) : m_list(list), m_row(row) {}
+        EditableEnvEntry operator*() const { return m_list->at(m_row); }
+        const_iterator &operator++() { ++m_row; return *this; }
+        const_iterator operator++(int) { const_iterator before = *this; ++m_row; return before; }
+        bool operator==(const const_iterator &other) const { return m_row == other.m_row; }
+
+    private:
+        const EntryList *m_list = nullptr;
+        qsizetype m_row = 0;
+    };
+    const_iterator begin() const { return {this, 0}; }
+    const_iterator end() const { return {this, size()}; }
+
+    // The same entries in the same order.
+    bool operator==(const EntryList &other) const;
+
+private:
+    std::shared_ptr<const EnvSource> m_source;
+    QList<qint32> m_rows;            // >= 0: the parse's entry of that index; < 0: ~ its place in m_held
+    QList<EditableEnvEntry> m_held;  // places of removed or replaced rows are reused only by compaction
+};
+
 // One parsed .env file. It keeps the file's own bytes and where each entry's line is, and reads an
 // entry's fields from them when asked: everything that is not an entry (comments, blank lines,
 // banners, lines the parser does not take) is written back byte for byte, and so is every entry
@@ -143,21 +234,8 @@ public:
         Value m_value;
     };
 
-    // Where a parsed entry stands in the text: its lines without the final line ending.
-    struct Span {
-        quint32 start;
-        quint32 length;
-    };
-
-    // What a parse produces; shared by every copy of the document.
-    struct Source {
-        QByteArray text;          // the whole file, UTF-8, byte-order mark included
-        qsizetype bodyStart = 0;  // after the byte-order mark
-        QList<Span> spans;        // the entries, in file order
-        bool hadTrailingNewline = false;
-        QByteArray lineEnding = "\n"; // the ending most lines have
-        QUuid idSalt;             // parsed entry ids are made from it and the entry's position
-    };
+    using Span = EnvSource::Span;
+    using Source = EnvSource;
 
     // The empty document: no lines, no entries.
     EnvDocument() = default;
@@ -172,16 +250,18 @@ public:
 
     // The entries as parsed, read from the text one at a time.
     qsizetype parsedEntryCount() const { return m_source ? m_source->spans.size() : 0; }
-    QUuid parsedEntryID(qsizetype index) const;
+    QUuid parsedEntryID(qsizetype index) const { return m_source->entryID(index); }
     // The parsed entry with this id, or -1 (an entry added since the parse).
-    qsizetype parsedIndexOf(const QUuid &id) const;
-    EditableEnvEntry parsedEntry(qsizetype index) const;
+    qsizetype parsedIndexOf(const QUuid &id) const { return m_source ? m_source->indexOf(id) : -1; }
+    EditableEnvEntry parsedEntry(qsizetype index) const { return m_source->entry(index); }
 
-    // The entries: the edited list when one was set, else the parsed ones.
-    QList<EditableEnvEntry> entries() const;
+    // The entries: the edited list when one was set, else the parsed ones. `entryList` reads
+    // none of them; `entries` reads them all.
+    EntryList entryList() const { return m_entries ? *m_entries : EntryList(m_source); }
+    QList<EditableEnvEntry> entries() const { return entryList().toList(); }
     qsizetype entryCount() const { return m_entries ? m_entries->size() : parsedEntryCount(); }
-    const std::optional<QList<EditableEnvEntry>> &replacedEntries() const { return m_entries; }
-    void setEntries(QList<EditableEnvEntry> entries) { m_entries = std::move(entries); }
+    const std::optional<EntryList> &replacedEntries() const { return m_entries; }
+    void setEntries(EntryList entries) { m_entries = std::move(entries); }
 
     // Every line in order, each either kept verbatim or an entry's; computed when asked.
     QList<LayoutItem> layout() const;
@@ -194,7 +274,7 @@ public:
 
 private:
     std::shared_ptr<const Source> m_source;
-    std::optional<QList<EditableEnvEntry>> m_entries;
+    std::optional<EntryList> m_entries;
 };
 
 // None of these holds a pointer into itself, so containers may move them with realloc.
@@ -202,4 +282,4 @@ Q_DECLARE_TYPEINFO(EncryptionState, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EditableEnvEntry, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EnvSection, Q_RELOCATABLE_TYPE);
 Q_DECLARE_TYPEINFO(EnvDocument::LayoutItem, Q_RELOCATABLE_TYPE);
-Q_DECLARE_TYPEINFO(EnvDocument::Span, Q_PRIMITIVE_TYPE);
+Q_DECLARE_TYPEINFO(EnvSource::Span, Q_PRIMITIVE_TYPE);

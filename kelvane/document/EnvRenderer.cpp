@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <array>
+
 using namespace Qt::StringLiterals;
 using CharacterClasses::trimmedBlank;
 using CharacterClasses::trimmedBlankAndNewline;
@@ -116,20 +118,26 @@ QString EnvRenderer::renderedLine(const EditableEnvEntry &entry)
     return line;
 }
 
-QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &replacement)
+QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optional<EntryList> &replacement)
 {
-    const std::optional<QList<EditableEnvEntry>> &given = replacement ? replacement : document.replacedEntries();
+    const std::optional<EntryList> &given = replacement ? replacement : document.replacedEntries();
     if (!given)
         return document.text().toByteArray(); // nothing edited: the text as it was read
-    const QList<EditableEnvEntry> &entries = *given;
+    const EntryList &entries = *given;
     const QByteArrayView text = document.text();
     const EnvDocument::Source *source = document.source();
+    // The parse's index of a row that is its parsed entry unchanged, or -1.
+    const auto unchanged = [&](qsizetype row) -> qsizetype {
+        return source && entries.source() == source ? entries.parsedIndexAt(row) : -1;
+    };
 
-    // Keyless rows are never written. `pending` marks the kept entries not yet placed.
+    // Keyless rows are never written (a parsed entry always has a key). `pending` marks the kept
+    // entries not yet placed.
     QList<qsizetype> kept;
     kept.reserve(entries.size());
     for (qsizetype i = 0; i < entries.size(); ++i) {
-        if (!keyOf(entries[i]).isEmpty())
+        const EditableEnvEntry *held = entries.heldAt(i);
+        if (!held || !keyOf(*held).isEmpty())
             kept.append(i);
     }
     QList<bool> pending(kept.size(), true);
@@ -138,12 +146,12 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
     // only built when an id is not where the cursor expects it.
     QHash<QUuid, qsizetype> positionOfID;
     auto lookUp = [&](const QUuid &id, qsizetype cursor) -> qsizetype {
-        if (cursor < kept.size() && entries[kept[cursor]].id == id)
+        if (cursor < kept.size() && entries.idAt(kept[cursor]) == id)
             return pending[cursor] ? cursor : -1;
         if (positionOfID.isEmpty()) {
             positionOfID.reserve(kept.size());
             for (qsizetype k = kept.size() - 1; k >= 0; --k) // the first of equal ids wins
-                positionOfID.insert(entries[kept[k]].id, k);
+                positionOfID.insert(entries.idAt(kept[k]), k);
         }
         const auto found = positionOfID.constFind(id);
         return found != positionOfID.cend() && pending[*found] ? *found : -1;
@@ -182,7 +190,11 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
                 continue; // deleted, or now keyless: its line goes
             pending[k] = false;
             cursor = k + 1;
-            const EditableEnvEntry &entry = entries[kept[k]];
+            if (unchanged(kept[k]) == index) {
+                writer.line(text.sliced(span.start, span.length), text.sliced(end, ending));
+                continue;
+            }
+            const EditableEnvEntry entry = entries[kept[k]];
             const std::optional<EnvSyntax::Entry> parsed = EnvSyntax::entryAt(text, EnvSyntax::lineAt(text, span.start));
             if (parsed && readsAsParsed(text, *parsed, entry))
                 writer.line(text.sliced(span.start, span.length), text.sliced(end, ending));
@@ -205,7 +217,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
     return out;
 }
 
-QString EnvRenderer::render(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &entries)
+QString EnvRenderer::render(const EnvDocument &document, const std::optional<EntryList> &entries)
 {
     // A byte-order mark stays in the text as U+FEFF, as when the file is read.
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
@@ -213,19 +225,21 @@ QString EnvRenderer::render(const EnvDocument &document, const std::optional<QLi
 }
 
 std::optional<IoError> EnvRenderer::write(const EnvDocument &document, const QString &path,
-                                          const std::optional<QList<EditableEnvEntry>> &entries)
+                                          const std::optional<EntryList> &entries)
 {
     return FileIO::writeAtomically(path, renderUtf8(document, entries));
 }
 
 QByteArray EnvRenderer::withStoredCiphertext(const EnvDocument &document, const QString &key, const QString &ciphertext)
 {
-    QList<EditableEnvEntry> entries = document.entries();
+    EntryList entries = document.entryList();
     bool found = false;
-    for (EditableEnvEntry &entry : entries) {
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        EditableEnvEntry entry = entries[row];
         if (!entry.isCommentedOut && entry.key == key) {
             entry.value = ciphertext;
             entry.encryption = EncryptionState::encrypted(ciphertext);
+            entries.replace(row, std::move(entry));
             found = true;
         }
     }
@@ -445,25 +459,29 @@ bool hasQuote(QStringView text)
     return text.contains(u'"') || text.contains(u'\'') || text.contains(u'`');
 }
 
-// What a file of these entries holds, order aside: the written key and value of each.
-QStringList readings(const QList<EditableEnvEntry> &entries)
+// What a file of these entries holds, order aside: the written key and value of each, summed up
+// in a digest that does not depend on their order (two seeded 64-bit hashes of each reading,
+// added), so that a file of a million entries is compared without keeping a copy of it.
+std::array<quint64, 3> readings(const EntryList &entries)
 {
-    QStringList list;
+    std::array<quint64, 3> sum = {0, 0, 0};
     for (const EditableEnvEntry &entry : entries) {
         const QStringView key = keyOf(entry);
-        if (!key.isEmpty())
-            list << (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + EnvRenderer::writtenValueText(entry);
+        if (key.isEmpty())
+            continue;
+        const QString reading = (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + EnvRenderer::writtenValueText(entry);
+        sum[0] += 1;
+        sum[1] += qHash(reading, size_t(0x9E3779B97F4A7C15ull));
+        sum[2] += qHash(reading, size_t(0xC2B2AE3D27D4EB4Full));
     }
-    list.sort();
-    return list;
+    return sum;
 }
 
 } // namespace
 
-std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document, const QList<EditableEnvEntry> &entries,
-                                                    qsizetype index)
+std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document, const EntryList &entries, qsizetype index)
 {
-    const EditableEnvEntry &entry = entries[index];
+    const EditableEnvEntry entry = entries[index];
     if (std::optional<QString> problem = readBackProblem(entry))
         return problem;
     // Only quotes reach beyond a line: without one in the new value or in the line it replaces,
@@ -477,7 +495,7 @@ std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document,
     if (!quotes || keyOf(entry).isEmpty())
         return std::nullopt;
     const EnvDocument written = EnvParser::parseValidUtf8(renderUtf8(document, entries));
-    if (readings(written.entries()) == readings(entries))
+    if (readings(written.entryList()) == readings(entries))
         return std::nullopt;
     return tr("An unclosed quote on an earlier line would run on into this value and take in the lines around it. "
               "Close that quote first, or leave quotes out of this value.");

@@ -21,12 +21,12 @@ QString renderedLine(const EditableEnvEntry &entry);
 // ending, and so is every entry that still reads as its line did; only an edited entry's line
 // takes the canonical shape. Entries the document did not parse are appended, each after a blank
 // line, with the file's prevailing line ending. `entries` replaces the document's own.
-QByteArray renderUtf8(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
-QString render(const EnvDocument &document, const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
+QByteArray renderUtf8(const EnvDocument &document, const std::optional<EntryList> &entries = std::nullopt);
+QString render(const EnvDocument &document, const std::optional<EntryList> &entries = std::nullopt);
 
 // Renders and writes the text, atomically.
 std::optional<IoError> write(const EnvDocument &document, const QString &path,
-                             const std::optional<QList<EditableEnvEntry>> &entries = std::nullopt);
+                             const std::optional<EntryList> &entries = std::nullopt);
 
 // The file text with a dotenvx ciphertext stored as dotenvx's own `set` stores a value: in every
 // active entry with the key, or in a new entry at the end.
@@ -50,6 +50,6 @@ std::optional<QString> readBackProblem(const EditableEnvEntry &entry);
 
 // The same for entries[index] in its file: besides the line itself, a quote in the value (or one
 // the edit removes) must not let an unclosed quote of an earlier line run on over other lines.
-std::optional<QString> readBackProblem(const EnvDocument &document, const QList<EditableEnvEntry> &entries, qsizetype index);
+std::optional<QString> readBackProblem(const EnvDocument &document, const EntryList &entries, qsizetype index);
 
 } // namespace EnvRenderer

@@ -230,7 +230,7 @@ QString publicKeyLines(const EnvDocument &document)
     static const QRegularExpression hex(u"^[0-9A-Fa-f]{2,256}$"_s);
     static const QRegularExpression name(u"^[A-Za-z0-9_]+$"_s);
     QString lines;
-    for (const EditableEnvEntry &entry : document.entries()) {
+    for (const EditableEnvEntry &entry : document.entryList()) {
         const QString value = bareCiphertext(entry.value);
         if (!entry.isCommentedOut && DotenvxCLI::isPublicKeyName(entry.key) && name.match(entry.key).hasMatch()
             && hex.match(value).hasMatch())
@@ -343,16 +343,14 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
 
     // The entry dotenvx itself would read: the last active one with the key (or, for a
     // commented-out value, the last commented-out one).
-    const QList<EditableEnvEntry> entries = document.value().entries();
-    const EditableEnvEntry *chosen = nullptr;
-    for (const bool commentedOut : {false, true}) {
-        for (const EditableEnvEntry &entry : entries) {
-            if (entry.key == key && entry.isCommentedOut == commentedOut)
-                chosen = &entry;
-        }
-        if (chosen)
-            break;
+    std::optional<EditableEnvEntry> chosen;
+    std::optional<EditableEnvEntry> commentedOut;
+    for (const EditableEnvEntry &entry : document.value().entryList()) {
+        if (entry.key == key)
+            (entry.isCommentedOut ? commentedOut : chosen) = entry;
     }
+    if (!chosen)
+        chosen = std::move(commentedOut);
     if (!chosen && !storedCiphertext)
         return DotenvxError::decryptFailed(tr("%1 is not in the file.").arg(key));
     const std::optional<QString> stored = storedCiphertext ? storedCiphertext : chosen->encryption.storedCiphertext();
@@ -464,7 +462,7 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     const Result<EnvDocument> written = EnvParser::load(path);
     if (!written)
         return written.error();
-    for (const EditableEnvEntry &entry : written.value().entries()) {
+    for (const EditableEnvEntry &entry : written.value().entryList()) {
         if (entry.key == key) {
             const auto *encrypted = entry.encryption.get<EncryptionState::Encrypted>();
             const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();

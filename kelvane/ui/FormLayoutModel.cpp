@@ -75,16 +75,22 @@ void FormLayoutModel::buildGroups()
 {
     m_groups.clear();
     m_places.clear();
-    if (m_model && !m_model->groupingDisabled()) {
-        qsizetype order = 0;
+    const EntryListModel *source = rows();
+    const EnvSource *parse = source ? source->entries().source() : nullptr;
+    if (m_model && !m_model->groupingDisabled() && parse) {
+        m_places.resize(parse->spans.size());
+        qint32 order = 0;
         for (const EnvSection &section : m_model->sections()) {
-            int bucket = -1;
+            qint32 bucket = -1;
             if (section.headerTitle) {
-                bucket = int(m_groups.size());
+                bucket = qint32(m_groups.size());
                 m_groups.append({GroupType::bucket, section.id, *section.headerTitle, section.headerDescription.value_or(QString())});
             }
-            for (const QUuid &id : section.entryIDs)
-                m_places.insert(id, {bucket, order++});
+            for (const QUuid &id : section.entryIDs) {
+                if (const qsizetype index = parse->indexOf(id); index >= 0)
+                    m_places[index] = {bucket, order};
+                ++order;
+            }
         }
     }
     m_privateGroup = int(m_groups.size());
@@ -107,27 +113,32 @@ void FormLayoutModel::rebuild()
     m_matchCount = 0;
     m_lastEntryID = {};
     if (const EntryListModel *source = rows()) {
-        const QList<EditableEnvEntry> &entries = source->entries();
-        m_counted.reserve(entries.size());
-        QList<QList<std::pair<std::pair<qsizetype, qsizetype>, QUuid>>> cards(m_groups.size());
+        const EntryList &entries = source->entries();
+        m_counted.resize(entries.size());
+        struct Card {
+            std::pair<qsizetype, qsizetype> key;
+            qint32 row;
+        };
+        QList<QList<Card>> cards(m_groups.size());
         for (qsizetype row = 0; row < entries.size(); ++row) {
-            const EditableEnvEntry &entry = entries[row];
-            const Counted counted{trimmed(entry.key), trimmed(entry.value)};
-            if (!counted.key.isEmpty())
+            const EditableEnvEntry entry = entries[row];
+            const Counted counted = countedOf(entry);
+            if (counted.key)
                 ++m_keyCounts[counted.key];
-            if (!counted.value.isEmpty())
+            if (counted.value)
                 ++m_valueCounts[counted.value];
-            m_counted.insert(entry.id, counted);
+            m_counted[row] = counted;
             if (matchesFilter(entry))
-                cards[groupFor(entry)].append({sortKey(entry.id, row), entry.id});
+                cards[groupFor(entry)].append({sortKey(entry.id, row), qint32(row)});
         }
         if (!entries.isEmpty())
-            m_lastEntryID = entries.last().id;
+            m_lastEntryID = entries.idAt(entries.size() - 1);
         m_items.reserve(entries.size() + 2 * m_groups.size());
         for (int group = 0; group < m_groups.size(); ++group) {
             auto &list = cards[group];
-            if (!std::is_sorted(list.cbegin(), list.cend()))
-                std::stable_sort(list.begin(), list.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            const auto byKey = [](const Card &a, const Card &b) { return a.key < b.key; };
+            if (!std::is_sorted(list.cbegin(), list.cend(), byKey))
+                std::stable_sort(list.begin(), list.end(), byKey);
             Group &g = m_groups[group];
             g.cards = list.size();
             if (list.isEmpty())
@@ -136,8 +147,8 @@ void FormLayoutModel::rebuild()
                 m_items.append({Kind::header, group, g.sectionID});
             if (!g.description.isEmpty())
                 m_items.append({Kind::description, group, g.sectionID});
-            for (const auto &card : list)
-                m_items.append({Kind::card, group, card.second});
+            for (const Card &card : list)
+                m_items.append({Kind::card, group, entries.idAt(card.row)});
             if (!m_filter.isEmpty())
                 m_matchCount += int(list.size());
         }
@@ -147,9 +158,17 @@ void FormLayoutModel::rebuild()
     emit filterChanged();
 }
 
+const FormLayoutModel::Place *FormLayoutModel::placeOf(const QUuid &id) const
+{
+    const EntryListModel *source = rows();
+    const EnvSource *parse = source && !m_places.isEmpty() ? source->entries().source() : nullptr;
+    const qsizetype index = parse ? parse->indexOf(id) : -1;
+    return index >= 0 && index < m_places.size() && m_places[index].order >= 0 ? &m_places[index] : nullptr;
+}
+
 int FormLayoutModel::groupFor(const EditableEnvEntry &entry) const
 {
-    if (const auto place = m_places.constFind(entry.id); place != m_places.cend() && place->bucket >= 0)
+    if (const Place *place = placeOf(entry.id); place && place->bucket >= 0)
         return place->bucket;
     if (entry.isDotenvxPrivateKeyEntry())
         return m_privateGroup;
@@ -161,7 +180,7 @@ int FormLayoutModel::groupFor(const EditableEnvEntry &entry) const
 std::pair<qsizetype, qsizetype> FormLayoutModel::sortKey(const QUuid &id, qsizetype sourceRow) const
 {
     // Entries of the sections in section order; then the rows no section holds, in row order.
-    if (const auto place = m_places.constFind(id); place != m_places.cend())
+    if (const Place *place = placeOf(id))
         return {0, place->order};
     return {1, sourceRow};
 }
@@ -189,16 +208,21 @@ void FormLayoutModel::setFilterText(const QString &text)
 
 qsizetype FormLayoutModel::itemOf(const QUuid &entryID) const
 {
+    const EntryListModel *source = rows();
+    if (!source)
+        return -1;
     if (m_itemIndexStale) {
-        m_itemIndex.clear();
-        m_itemIndex.reserve(m_items.size());
+        m_itemOfRow.fill(-1, source->entries().size());
         for (qsizetype i = m_items.size() - 1; i >= 0; --i) {
-            if (m_items[i].kind == Kind::card)
-                m_itemIndex.insert(m_items[i].id, i);
+            if (m_items[i].kind != Kind::card)
+                continue;
+            if (const qsizetype row = source->indexOf(m_items[i].id); row >= 0)
+                m_itemOfRow[row] = qint32(i);
         }
         m_itemIndexStale = false;
     }
-    return m_itemIndex.value(entryID, -1);
+    const qsizetype row = source->indexOf(entryID);
+    return row >= 0 && row < m_itemOfRow.size() ? m_itemOfRow[row] : -1;
 }
 
 qsizetype FormLayoutModel::headerOf(int group) const
@@ -233,7 +257,7 @@ int FormLayoutModel::indexOfEntry(const QString &entryID) const
 QString FormLayoutModel::firstEntryID() const
 {
     const EntryListModel *source = rows();
-    return source && !source->entries().isEmpty() ? source->entries().first().id.toString(QUuid::WithoutBraces) : QString();
+    return source && !source->entries().isEmpty() ? source->entries().idAt(0).toString(QUuid::WithoutBraces) : QString();
 }
 
 QString FormLayoutModel::lastEntryID() const
@@ -335,41 +359,53 @@ void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qs
     noteStructureChanged();
 }
 
-void FormLayoutModel::count(const EditableEnvEntry &entry)
+FormLayoutModel::Counted FormLayoutModel::countedOf(const EditableEnvEntry &entry)
 {
-    const Counted counted{trimmed(entry.key), trimmed(entry.value)};
-    if (!counted.key.isEmpty() && ++m_keyCounts[counted.key] == 2)
-        markFlipped(counted.key, true);
-    if (!counted.value.isEmpty() && ++m_valueCounts[counted.value] == 2)
-        markFlipped(counted.value, false);
-    m_counted.insert(entry.id, counted);
+    const auto hashOf = [](QStringView text) -> size_t {
+        text = trimmedBlankAndNewline(text);
+        if (text.isEmpty())
+            return 0;
+        const size_t hash = qHash(text, size_t(0x9E3779B97F4A7C15ull));
+        return hash ? hash : 1;
+    };
+    return {hashOf(entry.key), hashOf(entry.value)};
 }
 
-void FormLayoutModel::uncount(const QUuid &id)
+void FormLayoutModel::count(qsizetype row, const EditableEnvEntry &entry)
 {
-    const Counted counted = m_counted.take(id);
-    const auto drop = [&](QHash<QString, int> &counts, const QString &text, bool isKey) {
-        if (text.isEmpty())
+    const Counted counted = countedOf(entry);
+    m_counted[row] = counted;
+    if (counted.key && ++m_keyCounts[counted.key] == 2)
+        markFlipped(counted.key, true);
+    if (counted.value && ++m_valueCounts[counted.value] == 2)
+        markFlipped(counted.value, false);
+}
+
+void FormLayoutModel::uncount(qsizetype row)
+{
+    const Counted counted = std::exchange(m_counted[row], Counted{});
+    const auto drop = [&](QHash<size_t, int> &counts, size_t hash, bool isKey) {
+        if (!hash)
             return;
-        const auto found = counts.find(text);
+        const auto found = counts.find(hash);
         if (found == counts.end())
             return;
         if (--*found == 0)
             counts.erase(found);
         else if (*found == 1)
-            markFlipped(text, isKey);
+            markFlipped(hash, isKey);
     };
     drop(m_keyCounts, counted.key, true);
     drop(m_valueCounts, counted.value, false);
 }
 
-void FormLayoutModel::markFlipped(const QString &text, bool isKey)
+void FormLayoutModel::markFlipped(size_t hash, bool isKey)
 {
-    const EntryListModel *source = rows();
+    const EntryList &entries = rows()->entries();
     const QList<int> roles{isKey ? HasDuplicateKeyRole : HasDuplicateValueRole, WarningRole, WarningIsErrorRole};
-    for (const EditableEnvEntry &entry : source->entries()) {
-        if (trimmedBlankAndNewline(isKey ? entry.key : entry.value) == text)
-            cardChanged(entry.id, roles);
+    for (qsizetype row = 0; row < m_counted.size(); ++row) {
+        if ((isKey ? m_counted[row].key : m_counted[row].value) == hash)
+            cardChanged(entries.idAt(row), roles);
     }
 }
 
@@ -393,15 +429,14 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
         return;
     const EntryListModel *source = rows();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
-        const EditableEnvEntry &entry = source->entries()[row];
         if (roles == QList<int>{EntryListModel::ReadBackProblemRole}) {
-            cardChanged(entry.id, {WarningRole, WarningIsErrorRole});
+            cardChanged(source->entries().idAt(row), {WarningRole, WarningIsErrorRole});
             continue;
         }
-        const Counted before = m_counted.value(entry.id);
-        if (before.key != trimmedBlankAndNewline(entry.key) || before.value != trimmedBlankAndNewline(entry.value)) {
-            uncount(entry.id);
-            count(entry);
+        const EditableEnvEntry entry = source->entries()[row];
+        if (m_counted[row] != countedOf(entry)) {
+            uncount(row);
+            count(row, entry);
         }
         const qsizetype item = itemOf(entry.id);
         if (item < 0)
@@ -418,10 +453,12 @@ void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
         return;
     const EntryListModel *source = rows();
     const QUuid previousLast = m_lastEntryID;
-    m_lastEntryID = source->entries().last().id;
+    m_lastEntryID = source->entries().idAt(source->entries().size() - 1);
+    m_itemIndexStale = true; // the rows below moved
+    m_counted.insert(first, last - first + 1, Counted{});
     for (int row = first; row <= last; ++row) {
-        const EditableEnvEntry &entry = source->entries()[row];
-        count(entry);
+        const EditableEnvEntry entry = source->entries()[row];
+        count(row, entry);
         if (matchesFilter(entry))
             insertCard(entry, row);
     }
@@ -436,11 +473,12 @@ void FormLayoutModel::onRowsAboutToBeRemoved(const QModelIndex &, int first, int
         return;
     const EntryListModel *source = rows();
     for (int row = first; row <= last; ++row) {
-        const QUuid id = source->entries()[row].id;
-        if (const qsizetype item = itemOf(id); item >= 0)
+        if (const qsizetype item = itemOf(source->entries().idAt(row)); item >= 0)
             removeCard(item);
-        uncount(id);
+        uncount(row);
     }
+    m_counted.remove(first, last - first + 1);
+    m_itemIndexStale = true;
 }
 
 void FormLayoutModel::onRowsRemoved()
@@ -449,7 +487,8 @@ void FormLayoutModel::onRowsRemoved()
         return;
     const EntryListModel *source = rows();
     const QUuid previousLast = m_lastEntryID;
-    m_lastEntryID = source->entries().isEmpty() ? QUuid() : source->entries().last().id;
+    m_lastEntryID = source->entries().isEmpty() ? QUuid() : source->entries().idAt(source->entries().size() - 1);
+    m_itemIndexStale = true;
     if (previousLast != m_lastEntryID)
         cardChanged(m_lastEntryID, {IsLastRowRole});
     noteStructureChanged();
@@ -639,10 +678,10 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     const qsizetype row = source->indexOf(item.id);
     if (row < 0)
         return {};
-    const EditableEnvEntry &entry = source->entries()[row];
-    const Counted counted = m_counted.value(entry.id);
-    const bool duplicateKey = !counted.key.isEmpty() && m_keyCounts.value(counted.key) > 1;
-    const bool duplicateValue = !counted.value.isEmpty() && m_valueCounts.value(counted.value) > 1;
+    const EditableEnvEntry &entry = source->entryAt(row);
+    const Counted counted = m_counted.value(row);
+    const bool duplicateKey = counted.key && m_keyCounts.value(counted.key) > 1;
+    const bool duplicateValue = counted.value && m_valueCounts.value(counted.value) > 1;
     switch (role) {
     case EntryIDRole:
         return entry.id.toString(QUuid::WithoutBraces);

@@ -137,14 +137,19 @@ private:
     };
     // Where an entry of the parse stands in the sections.
     struct Place {
-        int bucket;        // the titled section's group, or -1
-        qsizetype order;   // among the sections' entries, in section order
+        qint32 bucket = -1; // the titled section's group, or -1
+        qint32 order = -1;  // among the sections' entries, in section order; -1 in none
     };
-    // The texts an entry counts under (trimmed), to take them back when it changes.
+    // The texts a row counts under (trimmed) as hashes, to take them back when it changes; 0
+    // for an empty text. Duplicates are counted by hash so that a file of a million entries is
+    // not held twice; two different 64-bit hashes meeting is not a practical concern.
     struct Counted {
-        QString key;
-        QString value;
+        size_t key = 0;
+        size_t value = 0;
+        bool operator==(const Counted &) const = default;
     };
+    static Counted countedOf(const EditableEnvEntry &entry);
+    const Place *placeOf(const QUuid &id) const;
 
     const EntryListModel *rows() const { return m_model && m_active ? m_model->entryModel() : nullptr; }
     void rebuild();
@@ -168,10 +173,11 @@ private:
     void moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow);
     void noteStructureChanged();
 
-    void count(const EditableEnvEntry &entry);
-    void uncount(const QUuid &id);
-    // Emits a change of the duplicate marks of the cards counted under `text`.
-    void markFlipped(const QString &text, bool isKey);
+    // Counts the row's texts (its place in m_counted is there already).
+    void count(qsizetype row, const EditableEnvEntry &entry);
+    void uncount(qsizetype row);
+    // Emits a change of the duplicate marks of the cards counted under `hash`.
+    void markFlipped(size_t hash, bool isKey);
     void cardChanged(const QUuid &id, const QList<int> &roles = {});
     void cardChanged(qsizetype item, const QList<int> &roles = {});
 
@@ -185,16 +191,16 @@ private:
     bool m_active = true;
     QList<Group> m_groups;
     QList<Item> m_items;
-    QHash<QUuid, Place> m_places;
-    mutable QHash<QUuid, qsizetype> m_itemIndex;
+    QList<Place> m_places;                // by index in the parse
+    mutable QList<qint32> m_itemOfRow;    // the card of each row, or -1
     mutable bool m_itemIndexStale = true;
     int m_privateGroup = -1;
     int m_publicGroup = -1;
     int m_restGroup = -1;
 
-    QHash<QUuid, Counted> m_counted;
-    QHash<QString, int> m_keyCounts;
-    QHash<QString, int> m_valueCounts;
+    QList<Counted> m_counted;             // by row
+    QHash<size_t, int> m_keyCounts;
+    QHash<size_t, int> m_valueCounts;
     QUuid m_lastEntryID; // the last row
 
     QSet<QUuid> m_unlocked;

@@ -697,7 +697,7 @@ void AppModel::toggleEncryptionReveal(const QUuid &id)
     const qsizetype row = m_session.model()->indexOf(id);
     if (row < 0)
         return;
-    const EditableEnvEntry &entry = entries()[row];
+    const EditableEnvEntry entry = entries()[row];
     // A pending edit is shown at once, but what the file holds is still decrypted: that is the
     // committed value the edit is compared with, so the edit is still saved.
     const std::optional<QString> stored = entry.encryption.storedCiphertext();
@@ -888,7 +888,7 @@ void AppModel::restoreRecovery(const QString &path)
     const std::optional<Recovery> recovery = file.isEmpty() ? std::nullopt : readRecovery(file);
     if (!recovery)
         return;
-    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entries(), recovery->text};
+    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entryList(), recovery->text};
     emit unsavedEditChanged();
     m_recoveryKept = true; // until the edit is on disk
     reapplyUnsavedEdit();

@@ -85,7 +85,7 @@ public:
     const std::optional<QString> &selectedProjectID() const { return m_selection.projectID(); }
     const std::optional<QString> &selectedDirectoryRelativePath() const { return m_selection.directory(); }
     const std::optional<QString> &selectedFileID() const { return m_selection.fileID(); }
-    const QList<EditableEnvEntry> &entries() const { return m_session.entries(); }
+    const EntryList &entries() const { return m_session.entries(); }
     EntryListModel *entryModel() { return m_session.model(); }
     // Rendered from the entries when first read after an edit, so typing costs no render.
     QString rawText() const { return m_session.rawText(); }
@@ -291,7 +291,7 @@ private:
     struct UnsavedEdit {
         QString path;
         QByteArray base; // what the file held when the edit was made
-        QList<EditableEnvEntry> rows;
+        EntryList rows;
         QString text; // the rows as written (no plaintext of a secret)
     };
     std::optional<UnsavedEdit> m_unsavedEdit;

@@ -18,9 +18,9 @@ EditableEnvEntry keyless(const QUuid &id)
 
 // The active entries by key, the last one of a key winning (as dotenv reads them), each with
 // what makes it differ: its line, and a plaintext waiting to be encrypted.
-QHash<QString, std::pair<const EditableEnvEntry *, QString>> activeByKey(const QList<EditableEnvEntry> &entries)
+QHash<QString, std::pair<EditableEnvEntry, QString>> activeByKey(const EntryList &entries)
 {
-    QHash<QString, std::pair<const EditableEnvEntry *, QString>> found;
+    QHash<QString, std::pair<EditableEnvEntry, QString>> found;
     for (const EditableEnvEntry &entry : entries) {
         const QString key = trimmedBlankAndNewline(entry.key).toString();
         if (key.isEmpty() || entry.isCommentedOut)
@@ -30,27 +30,26 @@ QHash<QString, std::pair<const EditableEnvEntry *, QString>> activeByKey(const Q
             line += u'\n' + pending->pendingPlaintext;
         else if (const auto *revealed = entry.encryption.get<EncryptionState::Revealed>(); revealed && entry.value != revealed->committedPlaintext)
             line += u'\n' + entry.value;
-        found.insert(key, {&entry, line});
+        found.insert(key, {entry, line});
     }
     return found;
 }
 
 } // namespace
 
-bool EditorSession::reapply(const EnvDocument &base, const QList<EditableEnvEntry> &rows)
+bool EditorSession::reapply(const EnvDocument &base, const EntryList &rows)
 {
-    const QList<EditableEnvEntry> baseEntries = base.entries();
-    const auto before = activeByKey(baseEntries);
+    const auto before = activeByKey(base.entryList());
     const auto after = activeByKey(rows);
     bool changed = false;
     for (auto it = after.cbegin(); it != after.cend(); ++it) {
         const auto was = before.constFind(it.key());
         if (was != before.cend() && was->second == it->second)
             continue;
-        const EditableEnvEntry &mine = *it->first;
+        const EditableEnvEntry &mine = it->first;
         bool found = false;
         for (qsizetype row = 0; row < entries().size(); ++row) {
-            const EditableEnvEntry &entry = entries()[row];
+            const EditableEnvEntry entry = entries()[row];
             if (entry.isCommentedOut || trimmedBlankAndNewline(entry.key) != it.key())
                 continue;
             EditableEnvEntry merged = mine;
@@ -69,7 +68,8 @@ bool EditorSession::reapply(const EnvDocument &base, const QList<EditableEnvEntr
         if (after.contains(it.key()))
             continue;
         for (qsizetype row = entries().size() - 1; row >= 0; --row) {
-            if (!entries()[row].isCommentedOut && trimmedBlankAndNewline(entries()[row].key) == it.key()) {
+            const EditableEnvEntry entry = entries()[row];
+            if (!entry.isCommentedOut && trimmedBlankAndNewline(entry.key) == it.key()) {
                 m_rows.remove(row);
                 changed = true;
             }
@@ -85,12 +85,17 @@ bool EditorSession::reapply(const EnvDocument &base, const QList<EditableEnvEntr
 const EnvDocument &EditorSession::document() const
 {
     if (m_documentStale) {
-        QList<EditableEnvEntry> kept;
-        kept.reserve(entries().size());
-        const bool anyProblem = !m_rows.readBackProblems().isEmpty();
-        for (const EditableEnvEntry &entry : entries()) {
-            const EntryListModel::ReadBackProblem *problem = anyProblem ? m_rows.readBackProblem(entry.id) : nullptr;
-            const EditableEnvEntry *written = !problem ? &entry : problem->lastGood ? &*problem->lastGood : nullptr;
+        // Rows of the parse are kept as they are (they have keys and read back); only the rows
+        // edited or added are looked at.
+        EntryList kept;
+        for (qsizetype row = 0; row < entries().size(); ++row) {
+            const EditableEnvEntry *entry = entries().heldAt(row);
+            if (!entry) {
+                kept.appendRowOf(entries(), row);
+                continue;
+            }
+            const EntryListModel::ReadBackProblem *problem = m_rows.readBackProblem(entry->id);
+            const EditableEnvEntry *written = !problem ? entry : problem->lastGood ? &*problem->lastGood : nullptr;
             if (written && !trimmedBlankAndNewline(written->key).isEmpty())
                 kept.append(*written);
         }
@@ -113,7 +118,7 @@ void EditorSession::replace(EnvDocument document, const std::optional<QString> &
 {
     ++m_generation;
     // The document first: a view of the rows reads its sections when they are reset.
-    QList<EditableEnvEntry> rows = document.entries();
+    EntryList rows = document.entryList();
     m_document = std::move(document);
     m_documentStale = false;
     m_rows.reset(std::move(rows));
@@ -175,7 +180,7 @@ bool EditorSession::updateField(const QUuid &id, QString EditableEnvEntry::*fiel
 
 void EditorSession::checkReadBack(qsizetype row, const EditableEnvEntry &before)
 {
-    const EditableEnvEntry &entry = entries()[row];
+    const EditableEnvEntry entry = entries()[row];
     std::optional<QString> message = EnvRenderer::readBackProblem(entry);
     if (!message) {
         // In its file: the other rows as they would be written (the document's own entries are
@@ -183,11 +188,11 @@ void EditorSession::checkReadBack(qsizetype row, const EditableEnvEntry &before)
         if (m_rows.readBackProblems().isEmpty() || (m_rows.readBackProblems().size() == 1 && m_rows.readBackProblem(entry.id))) {
             message = EnvRenderer::readBackProblem(m_document, entries(), row);
         } else {
-            QList<EditableEnvEntry> written = entries();
-            for (qsizetype i = 0; i < written.size(); ++i) {
-                const EntryListModel::ReadBackProblem *problem = i == row ? nullptr : m_rows.readBackProblem(written[i].id);
-                if (problem)
-                    written[i] = problem->lastGood.value_or(keyless(written[i].id));
+            EntryList written = entries();
+            for (auto it = m_rows.readBackProblems().cbegin(); it != m_rows.readBackProblems().cend(); ++it) {
+                const qsizetype other = m_rows.indexOf(it.key());
+                if (other >= 0 && other != row)
+                    written.replace(other, it->lastGood.value_or(keyless(it.key())));
             }
             message = EnvRenderer::readBackProblem(m_document, written, row);
         }
@@ -276,7 +281,7 @@ void EditorSession::conceal(const QUuid &id)
     const qsizetype row = m_rows.indexOf(id);
     if (row < 0)
         return;
-    const EditableEnvEntry &entry = entries()[row];
+    const EditableEnvEntry entry = entries()[row];
     const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();
     if (!revealed)
         return;
@@ -321,14 +326,18 @@ void EditorSession::applyReencrypted(const QList<SaveTransaction::Reencrypted> &
 
 void EditorSession::adoptCiphertexts(const EnvDocument &saved, const QList<SaveTransaction::Reencrypted> &results)
 {
-    const QList<EditableEnvEntry> savedEntries = saved.entries();
+    const EntryList savedEntries = saved.entryList();
     for (const SaveTransaction::Reencrypted &result : results) {
-        const auto before = std::find_if(savedEntries.cbegin(), savedEntries.cend(),
-                                         [&](const EditableEnvEntry &e) { return e.id == result.id; });
-        if (before == savedEntries.cend() || !before->encryption.storedCiphertext())
+        qsizetype savedRow = 0;
+        while (savedRow < savedEntries.size() && savedEntries.idAt(savedRow) != result.id)
+            ++savedRow;
+        if (savedRow == savedEntries.size())
             continue;
-        const QString oldCiphertext = *before->encryption.storedCiphertext();
-        const QStringView key = trimmedBlankAndNewline(before->key);
+        const EditableEnvEntry before = savedEntries[savedRow];
+        if (!before.encryption.storedCiphertext())
+            continue;
+        const QString oldCiphertext = *before.encryption.storedCiphertext();
+        const QStringView key = trimmedBlankAndNewline(before.key);
         for (qsizetype row = 0; row < entries().size(); ++row) {
             EditableEnvEntry entry = entries()[row];
             if (entry.isCommentedOut || trimmedBlankAndNewline(entry.key) != key

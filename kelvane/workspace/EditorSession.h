@@ -21,7 +21,7 @@ public:
     using QObject::QObject;
 
     EntryListModel *model() { return &m_rows; }
-    const QList<EditableEnvEntry> &entries() const { return m_rows.entries(); }
+    const EntryList &entries() const { return m_rows.entries(); }
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &document() const;
     // The comment-headed groups of the parse (edits do not change them).
@@ -68,7 +68,7 @@ public:
     // every key whose line in `rows` differs from `base` (the content the edit was made on) takes
     // that line's key, value and state here (added when missing), and every key `rows` no longer
     // has goes. Whether anything changed.
-    bool reapply(const EnvDocument &base, const QList<EditableEnvEntry> &rows);
+    bool reapply(const EnvDocument &base, const EntryList &rows);
 
     // The rows changed: the document and the raw text follow when next read.
     void markEdited();

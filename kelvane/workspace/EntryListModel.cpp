@@ -20,31 +20,53 @@ bool isEmptyRow(const EditableEnvEntry &entry)
 
 qsizetype EntryListModel::indexOf(const QUuid &id) const
 {
+    const EnvSource *source = m_entries.source();
     if (m_rowsStale) {
-        m_rows.clear();
-        m_rows.reserve(m_entries.size());
+        m_rowOfParsed.fill(-1, source ? source->spans.size() : 0);
+        m_rowOfAdded.clear();
         // The first of duplicate ids wins, as a scan from the top would find.
-        for (qsizetype i = m_entries.size() - 1; i >= 0; --i)
-            m_rows.insert(m_entries[i].id, i);
+        for (qsizetype row = m_entries.size() - 1; row >= 0; --row) {
+            qsizetype parsed = m_entries.parsedIndexAt(row);
+            const EditableEnvEntry *held = m_entries.heldAt(row);
+            if (held)
+                parsed = source ? source->indexOf(held->id) : -1;
+            if (parsed >= 0)
+                m_rowOfParsed[parsed] = qint32(row);
+            else
+                m_rowOfAdded.insert(held->id, row);
+        }
         m_rowsStale = false;
     }
-    return m_rows.value(id, -1);
+    if (const qsizetype parsed = source ? source->indexOf(id) : -1; parsed >= 0)
+        return m_rowOfParsed[parsed];
+    return m_rowOfAdded.value(id, -1);
 }
 
-void EntryListModel::reset(QList<EditableEnvEntry> entries)
+const EditableEnvEntry &EntryListModel::entryAt(qsizetype row) const
+{
+    if (row != m_cachedRow) {
+        m_cachedEntry = m_entries[row];
+        m_cachedRow = row;
+    }
+    return m_cachedEntry;
+}
+
+void EntryListModel::reset(EntryList entries)
 {
     beginResetModel();
     m_entries = std::move(entries);
     m_problems.clear();
     m_rowsStale = true;
+    m_cachedRow = -1;
     endResetModel();
 }
 
 void EntryListModel::replace(qsizetype row, EditableEnvEntry entry)
 {
-    if (!m_rowsStale && entry.id != m_entries[row].id)
+    if (!m_rowsStale && entry.id != m_entries.idAt(row))
         m_rowsStale = true;
-    m_entries[row] = std::move(entry);
+    m_entries.replace(row, std::move(entry));
+    m_cachedRow = -1;
     const QModelIndex changed = index(int(row));
     emit dataChanged(changed, changed);
 }
@@ -52,20 +74,23 @@ void EntryListModel::replace(qsizetype row, EditableEnvEntry entry)
 void EntryListModel::insert(qsizetype row, EditableEnvEntry entry)
 {
     beginInsertRows(QModelIndex(), int(row), int(row));
-    if (row == m_entries.size() && !m_rowsStale && !m_rows.contains(entry.id))
-        m_rows.insert(entry.id, row);
+    const EnvSource *source = m_entries.source();
+    if (row == m_entries.size() && !m_rowsStale && !(source && source->indexOf(entry.id) >= 0) && !m_rowOfAdded.contains(entry.id))
+        m_rowOfAdded.insert(entry.id, row);
     else
         m_rowsStale = true;
     m_entries.insert(row, std::move(entry));
+    m_cachedRow = -1;
     endInsertRows();
 }
 
 void EntryListModel::remove(qsizetype row)
 {
     beginRemoveRows(QModelIndex(), int(row), int(row));
-    m_problems.remove(m_entries[row].id);
+    m_problems.remove(m_entries.idAt(row));
     m_entries.removeAt(row);
     m_rowsStale = true;
+    m_cachedRow = -1;
     endRemoveRows();
 }
 
@@ -77,7 +102,7 @@ const EntryListModel::ReadBackProblem *EntryListModel::readBackProblem(const QUu
 
 void EntryListModel::setReadBackProblem(qsizetype row, std::optional<ReadBackProblem> problem)
 {
-    const QUuid &id = m_entries[row].id;
+    const QUuid id = m_entries.idAt(row);
     const ReadBackProblem *before = readBackProblem(id);
     if (!problem && !before)
         return;
@@ -101,7 +126,7 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const EditableEnvEntry &entry = m_entries[index.row()];
+    const EditableEnvEntry &entry = entryAt(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case KeyRole:

@@ -34,12 +34,12 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    const QList<EditableEnvEntry> &entries() const { return m_entries; }
+    const EntryList &entries() const { return m_entries; }
     // The row of the entry with this id, or -1. Constant time while rows are only edited or
     // appended; the first lookup after a row is removed or inserted renumbers.
     qsizetype indexOf(const QUuid &id) const;
 
-    void reset(QList<EditableEnvEntry> entries);
+    void reset(EntryList entries);
     void replace(qsizetype row, EditableEnvEntry entry);
     void append(EditableEnvEntry entry) { insert(m_entries.size(), std::move(entry)); }
     void insert(qsizetype row, EditableEnvEntry entry);
@@ -60,11 +60,20 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The row's entry, read once for all the roles a view asks of it in a row: valid until
+    // another row is read or the rows change.
+    const EditableEnvEntry &entryAt(qsizetype row) const;
+
 private:
-    QList<EditableEnvEntry> m_entries;
+    EntryList m_entries;
     QHash<QUuid, ReadBackProblem> m_problems;
-    mutable QHash<QUuid, qsizetype> m_rows;
+    // Where each entry is: by its index in the parse for the parse's entries (edited or not),
+    // by id for rows added since.
+    mutable QList<qint32> m_rowOfParsed;
+    mutable QHash<QUuid, qsizetype> m_rowOfAdded;
     mutable bool m_rowsStale = true;
+    mutable qsizetype m_cachedRow = -1;
+    mutable EditableEnvEntry m_cachedEntry;
 };
 
 // Whether the entry differs from what the file decrypts to: revealed and edited, or pending.

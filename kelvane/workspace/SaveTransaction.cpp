@@ -78,10 +78,15 @@ SaveTransaction SaveTransaction::begin(const QString &target, const std::optiona
             backup, state.target, FileIO::parentOf(state.target) + '/' + FileIO::temporaryNameFor(QByteArrayView(state.target).sliced(slash + 1)));
     return save;
 }
-QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const QList<EditableEnvEntry> &entries)
+QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const EntryList &entries)
 {
     QList<Reencryption> items;
-    for (const EditableEnvEntry &entry : entries) {
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        // A row of the parse unchanged has nothing waiting.
+        const EditableEnvEntry *held = entries.heldAt(row);
+        if (!held)
+            continue;
+        const EditableEnvEntry &entry = *held;
         // Only lines the file really has get a new ciphertext: a keyless row is never written,
         // and dotenvx writes active entries only (a commented-out line is left to its owner).
         const QString key = CharacterClasses::trimmedBlankAndNewline(entry.key).toString();

@@ -40,7 +40,7 @@ public:
     static SaveTransaction begin(const QString &target, const std::optional<QByteArray> &basedOn);
 
     // The entries whose plaintext differs from what the file decrypts to.
-    static QList<Reencryption> reencryptionsFor(const QList<EditableEnvEntry> &entries);
+    static QList<Reencryption> reencryptionsFor(const EntryList &entries);
 
     const QString &target() const { return m_target; }
     std::optional<IoError> write(const QByteArray &text) const;

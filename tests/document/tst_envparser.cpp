@@ -4,6 +4,7 @@
 #include "util/FileIO.h"
 
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -93,6 +94,7 @@ private slots:
     void multiLineValues_data();
     void multiLineValues();
     void entriesOutliveTheirText();
+    void entryListFollowsEdits();
     void load();
 };
 
@@ -357,6 +359,53 @@ void TestEnvParser::entriesOutliveTheirText()
     QCOMPARE(document.entries()[0].value, u"first"_s);
     QCOMPARE(copy.entries()[0].value, u"changed"_s);
     QCOMPARE(copy.entries()[0].id, document.parsedEntryID(0));
+}
+
+// The entry list keeps unchanged rows as references into the parse: after any run of edits it
+// must read, and render, exactly as the plain list of the same entries does.
+void TestEnvParser::entryListFollowsEdits()
+{
+    QByteArray text = "# Title\nexport A=1 # one\n";
+    for (int i = 0; i < 200; ++i)
+        text += "K" + QByteArray::number(i) + "='v " + QByteArray::number(i) + "'\r\n" + (i % 7 ? "" : "# between\n");
+    const EnvDocument document = EnvParser::parseValidUtf8(text);
+    QRandomGenerator random(20261213);
+    for (int round = 0; round < 40; ++round) {
+        EntryList list = document.entryList();
+        QList<EditableEnvEntry> expected = document.entries();
+        for (int step = 0; step < 150; ++step) {
+            const qsizetype row = random.bounded(qMax<qsizetype>(expected.size(), 1));
+            EditableEnvEntry entry = EditableEnvEntry::blank();
+            entry.key = u"NEW%1"_s.arg(step);
+            entry.value = u"x"_s;
+            switch (expected.isEmpty() ? 1 : random.bounded(4)) {
+            case 0: // an edit keeps the id
+                entry.id = expected[row].id;
+                list.replace(row, entry);
+                expected[row] = entry;
+                break;
+            case 1:
+                list.insert(expected.isEmpty() ? 0 : row, entry);
+                expected.insert(expected.isEmpty() ? 0 : row, entry);
+                break;
+            default:
+                list.removeAt(row);
+                expected.removeAt(row);
+            }
+        }
+        QCOMPARE(list.size(), expected.size());
+        QVERIFY(list.toList() == expected);
+        EntryList rebuilt;
+        for (qsizetype row = 0; row < list.size(); ++row) {
+            QCOMPARE(list.idAt(row), expected[row].id);
+            QCOMPARE(list.heldAt(row) == nullptr, list.parsedIndexAt(row) >= 0);
+            if (list.parsedIndexAt(row) >= 0)
+                QCOMPARE(document.parsedEntryID(list.parsedIndexAt(row)), expected[row].id);
+            rebuilt.appendRowOf(list, row);
+        }
+        QVERIFY(rebuilt == list);
+        QCOMPARE(EnvRenderer::renderUtf8(document, list), EnvRenderer::renderUtf8(document, EntryList(expected)));
+    }
 }
 
 void TestEnvParser::load()

@@ -22,9 +22,9 @@ inline QUuid idOf(const AppModel &model, const QString &key)
 }
 
 // The first row with this key; the key must exist.
-inline const EditableEnvEntry &entryOf(const AppModel &model, const QString &key)
+inline EditableEnvEntry entryOf(const AppModel &model, const QString &key)
 {
-    return *std::find_if(model.entries().cbegin(), model.entries().cend(),
+    return *std::find_if(model.entries().begin(), model.entries().end(),
                          [&](const EditableEnvEntry &entry) { return entry.key == key; });
 }
 
