@@ -3,8 +3,8 @@
 // frame after it, for files of 100 KB, 1 MB and 10 MB; the same for the form with 1,000, 10,000
 // and 100,000 entries, with frames while scrolling it and the memory the open file costs; a file
 // with one line of 1 MB (a certificate or a JSON value) in both editors; the peak memory of
-// opening the largest file Kelvane opens (64 MiB) against its size; and frames while scrolling a
-// sidebar of 3,000 expanded folders.
+// opening the largest file Kelvane opens (64 MiB), and of saving an edit in it, against its size;
+// and frames while scrolling a sidebar of 3,000 expanded folders.
 #include "skills/SkillsInstallController.h"
 #include "util/FileIO.h"
 #include "workspace/AppModel.h"
@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -321,7 +322,18 @@ int main(int argc, char *argv[])
     resetPeakRss();
     const double openLargest = msToFrame(window, [&] { model.selectFile(project + QStringLiteral("/.env.64mib")); });
     const double peak = statusMB("VmHWM:") - baseline;
-    std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file)\n", openLargest, peak, peak / 64.0);
+    // Then one value edited and autosaved.
+    const QString largestPath = project + QStringLiteral("/.env.64mib");
+    const qint64 sizeBefore = QFileInfo(largestPath).size();
+    model.updateValue(model.entries().idAt(0), QStringLiteral("edited"));
+    QElapsedTimer saving;
+    saving.start();
+    while (QFileInfo(largestPath).size() == sizeBefore && saving.elapsed() < 30000)
+        QTest::qWait(20);
+    QTest::qWait(200);
+    const double peakSaved = statusMB("VmHWM:") - baseline;
+    std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file); with one edit saved peak_MB %.0f (%.1fx), saved in %lld ms\n",
+                openLargest, peak, peak / 64.0, peakSaved, peakSaved / 64.0, saving.elapsed());
     model.selectFile(project + QStringLiteral("/.env.small"));
 
     // The sidebar: every folder expanded, then scrolled from top to bottom.

@@ -336,6 +336,33 @@ Result<QByteArray> FileIO::readAllFrom(int fd, qint64 limit)
     return data;
 }
 
+Result<QByteArray> FileIO::digestOfFile(const QString &path)
+{
+    const int fd = openRetrying(Paths::encode(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return IoError::fromErrno(errno);
+    FileDescriptor file(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return IoError::fromErrno(errno);
+    if (!S_ISREG(st.st_mode))
+        return notRegularFile(st);
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR || errno == EAGAIN)
+                continue;
+            return IoError::fromErrno(errno);
+        }
+        if (got == 0)
+            break;
+        hash.addData(QByteArrayView(buffer, got));
+    }
+    return hash.result();
+}
+
 std::optional<IoError> FileIO::makeDirectories(const QString &path)
 {
     const QByteArray native = Paths::encode(path);
@@ -441,8 +468,8 @@ IoError changedMeanwhile()
 
 bool holds(const QByteArray &path, const QByteArray &digest)
 {
-    const Result<QByteArray> bytes = FileIO::readAll(Paths::decode(path));
-    return bytes && FileIO::digestOf(bytes.value()) == digest;
+    const Result<QByteArray> found = FileIO::digestOfFile(Paths::decode(path));
+    return found && found.value() == digest;
 }
 
 std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode,

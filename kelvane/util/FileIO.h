@@ -47,6 +47,8 @@ Result<QString> privateStateFolder(QLatin1StringView name);
 
 // The SHA-256 of the bytes: what a save remembers of the file it read.
 QByteArray digestOf(QByteArrayView bytes);
+// The same of a regular file's content, read in pieces (a large file is not held in memory).
+Result<QByteArray> digestOfFile(const QString &path);
 
 // Removes a temporary or backup left by a save that was killed outright: only a regular file of
 // this user's, older than ten minutes, that no running save holds (saves keep a lock on theirs).

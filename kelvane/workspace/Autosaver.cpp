@@ -1,6 +1,7 @@
 #include "Autosaver.h"
 
 #include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
@@ -139,7 +140,7 @@ void Autosaver::run()
     }
     // Another program changed the file since Kelvane read or wrote it: its change wins. A file
     // that cannot be read now cannot be compared, so it is not overwritten either.
-    const Result<QByteArray> onDisk = FileIO::readAll(target);
+    const Result<QByteArray> onDisk = FileIO::digestOfFile(target);
     if (!onDisk) {
         emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + onDisk.error().description);
         emit statusMessage(tr("Save failed"));
@@ -147,7 +148,7 @@ void Autosaver::run()
         emit saveFinished();
         return;
     }
-    if (!isLastKnownContent(onDisk.value())) {
+    if (onDisk.value() != m_digest) {
         emit conflict();
         noteSaving();
         emit saveFinished();
@@ -155,7 +156,7 @@ void Autosaver::run()
     }
 
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(m_session->entries());
-    const QByteArray text = m_session->rawText().toUtf8();
+    const QByteArray text = EnvRenderer::renderUtf8(m_session->document());
     // A file Kelvane could no longer open is never written; the edit waits to be made smaller.
     if (text.size() > EnvParser::maximumFileSize) {
         emit failed(u"autosave_failed"_s, EnvParser::tooLargeToWrite());
