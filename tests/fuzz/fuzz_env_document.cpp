@@ -6,7 +6,8 @@
 //  - editing one entry changes nothing else: an entry given a new value that passes the
 //    read-back check renders so that every other line is byte-identical and the entry reads
 //    back with the same key and value;
-//  - rendering an edited document is idempotent.
+//  - rendering an edited document is idempotent, and the same whether its unchanged rows are
+//    entries or references into the parse.
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 
@@ -92,6 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (EnvRenderer::readBackProblem(document, entries, index))
         return 0;
     const QByteArray rendered = EnvRenderer::renderUtf8(document, entries);
+    // The same edit on the rows of the parse (every other row kept as a reference into the text).
+    EntryList rows = document.entryList();
+    rows.replace(index, entry);
+    if (EnvRenderer::renderUtf8(document, rows) != rendered)
+        fail("rows of the parse render as their entries do", input);
     const Result<EnvDocument> reparsed = EnvParser::parseUtf8(rendered);
     if (!reparsed)
         fail("rendered text is UTF-8", input);
@@ -101,7 +107,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (qsizetype i = 0; i < back.size(); ++i) {
         if (back[i].key != entries[i].key.trimmed() && i == index)
             fail("the edited entry keeps its key", input);
-        if (i == index ? back[i].value != entry.value : back[i].value != entries[i].value)
+        // The edited value as the renderer writes it (quoted where a reader would take it otherwise).
+        if (i == index ? back[i].value != EnvRenderer::writtenValueText(entry) : back[i].value != entries[i].value)
             fail("every entry reads back as written", input);
     }
     // Every line outside the edited entry is byte-identical: remove the entry's old and new text
