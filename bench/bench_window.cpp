@@ -8,7 +8,7 @@
 #include "skills/SkillsInstallController.h"
 #include "util/FileIO.h"
 #include "workspace/AppModel.h"
-#include "workspace/SidebarModel.h"
+#include "ui/sidebar/SidebarModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>

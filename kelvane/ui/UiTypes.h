@@ -1,8 +1,7 @@
 #pragma once
 
 // The workspace and installer types the window's QML uses, registered in the Kelvane.Ui module.
-// The one AppModel and the controller are made by the program and handed to the window; the
-// list-model adapters are made by the views that show them.
+// The one AppModel and the controller are made by the program and handed to the window.
 
 #include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
@@ -11,8 +10,6 @@
 #include "skills/SkillsInstallController.h"
 #include "workspace/AppModel.h"
 #include "workspace/EntryListModel.h"
-#include "workspace/FileTabsModel.h"
-#include "workspace/SidebarModel.h"
 
 #include <QtQml/qqml.h>
 
@@ -28,18 +25,6 @@ struct EntryListModelForeign {
     QML_FOREIGN(EntryListModel)
     QML_NAMED_ELEMENT(EntryListModel)
     QML_UNCREATABLE("AppModel.entries holds the open file's rows.")
-};
-
-struct SidebarModelForeign {
-    Q_GADGET
-    QML_FOREIGN(SidebarModel)
-    QML_NAMED_ELEMENT(SidebarModel)
-};
-
-struct FileTabsModelForeign {
-    Q_GADGET
-    QML_FOREIGN(FileTabsModel)
-    QML_NAMED_ELEMENT(FileTabsModel)
 };
 
 struct SkillsInstallControllerForeign {

@@ -28,6 +28,15 @@ inline EditableEnvEntry entryOf(const AppModel &model, const QString &key)
                          [&](const EditableEnvEntry &entry) { return entry.key == key; });
 }
 
+// One role of every row of a list model, as text.
+inline QStringList columnOf(const QAbstractItemModel &model, int role)
+{
+    QStringList values;
+    for (int row = 0; row < model.rowCount(); ++row)
+        values << model.index(row, 0).data(role).toString();
+    return values;
+}
+
 // Records the usage events a model captures.
 class RecordingEvents : public UsageEvents
 {

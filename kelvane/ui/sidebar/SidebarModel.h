@@ -1,12 +1,13 @@
 #pragma once
 
 #include "discovery/EnvProject.h"
+#include "workspace/AppModel.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 #include <QSet>
 
-class AppModel;
 
 // The sidebar's rows as one flat list: each project, and right after an expanded project its
 // folders in pre-order (a folder before its subfolders; the subfolders of a collapsed folder
@@ -15,6 +16,7 @@ class AppModel;
 class SidebarModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(AppModel *appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(QStringList expandedProjectIDs READ expandedProjectIDs WRITE setExpandedProjectIDs NOTIFY expansionChanged)
     Q_PROPERTY(QStringList expandedDirectoryKeys READ expandedDirectoryKeys WRITE setExpandedDirectoryKeys NOTIFY

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kelvane.Ui
 
 // A plain text button in the accent colour ("more", "less"), reachable by Tab and Space.
 AbstractButton {

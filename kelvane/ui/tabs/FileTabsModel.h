@@ -1,17 +1,19 @@
 #pragma once
 
 #include "discovery/EnvProject.h"
+#include "workspace/AppModel.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QtQml/qqmlregistration.h>
 
-class AppModel;
 
 // The file tabs: the files of the selected location. Selecting another tab changes the two rows
 // whose mark changes; only a different set of files resets the list.
 class FileTabsModel : public QAbstractListModel
 {
     Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(AppModel *appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
     Q_PROPERTY(int count READ count NOTIFY countChanged)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "workspace/AppModel.h"
-#include "FormLayoutModel.h"
+#include "ui/form/FormLayoutModel.h"
 #include "app/AnalyticsClient.h"
-#include "workspace/SidebarModel.h"
+#include "ui/sidebar/SidebarModel.h"
 
 #include <QObject>
 #include <QPointer>

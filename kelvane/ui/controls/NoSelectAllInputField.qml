@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Kelvane.Ui
 
 // A one-line field that puts the caret at the end when it gets focus (instead of selecting all),
 // takes focus when `focusRequestID` changes, and reports Up, Down and Escape to its owner, who

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelvane.Ui
 
 // A centred message for an editor area with nothing to edit.
 Item {

@@ -1,6 +1,5 @@
 #include "FileTabsModel.h"
 
-#include "AppModel.h"
 #include "util/Paths.h"
 
 FileTabsModel::FileTabsModel(QObject *parent) : QAbstractListModel(parent) {}

@@ -5,7 +5,7 @@
 # Ctrl+End and typing add a line to the raw text. The file on disk must hold every edit.
 set -euo pipefail
 kelvane="$1"
-source "$(dirname "$0")/../common/desktop_session.sh"
+source "$(dirname "$0")/../../common/desktop_session.sh"
 reexec_in_session "$0" "$@"
 start_desktop
 mkdir -p "$work/project"

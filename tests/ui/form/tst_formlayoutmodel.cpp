@@ -2,7 +2,7 @@
 // duplicate marks and warnings, and that edits change the list row by row into exactly what a
 // fresh layout of the same rows would be.
 #include "WorkspaceFixture.h"
-#include "ui/FormLayoutModel.h"
+#include "ui/form/FormLayoutModel.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelvane.Ui
 
 // A question before an action: the message, "Cancel" (the default) and the action's button,
 // red when it may break something, with a second action beside it when `alternativeText` is set.

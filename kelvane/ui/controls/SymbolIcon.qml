@@ -2,6 +2,7 @@
 // when it has the icon, else the bundled drawing, tinted like text.
 import QtQuick
 import QtQuick.Controls.impl
+import Kelvane.Ui
 
 IconImage {
     id: icon
@@ -25,7 +26,7 @@ IconImage {
     })
 
     name: themeNames[symbol] ?? ""
-    source: symbol.length > 0 ? "icons/" + symbol + ".svg" : ""
+    source: Theme.icon(symbol)
     sourceSize: Qt.size(size, size)
     width: size
     height: size

@@ -1,8 +1,8 @@
 // The main window's rules, without drawing: the new-file field and its folder completion, the
 // sidebar's expansion, the dialogs' fields and the usage events the window captures.
-#include "../app/LocalHttpServer.h"
+#include "app/LocalHttpServer.h"
 #include "WorkspaceFixture.h"
-#include "ui/ContentViewState.h"
+#include "ui/window/ContentViewState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
 // A session through every place that sends a usage event: each event carries exactly the
 // properties of its kind, with their types, and no value anywhere holds a path, a file or folder
 // name, a key or a value of the project.
-#include "../app/LocalHttpServer.h"
+#include "app/LocalHttpServer.h"
 #include "WorkspaceFixture.h"
 #include "app/UpdateChecker.h"
 #include "skills/SkillsInstallController.h"
-#include "ui/ContentViewState.h"
+#include "ui/window/ContentViewState.h"
 
 using namespace Qt::StringLiterals;
 

@@ -45,11 +45,11 @@ ApplicationWindow {
         id: tabs
         SettingsTab {
             text: qsTr("Settings")
-            icon.source: "icons/gearshape.svg"
+            icon.source: Theme.icon("gearshape")
         }
         SettingsTab {
             text: qsTr("Privacy")
-            icon.source: "icons/lock.shield.svg"
+            icon.source: Theme.icon("lock.shield")
         }
     }
 

@@ -78,7 +78,7 @@ Pane {
             flat: true
             text: qsTr("Add Project")
             icon.name: "list-add"
-            icon.source: "icons/plus.svg"
+            icon.source: Theme.icon("plus")
             contentItem: RowLayout {
                 spacing: 6
                 SymbolIcon { symbol: "plus"; color: sidebar.palette.buttonText }

@@ -1,6 +1,5 @@
 #include "SidebarModel.h"
 
-#include "AppModel.h"
 #include "util/Paths.h"
 
 using namespace Qt::StringLiterals;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Kelvane.Ui
 
 // Incremental search in the raw text: the match count, Return / Shift+Return for the next and
 // previous match, Escape to close.

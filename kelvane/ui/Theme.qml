@@ -1,0 +1,43 @@
+pragma Singleton
+import QtQuick
+
+// Every colour, spacing and size the views share. Colours derive from the desktop's palette, so
+// the window follows a light or a dark desktop; the marks (red, yellow, green...) take a lighter
+// shade on a dark one.
+QtObject {
+    id: theme
+
+    readonly property SystemPalette palette: SystemPalette { colorGroup: SystemPalette.Active }
+    readonly property bool dark: palette.window.hslLightness < 0.5
+
+    // ---- Marks ----
+    readonly property color red: dark ? "#ff6961" : "#d70015"
+    readonly property color yellow: dark ? "#ffd60a" : "#ffcc00"
+    readonly property color yellowText: dark ? "#ffd60a" : "#9a6a00"
+    readonly property color green: dark ? "#81c784" : "#2e7d32"
+    readonly property color orange: dark ? "#ffb74d" : "#ef6c00"
+    readonly property color blue: dark ? "#64b5f6" : "#1565c0"
+    readonly property color grey: dark ? "#9e9e9e" : "#757575"
+    // Text on a mark's colour.
+    readonly property color onMark: "white"
+
+    // ---- Surfaces ----
+    readonly property color separator: tint(palette.mid, 0.7)
+    // A faint fill behind grouped rows, and the one under the pointer.
+    readonly property color subtleFill: Qt.rgba(0.5, 0.5, 0.5, 0.06)
+    readonly property color hoverFill: Qt.rgba(0.5, 0.5, 0.5, 0.12)
+    // Cards of entries that do not apply as they are (commented out) and of dotenvx's key pair.
+    readonly property color mutedCard: Qt.rgba(0.55, 0.55, 0.58, 0.08)
+    readonly property color mutedCardBorder: Qt.rgba(0.55, 0.55, 0.58, 0.35)
+    readonly property color keyPairCard: Qt.rgba(0.55, 0.55, 0.58, 0.12)
+    readonly property color keyPairCardBorder: Qt.rgba(0.55, 0.55, 0.58, 0.55)
+
+    function tint(c, alpha) {
+        return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+
+    // A bundled symbol's drawing, by the name the views use ("folder", "chevron.down", ...).
+    function icon(name) {
+        return name.length > 0 ? "qrc:/qt/qml/Kelvane/Ui/icons/" + name + ".svg" : ""
+    }
+}
