@@ -14,11 +14,12 @@ QtObject {
     readonly property color red: dark ? "#ff6961" : "#d70015"
     readonly property color yellow: dark ? "#ffd60a" : "#ffcc00"
     readonly property color yellowText: dark ? "#ffd60a" : "#9a6a00"
-    readonly property color green: dark ? "#81c784" : "#2e7d32"
-    readonly property color orange: dark ? "#ffb74d" : "#ef6c00"
-    readonly property color blue: dark ? "#64b5f6" : "#1565c0"
-    readonly property color grey: dark ? "#9e9e9e" : "#757575"
-    // Text on a mark's colour.
+    // Status marks, filled behind white text (`onMark`): one shade for both palettes.
+    readonly property color green: "#2e7d32"
+    readonly property color orange: "#ef6c00"
+    readonly property color blue: "#1565c0"
+    readonly property color grey: "#757575"
+    readonly property color destructive: "#c62828"
     readonly property color onMark: "white"
 
     // ---- Surfaces ----

@@ -62,7 +62,7 @@ Dialog {
                 id: confirmButton
                 objectName: "confirmButton"
                 text: dialog.confirmText
-                palette.button: dialog.destructive ? "#c62828" : dialog.palette.highlight
+                palette.button: dialog.destructive ? Theme.destructive : dialog.palette.highlight
                 palette.buttonText: "white"
                 onClicked: dialog.confirmed()
                 Accessible.onPressAction: clicked()

@@ -17,7 +17,7 @@ Rectangle {
     property alias cursorPosition: edit.cursorPosition
     readonly property int length: edit.length
     property bool syncing: false
-    property color borderColor: form.separator
+    property color borderColor: Theme.separator
     property real borderWidth: 1
     readonly property alias input: edit
     readonly property bool hasFocus: edit.activeFocus
@@ -29,7 +29,7 @@ Rectangle {
     readonly property real lineHeight: metrics.height
     implicitHeight: Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight) + 18
     radius: 8
-    color: enabled ? palette.base : Qt.rgba(palette.base.r, palette.base.g, palette.base.b, 0.5)
+    color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
     border.color: borderColor
     border.width: borderWidth
     activeFocusOnTab: false

@@ -70,15 +70,15 @@ Item {
         width: card.width
         height: content.implicitHeight + 24
         radius: 10
-        color: card.isCommentedOut ? Qt.rgba(0.55, 0.55, 0.58, 0.08)
-             : card.encryption !== "plain" ? card.form.tint(card.form.yellow, 0.18)
-             : card.isKeyPairEntry ? Qt.rgba(0.55, 0.55, 0.58, 0.12)
+        color: card.isCommentedOut ? Theme.mutedCard
+             : card.encryption !== "plain" ? Theme.tint(Theme.yellow, 0.18)
+             : card.isKeyPairEntry ? Theme.keyPairCard
              : card.palette.window
         border.width: 1
-        border.color: card.isCommentedOut ? Qt.rgba(0.55, 0.55, 0.58, 0.35)
-                    : card.encryption !== "plain" ? card.form.tint(card.form.yellow, 0.85)
-                    : card.isKeyPairEntry ? Qt.rgba(0.55, 0.55, 0.58, 0.55)
-                    : card.form.separator
+        border.color: card.isCommentedOut ? Theme.mutedCardBorder
+                    : card.encryption !== "plain" ? Theme.tint(Theme.yellow, 0.85)
+                    : card.isKeyPairEntry ? Theme.keyPairCardBorder
+                    : Theme.separator
 
         ColumnLayout {
             id: content
@@ -101,7 +101,7 @@ Item {
                     font.weight: Font.Medium
                     font.strikeout: card.isCommentedOut
                     enabled: card.isEditable
-                    borderColor: card.noKey ? card.form.red : card.hasDuplicateKey ? card.form.yellow : card.form.separator
+                    borderColor: card.noKey ? Theme.red : card.hasDuplicateKey ? Theme.yellow : Theme.separator
                     borderWidth: card.noKey || card.hasDuplicateKey ? 1.2 : 1
                     accessibleName: qsTr("Key of %1").arg(card.label)
                     Component.onCompleted: card.sync(keyField, card.key)
@@ -160,7 +160,7 @@ Item {
                         placeholderText: qsTr("Enter value")
                         font.strikeout: card.isCommentedOut
                         enabled: card.isEditable
-                        borderColor: card.hasDuplicateValue ? card.form.yellow : card.form.separator
+                        borderColor: card.hasDuplicateValue ? Theme.yellow : Theme.separator
                         borderWidth: card.hasDuplicateValue ? 1.2 : 1
                         accessibleName: qsTr("Value of %1").arg(card.label)
                         Component.onCompleted: card.sync(valueField, card.value)
@@ -191,7 +191,7 @@ Item {
                         contentItem: SymbolIcon {
                             symbol: "trash"
                             size: 12
-                            color: parent.enabled ? card.form.red : card.palette.placeholderText
+                            color: parent.enabled ? Theme.red : card.palette.placeholderText
                         }
                         ToolTip.visible: hovered
                         ToolTip.delay: 500
@@ -215,7 +215,7 @@ Item {
                 wrapMode: Text.Wrap
                 font.pixelSize: 11
                 font.weight: Font.Medium
-                color: card.warningIsError ? card.form.red : card.form.yellowText
+                color: card.warningIsError ? Theme.red : Theme.yellowText
             }
 
             RowLayout {

@@ -22,16 +22,6 @@ Item {
         value: form.visible
     }
 
-    // The form's colours, for the light and the dark palette.
-    readonly property bool dark: palette.window.hslLightness < 0.5
-    readonly property color red: dark ? "#ff6961" : "#d70015"
-    readonly property color yellow: dark ? "#ffd60a" : "#ffcc00"
-    readonly property color yellowText: dark ? "#ffd60a" : "#9a6a00"
-    readonly property color separator: tint(palette.mid, 0.7)
-    function tint(c, alpha) {
-        return Qt.rgba(c.r, c.g, c.b, alpha)
-    }
-
     // ---- Focus ----
     // Focuses a field of the entry's card ("key" or "value"), scrolling it into view first.
     function focusEntryField(entryID, part) {

@@ -130,7 +130,7 @@ ItemDelegate {
             radius: height / 2
             implicitHeight: badge.implicitHeight + 2
             implicitWidth: Math.max(implicitHeight, badge.implicitWidth + 10)
-            color: Qt.rgba(0.5, 0.5, 0.5, 0.12)
+            color: Theme.hoverFill
             Label {
                 id: badge
                 anchors.centerIn: parent

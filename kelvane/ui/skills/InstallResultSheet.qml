@@ -29,16 +29,16 @@ Dialog {
     }
 
     readonly property var origins: ({
-        "remoteVerified": { color: "#2e7d32", text: qsTr("최신 본문 (원격, SHA256 검증됨)") },
-        "fetchFailed": { color: "#ef6c00", text: qsTr("번들 본문 (네트워크 사용 불가)") },
-        "hashMismatch": { color: "#ef6c00", text: qsTr("번들 본문 (원격 해시 불일치)") },
-        "bundleMissing": { color: "#c62828", text: qsTr("번들 본문을 찾을 수 없습니다") }
+        "remoteVerified": { color: Theme.green, text: qsTr("최신 본문 (원격, SHA256 검증됨)") },
+        "fetchFailed": { color: Theme.orange, text: qsTr("번들 본문 (네트워크 사용 불가)") },
+        "hashMismatch": { color: Theme.orange, text: qsTr("번들 본문 (원격 해시 불일치)") },
+        "bundleMissing": { color: Theme.destructive, text: qsTr("번들 본문을 찾을 수 없습니다") }
     })
     readonly property var statuses: ({
-        "installed": { mark: "✓", color: "#2e7d32" },
-        "markerUpdated": { mark: "↻", color: "#1565c0" },
-        "skipped": { mark: "−", color: "#757575" },
-        "failed": { mark: "✕", color: "#c62828" }
+        "installed": { mark: "✓", color: Theme.green },
+        "markerUpdated": { mark: "↻", color: Theme.blue },
+        "skipped": { mark: "−", color: Theme.grey },
+        "failed": { mark: "✕", color: Theme.destructive }
     })
 
     function statusText(status, reason) {
@@ -110,7 +110,7 @@ Dialog {
                     width: groupList.width - 14
                     implicitHeight: cardColumn.implicitHeight + 20
                     radius: 8
-                    color: Qt.rgba(0.5, 0.5, 0.5, 0.06)
+                    color: Theme.subtleFill
                     ColumnLayout {
                         id: cardColumn
                         anchors.fill: parent
@@ -141,7 +141,7 @@ Dialog {
                                     Label {
                                         anchors.centerIn: parent
                                         text: sheet.statuses[reportRow.modelData.status].mark
-                                        color: "white"
+                                        color: Theme.onMark
                                         font.pixelSize: 11
                                         font.bold: true
                                     }

@@ -35,7 +35,7 @@ Rectangle {
                 implicitHeight: suggestionRow.implicitHeight + 10
                 radius: 4
                 color: index === dropdown.viewState.directoryDropdownSelectedIndex
-                       ? Qt.rgba(dropdown.palette.highlight.r, dropdown.palette.highlight.g, dropdown.palette.highlight.b, 0.22)
+                       ? Theme.tint(dropdown.palette.highlight, 0.22)
                        : "transparent"
                 Accessible.role: Accessible.ListItem
                 Accessible.name: modelData
