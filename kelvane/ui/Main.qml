@@ -63,7 +63,7 @@ ApplicationWindow {
             MenuItem {
                 id: menuItem
                 contentItem: RowLayout {
-                    spacing: 24
+                    spacing: Theme.spacingHuge
                     Label {
                         Layout.fillWidth: true
                         text: menuItem.text
@@ -225,13 +225,13 @@ ApplicationWindow {
             LinkButton {
                 visible: window.updater !== null && window.updater.updateAvailable && window.updater.releaseNotesUrl.toString() !== ""
                 text: qsTr("Release notes")
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
                 onClicked: Qt.openUrlExternally(window.updater.releaseNotesUrl)
             }
             LinkButton {
                 visible: window.updater !== null && window.updater.updateAvailable && window.updater.downloadUrl.toString() !== ""
                 text: qsTr("Download")
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
                 onClicked: Qt.openUrlExternally(window.updater.downloadUrl)
             }
         }
@@ -262,7 +262,7 @@ ApplicationWindow {
         standardButtons: Dialog.Close
         ColumnLayout {
             width: parent.width
-            spacing: 8
+            spacing: Theme.spacing
             Label {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
@@ -324,9 +324,9 @@ ApplicationWindow {
     header: ToolBar {
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 8
-            spacing: 8
+            anchors.leftMargin: Theme.spacing
+            anchors.rightMargin: Theme.spacing
+            spacing: Theme.spacing
             Item { Layout.fillWidth: true }
             RowLayout {
                 objectName: "editorModeSwitch"
@@ -361,11 +361,11 @@ ApplicationWindow {
 
     footer: Label {
         objectName: "statusLine"
-        padding: 4
+        padding: Theme.spacingTiny
         leftPadding: 10
         text: window.appModel.statusMessage
         color: window.palette.placeholderText
-        font.pixelSize: 11
+        font.pixelSize: Theme.fontSmall
     }
 
     SplitView {

@@ -33,6 +33,22 @@ QtObject {
     readonly property color keyPairCard: Qt.rgba(0.55, 0.55, 0.58, 0.12)
     readonly property color keyPairCardBorder: Qt.rgba(0.55, 0.55, 0.58, 0.55)
 
+    // ---- Spacing, corners, text ----
+    readonly property int spacingTiny: 4
+    readonly property int spacingSmall: 6
+    readonly property int spacing: 8
+    readonly property int spacingLarge: 12
+    readonly property int spacingWide: 16
+    readonly property int spacingHuge: 24
+    readonly property int radiusSmall: 3
+    readonly property int radius: 4
+    readonly property int radiusLarge: 8
+    // Pixel sizes of secondary text (captions, badges, notes) and of the body text where a view
+    // sets it.
+    readonly property int fontTiny: 10
+    readonly property int fontSmall: 11
+    readonly property int fontBody: 13
+
     function tint(c, alpha) {
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }

@@ -29,7 +29,7 @@ Dialog {
     onAboutToShow: cancelButton.forceActiveFocus()
 
     contentItem: ColumnLayout {
-        spacing: 16
+        spacing: Theme.spacingWide
         Label {
             id: messageLabel
             objectName: "confirmMessage"

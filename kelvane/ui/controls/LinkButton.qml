@@ -7,7 +7,7 @@ AbstractButton {
     id: button
     focusPolicy: Qt.StrongFocus
     padding: 0
-    font.pixelSize: 11
+    font.pixelSize: Theme.fontSmall
     font.weight: Font.Medium
     Accessible.role: Accessible.Button
     Accessible.name: text

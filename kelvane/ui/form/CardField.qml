@@ -28,7 +28,7 @@ Rectangle {
 
     readonly property real lineHeight: metrics.height
     implicitHeight: Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight) + 18
-    radius: 8
+    radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
     border.color: borderColor
     border.width: borderWidth
@@ -85,7 +85,7 @@ Rectangle {
             id: edit
             width: field.multiLine ? flick.width : Math.max(flick.width, contentWidth)
             font.family: "monospace"
-            font.pixelSize: 13
+            font.pixelSize: Theme.fontBody
             font.preferShaping: false
             textFormat: TextEdit.PlainText
             wrapMode: field.multiLine ? TextEdit.WrapAtWordBoundaryOrAnywhere : TextEdit.NoWrap

@@ -85,11 +85,11 @@ Item {
             x: 12
             y: 12
             width: parent.width - 24
-            spacing: 6
+            spacing: Theme.spacingSmall
 
             RowLayout {
                 Layout.fillWidth: true
-                spacing: 12
+                spacing: Theme.spacingLarge
 
                 CardField {
                     id: keyField
@@ -115,7 +115,7 @@ Item {
                 RowLayout {
                     Layout.fillWidth: true
                     Layout.alignment: Qt.AlignTop
-                    spacing: 6
+                    spacing: Theme.spacingSmall
 
                     ToolButton {
                         id: accessory
@@ -213,7 +213,7 @@ Item {
                 visible: card.warning !== ""
                 text: card.warning
                 wrapMode: Text.Wrap
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSmall
                 font.weight: Font.Medium
                 color: card.warningIsError ? Theme.red : Theme.yellowText
             }
@@ -222,7 +222,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: -4 // 2 below the line above
                 visible: card.inlineComment !== ""
-                spacing: 4
+                spacing: Theme.spacingTiny
                 SymbolIcon {
                     symbol: "text.bubble"
                     size: 11
@@ -233,7 +233,7 @@ Item {
                     Layout.fillWidth: true
                     text: card.inlineComment
                     elide: Text.ElideRight
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSmall
                     color: card.palette.placeholderText
                 }
             }

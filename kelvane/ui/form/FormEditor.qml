@@ -165,9 +165,9 @@ Item {
             visible: false
             RowLayout {
                 anchors.fill: parent
-                anchors.leftMargin: 12
-                anchors.rightMargin: 12
-                spacing: 6
+                anchors.leftMargin: Theme.spacingLarge
+                anchors.rightMargin: Theme.spacingLarge
+                spacing: Theme.spacingSmall
                 SymbolIcon { symbol: "magnifyingglass"; color: form.palette.placeholderText }
                 TextField {
                     id: filterField
@@ -206,9 +206,9 @@ Item {
             Layout.fillHeight: true
             clip: true
             model: form.visible ? form.layout : null // hidden, no cards are kept
-            spacing: 12
-            topMargin: 16
-            bottomMargin: 16
+            spacing: Theme.spacingLarge
+            topMargin: Theme.spacingWide
+            bottomMargin: Theme.spacingWide
             cacheBuffer: 600
             reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
@@ -233,21 +233,21 @@ Item {
                         x: 16
                         width: ListView.view.width - 32
                         height: implicitHeight + 4
-                        spacing: 6
+                        spacing: Theme.spacingSmall
                         Accessible.role: Accessible.Heading
                         Accessible.name: title
                         SymbolIcon {
-                            Layout.topMargin: 4
+                            Layout.topMargin: Theme.spacingTiny
                             symbol: header.symbol
                             size: 12
                             color: header.palette.placeholderText
                         }
                         Label {
-                            Layout.topMargin: 4
+                            Layout.topMargin: Theme.spacingTiny
                             Layout.fillWidth: true
                             text: header.title
                             elide: Text.ElideRight
-                            font.pixelSize: 11
+                            font.pixelSize: Theme.fontSmall
                             font.weight: Font.DemiBold
                             color: header.palette.placeholderText
                         }
@@ -274,12 +274,12 @@ Item {
                             spacing: 2
                             RowLayout {
                                 Layout.fillWidth: true
-                                spacing: 6
+                                spacing: Theme.spacingSmall
                                 Label {
                                     Layout.fillWidth: !description.collapsed
                                     text: description.collapsed ? description.descriptionFirstLine + " ..." : description.description
                                     wrapMode: Text.Wrap
-                                    font.pixelSize: 11
+                                    font.pixelSize: Theme.fontSmall
                                     color: description.palette.placeholderText
                                 }
                                 LinkButton {

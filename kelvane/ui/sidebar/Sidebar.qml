@@ -74,13 +74,13 @@ Pane {
         Button {
             objectName: "addProjectButton"
             Layout.fillWidth: true
-            Layout.margins: 6
+            Layout.margins: Theme.spacingSmall
             flat: true
             text: qsTr("Add Project")
             icon.name: "list-add"
             icon.source: Theme.icon("plus")
             contentItem: RowLayout {
-                spacing: 6
+                spacing: Theme.spacingSmall
                 SymbolIcon { symbol: "plus"; color: sidebar.palette.buttonText }
                 Label { text: qsTr("Add Project"); Layout.fillWidth: true }
             }

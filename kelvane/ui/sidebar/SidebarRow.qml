@@ -44,7 +44,7 @@ ItemDelegate {
     }
 
     highlighted: isSelected
-    padding: 6
+    padding: Theme.spacingSmall
     leftPadding: 8 + 14 * depth
     onClicked: activate()
     Accessible.name: isProject ? qsTr("Project %1").arg(name) : name
@@ -60,7 +60,7 @@ ItemDelegate {
         visible: row.ListView.isCurrentItem && row.ListView.view.activeFocus
         anchors.fill: parent
         anchors.margins: 2
-        radius: 3
+        radius: Theme.radiusSmall
         color: "transparent"
         border.color: row.highlighted ? row.palette.highlightedText : row.palette.highlight
     }
@@ -77,7 +77,7 @@ ItemDelegate {
     }
 
     contentItem: RowLayout {
-        spacing: 6
+        spacing: Theme.spacingSmall
 
         ToolButton {
             objectName: "chevron"
@@ -119,7 +119,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 visible: row.isProject
                 text: row.path
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSmall
                 elide: Text.ElideMiddle
                 color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
             }
@@ -135,7 +135,7 @@ ItemDelegate {
                 id: badge
                 anchors.centerIn: parent
                 text: row.fileCount
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSmall
                 font.weight: Font.Medium
                 color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
             }

@@ -72,7 +72,7 @@ Dialog {
     }
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Theme.spacingLarge
 
         Label {
             text: qsTr("Skills 설치 결과")
@@ -80,17 +80,17 @@ Dialog {
             font.bold: true
         }
         RowLayout {
-            spacing: 6
+            spacing: Theme.spacingSmall
             Rectangle {
                 width: 8
                 height: 8
-                radius: 4
+                radius: Theme.radius
                 color: sheet.origins[sheet.controller.origin]?.color ?? "transparent"
             }
             Label {
                 objectName: "originLine"
                 text: sheet.origins[sheet.controller.origin]?.text ?? ""
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSmall
             }
         }
 
@@ -101,7 +101,7 @@ Dialog {
             ListView {
                 id: groupList
                 objectName: "reportGroups"
-                spacing: 8
+                spacing: Theme.spacing
                 clip: true
                 model: sheet.controller.hasSession ? sheet.groups() : []
                 delegate: Rectangle {
@@ -109,13 +109,13 @@ Dialog {
                     required property var modelData
                     width: groupList.width - 14
                     implicitHeight: cardColumn.implicitHeight + 20
-                    radius: 8
+                    radius: Theme.radiusLarge
                     color: Theme.subtleFill
                     ColumnLayout {
                         id: cardColumn
                         anchors.fill: parent
                         anchors.margins: 10
-                        spacing: 6
+                        spacing: Theme.spacingSmall
                         Label {
                             text: card.modelData.displayName
                             font.bold: true
@@ -126,7 +126,7 @@ Dialog {
                                 id: reportRow
                                 required property var modelData
                                 Layout.fillWidth: true
-                                spacing: 8
+                                spacing: Theme.spacing
                                 // The status's filled circle with its mark, drawn in place: a tinted
                                 // icon would lose the white mark.
                                 Rectangle {
@@ -134,7 +134,7 @@ Dialog {
                                     Layout.preferredHeight: 16
                                     Layout.leftMargin: 1
                                     Layout.rightMargin: 1
-                                    radius: 8
+                                    radius: Theme.radiusLarge
                                     color: sheet.statuses[reportRow.modelData.status].color
                                     Accessible.role: Accessible.StaticText
                                     Accessible.name: reportRow.modelData.status
@@ -142,7 +142,7 @@ Dialog {
                                         anchors.centerIn: parent
                                         text: sheet.statuses[reportRow.modelData.status].mark
                                         color: Theme.onMark
-                                        font.pixelSize: 11
+                                        font.pixelSize: Theme.fontSmall
                                         font.bold: true
                                     }
                                 }
@@ -163,7 +163,7 @@ Dialog {
                                         text: reportRow.modelData.project
                                               ? "· " + sheet.statusText(reportRow.modelData.status, reportRow.modelData.reason)
                                               : (reportRow.modelData.at && reportRow.modelData.status !== "skipped" ? "· " + reportRow.modelData.at : "")
-                                        font.pixelSize: 11
+                                        font.pixelSize: Theme.fontSmall
                                         elide: reportRow.modelData.project ? Text.ElideNone : Text.ElideMiddle
                                         wrapMode: reportRow.modelData.project ? Text.Wrap : Text.NoWrap
                                         color: sheet.palette.placeholderText
@@ -187,18 +187,18 @@ Dialog {
 
         Label {
             text: qsTr("수동 단계가 필요한 도구")
-            font.pixelSize: 11
+            font.pixelSize: Theme.fontSmall
             font.bold: true
             color: sheet.palette.placeholderText
         }
         Label {
             text: qsTr("• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록")
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontTiny
             color: sheet.palette.placeholderText
         }
         Label {
             text: qsTr("• Aider · Claude.ai — 별도 설정 필요")
-            font.pixelSize: 10
+            font.pixelSize: Theme.fontTiny
             color: sheet.palette.placeholderText
         }
         RowLayout {

@@ -20,7 +20,7 @@ ToolButton {
     ToolTip.text: qsTr("사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.")
 
     contentItem: RowLayout {
-        spacing: 6
+        spacing: Theme.spacingSmall
         BusyIndicator {
             visible: button.controller.inProgress
             running: visible

@@ -21,7 +21,7 @@ Rectangle {
     ColumnLayout {
         id: column
         anchors.fill: parent
-        anchors.margins: 4
+        anchors.margins: Theme.spacingTiny
         spacing: 0
 
         Repeater {
@@ -33,7 +33,7 @@ Rectangle {
                 Layout.fillWidth: true
                 implicitWidth: suggestionRow.implicitWidth + 20
                 implicitHeight: suggestionRow.implicitHeight + 10
-                radius: 4
+                radius: Theme.radius
                 color: index === dropdown.viewState.directoryDropdownSelectedIndex
                        ? Theme.tint(dropdown.palette.highlight, 0.22)
                        : "transparent"
@@ -44,7 +44,7 @@ Rectangle {
                     anchors.fill: parent
                     anchors.leftMargin: 10
                     anchors.rightMargin: 10
-                    spacing: 6
+                    spacing: Theme.spacingSmall
                     SymbolIcon { symbol: "folder"; color: dropdown.palette.placeholderText }
                     Label { text: suggestion.modelData; Layout.fillWidth: true }
                 }

@@ -17,7 +17,7 @@ Dialog {
     onRejected: viewState.cancelDuplicate()
 
     contentItem: ColumnLayout {
-        spacing: 16
+        spacing: Theme.spacingWide
         Label {
             text: qsTr("Duplicate File")
             font.bold: true

@@ -55,7 +55,7 @@ AbstractButton {
             anchors.margins: 3
             color: "transparent"
             border.color: tab.palette.highlight
-            radius: 3
+            radius: Theme.radiusSmall
         }
     }
 
@@ -63,7 +63,7 @@ AbstractButton {
         RowLayout {
             id: content
             anchors.centerIn: parent
-            spacing: 8
+            spacing: Theme.spacing
             SymbolIcon {
                 symbol: "doc.text"
                 color: tab.isSelected ? tab.palette.windowText : tab.palette.placeholderText

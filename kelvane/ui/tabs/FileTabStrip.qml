@@ -70,8 +70,8 @@ Rectangle {
         Label {
             visible: strip.appModel.selectedProjectID !== "" && tabs.count === 0
             Layout.fillHeight: true
-            leftPadding: 12
-            rightPadding: 12
+            leftPadding: Theme.spacingLarge
+            rightPadding: Theme.spacingLarge
             verticalAlignment: Text.AlignVCenter
             text: qsTr("No .env files are available to edit in this project.")
             color: strip.palette.placeholderText

@@ -23,7 +23,7 @@ Rectangle {
     RowLayout {
         id: layout
         anchors.centerIn: parent
-        spacing: 8
+        spacing: Theme.spacing
 
         SymbolIcon { symbol: "plus"; size: 11; color: tab.palette.placeholderText }
 

@@ -60,7 +60,7 @@ ToolBar {
 
     RowLayout {
         anchors.fill: parent
-        spacing: 6
+        spacing: Theme.spacingSmall
         SymbolIcon { symbol: "magnifyingglass"; color: bar.palette.placeholderText }
         TextField {
             id: input

@@ -101,9 +101,9 @@ Item {
         Label {
             objectName: "rawTextProblem"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 12
+            Layout.leftMargin: Theme.spacingWide
+            Layout.rightMargin: Theme.spacingWide
+            Layout.topMargin: Theme.spacingLarge
             visible: !rawDocument.editable
             text: rawDocument.problem
             wrapMode: Text.Wrap
@@ -113,9 +113,9 @@ Item {
         Label {
             objectName: "rawTextShortened"
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
-            Layout.topMargin: 12
+            Layout.leftMargin: Theme.spacingWide
+            Layout.rightMargin: Theme.spacingWide
+            Layout.topMargin: Theme.spacingLarge
             visible: text !== ""
             text: rawDocument.shortenedNote
             wrapMode: Text.Wrap
@@ -134,7 +134,7 @@ Item {
             id: flick
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: 16
+            Layout.margins: Theme.spacingWide
             clip: true
             contentWidth: Math.max(width, edit.contentWidth + 8)
             contentHeight: Math.max(height, edit.contentHeight + 8)
@@ -157,10 +157,10 @@ Item {
                 id: edit
                 objectName: "rawTextEditor"
                 width: flick.width
-                topPadding: 4
-                bottomPadding: 4
+                topPadding: Theme.spacingTiny
+                bottomPadding: Theme.spacingTiny
                 font.family: root.monospace ? "monospace" : Qt.application.font.family
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
                 // Latin text needs no shaping (complex scripts still get it); it halves the layout.
                 font.preferShaping: false
                 textFormat: TextEdit.PlainText

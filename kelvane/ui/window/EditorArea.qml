@@ -33,7 +33,7 @@ Rectangle {
         color: area.palette.alternateBase
         Label {
             id: readOnlyText
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 16 }
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
             text: area.appModel.readOnlyReason
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText

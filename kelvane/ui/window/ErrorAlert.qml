@@ -25,7 +25,7 @@ Dialog {
     }
 
     contentItem: ColumnLayout {
-        spacing: 16
+        spacing: Theme.spacingWide
         Label {
             objectName: "errorText"
             Layout.fillWidth: true
@@ -53,7 +53,7 @@ Dialog {
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 8
+            spacing: Theme.spacing
             // After another program's change: the edit that was not saved, made again.
             Button {
                 objectName: "reapplyButton"

@@ -35,7 +35,7 @@ ApplicationWindow {
             visible: tab.visualFocus
             anchors.fill: parent
             anchors.margins: 3
-            radius: 3
+            radius: Theme.radiusSmall
             color: "transparent"
             border.color: tab.palette.highlight
         }
@@ -70,26 +70,26 @@ ApplicationWindow {
                 Layout.fillWidth: true
                 text: qsTr("Treat comments as section headers to group the form. When off, every key shows as a single list.")
                 wrapMode: Text.Wrap
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSmall
                 color: settings.palette.placeholderText
             }
             Item { Layout.fillHeight: true }
         }
 
         ColumnLayout {
-            spacing: 16
+            spacing: Theme.spacingWide
             LinkButton {
                 objectName: "privacyPolicyLink"
                 visible: settings.privacyPolicyUrl !== ""
                 text: qsTr("Privacy Policy")
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
                 onClicked: Qt.openUrlExternally(settings.privacyPolicyUrl)
             }
             LinkButton {
                 objectName: "termsLink"
                 visible: settings.termsUrl !== ""
                 text: qsTr("Terms of Service")
-                font.pixelSize: 13
+                font.pixelSize: Theme.fontBody
                 onClicked: Qt.openUrlExternally(settings.termsUrl)
             }
             Button {
@@ -103,8 +103,8 @@ ApplicationWindow {
             ColumnLayout {
                 visible: settings.advancedExpanded
                 Layout.topMargin: 4 - 16
-                Layout.leftMargin: 16
-                spacing: 12
+                Layout.leftMargin: Theme.spacingWide
+                spacing: Theme.spacingLarge
                 CheckBox {
                     objectName: "analyticsCheckBox"
                     text: qsTr("Share anonymous usage statistics")
@@ -116,7 +116,7 @@ ApplicationWindow {
                     Layout.fillWidth: true
                     text: qsTr("Kelvane's crash reporter follows this setting too; a change reaches it at the next launch of Kelvane.")
                     wrapMode: Text.Wrap
-                    font.pixelSize: 11
+                    font.pixelSize: Theme.fontSmall
                     color: settings.palette.placeholderText
                 }
                 LinkButton {
@@ -148,7 +148,7 @@ ApplicationWindow {
                 readOnly: true
                 wrapMode: TextEdit.Wrap
                 font.family: "monospace"
-                font.pixelSize: 11
+                font.pixelSize: Theme.fontSmall
                 text: {
                     const events = settings.analytics ? settings.analytics.recentEvents : []
                     if (events.length === 0)
