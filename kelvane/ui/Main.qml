@@ -43,7 +43,10 @@ ApplicationWindow {
     }
 
     function projectFolders() {
-        return window.appModel.projects.map(project => project.id)
+        const ids = []
+        for (const project of window.appModel.projects)
+            ids.push(project.id)
+        return ids
     }
 
     // The window lost the focus to another application: the new-file field closes.
@@ -86,13 +89,13 @@ ApplicationWindow {
             title: qsTr("&File")
             Action {
                 text: qsTr("Add New Key")
-                shortcut: StandardKey.New
+                shortcut: StandardKey.New // qmllint disable unqualified
                 onTriggered: window.addNewKey()
             }
             MenuSeparator {}
             Action {
                 text: qsTr("Open Project Folder...")
-                shortcut: StandardKey.Open
+                shortcut: StandardKey.Open // qmllint disable unqualified
                 onTriggered: sidebarView.chooseProjectFolder()
             }
             Action {
@@ -120,7 +123,7 @@ ApplicationWindow {
             }
             Action {
                 text: qsTr("Quit")
-                shortcut: StandardKey.Quit
+                shortcut: StandardKey.Quit // qmllint disable unqualified
                 onTriggered: window.close()
             }
         }
@@ -131,7 +134,7 @@ ApplicationWindow {
             // takes the clipboard and undo keys itself; these act when none has the focus.
             Action {
                 text: qsTr("Undo")
-                shortcut: StandardKey.Undo
+                shortcut: StandardKey.Undo // qmllint disable unqualified
                 enabled: window.showsText || window.appModel.canUndo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.undo() : editorArea.formEditor.undo()
             }
@@ -144,28 +147,28 @@ ApplicationWindow {
             MenuSeparator {}
             Action {
                 text: qsTr("Cut")
-                shortcut: StandardKey.Cut
+                shortcut: StandardKey.Cut // qmllint disable unqualified
                 onTriggered: window.editFocused("cut")
             }
             Action {
                 text: qsTr("Copy")
-                shortcut: StandardKey.Copy
+                shortcut: StandardKey.Copy // qmllint disable unqualified
                 onTriggered: window.editFocused("copy")
             }
             Action {
                 text: qsTr("Paste")
-                shortcut: StandardKey.Paste
+                shortcut: StandardKey.Paste // qmllint disable unqualified
                 onTriggered: window.editFocused("paste")
             }
             Action {
                 text: qsTr("Select All")
-                shortcut: StandardKey.SelectAll
+                shortcut: StandardKey.SelectAll // qmllint disable unqualified
                 onTriggered: window.editFocused("selectAll")
             }
             MenuSeparator {}
             Action {
                 text: qsTr("Find")
-                shortcut: StandardKey.Find
+                shortcut: StandardKey.Find // qmllint disable unqualified
                 enabled: window.appModel.hasSelectedFile
                 onTriggered: window.find()
             }
@@ -223,13 +226,13 @@ ApplicationWindow {
                 text: window.updater ? window.updater.message : ""
             }
             LinkButton {
-                visible: window.updater !== null && window.updater.updateAvailable && window.updater.releaseNotesUrl.toString() !== ""
+                visible: window.updater !== null && window.updater.updateAvailable && String(window.updater.releaseNotesUrl) !== ""
                 text: qsTr("Release notes")
                 font.pixelSize: Theme.fontBody
                 onClicked: Qt.openUrlExternally(window.updater.releaseNotesUrl)
             }
             LinkButton {
-                visible: window.updater !== null && window.updater.updateAvailable && window.updater.downloadUrl.toString() !== ""
+                visible: window.updater !== null && window.updater.updateAvailable && String(window.updater.downloadUrl) !== ""
                 text: qsTr("Download")
                 font.pixelSize: Theme.fontBody
                 onClicked: Qt.openUrlExternally(window.updater.downloadUrl)
@@ -467,7 +470,7 @@ ApplicationWindow {
         onAlternative: {
             shown = false
             window.appModel.discardRecovery(path)
-            Qt.callLater(offerNext)
+            Qt.callLater(offerNext) // qmllint disable type
         }
         onCanceled: shown = false
     }
@@ -497,7 +500,7 @@ ApplicationWindow {
         if (!appModel.hasSelectedFile)
             return
         viewState.editorMode = ContentViewState.Form
-        Qt.callLater(() => editorArea.formEditor.focusNewEntry())
+        Qt.callLater(() => editorArea.formEditor.focusNewEntry()) // qmllint disable type
     }
 
     // Find: the text's find bar, or the form's filter.

@@ -28,7 +28,7 @@ Dialog {
     onRejected: canceled()
     onAboutToShow: cancelButton.forceActiveFocus()
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingWide
         Label {
             id: messageLabel

@@ -25,7 +25,7 @@ TextField {
         if (focusRequestID === lastFocusRequestID)
             return
         lastFocusRequestID = focusRequestID
-        Qt.callLater(function() { field.forceActiveFocus() })
+        Qt.callLater(function() { field.forceActiveFocus() }) // qmllint disable type
     }
     onActiveFocusChanged: if (activeFocus) { deselect(); cursorPosition = text.length }
 

@@ -27,7 +27,8 @@ IconImage {
 
     name: themeNames[symbol] ?? ""
     source: Theme.icon(symbol)
-    sourceSize: Qt.size(size, size)
+    sourceSize.width: size
+    sourceSize.height: size
     width: size
     height: size
     Accessible.ignored: true

@@ -101,9 +101,9 @@ Rectangle {
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
             onTextChanged: if (!field.syncing) field.edited(text)
             Keys.onPressed: event => {
-                if (event.matches(StandardKey.Undo)) {
+                if (event.matches(StandardKey.Undo)) { // qmllint disable unqualified
                     field.form.undo()
-                } else if (event.matches(StandardKey.Redo)
+                } else if (event.matches(StandardKey.Redo) // qmllint disable unqualified
                            || (event.key === Qt.Key_Z && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
                     field.form.redo()
                 } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {

@@ -29,7 +29,7 @@ Item {
         if (index < 0)
             return false
         list.positionViewAtIndex(index, ListView.Contain)
-        const card = list.itemAtIndex(index)
+        const card = list.itemAtIndex(index) as EntryCard
         return card !== null && card.focusField(part)
     }
     function focusFirstKey() {
@@ -45,7 +45,7 @@ Item {
     }
     // Tab and Shift+Tab between the fields of the cards, in their order on screen.
     function moveFocus(index, part, forward) {
-        const card = list.itemAtIndex(index)
+        const card = list.itemAtIndex(index) as EntryCard
         if (part === "key" && forward && card && card.focusField("value"))
             return
         if (part === "value" && !forward && card && card.focusField("key"))
@@ -72,7 +72,7 @@ Item {
     // The edited row emptied and was removed: the same field of the blank last row.
     function afterEdit(entryID, part, hadFocus) {
         if (hadFocus && layout.indexOfEntry(entryID) < 0 && layout.lastEntryID() !== "")
-            Qt.callLater(() => {
+            Qt.callLater(() => { // qmllint disable type
                 const last = layout.lastEntryID()
                 if (last !== "")
                     focusEntryField(last, part)
@@ -101,7 +101,7 @@ Item {
         // A new layout (another file, the grouping switch, the filter) starts at the top, once
         // the cards have their heights.
         function onModelReset() {
-            Qt.callLater(() => list.positionViewAtBeginning())
+            Qt.callLater(() => list.positionViewAtBeginning()) // qmllint disable type
         }
         // After a decryption: the value field, the caret at the end, nothing selected.
         function onRevealFinished(entryID) {

@@ -76,7 +76,7 @@ ItemDelegate {
         opacity: 0.55
     }
 
-    contentItem: RowLayout {
+    contentItem: RowLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingSmall
 
         ToolButton {

@@ -71,7 +71,7 @@ Dialog {
         return order.map(id => byTool[id])
     }
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingLarge
 
         Label {

@@ -8,7 +8,7 @@ import Kelvane.Ui
 Rectangle {
     id: dropdown
     required property ContentViewState viewState
-    property Item field: null
+    property NoSelectAllInputField field: null
 
     width: Math.max(200, Math.min(320, column.implicitWidth + 8))
     height: column.implicitHeight + 8

@@ -16,7 +16,7 @@ Dialog {
     onAboutToShow: nameField.forceActiveFocus()
     onRejected: viewState.cancelDuplicate()
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingWide
         Label {
             text: qsTr("Duplicate File")

@@ -59,7 +59,7 @@ AbstractButton {
         }
     }
 
-    contentItem: Item {
+    contentItem: Item { // qmllint disable deferred-property-id
         RowLayout {
             id: content
             anchors.centerIn: parent

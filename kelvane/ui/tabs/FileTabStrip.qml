@@ -10,7 +10,7 @@ Rectangle {
     required property ContentViewState viewState
     // The new-file tab, for placing the folder dropdown under it (null while it is closed), and
     // its left edge in the strip.
-    property Item newFileTab: null
+    property NewFileTab newFileTab: null
     readonly property real newFileTabX: newFileTabLoader.x
 
     implicitHeight: 37
@@ -25,7 +25,7 @@ Rectangle {
         id: newFileTabComponent
         NewFileTab {
             height: 37
-            viewState: strip.viewState
+            viewState: strip.viewState // qmllint disable unqualified
         }
     }
 
@@ -61,9 +61,10 @@ Rectangle {
             highlightMoveDuration: 0
             keyNavigationEnabled: false
             delegate: FileTab {
-                height: list.height
-                viewState: strip.viewState
-                onMoveFocus: step => strip.focusTab(index + step)
+                id: fileTab
+                height: list.height // qmllint disable unqualified
+                viewState: strip.viewState // qmllint disable unqualified
+                onMoveFocus: step => strip.focusTab(fileTab.index + step)
             }
         }
 

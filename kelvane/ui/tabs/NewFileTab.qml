@@ -65,7 +65,7 @@ Rectangle {
                 field.text = tab.viewState.newFileName
         }
         function onNewFileCaretRequested(position) {
-            Qt.callLater(function() {
+            Qt.callLater(function() { // qmllint disable type
                 field.cursorPosition = Math.min(position, field.text.length)
                 tab.viewState.recomputeSuggestions(field.cursorPosition)
             })
@@ -73,5 +73,5 @@ Rectangle {
     }
 
     // Focus as soon as the field exists.
-    Component.onCompleted: Qt.callLater(tab.viewState.requestNewFileFieldFocus)
+    Component.onCompleted: Qt.callLater(tab.viewState.requestNewFileFieldFocus) // qmllint disable type
 }

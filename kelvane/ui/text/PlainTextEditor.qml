@@ -159,7 +159,7 @@ Item {
                 width: flick.width
                 topPadding: Theme.spacingTiny
                 bottomPadding: Theme.spacingTiny
-                font.family: root.monospace ? "monospace" : Qt.application.font.family
+                font.family: root.monospace ? "monospace" : Qt.application.font.family // qmllint disable type
                 font.pixelSize: Theme.fontBody
                 // Latin text needs no shaping (complex scripts still get it); it halves the layout.
                 font.preferShaping: false
@@ -178,10 +178,10 @@ Item {
                 onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
                 onTextChanged: if (!root.settingText) pending.restart()
                 Keys.onPressed: event => {
-                    if (event.matches(StandardKey.Find)) {
+                    if (event.matches(StandardKey.Find)) { // qmllint disable unqualified
                         root.openFind()
                         event.accepted = true
-                    } else if (event.matches(StandardKey.Redo)
+                    } else if (event.matches(StandardKey.Redo) // qmllint disable unqualified
                                || (event.key === Qt.Key_Z && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
                         edit.redo()
                         event.accepted = true

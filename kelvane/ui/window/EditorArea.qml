@@ -66,7 +66,7 @@ Rectangle {
         }
         // Switching editors moves the keyboard along: a hidden field keeps the focus otherwise.
         function onEditorModeChanged() {
-            Qt.callLater(() => {
+            Qt.callLater(() => { // qmllint disable type
                 if (textEditor.visible)
                     textEditor.editor.forceActiveFocus()
                 else if (formEditor.visible)

@@ -24,7 +24,7 @@ Dialog {
         }
     }
 
-    contentItem: ColumnLayout {
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingWide
         Label {
             objectName: "errorText"

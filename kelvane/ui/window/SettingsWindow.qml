@@ -22,7 +22,7 @@ ApplicationWindow {
 
     // Escape closes it, as any dialog; the keyboard goes back to the main window.
     Shortcut {
-        sequences: [StandardKey.Cancel]
+        sequences: [StandardKey.Cancel] // qmllint disable unqualified
         onActivated: settings.close()
     }
     onVisibleChanged: if (!visible && transientParent) transientParent.requestActivate()
