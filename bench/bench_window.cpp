@@ -174,13 +174,14 @@ int main(int argc, char *argv[])
     if (!window)
         qFatal("no window");
     QObject *state = window->property("viewState").value<QObject *>();
-    state->setProperty("editorMode", 1); // text
+    QObject *editorMode = state->property("editor").value<QObject *>();
+    editorMode->setProperty("mode", 1); // text
     QTest::qWaitForWindowExposed(window);
     auto *editor = window->findChild<QQuickItem *>(QStringLiteral("rawTextEditor"));
 
     model.selectFile(project + QStringLiteral("/.env.small"));
     // The model's own share, with the form (not the raw text) shown.
-    state->setProperty("editorMode", 0);
+    editorMode->setProperty("mode", 0);
     for (const auto &[name, bytes] : sizes) {
         QElapsedTimer timer;
         timer.start();
@@ -188,7 +189,7 @@ int main(int argc, char *argv[])
         std::printf("model_only %-10s select_ms %.0f\n", qPrintable(name), double(timer.nsecsElapsed()) / 1e6);
         model.selectFile(project + QStringLiteral("/.env.small"));
     }
-    state->setProperty("editorMode", 1);
+    editorMode->setProperty("mode", 1);
     QTest::qWait(50);
     for (const auto &[name, bytes] : sizes) {
         const QString file = project + u'/' + name;
@@ -226,7 +227,7 @@ int main(int argc, char *argv[])
     }
 
     // The form.
-    state->setProperty("editorMode", 0);
+    editorMode->setProperty("mode", 0);
     model.selectFile(project + QStringLiteral("/.env.small"));
     QTest::qWait(50);
     auto *form = window->findChild<QQuickItem *>(QStringLiteral("formMode"));
@@ -270,7 +271,7 @@ int main(int argc, char *argv[])
 
     // One line of 1 MB: opened in each editor, and typed into elsewhere in the file.
     for (const int mode : {0, 1}) {
-        state->setProperty("editorMode", mode);
+        editorMode->setProperty("mode", mode);
         model.selectFile(project + QStringLiteral("/.env.small"));
         QTest::qWait(50);
         const QString file = project + QStringLiteral("/.env.longline");
@@ -315,7 +316,7 @@ int main(int argc, char *argv[])
     }
 
     // The largest file Kelvane opens, in the form: the window's peak memory against its size.
-    state->setProperty("editorMode", 0);
+    editorMode->setProperty("mode", 0);
     model.selectFile(project + QStringLiteral("/.env.small"));
     QTest::qWait(50);
     const double baseline = statusMB("VmRSS:");

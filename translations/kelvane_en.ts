@@ -308,7 +308,7 @@ Options:
     </message>
 </context>
 <context>
-    <name>ContentViewState</name>
+    <name>FileActions</name>
     <message>
         <source>Really delete `</source>
         <translation>Really delete `</translation>

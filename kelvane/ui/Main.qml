@@ -24,7 +24,7 @@ ApplicationWindow {
     property string licence: ""
 
     property alias viewState: viewState
-    readonly property bool showsText: viewState.editorMode === ContentViewState.Text
+    readonly property bool showsText: viewState.editor.mode === EditorMode.Text
     property alias sidebar: sidebarView
     property alias tabStrip: tabStrip
     property alias editorArea: editorArea
@@ -50,7 +50,7 @@ ApplicationWindow {
     }
 
     // The window lost the focus to another application: the new-file field closes.
-    onActiveChanged: if (!active) viewState.cancelNewFileTab()
+    onActiveChanged: if (!active) viewState.newFile.cancel()
 
     Component.onCompleted: {
         requestActivate()
@@ -61,7 +61,6 @@ ApplicationWindow {
     // A menu whose items show their shortcuts.
     component ShortcutMenu: Menu {
         id: shortcutMenu
-        required property ContentViewState windowState // writes the shortcuts
         delegate: Component {
             MenuItem {
                 id: menuItem
@@ -74,7 +73,7 @@ ApplicationWindow {
                         opacity: menuItem.enabled ? 1 : 0.5
                     }
                     Label {
-                        text: menuItem.action ? shortcutMenu.windowState.shortcutText(menuItem.action.shortcut) : ""
+                        text: menuItem.action ? Shortcuts.text(menuItem.action.shortcut) : ""
                         color: menuItem.highlighted ? menuItem.palette.highlightedText : menuItem.palette.placeholderText
                     }
                 }
@@ -85,7 +84,6 @@ ApplicationWindow {
     // Everything a user reaches by keyboard; Command becomes Ctrl.
     menuBar: MenuBar {
         ShortcutMenu {
-            windowState: viewState
             title: qsTr("&File")
             Action {
                 text: qsTr("Add New Key")
@@ -128,7 +126,6 @@ ApplicationWindow {
             }
         }
         ShortcutMenu {
-            windowState: viewState
             title: qsTr("&Edit")
             // The form's undo is the document's; the text editor has its own. A focused field
             // takes the clipboard and undo keys itself; these act when none has the focus.
@@ -174,7 +171,6 @@ ApplicationWindow {
             }
         }
         ShortcutMenu {
-            windowState: viewState
             title: qsTr("&Help")
             Action {
                 text: qsTr("업데이트 확인…")
@@ -338,8 +334,8 @@ ApplicationWindow {
                 Layout.preferredWidth: 120
                 Repeater {
                     model: [
-                        { mode: ContentViewState.Form, text: qsTr("Form") },
-                        { mode: ContentViewState.Text, text: qsTr("Text") }
+                        { mode: EditorMode.Form, text: qsTr("Form") },
+                        { mode: EditorMode.Text, text: qsTr("Text") }
                     ]
                     delegate: Button {
                         id: segment
@@ -347,11 +343,11 @@ ApplicationWindow {
                         Layout.preferredWidth: 60
                         text: modelData.text
                         checkable: true
-                        checked: viewState.editorMode === modelData.mode
-                        onClicked: viewState.editorMode = modelData.mode
+                        checked: viewState.editor.mode === modelData.mode
+                        onClicked: viewState.editor.mode = modelData.mode
                         Accessible.role: Accessible.RadioButton
                         Accessible.onPressAction: clicked()
-                        onToggled: viewState.editorMode = modelData.mode // also the accessibility toggle
+                        onToggled: viewState.editor.mode = modelData.mode // also the accessibility toggle
                     }
                 }
             }
@@ -410,7 +406,7 @@ ApplicationWindow {
         objectName: "directoryDropdown"
         viewState: viewState
         field: tabStrip.newFileTab ? tabStrip.newFileTab.field : null
-        visible: viewState.isCreatingFileTab && viewState.directoryDropdownSuggestions.length > 0 && tabStrip.newFileTab !== null
+        visible: viewState.newFile.isOpen && viewState.newFile.suggestions.length > 0 && tabStrip.newFileTab !== null
         z: 10
         x: detail.x + tabStrip.newFileTabX
         y: tabStrip.height + 4
@@ -477,14 +473,14 @@ ApplicationWindow {
     ConfirmDialog {
         width: 380
         title: qsTr("Delete File")
-        message: viewState.deleteMessage
+        message: viewState.fileActions.deleteMessage
         messageLabel.objectName: "deleteMessage"
         confirmText: qsTr("Delete")
         confirmButton.objectName: "confirmDeleteButton"
         destructive: true
-        shown: viewState.pendingDeleteFileID !== ""
-        onConfirmed: viewState.confirmDelete()
-        onCanceled: viewState.cancelDelete()
+        shown: viewState.fileActions.pendingDeleteFileID !== ""
+        onConfirmed: viewState.fileActions.confirmDelete()
+        onCanceled: viewState.fileActions.cancelDelete()
     }
     InstallResultSheet {
         controller: window.installController
@@ -499,7 +495,7 @@ ApplicationWindow {
     function addNewKey() {
         if (!appModel.hasSelectedFile)
             return
-        viewState.editorMode = ContentViewState.Form
+        viewState.editor.mode = EditorMode.Form
         Qt.callLater(() => editorArea.formEditor.focusNewEntry()) // qmllint disable type
     }
 

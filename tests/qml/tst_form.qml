@@ -25,7 +25,7 @@ TestCase {
         window.destroy()
     }
     function init() {
-        window.viewState.editorMode = ContentViewState.Form
+        window.viewState.editor.mode = EditorMode.Form
         window.viewState.form.filterText = ""
         workspace.groupingDisabled = false
     }
@@ -214,9 +214,9 @@ TestCase {
 
     function test_10_addNewKeyFromTheText() {
         load("A=1\n")
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         window.addNewKey()
-        compare(window.viewState.editorMode, ContentViewState.Form)
+        compare(window.viewState.editor.mode, EditorMode.Form)
         tryVerify(() => card("").keyField.hasFocus)
     }
 

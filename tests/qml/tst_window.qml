@@ -31,14 +31,14 @@ TestCase {
     function test_1_modes() {
         verify(find("formMode").visible)
         verify(!find("textMode").visible)
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         verify(find("textMode").visible)
         compare(find("rawTextEditor").text, workspace.rawText)
         verify(find("editorModeSwitch").visible)
     }
 
     function test_2_rawTextKeepsTheCaretAndTheQuotes() {
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         const editor = find("rawTextEditor")
         editor.forceActiveFocus()
         editor.cursorPosition = 5
@@ -65,7 +65,7 @@ TestCase {
     }
 
     function test_3_findBar() {
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         const editor = find("rawTextEditor")
         editor.forceActiveFocus()
         keySequence(StandardKey.Find)
@@ -85,25 +85,25 @@ TestCase {
     }
 
     function test_4_newFileField() {
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         mouseClick(find("newFileButton"))
-        compare(window.viewState.editorMode, ContentViewState.Form)
+        compare(window.viewState.editor.mode, EditorMode.Form)
         const field = find("newFileField")
         tryVerify(() => field.activeFocus)
         keyClick("/")
-        compare(window.viewState.directoryDropdownSuggestions, ["apps"])
+        compare(window.viewState.newFile.suggestions, ["apps"])
         verify(find("directoryDropdown").visible)
         keyClick(Qt.Key_Down)
         keyClick(Qt.Key_Return)
         compare(field.text, "/apps/")
         tryCompare(field, "cursorPosition", 6)
-        tryCompare(window.viewState, "directoryDropdownSuggestions", ["web"])
+        tryCompare(window.viewState.newFile, "suggestions", ["web"])
         keyClick(Qt.Key_Escape) // the dropdown only
-        compare(window.viewState.directoryDropdownSuggestions, [])
+        compare(window.viewState.newFile.suggestions, [])
         keyClick(Qt.Key_Escape) // nothing more
-        verify(window.viewState.isCreatingFileTab)
+        verify(window.viewState.newFile.isOpen)
         mouseClick(find("cancelNewFileButton"))
-        verify(!window.viewState.isCreatingFileTab)
+        verify(!window.viewState.newFile.isOpen)
 
         // Return with a name creates the file, selects it and closes the field.
         mouseClick(find("newFileButton"))
@@ -115,13 +115,13 @@ TestCase {
         for (const c of ".env.new")
             keyClick(c)
         keyClick(Qt.Key_Return)
-        verify(!window.viewState.isCreatingFileTab)
+        verify(!window.viewState.newFile.isOpen)
         compare(workspace.selectedFile.displayPath, "/apps/.env.new")
     }
 
     function test_5_duplicateAndDelete() {
         workspace.selectFile(projectPath + "/.env")
-        window.viewState.beginDuplicate(projectPath + "/.env")
+        window.viewState.fileActions.beginDuplicate(projectPath + "/.env")
         const name = find("duplicateName")
         tryVerify(() => name.visible)
         compare(name.text, ".env.copy")
@@ -132,15 +132,15 @@ TestCase {
             keyClick(c)
         keyClick(Qt.Key_Return)
         verify(name.visible)
-        compare(window.viewState.duplicateName, ".env")
+        compare(window.viewState.fileActions.duplicateName, ".env")
         compare(workspace.errorMessage, "A file with the same name already exists.")
         const error = find("errorText")
         tryVerify(() => error.visible)
         workspace.clearErrorMessage()
-        window.viewState.cancelDuplicate()
+        window.viewState.fileActions.cancelDuplicate()
         tryVerify(() => !name.visible)
 
-        window.viewState.beginDelete(projectPath + "/apps/.env.new")
+        window.viewState.fileActions.beginDelete(projectPath + "/apps/.env.new")
         const message = find("deleteMessage")
         tryVerify(() => message.visible)
         compare(message.text, "Really delete `.env.new`? This action cannot be undone.")
@@ -204,10 +204,10 @@ TestCase {
                         "Quit " + StandardKey.Quit])
 
         // Ctrl+N from the text: the form, the blank row's key field.
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         window.requestActivate()
         keySequence(StandardKey.New)
-        tryCompare(window.viewState, "editorMode", ContentViewState.Form)
+        tryCompare(window.viewState.editor, "mode", EditorMode.Form)
         tryVerify(() => window.activeFocusItem && window.activeFocusItem.Accessible.name === "Key of new entry")
 
         // Ctrl+R reloads the open file from disk.
@@ -296,7 +296,7 @@ TestCase {
         workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
         workspace.selectFile(file)
         verify(workspace.hasSelectedFile)
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
     }
     // Typing into the raw text changes what was typed and nothing else: every line ending and
     // every character the edit shows differently stays as it was, on disk too.
@@ -418,9 +418,9 @@ TestCase {
         const banner = find("readOnlyBanner")
         tryVerify(() => banner.visible)
         verify(workspace.readOnlyReason.indexOf("Read-only") === 0)
-        window.viewState.editorMode = ContentViewState.Text
+        window.viewState.editor.mode = EditorMode.Text
         verify(find("rawTextEditor").readOnly)
-        window.viewState.editorMode = ContentViewState.Form
+        window.viewState.editor.mode = EditorMode.Form
         workspace.selectFile(projectPath + "/.env")
         tryVerify(() => !banner.visible)
         verify(!find("rawTextEditor").readOnly)

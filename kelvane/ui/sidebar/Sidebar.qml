@@ -85,7 +85,7 @@ Pane {
                 Label { text: qsTr("Add Project"); Layout.fillWidth: true }
             }
             onClicked: {
-                sidebar.viewState.cancelNewFileTab()
+                sidebar.viewState.newFile.cancel()
                 folderDialog.open()
             }
             Accessible.onPressAction: clicked()
@@ -100,7 +100,7 @@ Pane {
             text: qsTr("Reveal in Finder")
             onTriggered: {
                 const row = rowMenu.row
-                sidebar.viewState.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
+                FileManager.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
             }
         }
         MenuItem {
@@ -108,7 +108,7 @@ Pane {
             height: visible ? implicitHeight : 0
             text: qsTr("Remove Project")
             onTriggered: {
-                sidebar.viewState.cancelNewFileTab()
+                sidebar.viewState.newFile.cancel()
                 sidebar.appModel.removeProject(rowMenu.row.projectID)
             }
         }

@@ -172,7 +172,7 @@ Dialog {
                                 ToolButton {
                                     visible: !!reportRow.modelData.at && reportRow.modelData.status !== "skipped"
                                     contentItem: SymbolIcon { symbol: "folder"; color: sheet.palette.buttonText }
-                                    onClicked: sheet.viewState.showFile(reportRow.modelData.at)
+                                    onClicked: FileManager.showFile(reportRow.modelData.at)
                                     Accessible.name: qsTr("Finder에서 보기")
                                     Accessible.onPressAction: clicked()
                                     ToolTip.visible: hovered

@@ -25,7 +25,7 @@ Rectangle {
         spacing: 0
 
         Repeater {
-            model: dropdown.viewState.directoryDropdownSuggestions
+            model: dropdown.viewState.newFile.suggestions
             delegate: Rectangle {
                 id: suggestion
                 required property string modelData
@@ -34,7 +34,7 @@ Rectangle {
                 implicitWidth: suggestionRow.implicitWidth + 20
                 implicitHeight: suggestionRow.implicitHeight + 10
                 radius: Theme.radius
-                color: index === dropdown.viewState.directoryDropdownSelectedIndex
+                color: index === dropdown.viewState.newFile.selectedIndex
                        ? Theme.tint(dropdown.palette.highlight, 0.22)
                        : "transparent"
                 Accessible.role: Accessible.ListItem
@@ -50,8 +50,8 @@ Rectangle {
                 }
                 TapHandler {
                     onTapped: {
-                        dropdown.viewState.directoryDropdownSelectedIndex = suggestion.index
-                        dropdown.viewState.acceptSuggestion(dropdown.field ? dropdown.field.cursorPosition : -1)
+                        dropdown.viewState.newFile.selectedIndex = suggestion.index
+                        dropdown.viewState.newFile.acceptSuggestion(dropdown.field ? dropdown.field.cursorPosition : -1)
                     }
                 }
             }

@@ -14,7 +14,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     focus: true
     onAboutToShow: nameField.forceActiveFocus()
-    onRejected: viewState.cancelDuplicate()
+    onRejected: viewState.fileActions.cancelDuplicate()
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingWide
@@ -28,17 +28,17 @@ Dialog {
             objectName: "duplicateName"
             Layout.fillWidth: true
             placeholderText: ".env.staging"
-            text: sheet.viewState.duplicateName
-            onTextEdited: sheet.viewState.duplicateName = text
+            text: sheet.viewState.fileActions.duplicateName
+            onTextEdited: sheet.viewState.fileActions.duplicateName = text
             Accessible.name: qsTr("Name of the copy")
-            Keys.onReturnPressed: sheet.viewState.confirmDuplicate()
-            Keys.onEnterPressed: sheet.viewState.confirmDuplicate()
+            Keys.onReturnPressed: sheet.viewState.fileActions.confirmDuplicate()
+            Keys.onEnterPressed: sheet.viewState.fileActions.confirmDuplicate()
         }
         Switch {
             objectName: "excludeValues"
             text: qsTr("Exclude values")
-            checked: sheet.viewState.duplicateWithoutValues
-            onToggled: sheet.viewState.duplicateWithoutValues = checked
+            checked: sheet.viewState.fileActions.duplicateWithoutValues
+            onToggled: sheet.viewState.fileActions.duplicateWithoutValues = checked
             Accessible.onPressAction: toggle()
         }
         RowLayout {
@@ -46,7 +46,7 @@ Dialog {
             Item { Layout.fillWidth: true }
             Button {
                 text: qsTr("Cancel")
-                onClicked: sheet.viewState.cancelDuplicate()
+                onClicked: sheet.viewState.fileActions.cancelDuplicate()
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -55,7 +55,7 @@ Dialog {
                 objectName: "duplicateButton"
                 text: qsTr("Duplicate")
                 highlighted: true
-                onClicked: sheet.viewState.confirmDuplicate()
+                onClicked: sheet.viewState.fileActions.confirmDuplicate()
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
                 Keys.onEnterPressed: clicked()
@@ -65,11 +65,11 @@ Dialog {
 
     // Shown while its field is set; closing it by any means clears the field.
     Connections {
-        target: sheet.viewState
-        function onDuplicateChanged() {
-            if (sheet.viewState.duplicateSourceFileID !== "" && !sheet.visible)
+        target: sheet.viewState.fileActions
+        function onDuplicateSourceFileIDChanged() {
+            if (sheet.viewState.fileActions.duplicateSourceFileID !== "" && !sheet.visible)
                 sheet.open()
-            else if (sheet.viewState.duplicateSourceFileID === "" && sheet.visible)
+            else if (sheet.viewState.fileActions.duplicateSourceFileID === "" && sheet.visible)
                 sheet.close()
         }
     }

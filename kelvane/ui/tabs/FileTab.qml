@@ -84,16 +84,16 @@ AbstractButton {
         id: menu
         MenuItem {
             text: qsTr("Reveal in Finder")
-            onTriggered: tab.viewState.showFile(tab.fileID)
+            onTriggered: FileManager.showFile(tab.fileID)
         }
         MenuSeparator {}
         MenuItem {
             text: qsTr("Duplicate")
-            onTriggered: tab.viewState.beginDuplicate(tab.fileID)
+            onTriggered: tab.viewState.fileActions.beginDuplicate(tab.fileID)
         }
         MenuItem {
             text: qsTr("Delete")
-            onTriggered: tab.viewState.beginDelete(tab.fileID)
+            onTriggered: tab.viewState.fileActions.beginDelete(tab.fileID)
         }
     }
 }

@@ -80,7 +80,7 @@ Rectangle {
 
         Loader {
             id: newFileTabLoader
-            active: strip.viewState.isCreatingFileTab
+            active: strip.viewState.newFile.isOpen
             Layout.fillHeight: true
             sourceComponent: newFileTabComponent
             onItemChanged: strip.newFileTab = item
@@ -92,7 +92,7 @@ Rectangle {
             Layout.fillHeight: true
             Layout.preferredWidth: 37
             contentItem: SymbolIcon { symbol: "plus"; color: strip.palette.buttonText }
-            onClicked: strip.viewState.openNewFileTab()
+            onClicked: strip.viewState.newFile.open()
             Accessible.name: qsTr("New .env file")
             Accessible.onPressAction: clicked()
             ToolTip.visible: hovered

@@ -32,17 +32,17 @@ Rectangle {
             objectName: "newFileField"
             Layout.preferredWidth: 172
             placeholderText: ".env"
-            focusRequestID: tab.viewState.newFileFieldFocusRequestID
+            focusRequestID: tab.viewState.newFile.focusRequestID
             Accessible.name: qsTr("New file name")
             onTextEdited: {
-                tab.viewState.newFileName = text
-                tab.viewState.recomputeSuggestions(cursorPosition)
+                tab.viewState.newFile.name = text
+                tab.viewState.newFile.recomputeSuggestions(cursorPosition)
             }
-            onCursorPositionChanged: if (activeFocus) tab.viewState.recomputeSuggestions(cursorPosition)
-            onSubmitted: tab.viewState.submitNewFile(cursorPosition)
-            onArrowUp: event => event.accepted = tab.viewState.arrowUp()
-            onArrowDown: event => event.accepted = tab.viewState.arrowDown()
-            onEscapePressed: event => event.accepted = tab.viewState.escape()
+            onCursorPositionChanged: if (activeFocus) tab.viewState.newFile.recomputeSuggestions(cursorPosition)
+            onSubmitted: tab.viewState.newFile.submit(cursorPosition)
+            onArrowUp: event => event.accepted = tab.viewState.newFile.arrowUp()
+            onArrowDown: event => event.accepted = tab.viewState.newFile.arrowDown()
+            onEscapePressed: event => event.accepted = tab.viewState.newFile.escape()
         }
 
         ToolButton {
@@ -51,27 +51,27 @@ Rectangle {
             implicitHeight: 22
             padding: 3
             contentItem: SymbolIcon { symbol: "xmark"; size: 12; color: tab.palette.placeholderText }
-            onClicked: tab.viewState.cancelNewFileTab()
+            onClicked: tab.viewState.newFile.cancel()
             Accessible.name: qsTr("Cancel new file")
             Accessible.onPressAction: clicked()
         }
     }
 
     Connections {
-        target: tab.viewState
-        // The state's text (a reset, an accepted folder) replaces the field's; typing is not echoed.
-        function onNewFileTabChanged() {
-            if (field.text !== tab.viewState.newFileName)
-                field.text = tab.viewState.newFileName
+        target: tab.viewState.newFile
+        // The state's name (a reset, an accepted folder) replaces the field's; typing is not echoed.
+        function onNameChanged() {
+            if (field.text !== tab.viewState.newFile.name)
+                field.text = tab.viewState.newFile.name
         }
-        function onNewFileCaretRequested(position) {
+        function onCaretRequested(position) {
             Qt.callLater(function() { // qmllint disable type
                 field.cursorPosition = Math.min(position, field.text.length)
-                tab.viewState.recomputeSuggestions(field.cursorPosition)
+                tab.viewState.newFile.recomputeSuggestions(field.cursorPosition)
             })
         }
     }
 
     // Focus as soon as the field exists.
-    Component.onCompleted: Qt.callLater(tab.viewState.requestNewFileFieldFocus) // qmllint disable type
+    Component.onCompleted: Qt.callLater(tab.viewState.newFile.requestFocus) // qmllint disable type
 }

@@ -45,17 +45,17 @@ Rectangle {
         objectName: "textMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
         readOnly: area.appModel.readOnlyReason !== ""
-        visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Text
+        visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
         text: visible ? area.appModel.rawText : ""
-        monospace: area.viewState.useMonoEditor
+        monospace: area.viewState.editor.useMonoEditor
         onEdited: text => area.appModel.updateRawText(text)
     }
     FormEditor {
         id: formEditor
         objectName: "formMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
-        visible: area.appModel.hasSelectedFile && area.viewState.editorMode === ContentViewState.Form
+        visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Form
         appModel: area.appModel
         viewState: area.viewState
     }
@@ -64,8 +64,11 @@ Rectangle {
         function onLeavingFile() {
             textEditor.commit()
         }
+    }
+    Connections {
+        target: area.viewState.editor
         // Switching editors moves the keyboard along: a hidden field keeps the focus otherwise.
-        function onEditorModeChanged() {
+        function onModeChanged() {
             Qt.callLater(() => { // qmllint disable type
                 if (textEditor.visible)
                     textEditor.editor.forceActiveFocus()
@@ -77,6 +80,6 @@ Rectangle {
     // A click anywhere in the editor area closes the new-file field (the editors still get it).
     TapHandler {
         gesturePolicy: TapHandler.DragThreshold
-        onTapped: area.viewState.cancelNewFileTab()
+        onTapped: area.viewState.newFile.cancel()
     }
 }

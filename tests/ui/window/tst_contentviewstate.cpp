@@ -1,5 +1,6 @@
 // The main window's rules, without drawing: the new-file field and its folder completion, the
-// sidebar's expansion, the dialogs' fields and the usage events the window captures.
+// sidebar's expansion, the file actions' dialogs, the editor mode and the usage events the window
+// captures.
 #include "app/LocalHttpServer.h"
 #include "WorkspaceFixture.h"
 #include "ui/window/ContentViewState.h"
@@ -69,92 +70,92 @@ void TestContentViewState::suggestions()
     QFETCH(QString, text);
     QFETCH(int, caret);
     QFETCH(QStringList, suggestions);
-    m_state->openNewFileTab();
-    m_state->setNewFileName(text);
-    m_state->recomputeSuggestions(caret);
-    QCOMPARE(m_state->directoryDropdownSuggestions(), suggestions);
-    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 0);
+    m_state->newFile()->open();
+    m_state->newFile()->setName(text);
+    m_state->newFile()->recomputeSuggestions(caret);
+    QCOMPARE(m_state->newFile()->suggestions(), suggestions);
+    QCOMPARE(m_state->newFile()->selectedIndex(), 0);
 }
 
 void TestContentViewState::acceptingAFolder()
 {
-    m_state->openNewFileTab();
-    m_state->setNewFileName(u"/ap.env"_s);
-    m_state->recomputeSuggestions(3);
-    QCOMPARE(m_state->directoryDropdownSuggestions(), QStringList{u"apps"_s});
-    QSignalSpy caret(m_state.get(), &ContentViewState::newFileCaretRequested);
+    m_state->newFile()->open();
+    m_state->newFile()->setName(u"/ap.env"_s);
+    m_state->newFile()->recomputeSuggestions(3);
+    QCOMPARE(m_state->newFile()->suggestions(), QStringList{u"apps"_s});
+    QSignalSpy caret(m_state->newFile(), &NewFileField::caretRequested);
     // Return accepts the highlighted folder: the text after the caret stays.
-    m_state->submitNewFile(3);
-    QCOMPARE(m_state->newFileName(), u"/apps/.env"_s);
+    m_state->newFile()->submit(3);
+    QCOMPARE(m_state->newFile()->name(), u"/apps/.env"_s);
     QCOMPARE(caret.size(), 1);
     QCOMPARE(caret.first().first().toInt(), 6);
-    m_state->recomputeSuggestions(6);
-    QCOMPARE(m_state->directoryDropdownSuggestions(), (QStringList{u"api"_s, u"web"_s}));
-    m_state->arrowDown();
-    QCOMPARE(m_state->acceptSuggestion(6), 10);
-    QCOMPARE(m_state->newFileName(), u"/apps/web/.env"_s);
-    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 0);
-    m_state->recomputeSuggestions(10);
-    QVERIFY(m_state->directoryDropdownSuggestions().isEmpty()); // web has no subfolders
-    QCOMPARE(m_state->acceptSuggestion(10), -1);
+    m_state->newFile()->recomputeSuggestions(6);
+    QCOMPARE(m_state->newFile()->suggestions(), (QStringList{u"api"_s, u"web"_s}));
+    m_state->newFile()->arrowDown();
+    QCOMPARE(m_state->newFile()->acceptSuggestion(6), 10);
+    QCOMPARE(m_state->newFile()->name(), u"/apps/web/.env"_s);
+    QCOMPARE(m_state->newFile()->selectedIndex(), 0);
+    m_state->newFile()->recomputeSuggestions(10);
+    QVERIFY(m_state->newFile()->suggestions().isEmpty()); // web has no subfolders
+    QCOMPARE(m_state->newFile()->acceptSuggestion(10), -1);
 }
 
 void TestContentViewState::arrowsAndEscape()
 {
-    m_state->openNewFileTab();
-    QVERIFY(!m_state->arrowUp()); // no suggestions: the field moves its caret itself
-    QVERIFY(!m_state->arrowDown());
-    QVERIFY(!m_state->escape());
-    m_state->setNewFileName(u"/"_s);
-    m_state->recomputeSuggestions(1);
-    QVERIFY(m_state->arrowUp());
-    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 0); // not below the first
+    m_state->newFile()->open();
+    QVERIFY(!m_state->newFile()->arrowUp()); // no suggestions: the field moves its caret itself
+    QVERIFY(!m_state->newFile()->arrowDown());
+    QVERIFY(!m_state->newFile()->escape());
+    m_state->newFile()->setName(u"/"_s);
+    m_state->newFile()->recomputeSuggestions(1);
+    QVERIFY(m_state->newFile()->arrowUp());
+    QCOMPARE(m_state->newFile()->selectedIndex(), 0); // not below the first
     for (int i = 0; i < 5; ++i)
-        QVERIFY(m_state->arrowDown());
-    QCOMPARE(m_state->directoryDropdownSelectedIndex(), 2); // not beyond the last
-    QVERIFY(m_state->escape()); // closes only the dropdown
-    QVERIFY(m_state->directoryDropdownSuggestions().isEmpty());
-    QVERIFY(!m_state->escape());
-    QVERIFY(m_state->isCreatingFileTab());
-    QCOMPARE(m_state->newFileName(), u"/"_s);
+        QVERIFY(m_state->newFile()->arrowDown());
+    QCOMPARE(m_state->newFile()->selectedIndex(), 2); // not beyond the last
+    QVERIFY(m_state->newFile()->escape()); // closes only the dropdown
+    QVERIFY(m_state->newFile()->suggestions().isEmpty());
+    QVERIFY(!m_state->newFile()->escape());
+    QVERIFY(m_state->newFile()->isOpen());
+    QCOMPARE(m_state->newFile()->name(), u"/"_s);
 }
 
 void TestContentViewState::submittingCreatesAndCloses()
 {
-    m_state->setEditorMode(ContentViewState::EditorMode::Text);
-    m_state->openNewFileTab();
-    QCOMPARE(m_state->editorMode(), ContentViewState::EditorMode::Form);
-    m_state->setNewFileName(u"notes.txt"_s);
-    m_state->submitNewFile(9);
-    QVERIFY(m_state->isCreatingFileTab()); // refused: the field stays with its text
-    QCOMPARE(m_state->newFileName(), u"notes.txt"_s);
+    m_state->editor()->setMode(EditorMode::Mode::Text);
+    m_state->newFile()->open();
+    QCOMPARE(m_state->editor()->mode(), EditorMode::Mode::Form);
+    m_state->newFile()->setName(u"notes.txt"_s);
+    m_state->newFile()->submit(9);
+    QVERIFY(m_state->newFile()->isOpen()); // refused: the field stays with its text
+    QCOMPARE(m_state->newFile()->name(), u"notes.txt"_s);
     QVERIFY(m_model->errorMessage());
-    m_state->setNewFileName(u"/apps/.env.local"_s);
-    m_state->recomputeSuggestions(16);
-    m_state->submitNewFile(16);
-    QVERIFY(!m_state->isCreatingFileTab());
-    QCOMPARE(m_state->newFileName(), QString());
+    m_state->newFile()->setName(u"/apps/.env.local"_s);
+    m_state->newFile()->recomputeSuggestions(16);
+    m_state->newFile()->submit(16);
+    QVERIFY(!m_state->newFile()->isOpen());
+    QCOMPARE(m_state->newFile()->name(), QString());
     QVERIFY(QFile::exists(m_fixture->path(u"p/apps/.env.local"_s)));
-    m_state->openNewFileTab();
-    m_state->submitNewFile(0); // empty: ".env" in the selected folder, which exists already
-    QVERIFY(m_state->isCreatingFileTab());
+    m_state->newFile()->open();
+    m_state->newFile()->submit(0); // empty: ".env" in the selected folder, which exists already
+    QVERIFY(m_state->newFile()->isOpen());
 }
 
 void TestContentViewState::cancelNewFileTab()
 {
-    const int focus = m_state->newFileFieldFocusRequestID();
-    m_state->openNewFileTab();
-    QCOMPARE(m_state->newFileFieldFocusRequestID(), focus + 1);
-    m_state->setNewFileName(u"/a"_s);
-    m_state->recomputeSuggestions(2);
+    const int focus = m_state->newFile()->focusRequestID();
+    m_state->newFile()->open();
+    QCOMPARE(m_state->newFile()->focusRequestID(), focus + 1);
+    m_state->newFile()->setName(u"/a"_s);
+    m_state->newFile()->recomputeSuggestions(2);
     m_state->selectRow(m_fixture->path(u"p"_s), QVariant()); // a sidebar action closes it
-    QVERIFY(!m_state->isCreatingFileTab());
-    QCOMPARE(m_state->newFileName(), QString());
-    QVERIFY(m_state->directoryDropdownSuggestions().isEmpty());
-    m_state->openNewFileTab();
-    m_state->setNewFileName(u"x"_s);
+    QVERIFY(!m_state->newFile()->isOpen());
+    QCOMPARE(m_state->newFile()->name(), QString());
+    QVERIFY(m_state->newFile()->suggestions().isEmpty());
+    m_state->newFile()->open();
+    m_state->newFile()->setName(u"x"_s);
     m_state->openFileTab(m_fixture->path(u"p/.env"_s)); // and so does a tab
-    QVERIFY(!m_state->isCreatingFileTab());
+    QVERIFY(!m_state->newFile()->isOpen());
 }
 
 void TestContentViewState::expandSelectedProject()
@@ -174,40 +175,40 @@ void TestContentViewState::expandSelectedProject()
 
 void TestContentViewState::duplicateAndDelete()
 {
-    QCOMPARE(ContentViewState::duplicateNameFor(u".env"_s), u".env.copy"_s);
-    QCOMPARE(ContentViewState::duplicateNameFor(u".env.production"_s), u".env.production.copy"_s);
+    QCOMPARE(FileActions::duplicateNameFor(u".env"_s), u".env.copy"_s);
+    QCOMPARE(FileActions::duplicateNameFor(u".env.production"_s), u".env.production.copy"_s);
     const QString env = m_fixture->path(u"p/.env"_s);
-    m_state->beginDuplicate(env);
-    QCOMPARE(m_state->duplicateName(), u".env.copy"_s);
-    m_state->setDuplicateName(u".env"_s); // exists: the sheet stays with the name
-    m_state->setDuplicateWithoutValues(true);
-    QVERIFY(!m_state->confirmDuplicate());
-    QCOMPARE(m_state->duplicateSourceFileID(), env);
-    QCOMPARE(m_state->duplicateName(), u".env"_s);
+    m_state->fileActions()->beginDuplicate(env);
+    QCOMPARE(m_state->fileActions()->duplicateName(), u".env.copy"_s);
+    m_state->fileActions()->setDuplicateName(u".env"_s); // exists: the sheet stays with the name
+    m_state->fileActions()->setDuplicateWithoutValues(true);
+    QVERIFY(!m_state->fileActions()->confirmDuplicate());
+    QCOMPARE(m_state->fileActions()->duplicateSourceFileID(), env);
+    QCOMPARE(m_state->fileActions()->duplicateName(), u".env"_s);
     QCOMPARE(*m_model->errorMessage(), u"A file with the same name already exists."_s);
-    m_state->setDuplicateName(u".env.staging"_s);
-    QVERIFY(m_state->confirmDuplicate());
-    QCOMPARE(m_state->duplicateSourceFileID(), QString());
-    QCOMPARE(m_state->duplicateName(), QString());
-    QVERIFY(!m_state->duplicateWithoutValues());
+    m_state->fileActions()->setDuplicateName(u".env.staging"_s);
+    QVERIFY(m_state->fileActions()->confirmDuplicate());
+    QCOMPARE(m_state->fileActions()->duplicateSourceFileID(), QString());
+    QCOMPARE(m_state->fileActions()->duplicateName(), QString());
+    QVERIFY(!m_state->fileActions()->duplicateWithoutValues());
     QCOMPARE(m_fixture->read(u"p/.env.staging"_s), QByteArray("A=\n"));
 
-    m_state->beginDelete(m_fixture->path(u"p/.env.staging"_s));
-    QCOMPARE(m_state->deleteMessage(), u"Really delete `.env.staging`? This action cannot be undone."_s);
-    m_state->cancelDelete();
+    m_state->fileActions()->beginDelete(m_fixture->path(u"p/.env.staging"_s));
+    QCOMPARE(m_state->fileActions()->deleteMessage(), u"Really delete `.env.staging`? This action cannot be undone."_s);
+    m_state->fileActions()->cancelDelete();
     QVERIFY(QFile::exists(m_fixture->path(u"p/.env.staging"_s)));
-    m_state->beginDelete(m_fixture->path(u"p/.env.staging"_s));
-    m_state->confirmDelete();
-    QCOMPARE(m_state->pendingDeleteFileID(), QString());
+    m_state->fileActions()->beginDelete(m_fixture->path(u"p/.env.staging"_s));
+    m_state->fileActions()->confirmDelete();
+    QCOMPARE(m_state->fileActions()->pendingDeleteFileID(), QString());
     QVERIFY(!QFile::exists(m_fixture->path(u"p/.env.staging"_s)));
 }
 
 void TestContentViewState::eventsOfTheWindow()
 {
     m_fixture->events.events.clear();
-    m_state->setEditorMode(ContentViewState::EditorMode::Text);
-    m_state->setEditorMode(ContentViewState::EditorMode::Text); // no change, no event
-    m_state->setEditorMode(ContentViewState::EditorMode::Form);
+    m_state->editor()->setMode(EditorMode::Mode::Text);
+    m_state->editor()->setMode(EditorMode::Mode::Text); // no change, no event
+    m_state->editor()->setMode(EditorMode::Mode::Form);
     QCOMPARE(m_fixture->events.named(u"editor_mode_toggled"_s),
              (QList<QVariantMap>{{{u"to"_s, u"text"_s}, {u"entries_count"_s, qint64(2)}},
                                  {{u"to"_s, u"form"_s}, {u"entries_count"_s, qint64(2)}}}));
@@ -223,9 +224,9 @@ void TestContentViewState::monospaceFlagSetsTheRawEditorFont()
     LocalHttpServer server(LocalHttpServer::Answer::ok, R"({"flags": {"text_editor_uses_monospace": true}})");
     AnalyticsClient analytics({server.url(u"/batch/"_s), u"phc_test"_s});
     m_state->setAnalytics(&analytics);
-    QVERIFY(!m_state->useMonoEditor()); // asked when the raw text is shown, not before
-    m_state->setEditorMode(ContentViewState::EditorMode::Text);
-    QTRY_VERIFY(m_state->useMonoEditor());
+    QVERIFY(!m_state->editor()->useMonoEditor()); // asked when the raw text is shown, not before
+    m_state->editor()->setMode(EditorMode::Mode::Text);
+    QTRY_VERIFY(m_state->editor()->useMonoEditor());
     m_state->setAnalytics(nullptr);
 }
 

@@ -74,17 +74,17 @@ void TestUsageEvents::everyEventSite()
     QTRY_VERIFY(model->hasSelectedFile());
     model->selectProject(project);                                               // project_selected
     state.openFileTab(model->visibleFiles().first().url);                       // env_file_opened
-    state.setEditorMode(ContentViewState::EditorMode::Text);                     // editor_mode_toggled
-    state.setEditorMode(ContentViewState::EditorMode::Form);
+    state.editor()->setMode(EditorMode::Mode::Text);                     // editor_mode_toggled
+    state.editor()->setMode(EditorMode::Mode::Form);
     QVERIFY(model->createNewFile(u"/okapi/.env.axolotl"_s));                    // env_file_created
     QVERIFY(!model->createNewFile(u"no-prefix"_s));                             // error_shown
     const QString created = fixture.path(u"zebraproject/okapi/.env.axolotl"_s);
     QTRY_VERIFY(QFile::exists(created));
-    state.beginDuplicate(model->visibleFiles().first().url);                    // env_file_duplicated
-    state.setDuplicateWithoutValues(true);
-    QVERIFY(state.confirmDuplicate());
-    state.beginDelete(created);                                                   // env_file_deleted
-    state.confirmDelete();
+    state.fileActions()->beginDuplicate(model->visibleFiles().first().url);                    // env_file_duplicated
+    state.fileActions()->setDuplicateWithoutValues(true);
+    QVERIFY(state.fileActions()->confirmDuplicate());
+    state.fileActions()->beginDelete(created);                                                   // env_file_deleted
+    state.fileActions()->confirmDelete();
     QDir().mkpath(fixture.path(u"home"_s));
     SkillsInstallController installer(&fixture.events, fixture.path(u"home"_s));
     installer.install({project});                                                 // skill_install_clicked

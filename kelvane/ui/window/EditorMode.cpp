@@ -1,0 +1,34 @@
+#include "EditorMode.h"
+
+using namespace Qt::StringLiterals;
+
+void EditorMode::setMode(Mode mode)
+{
+    if (mode == m_mode)
+        return;
+    m_mode = mode;
+    if (m_model)
+        m_model->capture(u"editor_mode_toggled"_s, {{u"to"_s, name(mode)}, {u"entries_count"_s, qint64(m_model->entries().size())}});
+    emit modeChanged();
+    if (mode == Mode::Text && m_analytics)
+        m_analytics->queryFeatureFlag(u"text_editor_uses_monospace"_s);
+}
+
+void EditorMode::setAnalytics(AnalyticsClient *analytics)
+{
+    if (m_analytics == analytics)
+        return;
+    if (m_analytics)
+        disconnect(m_analytics, nullptr, this, nullptr);
+    m_analytics = analytics;
+    if (!analytics)
+        return;
+    connect(analytics, &AnalyticsClient::featureFlagAnswered, this, [this](const QString &flag, bool enabled) {
+        if (flag != u"text_editor_uses_monospace" || enabled == m_useMonoEditor)
+            return;
+        m_useMonoEditor = enabled;
+        emit useMonoEditorChanged();
+    });
+    if (m_mode == Mode::Text)
+        analytics->queryFeatureFlag(u"text_editor_uses_monospace"_s);
+}
