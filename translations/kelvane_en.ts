@@ -460,26 +460,6 @@ Options:
         <translation>Key of %1</translation>
     </message>
     <message>
-        <source>Uncomment to activate</source>
-        <translation>Uncomment to activate</translation>
-    </message>
-    <message>
-        <source>Hide</source>
-        <translation>Hide</translation>
-    </message>
-    <message>
-        <source>Decrypt</source>
-        <translation>Decrypt</translation>
-    </message>
-    <message>
-        <source>Lock again</source>
-        <translation>Lock again</translation>
-    </message>
-    <message>
-        <source>Unlock to edit</source>
-        <translation>Unlock to edit</translation>
-    </message>
-    <message>
         <source>Enter value</source>
         <translation>Enter value</translation>
     </message>
@@ -770,18 +750,6 @@ Options:
         <translation>Dotenvx Public Keys</translation>
     </message>
     <message>
-        <source>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</source>
-        <translation>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</translation>
-    </message>
-    <message>
-        <source>Removes the `#` prefix from `</source>
-        <translation>Removes the `#` prefix from `</translation>
-    </message>
-    <message>
-        <source>` so it applies as a real env value.</source>
-        <translation>` so it applies as a real env value.</translation>
-    </message>
-    <message>
         <source>No key — this row won&apos;t be saved to the file.</source>
         <translation>No key — this row won&apos;t be saved to the file.</translation>
     </message>
@@ -796,6 +764,26 @@ Options:
     <message>
         <source>Another entry with this value already exists.</source>
         <translation>Another entry with this value already exists.</translation>
+    </message>
+    <message>
+        <source>Uncomment to activate</source>
+        <translation>Uncomment to activate</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>Hide</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>Decrypt</translation>
+    </message>
+    <message>
+        <source>Lock again</source>
+        <translation>Lock again</translation>
+    </message>
+    <message>
+        <source>Unlock to edit</source>
+        <translation>Unlock to edit</translation>
     </message>
 </context>
 <context>
@@ -1209,6 +1197,21 @@ An editor for .env files.</translation>
     <message>
         <source>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</source>
         <translation>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</translation>
+    </message>
+</context>
+<context>
+    <name>FormState</name>
+    <message>
+        <source>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</source>
+        <translation>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</translation>
+    </message>
+    <message>
+        <source>Removes the `#` prefix from `</source>
+        <translation>Removes the `#` prefix from `</translation>
+    </message>
+    <message>
+        <source>` so it applies as a real env value.</source>
+        <translation>` so it applies as a real env value.</translation>
     </message>
 </context>
 </TS>

@@ -460,26 +460,6 @@ Options:
         <translation>%1의 키</translation>
     </message>
     <message>
-        <source>Uncomment to activate</source>
-        <translation>주석을 해제하여 활성화</translation>
-    </message>
-    <message>
-        <source>Hide</source>
-        <translation>숨기기</translation>
-    </message>
-    <message>
-        <source>Decrypt</source>
-        <translation>복호화</translation>
-    </message>
-    <message>
-        <source>Lock again</source>
-        <translation>다시 잠그기</translation>
-    </message>
-    <message>
-        <source>Unlock to edit</source>
-        <translation>잠금을 해제하여 편집</translation>
-    </message>
-    <message>
         <source>Enter value</source>
         <translation>값 입력</translation>
     </message>
@@ -770,18 +750,6 @@ Options:
         <translation>Dotenvx 공개 키</translation>
     </message>
     <message>
-        <source>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</source>
-        <translation>`은(는) dotenvx 키 쌍 항목입니다. 값을 변경하면 env 파일을 복호화하지 못할 수 있습니다. 그래도 편집하시겠습니까?</translation>
-    </message>
-    <message>
-        <source>Removes the `#` prefix from `</source>
-        <translation>`</translation>
-    </message>
-    <message>
-        <source>` so it applies as a real env value.</source>
-        <translation>`에서 `#` 접두사를 제거해 실제 env 값으로 적용되게 합니다.</translation>
-    </message>
-    <message>
         <source>No key — this row won&apos;t be saved to the file.</source>
         <translation>키 없음 — 이 행은 파일에 저장되지 않습니다.</translation>
     </message>
@@ -796,6 +764,26 @@ Options:
     <message>
         <source>Another entry with this value already exists.</source>
         <translation>값이 같은 항목이 이미 있습니다.</translation>
+    </message>
+    <message>
+        <source>Uncomment to activate</source>
+        <translation>주석을 해제하여 활성화</translation>
+    </message>
+    <message>
+        <source>Hide</source>
+        <translation>숨기기</translation>
+    </message>
+    <message>
+        <source>Decrypt</source>
+        <translation>복호화</translation>
+    </message>
+    <message>
+        <source>Lock again</source>
+        <translation>다시 잠그기</translation>
+    </message>
+    <message>
+        <source>Unlock to edit</source>
+        <translation>잠금을 해제하여 편집</translation>
     </message>
 </context>
 <context>
@@ -1208,6 +1196,21 @@ An editor for .env files.</source>
     <message>
         <source>This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only here. Edit the file in the form.</source>
         <translation>이 파일에는 텍스트 편집기가 그대로 유지할 수 없는 문자(U+%1)가 있어 여기서는 읽기 전용입니다. 폼에서 파일을 편집하세요.</translation>
+    </message>
+</context>
+<context>
+    <name>FormState</name>
+    <message>
+        <source>` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?</source>
+        <translation>`은(는) dotenvx 키 쌍 항목입니다. 값을 변경하면 env 파일을 복호화하지 못할 수 있습니다. 그래도 편집하시겠습니까?</translation>
+    </message>
+    <message>
+        <source>Removes the `#` prefix from `</source>
+        <translation>`</translation>
+    </message>
+    <message>
+        <source>` so it applies as a real env value.</source>
+        <translation>`에서 `#` 접두사를 제거해 실제 env 값으로 적용되게 합니다.</translation>
     </message>
 </context>
 </TS>

@@ -9,7 +9,7 @@ import Kelvane.Ui
 // Ctrl+Shift+Z undo and redo the form's edits, not only this field's.
 Rectangle {
     id: field
-    required property var form // the FormEditor (a type here would make the two files need each other)
+    required property CardActions form
     property bool multiLine: false
     property string placeholderText
     property alias font: edit.font

@@ -10,7 +10,7 @@ import Kelvane.Ui
 // edit, an undo, a save, unlocking) replaces the draft.
 Item {
     id: card
-    required property var form // the FormEditor (a type here would make the two files need each other)
+    required property CardActions form
     required property int index
     required property string entryID
     required property string key
@@ -20,7 +20,9 @@ Item {
     required property bool isCommentedOut
     required property string inlineComment
     required property bool isKeyPairEntry
-    required property bool isUnlocked
+    required property string accessory
+    required property string accessorySymbol
+    required property string accessoryText
     required property bool isEditable
     required property bool hasDuplicateKey
     required property bool hasDuplicateValue
@@ -118,37 +120,28 @@ Item {
                     spacing: Theme.spacingSmall
 
                     ToolButton {
-                        id: accessory
+                        id: accessoryButton
                         objectName: "accessoryButton"
-                        readonly property string symbol: card.isCommentedOut ? "power.circle"
-                            : card.encryption === "revealed" ? "eye.slash"
-                            : card.isMasked ? "eye"
-                            : card.isKeyPairEntry ? (card.isUnlocked ? "lock.open" : "lock.fill")
-                            : ""
-                        readonly property string help: card.isCommentedOut ? qsTr("Uncomment to activate")
-                            : card.encryption === "revealed" ? qsTr("Hide")
-                            : card.isMasked ? qsTr("Decrypt")
-                            : card.isKeyPairEntry ? (card.isUnlocked ? qsTr("Lock again") : qsTr("Unlock to edit"))
-                            : ""
-                        visible: symbol !== ""
+                        readonly property string symbol: card.accessorySymbol
+                        visible: card.accessory !== ""
                         Layout.preferredWidth: 24
                         Layout.preferredHeight: 32
                         padding: 0
                         flat: true
                         focusPolicy: Qt.TabFocus
-                        icon.width: symbol === "power.circle" ? 14 : 12
+                        icon.width: card.accessory === "activate" ? 14 : 12
                         contentItem: SymbolIcon {
-                            symbol: accessory.symbol
-                            size: accessory.icon.width
+                            symbol: accessoryButton.symbol
+                            size: accessoryButton.icon.width
                             color: card.palette.placeholderText
                         }
                         ToolTip.visible: hovered
                         ToolTip.delay: 500
-                        ToolTip.text: help
-                        Accessible.name: help + " " + card.label
+                        ToolTip.text: card.accessoryText
+                        Accessible.name: card.accessoryText + " " + card.label
                         Accessible.ignored: !visible
                         Accessible.onPressAction: clicked()
-                        onClicked: card.form.accessoryPressed(card.entryID, card.isCommentedOut, card.encryption, card.isKeyPairEntry)
+                        onClicked: card.form.accessoryPressed(card.entryID)
                     }
 
                     CardField {

@@ -81,21 +81,30 @@ Item {
     function deleteEntry(entryID) {
         appModel.deleteEntry(entryID)
     }
-    function accessoryPressed(entryID, commentedOut, encryption, keyPair) {
-        if (commentedOut) {
-            layout.requestActivate(entryID)
-        } else if (encryption === "revealed") {
+    // Hiding or revealing a value takes the keyboard off the field first (it changes under it);
+    // a revealed value gets the focus back when it arrives.
+    function accessoryPressed(entryID) {
+        const action = layout.accessoryOf(entryID)
+        if (action === "hide" || action === "reveal")
             list.forceActiveFocus()
-            appModel.concealRevealed(entryID)
-        } else if (encryption !== "plain") {
-            list.forceActiveFocus()
+        if (action === "reveal")
             revealing = entryID
-            appModel.toggleEncryptionReveal(entryID)
-        } else if (keyPair) {
-            layout.toggleLock(entryID)
-        }
+        layout.pressAccessory(entryID)
     }
     property string revealing
+
+    // The cards' requests.
+    CardActions {
+        id: cardActions
+        onKeyEdited: (entryID, text, hadFocus) => form.keyEdited(entryID, text, hadFocus)
+        onValueEdited: (entryID, text, hadFocus) => form.valueEdited(entryID, text, hadFocus)
+        onMoveFocus: (index, part, forward) => form.moveFocus(index, part, forward)
+        onFocusFirstKey: form.focusFirstKey()
+        onAccessoryPressed: entryID => form.accessoryPressed(entryID)
+        onDeleteEntry: entryID => form.deleteEntry(entryID)
+        onUndo: form.undo()
+        onRedo: form.redo()
+    }
     Connections {
         target: form.layout
         // A new layout (another file, the grouping switch, the filter) starts at the top, once
@@ -222,7 +231,7 @@ Item {
                 role: "kind"
                 DelegateChoice {
                     roleValue: "card"
-                    EntryCard { form: form }
+                    EntryCard { form: cardActions }
                 }
                 DelegateChoice {
                     roleValue: "header"
@@ -285,14 +294,14 @@ Item {
                                 LinkButton {
                                     visible: description.collapsed
                                     text: qsTr("more")
-                                    onClicked: form.layout.setDescriptionExpanded(description.sectionID, true)
+                                    onClicked: form.layout.state.setDescriptionExpanded(description.sectionID, true)
                                 }
                                 Item { visible: description.collapsed; Layout.fillWidth: true }
                             }
                             LinkButton {
                                 visible: description.descriptionIsLong && description.descriptionExpanded
                                 text: qsTr("less")
-                                onClicked: form.layout.setDescriptionExpanded(description.sectionID, false)
+                                onClicked: form.layout.state.setDescriptionExpanded(description.sectionID, false)
                             }
                         }
                     }
@@ -304,20 +313,20 @@ Item {
     ConfirmDialog {
         objectName: "unlockDialog"
         title: qsTr("Edit this key?")
-        message: form.layout.pendingUnlockMessage
+        message: form.layout.state.pendingUnlockMessage
         confirmText: qsTr("Unlock")
         destructive: true
-        shown: form.layout.pendingUnlockID !== ""
-        onConfirmed: form.layout.confirmUnlock()
-        onCanceled: form.layout.cancelPending()
+        shown: form.layout.state.pendingUnlockID !== ""
+        onConfirmed: form.layout.state.confirmUnlock()
+        onCanceled: form.layout.state.cancelPending()
     }
     ConfirmDialog {
         objectName: "activateDialog"
         title: qsTr("Activate this key?")
-        message: form.layout.pendingActivateMessage
+        message: form.layout.state.pendingActivateMessage
         confirmText: qsTr("Activate")
-        shown: form.layout.pendingActivateID !== ""
-        onConfirmed: form.layout.confirmActivate()
-        onCanceled: form.layout.cancelPending()
+        shown: form.layout.state.pendingActivateID !== ""
+        onConfirmed: form.layout.state.confirmActivate()
+        onCanceled: form.layout.state.cancelPending()
     }
 }

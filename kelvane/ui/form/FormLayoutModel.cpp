@@ -25,7 +25,20 @@ const QString bullets = u"••••••••"_s;
 
 } // namespace
 
-FormLayoutModel::FormLayoutModel(QObject *parent) : QAbstractListModel(parent) {}
+FormLayoutModel::FormLayoutModel(QObject *parent) : QAbstractListModel(parent)
+{
+    connect(&m_state, &FormState::lockChanged, this, [this](const QUuid &id) {
+        cardChanged(id, {ValueRole, IsUnlockedRole, IsEditableRole, AccessoryRole, AccessorySymbolRole, AccessoryTextRole});
+    });
+    connect(&m_state, &FormState::descriptionExpandedChanged, this, [this](const QUuid &id) {
+        for (qsizetype i = 0; i < m_items.size(); ++i) {
+            if (m_items[i].kind == Kind::description && m_items[i].id == id) {
+                const QModelIndex changed = index(int(i));
+                emit dataChanged(changed, changed, {DescriptionExpandedRole});
+            }
+        }
+    });
+}
 
 void FormLayoutModel::setAppModel(AppModel *model)
 {
@@ -36,13 +49,11 @@ void FormLayoutModel::setAppModel(AppModel *model)
         disconnect(m_model->entryModel(), nullptr, this, nullptr);
     }
     m_model = model;
+    m_state.setAppModel(model);
     if (model) {
         EntryListModel *source = model->entryModel();
         connect(source, &QAbstractItemModel::modelReset, this, [this] {
-            // A new document: unlocking and expanded descriptions were for its predecessor's ids.
-            m_unlocked.clear();
-            m_expandedDescriptions.clear();
-            cancelPending();
+            m_state.reset();
             if (m_active)
                 rebuild();
         });
@@ -504,7 +515,7 @@ void FormLayoutModel::updateKey(const QString &entryID, const QString &key)
     if (row < 0)
         return;
     if (EditableEnvEntry::isDotenvxKeyName(key) && !source->entries()[row].isDotenvxKeyEntry())
-        m_unlocked.insert(id);
+        m_state.unlock(id);
     m_model->updateKey(id, key);
 }
 
@@ -514,102 +525,55 @@ void FormLayoutModel::updateValue(const QString &entryID, const QString &value)
         m_model->updateValue(QUuid(entryID), value);
 }
 
-void FormLayoutModel::toggleLock(const QString &entryID)
+FormLayoutModel::Accessory FormLayoutModel::accessoryOf(const EditableEnvEntry &entry) const
 {
-    const QUuid id(entryID);
+    if (entry.isCommentedOut)
+        return Accessory::activate;
+    if (entry.encryption.kind() == EncryptionState::Kind::revealed)
+        return Accessory::hide;
+    if (entry.encryption.isMasked())
+        return Accessory::reveal;
+    if (entry.isDotenvxKeyEntry())
+        return isUnlocked(entry.id) ? Accessory::lock : Accessory::unlock;
+    return Accessory::none;
+}
+
+namespace {
+
+const QString accessoryNames[] = {QString(), u"activate"_s, u"hide"_s, u"reveal"_s, u"lock"_s, u"unlock"_s};
+
+} // namespace
+
+QString FormLayoutModel::accessoryOf(const QString &entryID) const
+{
     const EntryListModel *source = rows();
+    const qsizetype row = source ? source->indexOf(QUuid(entryID)) : -1;
+    return row < 0 ? QString() : accessoryNames[int(accessoryOf(source->entries()[row]))];
+}
+
+void FormLayoutModel::pressAccessory(const QString &entryID)
+{
+    const EntryListModel *source = rows();
+    const QUuid id(entryID);
     const qsizetype row = source ? source->indexOf(id) : -1;
     if (row < 0)
         return;
-    if (m_unlocked.remove(id)) {
-        cardChanged(id, {ValueRole, IsUnlockedRole, IsEditableRole});
-        return;
-    }
-    m_pendingUnlock = {id, source->entries()[row].key};
-    emit pendingChanged();
-}
-
-void FormLayoutModel::confirmUnlock()
-{
-    if (!m_pendingUnlock)
-        return;
-    const QUuid id = m_pendingUnlock->first;
-    m_unlocked.insert(id);
-    m_pendingUnlock.reset();
-    emit pendingChanged();
-    cardChanged(id, {ValueRole, IsUnlockedRole, IsEditableRole});
-}
-
-void FormLayoutModel::requestActivate(const QString &entryID)
-{
-    const QUuid id(entryID);
-    const EntryListModel *source = rows();
-    const qsizetype row = source ? source->indexOf(id) : -1;
-    if (row < 0 || !source->entries()[row].isCommentedOut)
-        return;
-    m_pendingActivate = {id, source->entries()[row].key};
-    emit pendingChanged();
-}
-
-void FormLayoutModel::confirmActivate()
-{
-    if (!m_pendingActivate)
-        return;
-    const QUuid id = m_pendingActivate->first;
-    m_pendingActivate.reset();
-    emit pendingChanged();
-    if (m_model)
-        m_model->activateCommentedOut(id);
-}
-
-void FormLayoutModel::cancelPending()
-{
-    if (!m_pendingUnlock && !m_pendingActivate)
-        return;
-    m_pendingUnlock.reset();
-    m_pendingActivate.reset();
-    emit pendingChanged();
-}
-
-QString FormLayoutModel::pendingUnlockID() const
-{
-    return m_pendingUnlock ? m_pendingUnlock->first.toString(QUuid::WithoutBraces) : QString();
-}
-
-QString FormLayoutModel::pendingUnlockMessage() const
-{
-    if (!m_pendingUnlock)
-        return {};
-    return u'`' + m_pendingUnlock->second
-            + tr("` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?");
-}
-
-QString FormLayoutModel::pendingActivateID() const
-{
-    return m_pendingActivate ? m_pendingActivate->first.toString(QUuid::WithoutBraces) : QString();
-}
-
-QString FormLayoutModel::pendingActivateMessage() const
-{
-    if (!m_pendingActivate)
-        return {};
-    return tr("Removes the `#` prefix from `") + m_pendingActivate->second + tr("` so it applies as a real env value.");
-}
-
-void FormLayoutModel::setDescriptionExpanded(const QString &sectionID, bool expanded)
-{
-    const QUuid id(sectionID);
-    if (expanded ? !m_expandedDescriptions.contains(id) : m_expandedDescriptions.contains(id)) {
-        if (expanded)
-            m_expandedDescriptions.insert(id);
-        else
-            m_expandedDescriptions.remove(id);
-        for (qsizetype i = 0; i < m_items.size(); ++i) {
-            if (m_items[i].kind == Kind::description && m_items[i].id == id) {
-                const QModelIndex changed = index(int(i));
-                emit dataChanged(changed, changed, {DescriptionExpandedRole});
-            }
-        }
+    switch (accessoryOf(source->entries()[row])) {
+    case Accessory::activate:
+        m_state.requestActivate(entryID);
+        break;
+    case Accessory::hide:
+        m_model->concealRevealed(id);
+        break;
+    case Accessory::reveal:
+        m_model->toggleEncryptionReveal(id);
+        break;
+    case Accessory::lock:
+    case Accessory::unlock:
+        m_state.toggleLock(entryID);
+        break;
+    case Accessory::none:
+        break;
     }
 }
 
@@ -669,7 +633,7 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         case DescriptionIsLongRole:
             return group.description.contains(u'\n');
         case DescriptionExpandedRole:
-            return m_expandedDescriptions.contains(group.sectionID);
+            return m_state.isExpanded(group.sectionID);
         default:
             return {};
         }
@@ -701,6 +665,29 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         return entry.isDotenvxKeyEntry();
     case IsUnlockedRole:
         return isUnlocked(entry.id);
+    case AccessoryRole:
+        return accessoryNames[int(accessoryOf(entry))];
+    case AccessorySymbolRole: {
+        static const QString symbols[] = {QString(), u"power.circle"_s, u"eye.slash"_s, u"eye"_s, u"lock.open"_s, u"lock.fill"_s};
+        return symbols[int(accessoryOf(entry))];
+    }
+    case AccessoryTextRole: {
+        switch (accessoryOf(entry)) {
+        case Accessory::activate:
+            return tr("Uncomment to activate");
+        case Accessory::hide:
+            return tr("Hide");
+        case Accessory::reveal:
+            return tr("Decrypt");
+        case Accessory::lock:
+            return tr("Lock again");
+        case Accessory::unlock:
+            return tr("Unlock to edit");
+        case Accessory::none:
+            break;
+        }
+        return QString();
+    }
     case IsEditableRole:
         return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id))
                 && m_model->readOnlyReason().isEmpty();
@@ -758,5 +745,8 @@ QHash<int, QByteArray> FormLayoutModel::roleNames() const
             {ExtraSpaceAboveRole, "extraSpaceAbove"},
             {WarningRole, "warning"},
             {WarningIsErrorRole, "warningIsError"},
+            {AccessoryRole, "accessory"},
+            {AccessorySymbolRole, "accessorySymbol"},
+            {AccessoryTextRole, "accessoryText"},
     };
 }

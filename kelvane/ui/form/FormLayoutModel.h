@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FormState.h"
 #include "workspace/AppModel.h"
 
 #include <QAbstractListModel>
@@ -11,9 +12,9 @@
 
 // The form editor's column as one flat list of items: section headers, section descriptions and
 // entry cards, in the order the form shows them (grouped by the file's comment headers, or flat,
-// with dotenvx's key-pair entries gathered in two sections of their own). It also holds the
-// form's part of the window state: which key-pair entries are unlocked, which long descriptions
-// are expanded, the two pending confirmations, and the filter.
+// with dotenvx's key-pair entries gathered in two sections of their own), filtered by the filter
+// text, and what each card's accessory button does. What the user opened (unlocks, expanded
+// descriptions, the pending questions) is its `state`.
 //
 // It follows the open file's rows precisely: a keystroke changes the edited card and only the
 // cards whose duplicate mark flips (counts are kept per text, one edit moves two counts); a row
@@ -30,10 +31,7 @@ class FormLayoutModel : public QAbstractListModel
     Q_PROPERTY(bool active READ isActive WRITE setActive NOTIFY activeChanged)
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterChanged)
     Q_PROPERTY(int matchCount READ matchCount NOTIFY filterChanged)
-    Q_PROPERTY(QString pendingUnlockID READ pendingUnlockID NOTIFY pendingChanged)
-    Q_PROPERTY(QString pendingUnlockMessage READ pendingUnlockMessage NOTIFY pendingChanged)
-    Q_PROPERTY(QString pendingActivateID READ pendingActivateID NOTIFY pendingChanged)
-    Q_PROPERTY(QString pendingActivateMessage READ pendingActivateMessage NOTIFY pendingChanged)
+    Q_PROPERTY(FormState *state READ state CONSTANT)
 
 public:
     enum Role {
@@ -61,6 +59,10 @@ public:
         ExtraSpaceAboveRole,
         WarningRole,                 // the one warning line, or ""
         WarningIsErrorRole,          // red (no key, would not read back) rather than yellow
+        AccessoryRole,               // what the accessory button does: "activate", "hide", "reveal",
+                                     // "lock", "unlock", or "" (no button)
+        AccessorySymbolRole,
+        AccessoryTextRole,           // its tooltip and accessible name
     };
     Q_ENUM(Role)
 
@@ -71,6 +73,7 @@ public:
     void setActive(bool active);
 
     int count() const { return int(m_items.size()); }
+    FormState *state() { return &m_state; }
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -85,24 +88,14 @@ public:
     Q_INVOKABLE void updateKey(const QString &entryID, const QString &key);
     Q_INVOKABLE void updateValue(const QString &entryID, const QString &value);
 
-    // Key-pair entries: unlocking asks first, locking again does not.
-    Q_INVOKABLE void toggleLock(const QString &entryID);
-    Q_INVOKABLE void confirmUnlock();
-    // Commented-out entries: activating asks first.
-    Q_INVOKABLE void requestActivate(const QString &entryID);
-    Q_INVOKABLE void confirmActivate();
-    Q_INVOKABLE void cancelPending();
-    // "more" / "less" under a long section description.
-    Q_INVOKABLE void setDescriptionExpanded(const QString &sectionID, bool expanded);
+    // The card's accessory button: what it does (as AccessoryRole), and pressing it (activating
+    // and unlocking ask first).
+    Q_INVOKABLE QString accessoryOf(const QString &entryID) const;
+    Q_INVOKABLE void pressAccessory(const QString &entryID);
 
     const QString &filterText() const { return m_filter; }
     void setFilterText(const QString &text);
     int matchCount() const { return m_matchCount; }
-
-    QString pendingUnlockID() const;
-    QString pendingUnlockMessage() const;
-    QString pendingActivateID() const;
-    QString pendingActivateMessage() const;
 
     // What the editor's warning line says about a row with these fields.
     struct Warning {
@@ -116,7 +109,6 @@ signals:
     void countChanged();
     void activeChanged();
     void filterChanged();
-    void pendingChanged();
     // A decryption the form asked for has been applied (or has failed).
     void revealFinished(const QString &entryID);
 
@@ -157,7 +149,9 @@ private:
     // The group the entry's card belongs in.
     int groupFor(const EditableEnvEntry &entry) const;
     bool matchesFilter(const EditableEnvEntry &entry) const;
-    bool isUnlocked(const QUuid &id) const { return m_unlocked.contains(id); }
+    bool isUnlocked(const QUuid &id) const { return m_state.isUnlocked(id); }
+    enum class Accessory { none, activate, hide, reveal, lock, unlock };
+    Accessory accessoryOf(const EditableEnvEntry &entry) const;
     // Where in the list a new card of this entry goes (its group must have its header already).
     qsizetype insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const;
     // Orders cards within a group the way the full layout does.
@@ -203,10 +197,7 @@ private:
     QHash<size_t, int> m_valueCounts;
     QUuid m_lastEntryID; // the last row
 
-    QSet<QUuid> m_unlocked;
-    QSet<QUuid> m_expandedDescriptions;
-    std::optional<std::pair<QUuid, QString>> m_pendingUnlock;   // entry id and its key when asked
-    std::optional<std::pair<QUuid, QString>> m_pendingActivate;
+    FormState m_state;
     QString m_filter;
     int m_matchCount = 0;
 };

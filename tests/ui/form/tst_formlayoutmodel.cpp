@@ -56,6 +56,7 @@ private slots:
     void duplicatesAndWarnings();
     void editsChangeRowByRow();
     void keyPairLocksAndActivation();
+    void accessories();
     void descriptionsAndExtraSpace();
     void filter();
 
@@ -225,17 +226,17 @@ void TestFormLayoutModel::keyPairLocksAndActivation()
     QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s);
     QVERIFY(!roleOf(*o.form, keyRow, Role::IsEditableRole).toBool());
 
-    o.form->toggleLock(id);
-    QCOMPARE(o.form->pendingUnlockMessage(),
+    o.form->state()->toggleLock(id);
+    QCOMPARE(o.form->state()->pendingUnlockMessage(),
              u"`DOTENV_PRIVATE_KEY` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?"_s);
     QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s); // not before the answer
-    o.form->confirmUnlock();
-    QVERIFY(o.form->pendingUnlockID().isEmpty());
+    o.form->state()->confirmUnlock();
+    QVERIFY(o.form->state()->pendingUnlockID().isEmpty());
     QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"secret"_s);
     QVERIFY(roleOf(*o.form, keyRow, Role::IsEditableRole).toBool());
-    o.form->toggleLock(id); // locks at once
+    o.form->state()->toggleLock(id); // locks at once
     QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s);
-    QVERIFY(o.form->pendingUnlockID().isEmpty());
+    QVERIFY(o.form->state()->pendingUnlockID().isEmpty());
 
     // A key-pair name typed into a card's key stays editable: the user is writing it.
     const QString blank = o.form->lastEntryID();
@@ -247,14 +248,42 @@ void TestFormLayoutModel::keyPairLocksAndActivation()
     const int oldRow = rowOfKey(*o.form, u"OLD"_s);
     const QString old = roleOf(*o.form, oldRow, Role::EntryIDRole).toString();
     QVERIFY(!roleOf(*o.form, oldRow, Role::IsEditableRole).toBool());
-    o.form->requestActivate(old);
-    QCOMPARE(o.form->pendingActivateMessage(), u"Removes the `#` prefix from `OLD` so it applies as a real env value."_s);
-    o.form->cancelPending();
+    o.form->state()->requestActivate(old);
+    QCOMPARE(o.form->state()->pendingActivateMessage(), u"Removes the `#` prefix from `OLD` so it applies as a real env value."_s);
+    o.form->state()->cancelPending();
     QVERIFY(o.model->entries()[1].isCommentedOut);
-    o.form->requestActivate(old);
-    o.form->confirmActivate();
+    o.form->state()->requestActivate(old);
+    o.form->state()->confirmActivate();
     QVERIFY(!o.model->entries()[1].isCommentedOut);
     QVERIFY(roleOf(*o.form, oldRow, Role::IsEditableRole).toBool());
+}
+
+// What each card's accessory button does, decided in one place, and pressing it.
+void TestFormLayoutModel::accessories()
+{
+    const Open o = open("PLAIN=1\n# OLD=1\nSECRET=\"encrypted:QUJD\"\nDOTENV_PUBLIC_KEY=02ab\n");
+    const auto accessoryOf = [&](const QString &key) {
+        const int row = rowOfKey(*o.form, key);
+        return roleOf(*o.form, row, Role::AccessoryRole).toString() + u' ' + roleOf(*o.form, row, Role::AccessorySymbolRole).toString()
+                + u' ' + roleOf(*o.form, row, Role::AccessoryTextRole).toString();
+    };
+    QCOMPARE(accessoryOf(u"PLAIN"_s), u"  "_s);
+    QCOMPARE(accessoryOf(u"OLD"_s), u"activate power.circle Uncomment to activate"_s);
+    QCOMPARE(accessoryOf(u"SECRET"_s), u"reveal eye Decrypt"_s);
+    QCOMPARE(accessoryOf(u"DOTENV_PUBLIC_KEY"_s), u"unlock lock.fill Unlock to edit"_s);
+
+    const QString key = roleOf(*o.form, rowOfKey(*o.form, u"DOTENV_PUBLIC_KEY"_s), Role::EntryIDRole).toString();
+    QCOMPARE(o.form->accessoryOf(key), u"unlock"_s);
+    o.form->pressAccessory(key); // asks first
+    QCOMPARE(o.form->state()->pendingUnlockID(), key);
+    o.form->state()->confirmUnlock();
+    QCOMPARE(accessoryOf(u"DOTENV_PUBLIC_KEY"_s), u"lock lock.open Lock again"_s);
+    o.form->pressAccessory(key); // locks at once
+    QCOMPARE(o.form->accessoryOf(key), u"unlock"_s);
+
+    const QString old = roleOf(*o.form, rowOfKey(*o.form, u"OLD"_s), Role::EntryIDRole).toString();
+    o.form->pressAccessory(old);
+    QCOMPARE(o.form->state()->pendingActivateID(), old);
 }
 
 void TestFormLayoutModel::descriptionsAndExtraSpace()
@@ -263,7 +292,7 @@ void TestFormLayoutModel::descriptionsAndExtraSpace()
     QCOMPARE(roleOf(*o.form, 1, Role::DescriptionFirstLineRole).toString(), u"line one"_s);
     QVERIFY(roleOf(*o.form, 1, Role::DescriptionIsLongRole).toBool());
     QVERIFY(!roleOf(*o.form, 1, Role::DescriptionExpandedRole).toBool());
-    o.form->setDescriptionExpanded(roleOf(*o.form, 0, Role::SectionIDRole).toString(), true);
+    o.form->state()->setDescriptionExpanded(roleOf(*o.form, 0, Role::SectionIDRole).toString(), true);
     QVERIFY(roleOf(*o.form, 1, Role::DescriptionExpandedRole).toBool());
 
     // The blank row alone under titled sections stands apart; with another ungrouped card or a

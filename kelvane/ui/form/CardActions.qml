@@ -1,0 +1,17 @@
+import QtQuick
+
+// What a card asks of the form it stands in. A card calls these (they are signals) and the form
+// answers them: a card needs nothing else of the form, and the form is free to change.
+QtObject {
+    signal keyEdited(string entryID, string text, bool hadFocus)
+    signal valueEdited(string entryID, string text, bool hadFocus)
+    // Tab (forward) or Shift+Tab out of a card's key or value field.
+    signal moveFocus(int index, string part, bool forward)
+    // Tab out of the last value wraps to the first key.
+    signal focusFirstKey()
+    signal accessoryPressed(string entryID)
+    signal deleteEntry(string entryID)
+    // Ctrl+Z and Ctrl+Shift+Z undo and redo the form's edits, not only a field's.
+    signal undo()
+    signal redo()
+}
