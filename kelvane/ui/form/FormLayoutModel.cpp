@@ -117,15 +117,13 @@ void FormLayoutModel::rebuild()
     beginResetModel();
     buildGroups();
     m_items.clear();
-    m_counted.clear();
-    m_keyCounts.clear();
-    m_valueCounts.clear();
+    m_duplicates.reset(0);
     m_itemIndexStale = true;
     m_matchCount = 0;
     m_lastEntryID = {};
     if (const EntryListModel *source = rows()) {
         const EntryList &entries = source->entries();
-        m_counted.resize(entries.size());
+        m_duplicates.reset(entries.size());
         struct Card {
             std::pair<qsizetype, qsizetype> key;
             qint32 row;
@@ -133,12 +131,7 @@ void FormLayoutModel::rebuild()
         QList<QList<Card>> cards(m_groups.size());
         for (qsizetype row = 0; row < entries.size(); ++row) {
             const EditableEnvEntry entry = entries[row];
-            const Counted counted = countedOf(entry);
-            if (counted.key)
-                ++m_keyCounts[counted.key];
-            if (counted.value)
-                ++m_valueCounts[counted.value];
-            m_counted[row] = counted;
+            m_duplicates.count(row, entry);
             if (matchesFilter(entry))
                 cards[groupFor(entry)].append({sortKey(entry.id, row), qint32(row)});
         }
@@ -370,54 +363,12 @@ void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qs
     noteStructureChanged();
 }
 
-FormLayoutModel::Counted FormLayoutModel::countedOf(const EditableEnvEntry &entry)
-{
-    const auto hashOf = [](QStringView text) -> size_t {
-        text = trimmedBlankAndNewline(text);
-        if (text.isEmpty())
-            return 0;
-        const size_t hash = qHash(text, size_t(0x9E3779B97F4A7C15ull));
-        return hash ? hash : 1;
-    };
-    return {hashOf(entry.key), hashOf(entry.value)};
-}
-
-void FormLayoutModel::count(qsizetype row, const EditableEnvEntry &entry)
-{
-    const Counted counted = countedOf(entry);
-    m_counted[row] = counted;
-    if (counted.key && ++m_keyCounts[counted.key] == 2)
-        markFlipped(counted.key, true);
-    if (counted.value && ++m_valueCounts[counted.value] == 2)
-        markFlipped(counted.value, false);
-}
-
-void FormLayoutModel::uncount(qsizetype row)
-{
-    const Counted counted = std::exchange(m_counted[row], Counted{});
-    const auto drop = [&](QHash<size_t, int> &counts, size_t hash, bool isKey) {
-        if (!hash)
-            return;
-        const auto found = counts.find(hash);
-        if (found == counts.end())
-            return;
-        if (--*found == 0)
-            counts.erase(found);
-        else if (*found == 1)
-            markFlipped(hash, isKey);
-    };
-    drop(m_keyCounts, counted.key, true);
-    drop(m_valueCounts, counted.value, false);
-}
-
 void FormLayoutModel::markFlipped(size_t hash, bool isKey)
 {
     const EntryList &entries = rows()->entries();
     const QList<int> roles{isKey ? HasDuplicateKeyRole : HasDuplicateValueRole, WarningRole, WarningIsErrorRole};
-    for (qsizetype row = 0; row < m_counted.size(); ++row) {
-        if ((isKey ? m_counted[row].key : m_counted[row].value) == hash)
-            cardChanged(entries.idAt(row), roles);
-    }
+    for (const qsizetype row : m_duplicates.rowsWith(hash, isKey))
+        cardChanged(entries.idAt(row), roles);
 }
 
 void FormLayoutModel::cardChanged(const QUuid &id, const QList<int> &roles)
@@ -445,9 +396,9 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
             continue;
         }
         const EditableEnvEntry entry = source->entries()[row];
-        if (m_counted[row] != countedOf(entry)) {
-            uncount(row);
-            count(row, entry);
+        if (m_duplicates.isStale(row, entry)) {
+            m_duplicates.uncount(row, flipped());
+            m_duplicates.count(row, entry, flipped());
         }
         const qsizetype item = itemOf(entry.id);
         if (item < 0)
@@ -466,10 +417,10 @@ void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
     const QUuid previousLast = m_lastEntryID;
     m_lastEntryID = source->entries().idAt(source->entries().size() - 1);
     m_itemIndexStale = true; // the rows below moved
-    m_counted.insert(first, last - first + 1, Counted{});
+    m_duplicates.insertRows(first, last - first + 1);
     for (int row = first; row <= last; ++row) {
         const EditableEnvEntry entry = source->entries()[row];
-        count(row, entry);
+        m_duplicates.count(row, entry, flipped());
         if (matchesFilter(entry))
             insertCard(entry, row);
     }
@@ -486,9 +437,9 @@ void FormLayoutModel::onRowsAboutToBeRemoved(const QModelIndex &, int first, int
     for (int row = first; row <= last; ++row) {
         if (const qsizetype item = itemOf(source->entries().idAt(row)); item >= 0)
             removeCard(item);
-        uncount(row);
+        m_duplicates.uncount(row, flipped());
     }
-    m_counted.remove(first, last - first + 1);
+    m_duplicates.removeRows(first, last - first + 1);
     m_itemIndexStale = true;
 }
 
@@ -525,30 +476,11 @@ void FormLayoutModel::updateValue(const QString &entryID, const QString &value)
         m_model->updateValue(QUuid(entryID), value);
 }
 
-FormLayoutModel::Accessory FormLayoutModel::accessoryOf(const EditableEnvEntry &entry) const
-{
-    if (entry.isCommentedOut)
-        return Accessory::activate;
-    if (entry.encryption.kind() == EncryptionState::Kind::revealed)
-        return Accessory::hide;
-    if (entry.encryption.isMasked())
-        return Accessory::reveal;
-    if (entry.isDotenvxKeyEntry())
-        return isUnlocked(entry.id) ? Accessory::lock : Accessory::unlock;
-    return Accessory::none;
-}
-
-namespace {
-
-const QString accessoryNames[] = {QString(), u"activate"_s, u"hide"_s, u"reveal"_s, u"lock"_s, u"unlock"_s};
-
-} // namespace
-
 QString FormLayoutModel::accessoryOf(const QString &entryID) const
 {
     const EntryListModel *source = rows();
     const qsizetype row = source ? source->indexOf(QUuid(entryID)) : -1;
-    return row < 0 ? QString() : accessoryNames[int(accessoryOf(source->entries()[row]))];
+    return row < 0 ? QString() : CardRules::name(accessoryOf(source->entries()[row]));
 }
 
 void FormLayoutModel::pressAccessory(const QString &entryID)
@@ -558,6 +490,7 @@ void FormLayoutModel::pressAccessory(const QString &entryID)
     const qsizetype row = source ? source->indexOf(id) : -1;
     if (row < 0)
         return;
+    using CardRules::Accessory;
     switch (accessoryOf(source->entries()[row])) {
     case Accessory::activate:
         m_state.requestActivate(entryID);
@@ -578,22 +511,6 @@ void FormLayoutModel::pressAccessory(const QString &entryID)
 }
 
 // ---- Data ----------------------------------------------------------------------------------
-
-FormLayoutModel::Warning FormLayoutModel::warningFor(const QString &key, const QString &value, const QString &readBackProblem,
-                                                     bool duplicateKey, bool duplicateValue)
-{
-    if (trimmedBlankAndNewline(key).isEmpty() && !trimmedBlankAndNewline(value).isEmpty())
-        return {tr("No key — this row won't be saved to the file."), true};
-    if (!readBackProblem.isEmpty())
-        return {readBackProblem, true};
-    if (duplicateKey && duplicateValue)
-        return {tr("Another entry with this key and value already exists."), false};
-    if (duplicateKey)
-        return {tr("Another entry with this key already exists."), false};
-    if (duplicateValue)
-        return {tr("Another entry with this value already exists."), false};
-    return {};
-}
 
 QString FormLayoutModel::bulletsOr(const EditableEnvEntry &entry) const
 {
@@ -643,9 +560,8 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     if (row < 0)
         return {};
     const EditableEnvEntry &entry = source->entryAt(row);
-    const Counted counted = m_counted.value(row);
-    const bool duplicateKey = counted.key && m_keyCounts.value(counted.key) > 1;
-    const bool duplicateValue = counted.value && m_valueCounts.value(counted.value) > 1;
+    const bool duplicateKey = m_duplicates.hasDuplicateKey(row);
+    const bool duplicateValue = m_duplicates.hasDuplicateValue(row);
     switch (role) {
     case EntryIDRole:
         return entry.id.toString(QUuid::WithoutBraces);
@@ -666,28 +582,11 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     case IsUnlockedRole:
         return isUnlocked(entry.id);
     case AccessoryRole:
-        return accessoryNames[int(accessoryOf(entry))];
-    case AccessorySymbolRole: {
-        static const QString symbols[] = {QString(), u"power.circle"_s, u"eye.slash"_s, u"eye"_s, u"lock.open"_s, u"lock.fill"_s};
-        return symbols[int(accessoryOf(entry))];
-    }
-    case AccessoryTextRole: {
-        switch (accessoryOf(entry)) {
-        case Accessory::activate:
-            return tr("Uncomment to activate");
-        case Accessory::hide:
-            return tr("Hide");
-        case Accessory::reveal:
-            return tr("Decrypt");
-        case Accessory::lock:
-            return tr("Lock again");
-        case Accessory::unlock:
-            return tr("Unlock to edit");
-        case Accessory::none:
-            break;
-        }
-        return QString();
-    }
+        return CardRules::name(accessoryOf(entry));
+    case AccessorySymbolRole:
+        return CardRules::symbol(accessoryOf(entry));
+    case AccessoryTextRole:
+        return CardRules::text(accessoryOf(entry));
     case IsEditableRole:
         return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id))
                 && m_model->readOnlyReason().isEmpty();
@@ -710,7 +609,7 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     case WarningRole:
     case WarningIsErrorRole: {
         const QString problem = source->data(source->index(int(row)), EntryListModel::ReadBackProblemRole).toString();
-        const Warning warning = warningFor(entry.key, entry.value, problem, duplicateKey, duplicateValue);
+        const CardRules::Warning warning = CardRules::warningFor(entry.key, entry.value, problem, duplicateKey, duplicateValue);
         return role == WarningRole ? QVariant(warning.text) : QVariant(warning.isError);
     }
     default:

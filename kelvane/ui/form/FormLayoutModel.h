@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CardRules.h"
+#include "DuplicateCounts.h"
 #include "FormState.h"
 #include "workspace/AppModel.h"
 
@@ -97,13 +99,6 @@ public:
     void setFilterText(const QString &text);
     int matchCount() const { return m_matchCount; }
 
-    // What the editor's warning line says about a row with these fields.
-    struct Warning {
-        QString text;
-        bool isError = false;
-    };
-    static Warning warningFor(const QString &key, const QString &value, const QString &readBackProblem,
-                              bool duplicateKey, bool duplicateValue);
 
 signals:
     void countChanged();
@@ -132,15 +127,6 @@ private:
         qint32 bucket = -1; // the titled section's group, or -1
         qint32 order = -1;  // among the sections' entries, in section order; -1 in none
     };
-    // The texts a row counts under (trimmed) as hashes, to take them back when it changes; 0
-    // for an empty text. Duplicates are counted by hash so that a file of a million entries is
-    // not held twice; two different 64-bit hashes meeting is not a practical concern.
-    struct Counted {
-        size_t key = 0;
-        size_t value = 0;
-        bool operator==(const Counted &) const = default;
-    };
-    static Counted countedOf(const EditableEnvEntry &entry);
     const Place *placeOf(const QUuid &id) const;
 
     const EntryListModel *rows() const { return m_model && m_active ? m_model->entryModel() : nullptr; }
@@ -150,8 +136,7 @@ private:
     int groupFor(const EditableEnvEntry &entry) const;
     bool matchesFilter(const EditableEnvEntry &entry) const;
     bool isUnlocked(const QUuid &id) const { return m_state.isUnlocked(id); }
-    enum class Accessory { none, activate, hide, reveal, lock, unlock };
-    Accessory accessoryOf(const EditableEnvEntry &entry) const;
+    CardRules::Accessory accessoryOf(const EditableEnvEntry &entry) const { return CardRules::accessoryOf(entry, isUnlocked(entry.id)); }
     // Where in the list a new card of this entry goes (its group must have its header already).
     qsizetype insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const;
     // Orders cards within a group the way the full layout does.
@@ -167,11 +152,12 @@ private:
     void moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow);
     void noteStructureChanged();
 
-    // Counts the row's texts (its place in m_counted is there already).
-    void count(qsizetype row, const EditableEnvEntry &entry);
-    void uncount(qsizetype row);
     // Emits a change of the duplicate marks of the cards counted under `hash`.
     void markFlipped(size_t hash, bool isKey);
+    DuplicateCounts::Flipped flipped()
+    {
+        return [this](size_t hash, bool isKey) { markFlipped(hash, isKey); };
+    }
     void cardChanged(const QUuid &id, const QList<int> &roles = {});
     void cardChanged(qsizetype item, const QList<int> &roles = {});
 
@@ -192,9 +178,7 @@ private:
     int m_publicGroup = -1;
     int m_restGroup = -1;
 
-    QList<Counted> m_counted;             // by row
-    QHash<size_t, int> m_keyCounts;
-    QHash<size_t, int> m_valueCounts;
+    DuplicateCounts m_duplicates;
     QUuid m_lastEntryID; // the last row
 
     FormState m_state;

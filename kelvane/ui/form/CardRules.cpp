@@ -1,0 +1,69 @@
+#include "CardRules.h"
+
+#include "document/CharacterClasses.h"
+
+#include <QCoreApplication>
+
+using namespace Qt::StringLiterals;
+using CharacterClasses::trimmedBlankAndNewline;
+
+// The texts are translated in the form's own context.
+CardRules::Warning CardRules::warningFor(const QString &key, const QString &value, const QString &readBackProblem,
+                                         bool duplicateKey, bool duplicateValue)
+{
+    if (trimmedBlankAndNewline(key).isEmpty() && !trimmedBlankAndNewline(value).isEmpty())
+        return {QCoreApplication::translate("FormLayoutModel", "No key — this row won't be saved to the file."), true};
+    if (!readBackProblem.isEmpty())
+        return {readBackProblem, true};
+    if (duplicateKey && duplicateValue)
+        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this key and value already exists."), false};
+    if (duplicateKey)
+        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this key already exists."), false};
+    if (duplicateValue)
+        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this value already exists."), false};
+    return {};
+}
+
+CardRules::Accessory CardRules::accessoryOf(const EditableEnvEntry &entry, bool unlocked)
+{
+    if (entry.isCommentedOut)
+        return Accessory::activate;
+    if (entry.encryption.kind() == EncryptionState::Kind::revealed)
+        return Accessory::hide;
+    if (entry.encryption.isMasked())
+        return Accessory::reveal;
+    if (entry.isDotenvxKeyEntry())
+        return unlocked ? Accessory::lock : Accessory::unlock;
+    return Accessory::none;
+}
+
+QString CardRules::name(Accessory accessory)
+{
+    static const QString names[] = {QString(), u"activate"_s, u"hide"_s, u"reveal"_s, u"lock"_s, u"unlock"_s};
+    return names[int(accessory)];
+}
+
+QString CardRules::symbol(Accessory accessory)
+{
+    static const QString symbols[] = {QString(), u"power.circle"_s, u"eye.slash"_s, u"eye"_s, u"lock.open"_s, u"lock.fill"_s};
+    return symbols[int(accessory)];
+}
+
+QString CardRules::text(Accessory accessory)
+{
+    switch (accessory) {
+    case Accessory::activate:
+        return QCoreApplication::translate("FormLayoutModel", "Uncomment to activate");
+    case Accessory::hide:
+        return QCoreApplication::translate("FormLayoutModel", "Hide");
+    case Accessory::reveal:
+        return QCoreApplication::translate("FormLayoutModel", "Decrypt");
+    case Accessory::lock:
+        return QCoreApplication::translate("FormLayoutModel", "Lock again");
+    case Accessory::unlock:
+        return QCoreApplication::translate("FormLayoutModel", "Unlock to edit");
+    case Accessory::none:
+        break;
+    }
+    return QString();
+}
