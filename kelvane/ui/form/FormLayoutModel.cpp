@@ -82,46 +82,18 @@ void FormLayoutModel::setActive(bool active)
 
 // ---- Building ------------------------------------------------------------------------------
 
-void FormLayoutModel::buildGroups()
-{
-    m_groups.clear();
-    m_places.clear();
-    const EntryListModel *source = rows();
-    const EnvSource *parse = source ? source->entries().source() : nullptr;
-    if (m_model && !m_model->groupingDisabled() && parse) {
-        m_places.resize(parse->spans.size());
-        qint32 order = 0;
-        for (const EnvSection &section : m_model->sections()) {
-            qint32 bucket = -1;
-            if (section.headerTitle) {
-                bucket = qint32(m_groups.size());
-                m_groups.append({GroupType::bucket, section.id, *section.headerTitle, section.headerDescription.value_or(QString())});
-            }
-            for (const QUuid &id : section.entryIDs) {
-                if (const qsizetype index = parse->indexOf(id); index >= 0)
-                    m_places[index] = {bucket, order};
-                ++order;
-            }
-        }
-    }
-    m_privateGroup = int(m_groups.size());
-    m_groups.append({GroupType::privateKeys, {}, tr("Dotenvx Private Keys"), {}});
-    m_publicGroup = int(m_groups.size());
-    m_groups.append({GroupType::publicKeys, {}, tr("Dotenvx Public Keys"), {}});
-    m_restGroup = int(m_groups.size());
-    m_groups.append({GroupType::rest, {}, {}, {}});
-}
-
 void FormLayoutModel::rebuild()
 {
     beginResetModel();
-    buildGroups();
+    const EntryListModel *source = rows();
+    m_groups.build(m_model ? m_model->sections() : QList<EnvSection>(), source ? source->entries().source() : nullptr,
+                   m_model && !m_model->groupingDisabled());
     m_items.clear();
     m_duplicates.reset(0);
     m_itemIndexStale = true;
     m_matchCount = 0;
     m_lastEntryID = {};
-    if (const EntryListModel *source = rows()) {
+    if (source) {
         const EntryList &entries = source->entries();
         m_duplicates.reset(entries.size());
         struct Card {
@@ -133,7 +105,7 @@ void FormLayoutModel::rebuild()
             const EditableEnvEntry entry = entries[row];
             m_duplicates.count(row, entry);
             if (matchesFilter(entry))
-                cards[groupFor(entry)].append({sortKey(entry.id, row), qint32(row)});
+                cards[m_groups.groupFor(entry)].append({m_groups.sortKey(entry.id, row), qint32(row)});
         }
         if (!entries.isEmpty())
             m_lastEntryID = entries.idAt(entries.size() - 1);
@@ -143,11 +115,11 @@ void FormLayoutModel::rebuild()
             const auto byKey = [](const Card &a, const Card &b) { return a.key < b.key; };
             if (!std::is_sorted(list.cbegin(), list.cend(), byKey))
                 std::stable_sort(list.begin(), list.end(), byKey);
-            Group &g = m_groups[group];
+            FormGroups::Group &g = m_groups[group];
             g.cards = list.size();
             if (list.isEmpty())
                 continue;
-            if (g.type != GroupType::rest)
+            if (g.type != FormGroups::Type::rest)
                 m_items.append({Kind::header, group, g.sectionID});
             if (!g.description.isEmpty())
                 m_items.append({Kind::description, group, g.sectionID});
@@ -160,33 +132,6 @@ void FormLayoutModel::rebuild()
     endResetModel();
     emit countChanged();
     emit filterChanged();
-}
-
-const FormLayoutModel::Place *FormLayoutModel::placeOf(const QUuid &id) const
-{
-    const EntryListModel *source = rows();
-    const EnvSource *parse = source && !m_places.isEmpty() ? source->entries().source() : nullptr;
-    const qsizetype index = parse ? parse->indexOf(id) : -1;
-    return index >= 0 && index < m_places.size() && m_places[index].order >= 0 ? &m_places[index] : nullptr;
-}
-
-int FormLayoutModel::groupFor(const EditableEnvEntry &entry) const
-{
-    if (const Place *place = placeOf(entry.id); place && place->bucket >= 0)
-        return place->bucket;
-    if (entry.isDotenvxPrivateKeyEntry())
-        return m_privateGroup;
-    if (entry.isDotenvxPublicKeyEntry())
-        return m_publicGroup;
-    return m_restGroup;
-}
-
-std::pair<qsizetype, qsizetype> FormLayoutModel::sortKey(const QUuid &id, qsizetype sourceRow) const
-{
-    // Entries of the sections in section order; then the rows no section holds, in row order.
-    if (const Place *place = placeOf(id))
-        return {0, place->order};
-    return {1, sourceRow};
 }
 
 bool FormLayoutModel::matchesFilter(const EditableEnvEntry &entry) const
@@ -239,17 +184,17 @@ qsizetype FormLayoutModel::headerOf(int group) const
 
 qsizetype FormLayoutModel::insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const
 {
-    const auto key = sortKey(entry.id, sourceRow);
+    const auto key = m_groups.sortKey(entry.id, sourceRow);
     auto begin = m_items.cbegin() + headerOf(group);
     const auto end = std::lower_bound(begin, m_items.cend(), group + 1, [](const Item &item, int g) { return item.group < g; });
     while (begin != end && begin->kind != Kind::card)
         ++begin;
     const EntryListModel *source = rows();
     // A new row at the end is the common case.
-    if (begin == end || (end - 1)->kind != Kind::card || sortKey((end - 1)->id, source->indexOf((end - 1)->id)) < key)
+    if (begin == end || (end - 1)->kind != Kind::card || m_groups.sortKey((end - 1)->id, source->indexOf((end - 1)->id)) < key)
         return end - m_items.cbegin();
     return std::upper_bound(begin, end, key, [&](const auto &k, const Item &item) {
-               return k < sortKey(item.id, source->indexOf(item.id));
+               return k < m_groups.sortKey(item.id, source->indexOf(item.id));
            }) - m_items.cbegin();
 }
 
@@ -281,8 +226,8 @@ void FormLayoutModel::noteStructureChanged()
 
 qsizetype FormLayoutModel::showHeader(int group)
 {
-    const Group &g = m_groups[group];
-    if (g.cards > 0 || g.type == GroupType::rest)
+    const FormGroups::Group &g = m_groups[group];
+    if (g.cards > 0 || g.type == FormGroups::Type::rest)
         return 0;
     const qsizetype at = headerOf(group);
     const qsizetype rows = g.description.isEmpty() ? 1 : 2;
@@ -296,8 +241,8 @@ qsizetype FormLayoutModel::showHeader(int group)
 
 void FormLayoutModel::hideHeaderIfEmpty(int group)
 {
-    const Group &g = m_groups[group];
-    if (g.cards > 0 || g.type == GroupType::rest)
+    const FormGroups::Group &g = m_groups[group];
+    if (g.cards > 0 || g.type == FormGroups::Type::rest)
         return;
     const qsizetype at = headerOf(group);
     const qsizetype rows = g.description.isEmpty() ? 1 : 2;
@@ -316,7 +261,7 @@ void FormLayoutModel::countMatch(int change)
 
 void FormLayoutModel::insertCard(const EditableEnvEntry &entry, qsizetype sourceRow)
 {
-    const int group = groupFor(entry);
+    const int group = m_groups.groupFor(entry);
     showHeader(group);
     const qsizetype at = insertionPoint(group, entry, sourceRow);
     beginInsertRows(QModelIndex(), int(at), int(at));
@@ -342,7 +287,7 @@ void FormLayoutModel::removeCard(qsizetype item)
 void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qsizetype sourceRow)
 {
     const int from = m_items[item].group;
-    const int to = groupFor(entry);
+    const int to = m_groups.groupFor(entry);
     if (const qsizetype added = showHeader(to); added > 0 && headerOf(to) <= item)
         item += added;
     // The card moves (its delegate, with the focus it holds, goes along). Next to its new group
@@ -403,7 +348,7 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
         const qsizetype item = itemOf(entry.id);
         if (item < 0)
             continue; // filtered out
-        if (groupFor(entry) != m_items[item].group)
+        if (m_groups.groupFor(entry) != m_items[item].group)
             moveCard(item, entry, row);
         cardChanged(entry.id);
     }
@@ -527,7 +472,7 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Item &item = m_items[index.row()];
-    const Group &group = m_groups[item.group];
+    const FormGroups::Group &group = m_groups[item.group];
     if (role == KindRole) {
         static const QString kinds[] = {u"header"_s, u"description"_s, u"card"_s};
         return kinds[int(item.kind)];
@@ -536,8 +481,8 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         const QString firstLine = group.description.section(u'\n', 0, 0);
         switch (role) {
         case SymbolRole:
-            return group.type == GroupType::privateKeys ? u"lock.shield"_s
-                    : group.type == GroupType::publicKeys ? u"key.horizontal"_s
+            return group.type == FormGroups::Type::privateKeys ? u"lock.shield"_s
+                    : group.type == FormGroups::Type::publicKeys ? u"key.horizontal"_s
                                                           : u"folder"_s;
         case TitleRole:
             return group.title;
@@ -599,12 +544,11 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
     case ExtraSpaceAboveRole: {
         if (entry.id != m_lastEntryID || !isTrailingBlank(entry))
             return false;
-        if (group.type != GroupType::rest)
+        if (group.type != FormGroups::Type::rest)
             return true;
         // Alone under the titled sections.
-        return group.cards == 1 && m_groups[m_privateGroup].cards == 0 && m_groups[m_publicGroup].cards == 0
-                && std::any_of(m_groups.cbegin(), m_groups.cend(),
-                               [](const Group &g) { return g.type == GroupType::bucket && g.cards > 0; });
+        return group.cards == 1 && m_groups[m_groups.privateGroup()].cards == 0 && m_groups[m_groups.publicGroup()].cards == 0
+                && m_groups.anySectionShown();
     }
     case WarningRole:
     case WarningIsErrorRole: {

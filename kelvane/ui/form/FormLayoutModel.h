@@ -2,6 +2,7 @@
 
 #include "CardRules.h"
 #include "DuplicateCounts.h"
+#include "FormGroups.h"
 #include "FormState.h"
 #include "workspace/AppModel.h"
 
@@ -109,38 +110,19 @@ signals:
 
 private:
     enum class Kind : quint8 { header, description, card };
-    enum class GroupType : quint8 { bucket, privateKeys, publicKeys, rest };
-    struct Group {
-        GroupType type;
-        QUuid sectionID;
-        QString title;
-        QString description;
-        qsizetype cards = 0;
-    };
     struct Item {
         Kind kind;
         int group;
         QUuid id; // the entry's (cards) or the section's
     };
-    // Where an entry of the parse stands in the sections.
-    struct Place {
-        qint32 bucket = -1; // the titled section's group, or -1
-        qint32 order = -1;  // among the sections' entries, in section order; -1 in none
-    };
-    const Place *placeOf(const QUuid &id) const;
 
     const EntryListModel *rows() const { return m_model && m_active ? m_model->entryModel() : nullptr; }
     void rebuild();
-    void buildGroups();
-    // The group the entry's card belongs in.
-    int groupFor(const EditableEnvEntry &entry) const;
     bool matchesFilter(const EditableEnvEntry &entry) const;
     bool isUnlocked(const QUuid &id) const { return m_state.isUnlocked(id); }
     CardRules::Accessory accessoryOf(const EditableEnvEntry &entry) const { return CardRules::accessoryOf(entry, isUnlocked(entry.id)); }
     // Where in the list a new card of this entry goes (its group must have its header already).
     qsizetype insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const;
-    // Orders cards within a group the way the full layout does.
-    std::pair<qsizetype, qsizetype> sortKey(const QUuid &id, qsizetype sourceRow) const;
     qsizetype itemOf(const QUuid &entryID) const;
     qsizetype headerOf(int group) const;
     // The group's header (and description) when its first card comes; how many items that added.
@@ -169,14 +151,10 @@ private:
 
     QPointer<AppModel> m_model;
     bool m_active = true;
-    QList<Group> m_groups;
+    FormGroups m_groups;
     QList<Item> m_items;
-    QList<Place> m_places;                // by index in the parse
     mutable QList<qint32> m_itemOfRow;    // the card of each row, or -1
     mutable bool m_itemIndexStale = true;
-    int m_privateGroup = -1;
-    int m_publicGroup = -1;
-    int m_restGroup = -1;
 
     DuplicateCounts m_duplicates;
     QUuid m_lastEntryID; // the last row
