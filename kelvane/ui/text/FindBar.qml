@@ -9,44 +9,19 @@ ToolBar {
     id: bar
     required property TextEdit editor
     property alias input: input
-    property int matchCount: 0
-    property int current: -1
+    readonly property int matchCount: finder.matchCount
+    readonly property int current: finder.current
     signal closed()
 
-    function matches() {
-        const needle = input.text.toLowerCase()
-        if (needle.length === 0)
-            return []
-        const haystack = editor.text.toLowerCase()
-        const found = []
-        for (let at = haystack.indexOf(needle); at >= 0; at = haystack.indexOf(needle, at + needle.length))
-            found.push(at)
-        return found
+    TextFinder {
+        id: finder
+        document: bar.editor.textDocument
     }
+    // Next (1), previous (-1), or the first match at or after the caret (0), selected.
     function go(step) {
-        const found = matches()
-        matchCount = found.length
-        if (found.length === 0) {
-            current = -1
-            return
-        }
-        const caret = editor.selectionStart
-        let index
-        if (step > 0) {
-            index = found.findIndex(at => at > caret || (at === caret && editor.selectedText.length === 0))
-            if (index < 0) index = 0
-        } else if (step < 0) {
-            index = -1
-            for (let i = found.length - 1; i >= 0; --i) {
-                if (found[i] < caret) { index = i; break }
-            }
-            if (index < 0) index = found.length - 1
-        } else {
-            index = found.findIndex(at => at >= caret)
-            if (index < 0) index = 0
-        }
-        current = index
-        editor.select(found[index], found[index] + input.text.length)
+        finder.needle = input.text
+        if (finder.step(step, bar.editor.selectionStart, bar.editor.selectedText.length > 0))
+            bar.editor.select(finder.matchStart, finder.matchEnd)
     }
     function close() {
         visible = false
