@@ -789,59 +789,47 @@ Options:
 <context>
     <name>InstallResultSheet</name>
     <message>
-        <source>최신 본문 (원격, SHA256 검증됨)</source>
+        <source>Latest content (remote, SHA256 verified)</source>
         <translation>Latest content (remote, SHA256 verified)</translation>
     </message>
     <message>
-        <source>번들 본문 (네트워크 사용 불가)</source>
+        <source>Bundled content (network unavailable)</source>
         <translation>Bundled content (network unavailable)</translation>
     </message>
     <message>
-        <source>번들 본문 (원격 해시 불일치)</source>
+        <source>Bundled content (remote hash mismatch)</source>
         <translation>Bundled content (remote hash mismatch)</translation>
     </message>
     <message>
-        <source>번들 본문을 찾을 수 없습니다</source>
+        <source>Bundled content not found</source>
         <translation>Bundled content not found</translation>
     </message>
     <message>
-        <source>설치 완료</source>
-        <translation>Installed</translation>
-    </message>
-    <message>
-        <source>갱신 완료 (기존 룰 보존)</source>
-        <translation>Updated (existing rules kept)</translation>
-    </message>
-    <message>
-        <source>실패 · </source>
-        <translation>Failed · </translation>
-    </message>
-    <message>
-        <source>Skills 설치 결과</source>
+        <source>Skills Installation Results</source>
         <translation>Skills Installation Results</translation>
     </message>
     <message>
-        <source>Finder에서 보기</source>
+        <source>Show in File Manager</source>
         <translation>Show in File Manager</translation>
     </message>
     <message>
-        <source>수동 단계가 필요한 도구</source>
+        <source>Tools that need manual steps</source>
         <translation>Tools that need manual steps</translation>
     </message>
     <message>
-        <source>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록</source>
+        <source>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — add it yourself in the Settings UI</source>
         <translation>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — add it yourself in the Settings UI</translation>
     </message>
     <message>
-        <source>• Aider · Claude.ai — 별도 설정 필요</source>
+        <source>• Aider · Claude.ai — needs separate setup</source>
         <translation>• Aider · Claude.ai — needs separate setup</translation>
     </message>
     <message>
-        <source>다시 설치</source>
+        <source>Reinstall</source>
         <translation>Reinstall</translation>
     </message>
     <message>
-        <source>완료</source>
+        <source>Done</source>
         <translation>Done</translation>
     </message>
 </context>
@@ -1001,7 +989,7 @@ An editor for .env files.</translation>
         <translation>Text</translation>
     </message>
     <message>
-        <source>업데이트 확인…</source>
+        <source>Check for Updates…</source>
         <translation>Check for Updates…</translation>
     </message>
     <message>
@@ -1149,15 +1137,15 @@ An editor for .env files.</translation>
 <context>
     <name>SkillsInstallButton</name>
     <message>
-        <source>설치 중…</source>
+        <source>Installing…</source>
         <translation>Installing…</translation>
     </message>
     <message>
-        <source>Skills 설치</source>
+        <source>Install Skills</source>
         <translation>Install Skills</translation>
     </message>
     <message>
-        <source>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</source>
+        <source>Installs the Quorvalent guardrails into the AI coding tools you use.</source>
         <translation>Installs the Quorvalent guardrails into the AI coding tools you use.</translation>
     </message>
 </context>
@@ -1212,6 +1200,21 @@ An editor for .env files.</translation>
     <message>
         <source>` so it applies as a real env value.</source>
         <translation>` so it applies as a real env value.</translation>
+    </message>
+</context>
+<context>
+    <name>InstallResultGroups</name>
+    <message>
+        <source>Installed</source>
+        <translation>Installed</translation>
+    </message>
+    <message>
+        <source>Updated (existing rules kept)</source>
+        <translation>Updated (existing rules kept)</translation>
+    </message>
+    <message>
+        <source>Failed · </source>
+        <translation>Failed · </translation>
     </message>
 </context>
 </TS>

@@ -789,59 +789,47 @@ Options:
 <context>
     <name>InstallResultSheet</name>
     <message>
-        <source>최신 본문 (원격, SHA256 검증됨)</source>
+        <source>Latest content (remote, SHA256 verified)</source>
         <translation>최신 본문 (원격, SHA256 검증됨)</translation>
     </message>
     <message>
-        <source>번들 본문 (네트워크 사용 불가)</source>
+        <source>Bundled content (network unavailable)</source>
         <translation>번들 본문 (네트워크 사용 불가)</translation>
     </message>
     <message>
-        <source>번들 본문 (원격 해시 불일치)</source>
+        <source>Bundled content (remote hash mismatch)</source>
         <translation>번들 본문 (원격 해시 불일치)</translation>
     </message>
     <message>
-        <source>번들 본문을 찾을 수 없습니다</source>
+        <source>Bundled content not found</source>
         <translation>번들 본문을 찾을 수 없습니다</translation>
     </message>
     <message>
-        <source>설치 완료</source>
-        <translation>설치 완료</translation>
-    </message>
-    <message>
-        <source>갱신 완료 (기존 룰 보존)</source>
-        <translation>갱신 완료 (기존 룰 보존)</translation>
-    </message>
-    <message>
-        <source>실패 · </source>
-        <translation>실패 · </translation>
-    </message>
-    <message>
-        <source>Skills 설치 결과</source>
+        <source>Skills Installation Results</source>
         <translation>Skills 설치 결과</translation>
     </message>
     <message>
-        <source>Finder에서 보기</source>
+        <source>Show in File Manager</source>
         <translation>파일 관리자에서 보기</translation>
     </message>
     <message>
-        <source>수동 단계가 필요한 도구</source>
+        <source>Tools that need manual steps</source>
         <translation>수동 단계가 필요한 도구</translation>
     </message>
     <message>
-        <source>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록</source>
+        <source>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — add it yourself in the Settings UI</source>
         <translation>• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록</translation>
     </message>
     <message>
-        <source>• Aider · Claude.ai — 별도 설정 필요</source>
+        <source>• Aider · Claude.ai — needs separate setup</source>
         <translation>• Aider · Claude.ai — 별도 설정 필요</translation>
     </message>
     <message>
-        <source>다시 설치</source>
+        <source>Reinstall</source>
         <translation>다시 설치</translation>
     </message>
     <message>
-        <source>완료</source>
+        <source>Done</source>
         <translation>완료</translation>
     </message>
 </context>
@@ -1001,7 +989,7 @@ An editor for .env files.</source>
         <translation>텍스트</translation>
     </message>
     <message>
-        <source>업데이트 확인…</source>
+        <source>Check for Updates…</source>
         <translation>업데이트 확인…</translation>
     </message>
     <message>
@@ -1148,15 +1136,15 @@ An editor for .env files.</source>
 <context>
     <name>SkillsInstallButton</name>
     <message>
-        <source>설치 중…</source>
+        <source>Installing…</source>
         <translation>설치 중…</translation>
     </message>
     <message>
-        <source>Skills 설치</source>
+        <source>Install Skills</source>
         <translation>Skills 설치</translation>
     </message>
     <message>
-        <source>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</source>
+        <source>Installs the Quorvalent guardrails into the AI coding tools you use.</source>
         <translation>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</translation>
     </message>
 </context>
@@ -1211,6 +1199,21 @@ An editor for .env files.</source>
     <message>
         <source>` so it applies as a real env value.</source>
         <translation>`에서 `#` 접두사를 제거해 실제 env 값으로 적용되게 합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>InstallResultGroups</name>
+    <message>
+        <source>Installed</source>
+        <translation>설치 완료</translation>
+    </message>
+    <message>
+        <source>Updated (existing rules kept)</source>
+        <translation>갱신 완료 (기존 룰 보존)</translation>
+    </message>
+    <message>
+        <source>Failed · </source>
+        <translation>실패 · </translation>
     </message>
 </context>
 </TS>

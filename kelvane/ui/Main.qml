@@ -173,7 +173,7 @@ ApplicationWindow {
         ShortcutMenu {
             title: qsTr("&Help")
             Action {
-                text: qsTr("업데이트 확인…")
+                text: qsTr("Check for Updates…")
                 enabled: window.updater !== null && window.updater.canCheckForUpdates
                 onTriggered: window.updater.checkForUpdates()
             }
@@ -211,7 +211,7 @@ ApplicationWindow {
         anchors.centerIn: parent
         modal: true
         width: 400
-        title: qsTr("업데이트 확인…")
+        title: qsTr("Check for Updates…")
         standardButtons: Dialog.Close
         ColumnLayout {
             width: parent.width

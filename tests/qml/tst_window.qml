@@ -154,7 +154,7 @@ TestCase {
         tryVerify(() => installer.hasSession, 10000)
         const origin = find("originLine")
         tryVerify(() => origin.visible)
-        compare(origin.text, "번들 본문 (네트워크 사용 불가)")
+        compare(origin.text, "Bundled content (network unavailable)")
         compare(find("reportGroups").count, 14)
         installer.dismissSession()
         tryVerify(() => !origin.visible)
@@ -163,7 +163,7 @@ TestCase {
         // Nine global files, and for each of the five project-scoped tools one row per project.
         compare(installer.reports.rowCount(), 14)
         compare(installer.reports.data(installer.reports.index(3, 0), InstallReportsModel.ProjectRole), projectPath)
-        keyClick(Qt.Key_Return) // "완료" is the default
+        keyClick(Qt.Key_Return) // "Done" is the default
         tryVerify(() => !installer.hasSession)
 
         // Two projects, one of which cannot take Cursor's rule (a file where its folder goes).

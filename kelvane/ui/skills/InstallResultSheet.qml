@@ -29,10 +29,10 @@ Dialog {
     }
 
     readonly property var origins: ({
-        "remoteVerified": { color: Theme.green, text: qsTr("최신 본문 (원격, SHA256 검증됨)") },
-        "fetchFailed": { color: Theme.orange, text: qsTr("번들 본문 (네트워크 사용 불가)") },
-        "hashMismatch": { color: Theme.orange, text: qsTr("번들 본문 (원격 해시 불일치)") },
-        "bundleMissing": { color: Theme.destructive, text: qsTr("번들 본문을 찾을 수 없습니다") }
+        "remoteVerified": { color: Theme.green, text: qsTr("Latest content (remote, SHA256 verified)") },
+        "fetchFailed": { color: Theme.orange, text: qsTr("Bundled content (network unavailable)") },
+        "hashMismatch": { color: Theme.orange, text: qsTr("Bundled content (remote hash mismatch)") },
+        "bundleMissing": { color: Theme.destructive, text: qsTr("Bundled content not found") }
     })
     readonly property var statuses: ({
         "installed": { mark: "✓", color: Theme.green },
@@ -41,41 +41,16 @@ Dialog {
         "failed": { mark: "✕", color: Theme.destructive }
     })
 
-    function statusText(status, reason) {
-        if (status === "installed") return qsTr("설치 완료")
-        if (status === "markerUpdated") return qsTr("갱신 완료 (기존 룰 보존)")
-        if (status === "failed") return qsTr("실패 · ") + reason
-        return reason
-    }
-    // The tools in report order, each with its rows.
-    function groups() {
-        const reports = controller.reports
-        const order = []
-        const byTool = {}
-        for (let row = 0; row < reports.rowCount(); ++row) {
-            const at = index => reports.data(reports.index(row, 0), index)
-            const report = {
-                toolID: at(InstallReportsModel.ToolIDRole),
-                displayName: at(InstallReportsModel.DisplayNameRole),
-                project: at(InstallReportsModel.ProjectRole),
-                status: at(InstallReportsModel.StatusRole),
-                at: at(InstallReportsModel.AtRole),
-                reason: at(InstallReportsModel.ReasonRole)
-            }
-            if (!byTool[report.toolID]) {
-                byTool[report.toolID] = { displayName: report.displayName, reports: [] }
-                order.push(report.toolID)
-            }
-            byTool[report.toolID].reports.push(report)
-        }
-        return order.map(id => byTool[id])
+    InstallResultGroups {
+        id: resultGroups
+        reports: sheet.controller.reports
     }
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingLarge
 
         Label {
-            text: qsTr("Skills 설치 결과")
+            text: qsTr("Skills Installation Results")
             font.pixelSize: 20
             font.bold: true
         }
@@ -103,10 +78,11 @@ Dialog {
                 objectName: "reportGroups"
                 spacing: Theme.spacing
                 clip: true
-                model: sheet.controller.hasSession ? sheet.groups() : []
+                model: sheet.controller.hasSession ? resultGroups : null
                 delegate: Rectangle {
                     id: card
-                    required property var modelData
+                    required property string displayName
+                    required property var targets
                     width: groupList.width - 14
                     implicitHeight: cardColumn.implicitHeight + 20
                     radius: Theme.radiusLarge
@@ -117,11 +93,11 @@ Dialog {
                         anchors.margins: 10
                         spacing: Theme.spacingSmall
                         Label {
-                            text: card.modelData.displayName
+                            text: card.displayName
                             font.bold: true
                         }
                         Repeater {
-                            model: card.modelData.reports
+                            model: card.targets
                             delegate: RowLayout {
                                 id: reportRow
                                 required property var modelData
@@ -151,32 +127,28 @@ Dialog {
                                     spacing: 1
                                     Label {
                                         Layout.fillWidth: true
-                                        text: reportRow.modelData.project
-                                              ? reportRow.modelData.project.split("/").pop()
-                                              : sheet.statusText(reportRow.modelData.status, reportRow.modelData.reason)
-                                        color: reportRow.modelData.project ? sheet.palette.windowText : sheet.palette.placeholderText
+                                        text: reportRow.modelData.title
+                                        color: reportRow.modelData.titleIsStatus ? sheet.palette.placeholderText : sheet.palette.windowText
                                         wrapMode: Text.Wrap
                                     }
                                     Label {
                                         Layout.fillWidth: true
                                         visible: text.length > 0
-                                        text: reportRow.modelData.project
-                                              ? "· " + sheet.statusText(reportRow.modelData.status, reportRow.modelData.reason)
-                                              : (reportRow.modelData.at && reportRow.modelData.status !== "skipped" ? "· " + reportRow.modelData.at : "")
+                                        text: reportRow.modelData.detail
                                         font.pixelSize: Theme.fontSmall
-                                        elide: reportRow.modelData.project ? Text.ElideNone : Text.ElideMiddle
-                                        wrapMode: reportRow.modelData.project ? Text.Wrap : Text.NoWrap
+                                        elide: reportRow.modelData.titleIsStatus ? Text.ElideMiddle : Text.ElideNone
+                                        wrapMode: reportRow.modelData.titleIsStatus ? Text.NoWrap : Text.Wrap
                                         color: sheet.palette.placeholderText
                                     }
                                 }
                                 ToolButton {
-                                    visible: !!reportRow.modelData.at && reportRow.modelData.status !== "skipped"
+                                    visible: reportRow.modelData.at !== ""
                                     contentItem: SymbolIcon { symbol: "folder"; color: sheet.palette.buttonText }
                                     onClicked: FileManager.showFile(reportRow.modelData.at)
-                                    Accessible.name: qsTr("Finder에서 보기")
+                                    Accessible.name: qsTr("Show in File Manager")
                                     Accessible.onPressAction: clicked()
                                     ToolTip.visible: hovered
-                                    ToolTip.text: qsTr("Finder에서 보기")
+                                    ToolTip.text: qsTr("Show in File Manager")
                                 }
                             }
                         }
@@ -186,25 +158,25 @@ Dialog {
         }
 
         Label {
-            text: qsTr("수동 단계가 필요한 도구")
+            text: qsTr("Tools that need manual steps")
             font.pixelSize: Theme.fontSmall
             font.bold: true
             color: sheet.palette.placeholderText
         }
         Label {
-            text: qsTr("• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — Settings UI에서 직접 등록")
+            text: qsTr("• Cursor User Rules · JetBrains AI Assistant · Zed Rules Library — add it yourself in the Settings UI")
             font.pixelSize: Theme.fontTiny
             color: sheet.palette.placeholderText
         }
         Label {
-            text: qsTr("• Aider · Claude.ai — 별도 설정 필요")
+            text: qsTr("• Aider · Claude.ai — needs separate setup")
             font.pixelSize: Theme.fontTiny
             color: sheet.palette.placeholderText
         }
         RowLayout {
             Layout.fillWidth: true
             Button {
-                text: qsTr("다시 설치")
+                text: qsTr("Reinstall")
                 onClicked: sheet.reinstall()
                 Accessible.onPressAction: clicked()
             }
@@ -212,7 +184,7 @@ Dialog {
             Button {
                 id: done
                 objectName: "doneButton"
-                text: qsTr("완료")
+                text: qsTr("Done")
                 highlighted: true
                 onClicked: sheet.controller.dismissSession()
                 Accessible.onPressAction: clicked()

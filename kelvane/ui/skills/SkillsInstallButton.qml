@@ -12,12 +12,12 @@ ToolButton {
     objectName: "skillsInstallButton"
     enabled: !controller.inProgress
     onClicked: controller.install(projectURLs)
-    Accessible.name: controller.inProgress ? qsTr("설치 중…") : qsTr("Skills 설치")
-    Accessible.description: qsTr("사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.")
+    Accessible.name: controller.inProgress ? qsTr("Installing…") : qsTr("Install Skills")
+    Accessible.description: qsTr("Installs the Quorvalent guardrails into the AI coding tools you use.")
     Accessible.onPressAction: clicked()
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: qsTr("사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.")
+    ToolTip.text: qsTr("Installs the Quorvalent guardrails into the AI coding tools you use.")
 
     contentItem: RowLayout {
         spacing: Theme.spacingSmall
@@ -32,6 +32,6 @@ ToolButton {
             symbol: "shippingbox.and.arrow.backward"
             color: button.palette.buttonText
         }
-        Label { text: button.controller.inProgress ? qsTr("설치 중…") : qsTr("Skills 설치") }
+        Label { text: button.controller.inProgress ? qsTr("Installing…") : qsTr("Install Skills") }
     }
 }
