@@ -646,7 +646,7 @@ Options:
 <context>
     <name>FileTab</name>
     <message>
-        <source>Reveal in Finder</source>
+        <source>Show in File Manager</source>
         <translation>Show in File Manager</translation>
     </message>
     <message>
@@ -1100,7 +1100,7 @@ An editor for .env files.</translation>
         <translation>Add Project</translation>
     </message>
     <message>
-        <source>Reveal in Finder</source>
+        <source>Show in File Manager</source>
         <translation>Show in File Manager</translation>
     </message>
     <message>

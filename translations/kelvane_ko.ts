@@ -646,7 +646,7 @@ Options:
 <context>
     <name>FileTab</name>
     <message>
-        <source>Reveal in Finder</source>
+        <source>Show in File Manager</source>
         <translation>파일 관리자에서 보기</translation>
     </message>
     <message>
@@ -1100,7 +1100,7 @@ An editor for .env files.</source>
         <translation>프로젝트 추가</translation>
     </message>
     <message>
-        <source>Reveal in Finder</source>
+        <source>Show in File Manager</source>
         <translation>파일 관리자에서 보기</translation>
     </message>
     <message>

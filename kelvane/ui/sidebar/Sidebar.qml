@@ -97,7 +97,7 @@ Pane {
         id: rowMenu
         property SidebarRow row: null
         MenuItem {
-            text: qsTr("Reveal in Finder")
+            text: qsTr("Show in File Manager")
             onTriggered: {
                 const row = rowMenu.row
                 FileManager.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)

@@ -83,7 +83,7 @@ AbstractButton {
     Menu {
         id: menu
         MenuItem {
-            text: qsTr("Reveal in Finder")
+            text: qsTr("Show in File Manager")
             onTriggered: FileManager.showFile(tab.fileID)
         }
         MenuSeparator {}
