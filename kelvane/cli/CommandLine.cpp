@@ -401,7 +401,7 @@ int installGuardrails(const QStringList &projects, const std::optional<QString> 
             json.key(u"displayName");
             json.value(report.displayName);
             json.key(u"projectURL");
-            report.projectURL ? json.value(*report.projectURL) : json.nullValue();
+            report.projectPath ? json.value(*report.projectPath) : json.nullValue();
             json.key(u"status");
             json.value(report.status.name());
             json.key(u"at");
@@ -417,7 +417,7 @@ int installGuardrails(const QStringList &projects, const std::optional<QString> 
     for (const InstallReport &report : session.reports) {
         anyFailed |= report.status.kind() == InstallStatus::Kind::failed;
         if (!asJson) {
-            text += report.toolID + u'\t' + report.projectURL.value_or(u"-"_s) + u'\t' + report.status.name() + u'\t'
+            text += report.toolID + u'\t' + report.projectPath.value_or(u"-"_s) + u'\t' + report.status.name() + u'\t'
                     + (report.status.reason().isEmpty() ? report.status.at().value_or(QString()) : report.status.reason())
                     + u'\n';
         }

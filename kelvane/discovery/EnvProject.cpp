@@ -4,7 +4,7 @@
 
 QString EnvFile::name() const
 {
-    return Paths::lastComponent(url).toString();
+    return Paths::lastComponent(path).toString();
 }
 
 QString EnvFile::displayPath() const
@@ -14,12 +14,12 @@ QString EnvFile::displayPath() const
 
 size_t qHash(const EnvFile &file, size_t seed) noexcept
 {
-    return qHashMulti(seed, file.url, file.relativeDirectory);
+    return qHashMulti(seed, file.path, file.relativeDirectory);
 }
 
 QString EnvDirectoryNode::name() const
 {
-    return Paths::lastComponent(relativePath.isEmpty() ? QStringView(url) : QStringView(relativePath)).toString();
+    return Paths::lastComponent(relativePath.isEmpty() ? QStringView(path) : QStringView(relativePath)).toString();
 }
 
 QList<EnvFile> EnvDirectoryNode::allFiles() const
@@ -38,7 +38,7 @@ QList<EnvFile> EnvDirectoryNode::allFiles() const
 
 size_t qHash(const EnvDirectoryNode &node, size_t seed) noexcept
 {
-    seed = qHashMulti(seed, node.url, node.relativePath);
+    seed = qHashMulti(seed, node.path, node.relativePath);
     for (const EnvFile &file : node.directFiles)
         seed = qHash(file, seed);
     for (const EnvDirectoryNode &child : node.children)

@@ -8,14 +8,14 @@
 #include <variant>
 
 // Paths in these records are standardized absolute paths ("/" separated, no "." or "..", no
-// trailing "/"); they stand for the file URLs of the records' fields.
+// trailing "/").
 
 // One env file found in a project.
 struct EnvFile {
-    QString url;               // the file
+    QString path;              // the file
     QString relativeDirectory; // its folder relative to the project folder; "" for the project folder
 
-    QString id() const { return url; }
+    QString id() const { return path; }
     // The last component of the path (".env.local").
     QString name() const;
     // "name" in the project folder, "/relative/directory/name" below it.
@@ -28,12 +28,12 @@ size_t qHash(const EnvFile &file, size_t seed = 0) noexcept;
 
 // A folder of the project tree: the project folder itself, or one with env files in its subtree.
 struct EnvDirectoryNode {
-    QString url;
+    QString path;
     QString relativePath; // "" for the project folder
     QList<EnvFile> directFiles;
     QList<EnvDirectoryNode> children;
 
-    QString id() const { return url; }
+    QString id() const { return path; }
     // The project folder's name for the root, else the last component of `relativePath`.
     QString name() const;
     // Every file of the subtree: own files first, then each child's, children in their stored
@@ -46,15 +46,15 @@ struct EnvDirectoryNode {
 size_t qHash(const EnvDirectoryNode &node, size_t seed = 0) noexcept;
 
 struct EnvProject {
-    QString directoryURL;
+    QString path;
     EnvDirectoryNode root;
     // Folders of the tree that could not be read (the project folder itself included): their
     // files are missing from `root`, which says nothing about whether they have any.
     QStringList unreadableFolders;
 
-    bool isReadable() const { return !unreadableFolders.contains(directoryURL); }
+    bool isReadable() const { return !unreadableFolders.contains(path); }
 
-    QString id() const { return directoryURL; }
+    QString id() const { return path; }
     QList<EnvFile> allFiles() const { return root.allFiles(); }
 
     bool operator==(const EnvProject &) const = default;

@@ -123,7 +123,7 @@ EnvDirectoryNode buildNode(const QString &path, const QString &rootPath, const Q
                            const QHash<QString, QList<EnvFile>> &filesByDirectory)
 {
     EnvDirectoryNode node;
-    node.url = path;
+    node.path = path;
     node.relativePath = EnvProjectScanner::relativePath(path, rootPath);
     node.directFiles = filesByDirectory.value(path);
     for (const QString &child : childrenByParent.value(path))
@@ -185,8 +185,8 @@ EnvDirectoryNode EnvProjectScanner::scan(const QString &projectFolder, const QSe
 EnvProject EnvProjectScanner::scanProject(const QString &projectFolder, const QSet<QString> &ignore)
 {
     EnvProject project;
-    project.directoryURL = Paths::standardized(projectFolder);
-    project.root = scan(project.directoryURL, ignore, &project.unreadableFolders);
+    project.path = Paths::standardized(projectFolder);
+    project.root = scan(project.path, ignore, &project.unreadableFolders);
     return project;
 }
 

@@ -24,7 +24,7 @@ QVariant InstallReportsModel::data(const QModelIndex &index, int role) const
     case ToolIDRole:
         return report.toolID;
     case ProjectRole:
-        return report.projectURL ? QVariant(*report.projectURL) : QVariant();
+        return report.projectPath ? QVariant(*report.projectPath) : QVariant();
     case StatusRole:
         return report.status.name();
     case AtRole:

@@ -80,7 +80,7 @@ Result<BundledSkill, SkillFetchError> ResourceBundledSkillProvider::loadBundled(
     return BundledSkill{*body, CharacterClasses::trimmedBlankAndNewline(*hash).toString()};
 }
 
-Result<QString, SkillFetchError> URLSessionSkillFetcher::fetch(const QUrl &location, double timeoutSeconds) const
+Result<QString, SkillFetchError> HttpSkillFetcher::fetch(const QUrl &location, double timeoutSeconds) const
 {
     if (!location.isValid() || location.isEmpty())
         return SkillFetchError{SkillFetchError::Kind::transport, 0, u"no address configured"_s};
@@ -140,5 +140,5 @@ QList<SkillEntry> SkillCatalog::skillEntries(const QString &bundle)
 {
     return {SkillEntry{u"quorvalent"_s, u"Quorvalent (.env 가드레일)"_s,
                        SkillSource{remoteURL(), std::make_shared<ResourceBundledSkillProvider>(bundle),
-                                   std::make_shared<URLSessionSkillFetcher>(), 5.0}}};
+                                   std::make_shared<HttpSkillFetcher>(), 5.0}}};
 }

@@ -62,10 +62,10 @@ public:
 };
 
 // The published body. Blocking: called from the installer's background task.
-class SkillRemoteFetching
+class SkillFetcher
 {
 public:
-    virtual ~SkillRemoteFetching() = default;
+    virtual ~SkillFetcher() = default;
     virtual Result<QString, SkillFetchError> fetch(const QUrl &location, double timeoutSeconds) const = 0;
 };
 
@@ -86,7 +86,7 @@ public:
 };
 
 // One HTTPS GET through QNetworkAccessManager, with a transfer timeout.
-class URLSessionSkillFetcher : public SkillRemoteFetching
+class HttpSkillFetcher : public SkillFetcher
 {
 public:
     Result<QString, SkillFetchError> fetch(const QUrl &location, double timeoutSeconds) const override;
@@ -95,7 +95,7 @@ public:
 struct SkillSource {
     QUrl remoteURL;
     std::shared_ptr<const BundledSkillProvider> bundleProvider;
-    std::shared_ptr<const SkillRemoteFetching> fetcher;
+    std::shared_ptr<const SkillFetcher> fetcher;
     double timeout = 5.0;
 
     // The published body when its digest equals the shipped one, else the shipped body (or an

@@ -42,10 +42,10 @@ InstallSession SkillsInstallerService::runInstall(const SkillEntry &entry, const
         };
         if (!tool.target.isProjectScoped()) {
             report(std::nullopt, writeTarget(tool, context.homeDirectory, *tool.target.resolve(context.homeDirectory, std::nullopt), content));
-        } else if (context.projectURLs.isEmpty()) {
+        } else if (context.projectPaths.isEmpty()) {
             report(std::nullopt, InstallStatus::skipped(u"사이드바에 프로젝트가 없습니다."_s));
         } else {
-            for (const QString &project : context.projectURLs)
+            for (const QString &project : context.projectPaths)
                 report(project, writeTarget(tool, project, *tool.target.resolve(context.homeDirectory, project), content));
         }
     }

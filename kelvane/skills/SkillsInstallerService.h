@@ -12,7 +12,7 @@
 
 struct InstallContext {
     QString homeDirectory;
-    QStringList projectURLs; // the sidebar's project folders, in order
+    QStringList projectPaths; // the sidebar's project folders, in order
 };
 
 // The outcome of one target.
@@ -50,7 +50,7 @@ struct InstallReport {
     QUuid id;
     QString toolID;
     QString displayName;
-    std::optional<QString> projectURL;
+    std::optional<QString> projectPath;
     InstallStatus status;
 };
 

@@ -353,7 +353,7 @@ ApplicationWindow {
             }
             SkillsInstallButton {
                 controller: window.installController
-                projectURLs: window.projectFolders()
+                projectPaths: window.projectFolders()
             }
         }
     }

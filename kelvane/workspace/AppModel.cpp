@@ -133,7 +133,7 @@ QVariantList AppModel::projectsValue() const
     for (const EnvProject &project : projects()) {
         list << QVariantMap{{u"id"_s, project.id()},
                             {u"name"_s, Paths::displayText(project.root.name())},
-                            {u"path"_s, Paths::displayText(project.directoryURL)},
+                            {u"path"_s, Paths::displayText(project.path)},
                             {u"fileCount"_s, count(project.allFiles().size())},
                             {u"readable"_s, project.isReadable()}};
     }
@@ -384,7 +384,7 @@ void AppModel::refreshSelectedProject()
     if (!project)
         return;
     const std::optional<EnvFile> file = selectedFile();
-    refreshProject(project->directoryURL, {.preferredFile = file ? std::optional(file->url) : std::nullopt, .reload = true});
+    refreshProject(project->path, {.preferredFile = file ? std::optional(file->path) : std::nullopt, .reload = true});
 }
 
 // ---- Selection -----------------------------------------------------------------------------
@@ -563,13 +563,13 @@ void AppModel::loadSelectedFile()
             setStatusMessage(tr("Please select a file."));
         return;
     }
-    if (!FileIO::exists(file->url)) {
-        handleVanishedFile(file->url);
+    if (!FileIO::exists(file->path)) {
+        handleVanishedFile(file->path);
         return;
     }
-    const Result<QByteArray> bytes = EnvParser::read(file->url);
+    const Result<QByteArray> bytes = EnvParser::read(file->path);
     if (!bytes && bytes.error().code == ENOENT) {
-        handleVanishedFile(file->url);
+        handleVanishedFile(file->path);
         return;
     }
     Result<EnvDocument> parsed = bytes ? EnvParser::parseUtf8(bytes.value()) : Result<EnvDocument>(bytes.error());
@@ -581,14 +581,14 @@ void AppModel::loadSelectedFile()
         setStatusMessage(tr("Read failed"));
         return;
     }
-    if (m_unsavedEdit && m_unsavedEdit->path != file->url && FileIO::exists(m_unsavedEdit->path))
+    if (m_unsavedEdit && m_unsavedEdit->path != file->path && FileIO::exists(m_unsavedEdit->path))
         dropUnsavedEdit();
     m_saveFailed = false;
     // Set before the rows arrive: the form reads it for every card.
-    const std::optional<IoError> refusal = FileIO::writeRefusal(file->url);
+    const std::optional<IoError> refusal = FileIO::writeRefusal(file->path);
     setReadOnlyReason(refusal ? tr("Read-only: ") + refusal->description : QString());
     m_session.replace(std::move(parsed).value());
-    m_autosaver.opened(file->url, bytes.value());
+    m_autosaver.opened(file->path, bytes.value());
     setStatusMessage(refusal ? m_readOnlyReason : tr("Autosave is enabled."));
     setErrorMessage(std::nullopt);
 }
@@ -615,10 +615,10 @@ QString AppModel::newFileBaseDirectory() const
         return QString();
     const std::optional<QString> &directory = selectedDirectoryRelativePath();
     if (!directory || directory->isEmpty())
-        return project->directoryURL;
+        return project->path;
     if (const auto node = EnvProjectScanner::findNode(project->root, *directory))
-        return node->url;
-    return Paths::child(project->directoryURL, *directory);
+        return node->path;
+    return Paths::child(project->path, *directory);
 }
 
 bool AppModel::createNewFile(const QString &input)
@@ -634,7 +634,7 @@ bool AppModel::createNewFile(const QString &input)
         return false;
     }
     capture(u"env_file_created"_s, {{u"name_was_default"_s, created.value().nameWasDefault}});
-    refreshProject(project->directoryURL, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
+    refreshProject(project->path, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
     return true;
 }
 
@@ -645,13 +645,13 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
         showError(u"duplicate_no_project"_s, tr("Select a project first."));
         return false;
     }
-    const Result<QString, FileOperations::Failure> target = FileOperations::duplicateFile(source.url, newName, withoutValues);
+    const Result<QString, FileOperations::Failure> target = FileOperations::duplicateFile(source.path, newName, withoutValues);
     if (!target) {
         showFailure(target.error());
         return false;
     }
     capture(u"env_file_duplicated"_s, {{u"with_values"_s, !withoutValues}});
-    refreshProject(project->directoryURL, {.preferredFile = target.value(), .persist = true, .select = true, .reload = true});
+    refreshProject(project->path, {.preferredFile = target.value(), .persist = true, .select = true, .reload = true});
     return true;
 }
 
@@ -662,7 +662,7 @@ bool AppModel::duplicateFile(const QString &sourceFileID, const QString &newName
 
 bool AppModel::deleteFile(const EnvFile &file)
 {
-    const Result<qint64, FileOperations::Failure> deleted = FileOperations::deleteFile(file.url);
+    const Result<qint64, FileOperations::Failure> deleted = FileOperations::deleteFile(file.path);
     if (!deleted) {
         showFailure(deleted.error());
         return false;
@@ -670,8 +670,8 @@ bool AppModel::deleteFile(const EnvFile &file)
     capture(u"env_file_deleted"_s, {{u"entries_count_at_deletion"_s, deleted.value()}});
     if (const std::optional<EnvProject> project = selectedProject()) {
         const std::optional<EnvFile> selected = selectedFile();
-        const bool wasSelected = selected && selected->url == file.url;
-        refreshProject(project->directoryURL, {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->url),
+        const bool wasSelected = selected && selected->path == file.path;
+        refreshProject(project->path, {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->path),
                                                .persist = true,
                                                .select = true,
                                                .reload = true});
@@ -687,7 +687,7 @@ bool AppModel::deleteFile(const QString &fileID)
 QStringList AppModel::projectDirectorySuggestions()
 {
     const std::optional<EnvProject> project = selectedProject();
-    return project ? m_suggestions.of(project->directoryURL) : QStringList();
+    return project ? m_suggestions.of(project->path) : QStringList();
 }
 
 // ---- Encrypted values ----------------------------------------------------------------------
@@ -706,7 +706,7 @@ void AppModel::toggleEncryptionReveal(const QUuid &id)
         return;
     const QString ciphertext = *stored;
     const QString key = entry.key;
-    const QString path = file->url;
+    const QString path = file->path;
     m_dotenvx.run([key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
                   [this, id, ciphertext](const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
 }
@@ -745,7 +745,7 @@ void AppModel::rescanProject(const QString &folder)
     std::optional<QString> file;
     if (selectedProjectID() == path) {
         if (const std::optional<EnvFile> selected = selectedFile())
-            file = selected->url;
+            file = selected->path;
     }
     const bool reload = shouldReloadSelectedFile(path, file);
     // Another program changed the open file while an edit waited for its save: the reload drops
@@ -898,7 +898,7 @@ bool AppModel::openFileAt(const QString &path)
 {
     // In the project that holds it (scanned again: the file may be new), else on its own.
     const auto holder = std::find_if(projects().cbegin(), projects().cend(),
-                                     [&](const EnvProject &project) { return path.startsWith(project.directoryURL + u'/'); });
+                                     [&](const EnvProject &project) { return path.startsWith(project.path + u'/'); });
     if (holder != projects().cend())
         refreshProject(holder->id(), {.preferredFile = path, .select = true, .reload = true});
     else

@@ -62,7 +62,7 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
     name = trimmedBlankAndNewline(name).toString();
     QString folder = baseDirectory;
     if (folderPart) {
-        folder = folderPart->isEmpty() ? project.directoryURL : Paths::child(project.directoryURL, *folderPart);
+        folder = folderPart->isEmpty() ? project.path : Paths::child(project.path, *folderPart);
         if (!FileIO::isDirectory(folder)) {
             return failure(u"new_file"_s, "directory_missing",
                            tr("The directory `") + u'/' + *folderPart + tr("` does not exist in this project."));

@@ -31,7 +31,7 @@ void ProjectList::store() const
         return;
     QStringList paths;
     for (const EnvProject &project : m_projects)
-        paths << project.directoryURL;
+        paths << project.path;
     m_settings->setValue(QLatin1StringView(persistedPathsKey), paths);
 }
 
@@ -46,7 +46,7 @@ bool ProjectList::update(const EnvProject &project)
     } else {
         m_projects.append(project);
         std::stable_sort(m_projects.begin(), m_projects.end(), [](const EnvProject &a, const EnvProject &b) {
-            return EnvProjectScanner::compareNames(Paths::lastComponent(a.directoryURL), Paths::lastComponent(b.directoryURL)) < 0;
+            return EnvProjectScanner::compareNames(Paths::lastComponent(a.path), Paths::lastComponent(b.path)) < 0;
         });
     }
     QStringList files;

@@ -106,7 +106,7 @@ void TestEnvProjectScanner::envFileNames()
 void TestEnvProjectScanner::emptyAndMissingFolders()
 {
     const EnvDirectoryNode empty = scan(root());
-    QCOMPARE(empty.url, root());
+    QCOMPARE(empty.path, root());
     QCOMPARE(empty.relativePath, QString());
     QVERIFY(empty.directFiles.isEmpty());
     QVERIFY(empty.children.isEmpty());
@@ -115,7 +115,7 @@ void TestEnvProjectScanner::emptyAndMissingFolders()
     QCOMPARE(describe(scan(root())), QStringList{u"<root>: "_s});
 
     const EnvDirectoryNode missing = scan(root() + u"/missing"_s);
-    QCOMPARE(missing.url, root() + u"/missing"_s);
+    QCOMPARE(missing.path, root() + u"/missing"_s);
     QVERIFY(missing.children.isEmpty() && missing.directFiles.isEmpty());
 
     touch(root(), u"file"_s); // a file is not a folder
@@ -133,8 +133,8 @@ void TestEnvProjectScanner::treeShape()
     QCOMPARE(tree.name(), QFileInfo(root()).fileName());
     const EnvDirectoryNode &web = tree.children[0].children[0];
     QCOMPARE(web.name(), u"web"_s);
-    QCOMPARE(web.url, root() + u"/apps/web"_s);
-    QCOMPARE(web.directFiles[1].url, root() + u"/apps/web/.env.local"_s);
+    QCOMPARE(web.path, root() + u"/apps/web"_s);
+    QCOMPARE(web.directFiles[1].path, root() + u"/apps/web/.env.local"_s);
     QCOMPARE(web.directFiles[1].relativeDirectory, u"apps/web"_s);
     QCOMPARE(web.directFiles[1].displayPath(), u"/apps/web/.env.local"_s);
     QCOMPARE(tree.directFiles[0].displayPath(), u".env"_s);
@@ -167,9 +167,9 @@ void TestEnvProjectScanner::symbolicLinksAreIgnored()
     const QString link = other.path() + u"/project"_s;
     QCOMPARE(::symlink(QFile::encodeName(root()).constData(), QFile::encodeName(link).constData()), 0);
     const EnvDirectoryNode linked = scan(link);
-    QCOMPARE(linked.url, link);
+    QCOMPARE(linked.path, link);
     QCOMPARE(displayPaths(linked.allFiles()), QStringList{u"/real/.env"_s});
-    QCOMPARE(linked.allFiles().first().url, link + u"/real/.env"_s);
+    QCOMPARE(linked.allFiles().first().path, link + u"/real/.env"_s);
 }
 
 void TestEnvProjectScanner::fileOrder()
@@ -188,7 +188,7 @@ void TestEnvProjectScanner::findNodeAndVisibleFiles()
     touch(root(), u"apps/web/.env"_s);
     touch(root(), u"apps/api/.env.test"_s);
     const EnvDirectoryNode tree = scan(root());
-    QCOMPARE(EnvProjectScanner::findNode(tree, u"")->url, root());
+    QCOMPARE(EnvProjectScanner::findNode(tree, u"")->path, root());
     const auto apps = EnvProjectScanner::findNode(tree, u"apps");
     QVERIFY(apps);
     QVERIFY(apps->directFiles.isEmpty()); // a directory selection shows only its own files
@@ -202,8 +202,8 @@ void TestEnvProjectScanner::standardizesTheFolder()
 {
     touch(root(), u"a/.env"_s);
     const EnvDirectoryNode tree = scan(root() + u"/a/../"_s);
-    QCOMPARE(tree.url, root());
-    QCOMPARE(tree.children[0].directFiles[0].url, root() + u"/a/.env"_s);
+    QCOMPARE(tree.path, root());
+    QCOMPARE(tree.children[0].directFiles[0].path, root() + u"/a/.env"_s);
     QCOMPARE(EnvProjectScanner::relativePath(u"/", u"/"), QString());
     QCOMPARE(EnvProjectScanner::relativePath(u"/a/b", u"/"), u"a/b"_s);
     QCOMPARE(EnvProjectScanner::relativePath(u"/p2/x", u"/p"), u"/p2/x"_s);

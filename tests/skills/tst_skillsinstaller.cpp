@@ -30,7 +30,7 @@ public:
     Result<BundledSkill, SkillFetchError> loadBundled() const override { return BundledSkill{body, sha256Hex(body)}; }
 };
 
-class Offline : public SkillRemoteFetching
+class Offline : public SkillFetcher
 {
 public:
     Result<QString, SkillFetchError> fetch(const QUrl &, double) const override
@@ -55,7 +55,7 @@ QStringList describe(const InstallSession &session, const QString &root)
 {
     QStringList lines;
     for (const InstallReport &report : session.reports) {
-        QString project = report.projectURL ? QDir(root).relativeFilePath(*report.projectURL) : u"-"_s;
+        QString project = report.projectPath ? QDir(root).relativeFilePath(*report.projectPath) : u"-"_s;
         lines << report.toolID + u' ' + project + u' ' + report.status.name();
     }
     return lines;
@@ -99,7 +99,7 @@ void TestSkillsInstaller::withoutProjects()
     for (const InstallReport &report : session.reports) {
         if (report.status.kind() == InstallStatus::Kind::skipped) {
             QCOMPARE(report.status.reason(), u"사이드바에 프로젝트가 없습니다."_s);
-            QCOMPARE(report.projectURL, std::nullopt);
+            QCOMPARE(report.projectPath, std::nullopt);
         } else {
             QCOMPARE(report.status.kind(), InstallStatus::Kind::installed);
             QVERIFY(QFile::exists(*report.status.at()));
@@ -166,7 +166,7 @@ void TestSkillsInstaller::aBrokenProjectFailsOnlyItsOwnReports()
     for (const InstallReport &report : session.reports) {
         if (report.status.kind() == InstallStatus::Kind::failed) {
             failed << report.toolID;
-            QCOMPARE(report.projectURL, std::optional(project(u"broken"_s)));
+            QCOMPARE(report.projectPath, std::optional(project(u"broken"_s)));
             QCOMPARE(report.status.at(), std::optional(project(u"broken"_s) + u"/.cursor/rules/quorvalent.mdc"_s));
             QCOMPARE(report.status.reason(), u"Not a directory"_s);
         }

@@ -82,7 +82,7 @@ private:
     SkillSource sourceFor(const QUrl &url, double timeout = 5.0) const
     {
         return {url, std::make_shared<ResourceBundledSkillProvider>(m_bundle->path()),
-                std::make_shared<URLSessionSkillFetcher>(), timeout};
+                std::make_shared<HttpSkillFetcher>(), timeout};
     }
     void ship(const QString &subdirectory, const QByteArray &body, const QByteArray &digest)
     {

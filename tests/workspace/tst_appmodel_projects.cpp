@@ -28,9 +28,9 @@ void TestAppModelProjects::restoresInNameOrderSelectingTheLastRestored()
     const QString missing = fixture.path(u"gone"_s);
     auto model = fixture.makeModel({fixture.path(u"a/zeta"_s), fixture.path(u"a/alpha"_s), missing});
     QCOMPARE(model->projects().size(), 3);
-    QCOMPARE(model->projects()[0].directoryURL, fixture.path(u"a/alpha"_s));
-    QCOMPARE(model->projects()[1].directoryURL, missing); // "gone" sorts between alpha and zeta
-    QCOMPARE(model->projects()[2].directoryURL, fixture.path(u"a/zeta"_s));
+    QCOMPARE(model->projects()[0].path, fixture.path(u"a/alpha"_s));
+    QCOMPARE(model->projects()[1].path, missing); // "gone" sorts between alpha and zeta
+    QCOMPARE(model->projects()[2].path, fixture.path(u"a/zeta"_s));
     // The last restored project ends up selected; a missing folder is a project without files.
     QCOMPARE(model->selectedProjectID(), std::optional(missing));
     QCOMPARE(model->selectedFileID(), std::nullopt);

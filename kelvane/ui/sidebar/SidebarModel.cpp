@@ -37,7 +37,7 @@ void SidebarModel::appendDirectories(QList<Row> &rows, const QString &projectID,
                                      int depth) const
 {
     for (const EnvDirectoryNode &child : node.children) {
-        Row row{false, projectID, child, child.url, true, depth};
+        Row row{false, projectID, child, child.path, true, depth};
         rows.append(row);
         if (m_expandedDirectories.contains(directoryKey(projectID, child.relativePath)))
             appendDirectories(rows, projectID, child, depth + 1);
@@ -46,7 +46,7 @@ void SidebarModel::appendDirectories(QList<Row> &rows, const QString &projectID,
 
 QList<SidebarModel::Row> SidebarModel::rowsOf(const EnvProject &project) const
 {
-    QList<Row> rows{Row{true, project.id(), project.root, project.directoryURL, project.isReadable(), 0}};
+    QList<Row> rows{Row{true, project.id(), project.root, project.path, project.isReadable(), 0}};
     if (m_expandedProjects.contains(project.id()))
         appendDirectories(rows, project.id(), project.root, 1);
     return rows;
@@ -87,7 +87,7 @@ void SidebarModel::refreshProjectRows(const QString &projectID)
     const QList<Row> fresh = rowsOf(*project);
     // The old and new rows of the project share a prefix and a suffix (same folders in the
     // same order); only the run between them is removed and inserted.
-    const auto sameRow = [](const Row &a, const Row &b) { return a.isProject == b.isProject && a.node.url == b.node.url; };
+    const auto sameRow = [](const Row &a, const Row &b) { return a.isProject == b.isProject && a.node.path == b.node.path; };
     qsizetype prefix = 0;
     const qsizetype oldCount = end - first;
     while (prefix < oldCount && prefix < fresh.size() && sameRow(m_rows[first + prefix], fresh[prefix]))

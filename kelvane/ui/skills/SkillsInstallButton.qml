@@ -7,11 +7,11 @@ import Kelvane.Ui
 ToolButton {
     id: button
     required property SkillsInstallController controller
-    required property var projectURLs
+    required property var projectPaths
 
     objectName: "skillsInstallButton"
     enabled: !controller.inProgress
-    onClicked: controller.install(projectURLs)
+    onClicked: controller.install(projectPaths)
     Accessible.name: controller.inProgress ? qsTr("Installing…") : qsTr("Install Skills")
     Accessible.description: qsTr("Installs the Quorvalent guardrails into the AI coding tools you use.")
     Accessible.onPressAction: clicked()

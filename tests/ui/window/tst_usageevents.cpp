@@ -73,14 +73,14 @@ void TestUsageEvents::everyEventSite()
     model->chooseProjectFolder(project);                                         // project_added
     QTRY_VERIFY(model->hasSelectedFile());
     model->selectProject(project);                                               // project_selected
-    state.openFileTab(model->visibleFiles().first().url);                       // env_file_opened
+    state.openFileTab(model->visibleFiles().first().path);                       // env_file_opened
     state.editor()->setMode(EditorMode::Mode::Text);                     // editor_mode_toggled
     state.editor()->setMode(EditorMode::Mode::Form);
     QVERIFY(model->createNewFile(u"/okapi/.env.axolotl"_s));                    // env_file_created
     QVERIFY(!model->createNewFile(u"no-prefix"_s));                             // error_shown
     const QString created = fixture.path(u"zebraproject/okapi/.env.axolotl"_s);
     QTRY_VERIFY(QFile::exists(created));
-    state.fileActions()->beginDuplicate(model->visibleFiles().first().url);                    // env_file_duplicated
+    state.fileActions()->beginDuplicate(model->visibleFiles().first().path);                    // env_file_duplicated
     state.fileActions()->setDuplicateWithoutValues(true);
     QVERIFY(state.fileActions()->confirmDuplicate());
     state.fileActions()->beginDelete(created);                                                   // env_file_deleted
