@@ -4,7 +4,6 @@
 #include "workspace/AppModel.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QLocale>
 #include <QQmlApplicationEngine>
@@ -79,17 +78,22 @@ int KelvaneApp::exec()
     if (m_reportingCrashes)
         m_crashReports.sendPending();
 
-    const int status = QCoreApplication::exec();
+    // Closing the last window ends the program once what is queued has gone out (a moment at
+    // most), from the running event loop.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(qApp, &QGuiApplication::lastWindowClosed, qApp, [this] { finish(); });
+    return QCoreApplication::exec();
+}
 
-    // What is queued is sent now, waiting a moment at most.
-    if (m_analytics.queuedCount() > 0) {
-        QEventLoop sending;
-        QObject::connect(&m_analytics, &AnalyticsClient::batchSent, &sending, &QEventLoop::quit);
-        QTimer::singleShot(2000, &sending, &QEventLoop::quit);
-        m_analytics.flush();
-        sending.exec();
+void KelvaneApp::finish()
+{
+    if (m_analytics.queuedCount() == 0) {
+        QCoreApplication::exit(EXIT_SUCCESS);
+        return;
     }
-    return status;
+    QObject::connect(&m_analytics, &AnalyticsClient::batchSent, qApp, [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    QTimer::singleShot(2000, qApp, [] { QCoreApplication::exit(EXIT_SUCCESS); });
+    m_analytics.flush();
 }
 
 void KelvaneApp::bringForward(const QStringList &paths)

@@ -58,6 +58,8 @@ public:
 
 private:
     void bringForward(const QStringList &paths);
+    // The last window closed: sends what is queued, then leaves the event loop.
+    void finish();
 
     BuildSettings m_build;
     QStringList m_arguments;

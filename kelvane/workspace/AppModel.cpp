@@ -19,9 +19,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 count(qsizetype n)
+// A size as usage events and QML take numbers.
+qint64 asNumber(qsizetype size)
 {
-    return qint64(n);
+    return qint64(size);
 }
 
 AppModel::Dependencies withDefaults(AppModel::Dependencies dependencies)
@@ -134,7 +135,7 @@ QVariantList AppModel::projectsValue() const
         list << QVariantMap{{u"id"_s, project.id()},
                             {u"name"_s, Paths::displayText(project.root.name())},
                             {u"path"_s, Paths::displayText(project.path)},
-                            {u"fileCount"_s, count(project.allFiles().size())},
+                            {u"fileCount"_s, asNumber(project.allFiles().size())},
                             {u"readable"_s, project.isReadable()}};
     }
     return list;
@@ -303,7 +304,7 @@ void AppModel::addProject(const QString &folder, const std::optional<QString> &p
     if (!source)
         return;
     const std::optional<EnvProject> project = m_projects.find(Paths::standardized(folder));
-    capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, count(project ? project->allFiles().size() : 0)}});
+    capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
 }
 
 void AppModel::importPath(const QString &path, const QString &source)
@@ -360,7 +361,7 @@ void AppModel::chooseEnvFile(const QUrl &file)
 void AppModel::removeProject(const QString &projectID)
 {
     const std::optional<EnvProject> project = m_projects.find(projectID);
-    capture(u"project_removed"_s, {{u"had_files_count"_s, count(project ? project->allFiles().size() : 0)}});
+    capture(u"project_removed"_s, {{u"had_files_count"_s, asNumber(project ? project->allFiles().size() : 0)}});
     if (m_projects.remove(projectID))
         emit projectsChanged();
     m_watchers.sync(projects());
@@ -403,7 +404,7 @@ void AppModel::selectProject(const std::optional<QString> &projectID)
         return;
     }
     const QList<EnvFile> files = project->allFiles();
-    capture(u"project_selected"_s, {{u"env_files_count"_s, count(files.size())}});
+    capture(u"project_selected"_s, {{u"env_files_count"_s, asNumber(files.size())}});
     m_selection.pickFile(files);
     loadSelectedFile();
 }
