@@ -43,10 +43,7 @@ ApplicationWindow {
     }
 
     function projectFolders() {
-        const ids = []
-        for (const project of window.appModel.projects)
-            ids.push(project.id)
-        return ids
+        return window.appModel.projectPaths
     }
 
     // The window lost the focus to another application: the new-file field closes.

@@ -128,17 +128,12 @@ void AppModel::setGroupingDisabled(bool disabled)
     emit groupingDisabledChanged();
 }
 
-QVariantList AppModel::projectsValue() const
+QStringList AppModel::projectPaths() const
 {
-    QVariantList list;
-    for (const EnvProject &project : projects()) {
-        list << QVariantMap{{u"id"_s, project.id()},
-                            {u"name"_s, Paths::displayText(project.root.name())},
-                            {u"path"_s, Paths::displayText(project.path)},
-                            {u"fileCount"_s, asNumber(project.allFiles().size())},
-                            {u"readable"_s, project.isReadable()}};
-    }
-    return list;
+    QStringList paths;
+    for (const EnvProject &project : projects())
+        paths << project.path;
+    return paths;
 }
 
 QVariant AppModel::selectedDirectoryRelativePathValue() const
@@ -158,14 +153,6 @@ QVariant AppModel::selectedFileValue() const
 {
     const std::optional<EnvFile> file = selectedFile();
     return file ? QVariant(fileValue(*file)) : QVariant();
-}
-
-QVariantList AppModel::visibleFilesValue() const
-{
-    QVariantList list;
-    for (const EnvFile &file : visibleFiles())
-        list << fileValue(file);
-    return list;
 }
 
 void AppModel::setStatusMessage(const QString &message)

@@ -33,7 +33,8 @@ class AppModel : public QObject
 {
     Q_OBJECT
     // Each project as {"id", "name", "path", "fileCount", "readable"}.
-    Q_PROPERTY(QVariantList projects READ projectsValue NOTIFY projectsChanged)
+    // The projects' folders, in the sidebar's order.
+    Q_PROPERTY(QStringList projectPaths READ projectPaths NOTIFY projectsChanged)
     Q_PROPERTY(QString selectedProjectID READ selectedProjectIDText NOTIFY selectedProjectIDChanged)
     Q_PROPERTY(QVariant selectedDirectoryRelativePath READ selectedDirectoryRelativePathValue NOTIFY
                        selectedDirectoryRelativePathChanged)
@@ -42,7 +43,6 @@ class AppModel : public QObject
     // The selected file as {"id", "name", "displayPath", "label"}, or undefined.
     Q_PROPERTY(QVariant selectedFile READ selectedFileValue NOTIFY selectionChanged)
     // The files the tabs show, each as the selected file is.
-    Q_PROPERTY(QVariantList visibleFiles READ visibleFilesValue NOTIFY selectionChanged)
     Q_PROPERTY(EntryListModel *entries READ entryModel CONSTANT)
     Q_PROPERTY(QString rawText READ rawText NOTIFY rawTextChanged)
     Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
@@ -135,10 +135,6 @@ public:
     void updateValue(const QUuid &id, const QString &value);
     void deleteEntry(const QUuid &id);
     void activateCommentedOut(const QUuid &id);
-    Q_INVOKABLE void updateKey(const QString &id, const QString &key) { updateKey(QUuid(id), key); }
-    Q_INVOKABLE void updateValue(const QString &id, const QString &value) { updateValue(QUuid(id), value); }
-    Q_INVOKABLE void deleteEntry(const QString &id) { deleteEntry(QUuid(id)); }
-    Q_INVOKABLE void activateCommentedOut(const QString &id) { activateCommentedOut(QUuid(id)); }
     Q_INVOKABLE void updateRawText(const QString &text);
 
     // The open document's comment-headed groups, as parsed.
@@ -169,8 +165,6 @@ public:
     // Encrypted values.
     void toggleEncryptionReveal(const QUuid &id);
     void concealRevealed(const QUuid &id);
-    Q_INVOKABLE void toggleEncryptionReveal(const QString &id) { toggleEncryptionReveal(QUuid(id)); }
-    Q_INVOKABLE void concealRevealed(const QString &id) { concealRevealed(QUuid(id)); }
 
     // Quitting: whether an edit is not on disk once the waiting save has run (a save failed, is
     // still running, or another program's change kept it from the file).
@@ -233,13 +227,12 @@ signals:
     void rescanned(const QString &projectPath);
 
 private:
-    QVariantList projectsValue() const;
+    QStringList projectPaths() const;
     QString selectedProjectIDText() const { return selectedProjectID().value_or(QString()); }
     QVariant selectedDirectoryRelativePathValue() const;
     QString selectedFileIDText() const { return selectedFileID().value_or(QString()); }
     QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     QVariant selectedFileValue() const;
-    QVariantList visibleFilesValue() const;
     QVariantMap fileValue(const EnvFile &file) const;
     std::optional<EnvFile> fileWithID(const QString &id) const;
     std::optional<QString> localPath(const QUrl &url);

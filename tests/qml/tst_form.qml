@@ -162,7 +162,7 @@ TestCase {
         click(findChild(card("DB"), "deleteButton"))
         click(findChild(card("DB_PORT"), "deleteButton"))
         compare(headers(), ["Database", "Dotenvx Private Keys"]) // the key pair keeps it
-        workspace.deleteEntry(card("DOTENV_PUBLIC_KEY").entryID)
+        window.viewState.form.deleteEntry(card("DOTENV_PUBLIC_KEY").entryID)
         compare(headers(), ["Dotenvx Private Keys"])
     }
 

@@ -146,7 +146,7 @@ TestCase {
         compare(message.text, "Really delete `.env.new`? This action cannot be undone.")
         mouseClick(find("confirmDeleteButton"))
         tryVerify(() => !message.visible)
-        compare(workspace.visibleFiles.length, 2)
+        tryCompare(find("fileTabList"), "count", 2)
     }
 
     function test_6_resultSheet() {
@@ -266,12 +266,12 @@ TestCase {
         const middle = Qt.point(window.width / 2, window.height / 2)
         verify(desktop.drop(window, ["file://" + projectPath + "/apps/web/.env.local"], middle))
         tryVerify(() => workspace.selectedFile.name === ".env.local", 5000, JSON.stringify(workspace.selectedFile) + " " + workspace.selectedDirectoryRelativePath)
-        const before = workspace.projects.length
+        const before = workspace.projectPaths.length
         verify(desktop.drop(window, ["file://" + brokenProjectPath], middle))
-        tryCompare(workspace.projects, "length", before + 1)
-        verify(workspace.projects.some(project => project.path === brokenProjectPath))
+        tryCompare(workspace.projectPaths, "length", before + 1)
+        verify(workspace.projectPaths.includes(brokenProjectPath))
         desktop.drop(window, ["https://example.org/.env"], middle)
-        compare(workspace.projects.length, before + 1)
+        compare(workspace.projectPaths.length, before + 1)
     }
 
     function test_9_rawTextKeepsEveryCharacter_data() {
@@ -293,7 +293,7 @@ TestCase {
         ]
     }
     function openRawText(file) {
-        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        workspace.selectProject(projectPath)
         workspace.selectFile(file)
         verify(workspace.hasSelectedFile)
         window.viewState.editor.mode = EditorMode.Text
@@ -392,7 +392,7 @@ TestCase {
 
     // The arrow keys move along the file tabs; the tab strip makes only the tabs in view.
     function test_9_tabsByArrowKeys() {
-        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        workspace.selectProject(projectPath)
         const list = find("fileTabList")
         tryCompare(list, "count", 2)
         window.requestActivate()
@@ -413,7 +413,7 @@ TestCase {
         const path = projectPath + "/.env.binary"
         verify(disk.write(path, "A=\u00ff\n"))
         workspace.refreshSelectedProject()
-        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        workspace.selectProject(projectPath)
         workspace.selectFile(path)
         const banner = find("readOnlyBanner")
         tryVerify(() => banner.visible)
@@ -430,7 +430,7 @@ TestCase {
 
     // Closing with an edit that is not on disk asks; Cancel keeps the window, Discard closes it.
     function test_zz_closingAsksAboutAnEditNotOnDisk() {
-        workspace.selectProject(workspace.projects.find(project => project.path === projectPath).id)
+        workspace.selectProject(projectPath)
         const path = projectPath + "/.env"
         workspace.selectFile(path)
         workspace.updateRawText("A=typed\n")

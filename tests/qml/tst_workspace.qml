@@ -10,6 +10,7 @@ TestCase {
 
     SidebarModel { id: sidebar; appModel: workspace }
     FileTabsModel { id: tabs; appModel: workspace }
+    ContentViewState { id: state; appModel: workspace }
 
     SignalSpy { id: saved; target: workspace; signalName: "saveFinished" }
     SignalSpy { id: replaced; target: workspace; signalName: "documentReplaced" }
@@ -43,13 +44,13 @@ TestCase {
         verify(workspace.hasSelectedFile)
         compare(workspace.selectedFile.name, ".env")
         saved.clear()
-        workspace.updateValue(entryID("A"), "2")
+        state.form.updateValue(entryID("A"), "2")
         tryCompare(saved, "count", 1, 5000)
         compare(workspace.rawText, "# Database\nA=2\nSECRET=encrypted:terces\n")
 
         // A re-parse replaces the document; an edit does not.
         replaced.clear()
-        workspace.updateKey(entryID("A"), "B")
+        state.form.updateKey(entryID("A"), "B")
         compare(replaced.count, 0)
         workspace.updateRawText("# Database\nB=2\nSECRET=encrypted:terces\nC=3\n")
         compare(replaced.count, 1)
@@ -61,7 +62,7 @@ TestCase {
         workspace.selectLocation(projectPath, "apps/web")
         compare(workspace.selectedDirectoryRelativePath, "apps/web")
         compare(tabs.rowCount(), 1)
-        compare(workspace.visibleFiles[0].label, ".env.local")
+        compare(tabs.data(tabs.index(0, 0), FileTabsModel.LabelRole), ".env.local")
         compare(workspace.fileTabLabel(workspace.selectedFileID), ".env.local")
         workspace.selectLocation(projectPath, undefined)
         compare(workspace.selectedDirectoryRelativePath, undefined)
@@ -94,10 +95,10 @@ TestCase {
         workspace.selectFile(projectPath + "/.env")
         const secret = entryID("SECRET")
         revealed.clear()
-        workspace.toggleEncryptionReveal(secret)
+        state.form.pressAccessory(secret) // reveal
         tryCompare(revealed, "count", 1, 5000)
         compare(entryValue("SECRET"), "secret")
-        workspace.concealRevealed(secret)
+        state.form.pressAccessory(secret) // hide
         compare(entryValue("SECRET"), "encrypted:terces")
     }
 
@@ -108,7 +109,7 @@ TestCase {
         verify(workspace.errorMessage.indexOf("Only folders and files on this computer") === 0)
         workspace.chooseProjectFolder("file://" + projectPath + "/apps")
         compare(workspace.selectedProjectID, projectPath + "/apps")
-        compare(workspace.projects.length, 2)
+        compare(workspace.projectPaths.length, 2)
 
         // Project rows only, until one is expanded: then its folders follow it in pre-order.
         sidebar.expandedProjectIDs = []
@@ -118,6 +119,6 @@ TestCase {
         sidebar.toggleDirectory(projectPath, "apps")
         compare(sidebar.rowCount(), 4) // ... and "apps/web" below it
         workspace.removeProject(projectPath + "/apps")
-        compare(workspace.projects.length, 1)
+        compare(workspace.projectPaths.length, 1)
     }
 }

@@ -79,7 +79,7 @@ Item {
             })
     }
     function deleteEntry(entryID) {
-        appModel.deleteEntry(entryID)
+        layout.deleteEntry(entryID)
     }
     // Hiding or revealing a value takes the keyboard off the field first (it changes under it);
     // a revealed value gets the focus back when it arrives.

@@ -421,6 +421,12 @@ void FormLayoutModel::updateValue(const QString &entryID, const QString &value)
         m_model->updateValue(QUuid(entryID), value);
 }
 
+void FormLayoutModel::deleteEntry(const QString &entryID)
+{
+    if (m_model)
+        m_model->deleteEntry(QUuid(entryID));
+}
+
 QString FormLayoutModel::accessoryOf(const QString &entryID) const
 {
     const EntryListModel *source = rows();

@@ -90,6 +90,7 @@ public:
     // A card's edits. A key typed into a key-pair name stays editable: the user is writing it.
     Q_INVOKABLE void updateKey(const QString &entryID, const QString &key);
     Q_INVOKABLE void updateValue(const QString &entryID, const QString &value);
+    Q_INVOKABLE void deleteEntry(const QString &entryID);
 
     // The card's accessory button: what it does (as AccessoryRole), and pressing it (activating
     // and unlocking ask first).
