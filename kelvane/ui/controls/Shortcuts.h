@@ -16,4 +16,8 @@ public:
 
     // A menu item's shortcut ("Ctrl+Shift+O"), given as a standard key or as a text.
     Q_INVOKABLE static QString text(const QVariant &shortcut);
+    // A key press that redoes: the desktop's Redo keys, and Ctrl+Shift+Z everywhere.
+    Q_INVOKABLE static bool isRedo(int key, int modifiers);
+    // A key press that opens the focused item's context menu: the Menu key or Shift+F10.
+    Q_INVOKABLE static bool opensContextMenu(int key, int modifiers);
 };

@@ -53,7 +53,7 @@ Rectangle {
         }
     }
 
-    Flickable {
+    CaretFlickable {
         id: flick
         x: 10
         y: 9
@@ -68,17 +68,6 @@ Rectangle {
             policy: ScrollBar.AlwaysOn
             visible: flick.contentHeight > flick.height
             Accessible.ignored: !visible
-        }
-
-        function ensureVisible(rect) {
-            if (contentX >= rect.x)
-                contentX = rect.x
-            else if (contentX + width <= rect.x + rect.width)
-                contentX = rect.x + rect.width - width
-            if (contentY >= rect.y)
-                contentY = rect.y
-            else if (contentY + height <= rect.y + rect.height)
-                contentY = rect.y + rect.height - height
         }
 
         TextEdit {
@@ -103,8 +92,7 @@ Rectangle {
             Keys.onPressed: event => {
                 if (event.matches(StandardKey.Undo)) { // qmllint disable unqualified
                     field.form.undo()
-                } else if (event.matches(StandardKey.Redo) // qmllint disable unqualified
-                           || (event.key === Qt.Key_Z && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
+                } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                     field.form.redo()
                 } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                     field.tabbed(true)

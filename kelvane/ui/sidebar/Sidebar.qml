@@ -46,9 +46,8 @@ Pane {
             Keys.onSpacePressed: if (currentItem) (currentItem as SidebarRow).activate()
             Keys.onRightPressed: if (currentItem) (currentItem as SidebarRow).setExpanded(true)
             Keys.onLeftPressed: if (currentItem) (currentItem as SidebarRow).setExpanded(false)
-            Keys.onMenuPressed: if (currentItem) (currentItem as SidebarRow).openMenu()
             Keys.onPressed: event => {
-                if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier) && currentItem) {
+                if (Shortcuts.opensContextMenu(event.key, event.modifiers) && currentItem) {
                     (currentItem as SidebarRow).openMenu()
                     event.accepted = true
                 }

@@ -23,12 +23,11 @@ AbstractButton {
     Accessible.role: Accessible.PageTab
     Accessible.name: label
     Accessible.onPressAction: clicked()
-    Keys.onMenuPressed: menu.popup(tab, 12, tab.height)
     Keys.onReturnPressed: clicked()
     Keys.onLeftPressed: moveFocus(-1)
     Keys.onRightPressed: moveFocus(1)
     Keys.onPressed: event => {
-        if (event.key === Qt.Key_F10 && (event.modifiers & Qt.ShiftModifier)) {
+        if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
             menu.popup(tab, 12, tab.height)
             event.accepted = true
         }

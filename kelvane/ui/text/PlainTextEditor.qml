@@ -130,7 +130,7 @@ Item {
             onClosed: edit.forceActiveFocus()
         }
 
-        Flickable {
+        CaretFlickable {
             id: flick
             Layout.fillWidth: true
             Layout.fillHeight: true
@@ -141,17 +141,6 @@ Item {
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
             ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-
-            function ensureVisible(rect) {
-                if (contentX >= rect.x)
-                    contentX = rect.x
-                else if (contentX + width <= rect.x + rect.width)
-                    contentX = rect.x + rect.width - width
-                if (contentY >= rect.y)
-                    contentY = rect.y
-                else if (contentY + height <= rect.y + rect.height)
-                    contentY = rect.y + rect.height - height
-            }
 
             TextEdit {
                 id: edit
@@ -181,8 +170,7 @@ Item {
                     if (event.matches(StandardKey.Find)) { // qmllint disable unqualified
                         root.openFind()
                         event.accepted = true
-                    } else if (event.matches(StandardKey.Redo) // qmllint disable unqualified
-                               || (event.key === Qt.Key_Z && event.modifiers === (Qt.ControlModifier | Qt.ShiftModifier))) {
+                    } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                         edit.redo()
                         event.accepted = true
                     }
