@@ -207,7 +207,7 @@ ApplicationWindow {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        width: 400
+        width: Theme.dialogWidth
         title: qsTr("Check for Updates…")
         standardButtons: Dialog.Close
         ColumnLayout {
@@ -253,7 +253,7 @@ ApplicationWindow {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
-        width: 380
+        width: Theme.narrowDialogWidth
         title: qsTr("About Kelvane")
         standardButtons: Dialog.Close
         ColumnLayout {
@@ -468,7 +468,7 @@ ApplicationWindow {
         onCanceled: shown = false
     }
     ConfirmDialog {
-        width: 380
+        width: Theme.narrowDialogWidth
         title: qsTr("Delete File")
         message: viewState.fileActions.deleteMessage
         messageLabel.objectName: "deleteMessage"

@@ -48,6 +48,20 @@ QtObject {
     readonly property int fontTiny: 10
     readonly property int fontSmall: 11
     readonly property int fontBody: 13
+    readonly property int fontField: 12     // the new-file name field
+    readonly property int fontHeading: 15   // a sheet's heading
+    readonly property int fontTitle: 18     // the empty window's title
+    readonly property int fontLargeTitle: 20
+
+    // ---- Symbols and dialogs ----
+    readonly property int iconTiny: 11
+    readonly property int iconSmall: 12
+    readonly property int iconMedium: 14
+    readonly property int iconNormal: 16
+    readonly property int iconLarge: 40
+    // Alerts and questions; the narrower one for short ones.
+    readonly property int dialogWidth: 400
+    readonly property int narrowDialogWidth: 380
 
     function tint(c, alpha) {
         return Qt.rgba(c.r, c.g, c.b, alpha)

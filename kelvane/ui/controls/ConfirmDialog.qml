@@ -22,7 +22,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    width: 400
+    width: Theme.dialogWidth
     closePolicy: Popup.CloseOnEscape
     onShownChanged: shown ? open() : close()
     onRejected: canceled()

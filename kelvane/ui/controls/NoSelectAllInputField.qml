@@ -15,7 +15,7 @@ TextField {
     signal submitted()
 
     font.family: "monospace"
-    font.pixelSize: 12
+    font.pixelSize: Theme.fontField
     font.weight: Font.Medium
     selectByMouse: true
     background: null

@@ -7,7 +7,7 @@ import Kelvane.Ui
 IconImage {
     id: icon
     property string symbol
-    property int size: 16
+    property int size: Theme.iconNormal
 
     readonly property var themeNames: ({
         "chevron.down": "pan-down-symbolic",

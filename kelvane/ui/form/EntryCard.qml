@@ -183,7 +183,7 @@ Item {
                         focusPolicy: Qt.TabFocus
                         contentItem: SymbolIcon {
                             symbol: "trash"
-                            size: 12
+                            size: Theme.iconSmall
                             color: parent.enabled ? Theme.red : card.palette.placeholderText
                         }
                         ToolTip.visible: hovered
@@ -218,7 +218,7 @@ Item {
                 spacing: Theme.spacingTiny
                 SymbolIcon {
                     symbol: "text.bubble"
-                    size: 11
+                    size: Theme.iconTiny
                     color: card.palette.placeholderText
                 }
                 Label {

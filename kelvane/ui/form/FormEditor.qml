@@ -248,7 +248,7 @@ Item {
                         SymbolIcon {
                             Layout.topMargin: Theme.spacingTiny
                             symbol: header.symbol
-                            size: 12
+                            size: Theme.iconSmall
                             color: header.palette.placeholderText
                         }
                         Label {

@@ -91,7 +91,7 @@ ItemDelegate {
             focusPolicy: Qt.NoFocus
             contentItem: SymbolIcon {
                 symbol: row.isExpanded ? "chevron.down" : "chevron.right"
-                size: 14
+                size: Theme.iconMedium
                 color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
             }
             onClicked: row.toggle()

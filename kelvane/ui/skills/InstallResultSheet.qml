@@ -51,7 +51,7 @@ Dialog {
 
         Label {
             text: qsTr("Skills Installation Results")
-            font.pixelSize: 20
+            font.pixelSize: Theme.fontLargeTitle
             font.bold: true
         }
         RowLayout {

@@ -21,7 +21,7 @@ Dialog {
         Label {
             text: qsTr("Duplicate File")
             font.bold: true
-            font.pixelSize: 15
+            font.pixelSize: Theme.fontHeading
         }
         TextField {
             id: nameField

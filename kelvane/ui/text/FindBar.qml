@@ -56,7 +56,7 @@ ToolBar {
         }
         Item { Layout.fillWidth: true }
         ToolButton {
-            contentItem: SymbolIcon { symbol: "xmark"; size: 12; color: bar.palette.placeholderText }
+            contentItem: SymbolIcon { symbol: "xmark"; size: Theme.iconSmall; color: bar.palette.placeholderText }
             onClicked: bar.close()
             Accessible.name: qsTr("Close find")
             Accessible.onPressAction: clicked()

@@ -17,14 +17,14 @@ Item {
         SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
             symbol: "doc.text.magnifyingglass"
-            size: 40
+            size: Theme.iconLarge
             color: root.palette.placeholderText
         }
         Label {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.title
-            font.pixelSize: 18
+            font.pixelSize: Theme.fontTitle
             font.bold: true
             wrapMode: Text.Wrap
         }

@@ -10,7 +10,7 @@ Dialog {
     property string message
     modal: true
     anchors.centerIn: parent
-    width: 400
+    width: Theme.dialogWidth
     title: qsTr("Something went wrong")
     closePolicy: Popup.CloseOnEscape
     onClosed: appModel.clearErrorMessage()
