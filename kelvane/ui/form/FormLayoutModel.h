@@ -7,9 +7,7 @@
 #include "workspace/AppModel.h"
 
 #include <QAbstractListModel>
-#include <QHash>
 #include <QPointer>
-#include <QSet>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
@@ -100,7 +98,6 @@ public:
     const QString &filterText() const { return m_filter; }
     void setFilterText(const QString &text);
     int matchCount() const { return m_matchCount; }
-
 
 signals:
     void countChanged();
