@@ -59,6 +59,11 @@ QtObject {
     readonly property int iconMedium: 14
     readonly property int iconNormal: 16
     readonly property int iconLarge: 40
+    // The tab strip's height; how far the form's cards stand in from the form's edges; the space
+    // inside a sheet.
+    readonly property int tabHeight: 37
+    readonly property int cardInset: 16
+    readonly property int dialogPadding: 20
     // Alerts and questions; the narrower one for short ones.
     readonly property int dialogWidth: 400
     readonly property int narrowDialogWidth: 380

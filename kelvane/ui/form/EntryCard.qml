@@ -36,8 +36,8 @@ Item {
     readonly property bool noKey: warningIsError && key.trim().length === 0
     readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")
 
-    width: ListView.view ? ListView.view.width - 32 : 400
-    x: 16
+    width: ListView.view ? ListView.view.width - 2 * Theme.cardInset : Theme.dialogWidth
+    x: Theme.cardInset
     implicitHeight: frame.y + frame.height
 
     function focusField(part) {

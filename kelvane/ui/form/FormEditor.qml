@@ -239,8 +239,8 @@ Item {
                         id: header
                         required property string symbol
                         required property string title
-                        x: 16
-                        width: ListView.view.width - 32
+                        x: Theme.cardInset
+                        width: ListView.view.width - 2 * Theme.cardInset
                         height: implicitHeight + 4
                         spacing: Theme.spacingSmall
                         Accessible.role: Accessible.Heading
@@ -273,8 +273,8 @@ Item {
                         required property bool descriptionIsLong
                         required property bool descriptionExpanded
                         readonly property bool collapsed: descriptionIsLong && !descriptionExpanded
-                        x: 16
-                        width: ListView.view.width - 32
+                        x: Theme.cardInset
+                        width: ListView.view.width - 2 * Theme.cardInset
                         height: lines.implicitHeight - 8
                         ColumnLayout {
                             id: lines

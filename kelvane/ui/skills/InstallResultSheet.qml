@@ -13,7 +13,7 @@ Dialog {
 
     modal: true
     width: 620
-    padding: 20
+    padding: Theme.dialogPadding
     anchors.centerIn: parent
     closePolicy: Popup.CloseOnEscape
     onRejected: controller.dismissSession()

@@ -13,7 +13,7 @@ Rectangle {
     property NewFileTab newFileTab: null
     readonly property real newFileTabX: newFileTabLoader.x
 
-    implicitHeight: 37
+    implicitHeight: Theme.tabHeight
     color: palette.button
 
     FileTabsModel {
@@ -24,7 +24,7 @@ Rectangle {
     Component {
         id: newFileTabComponent
         NewFileTab {
-            height: 37
+            height: Theme.tabHeight
             viewState: strip.viewState // qmllint disable unqualified
         }
     }
@@ -90,7 +90,7 @@ Rectangle {
             objectName: "newFileButton"
             visible: strip.appModel.selectedProjectID !== ""
             Layout.fillHeight: true
-            Layout.preferredWidth: 37
+            Layout.preferredWidth: Theme.tabHeight
             contentItem: SymbolIcon { symbol: "plus"; color: strip.palette.buttonText }
             onClicked: strip.viewState.newFile.open()
             Accessible.name: qsTr("New .env file")

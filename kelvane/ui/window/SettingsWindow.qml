@@ -55,7 +55,7 @@ ApplicationWindow {
 
     StackLayout {
         anchors.fill: parent
-        anchors.margins: 20
+        anchors.margins: Theme.dialogPadding
         currentIndex: tabs.currentIndex
 
         ColumnLayout {
