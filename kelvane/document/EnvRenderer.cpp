@@ -95,6 +95,25 @@ private:
     bool m_any = false;
 };
 
+// Whether the text's last line (before its final line ending) is blank.
+bool endsInBlankLine(QByteArrayView body)
+{
+    if (body.endsWith("\r\n"))
+        body.chop(2);
+    else if (body.endsWith('\n') || body.endsWith('\r'))
+        body.chop(1);
+    const qsizetype lineStart = std::max(body.lastIndexOf('\n'), body.lastIndexOf('\r')) + 1;
+    return EnvSyntax::trimmedBlank(body.sliced(lineStart)).isEmpty() && !body.isEmpty();
+}
+
+// Whether the document's last entry belongs to no titled section.
+bool endsUntitled(const EnvDocument &document)
+{
+    const QList<EnvSection> sections = document.sections();
+    return !sections.isEmpty() && !sections.last().headerTitle
+            && sections.last().entryIDs.last() == document.parsedEntryID(document.parsedEntryCount() - 1);
+}
+
 } // namespace
 
 QString EnvRenderer::renderedLine(const EditableEnvEntry &entry)
@@ -160,6 +179,9 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
     QByteArray out;
     out.reserve(text.size() + 256);
     LineWriter writer(out, document.lineEnding());
+    const bool emptyText = !source || text.size() == source->bodyStart;
+    bool lastEntryWritten = false; // the file's last entry is kept
+    bool endsInEntry = false;      // ... and nothing follows its line
     if (source) {
         out += text.first(source->bodyStart); // a byte-order mark stays where it was
         const qsizetype n = text.size();
@@ -178,6 +200,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
         };
         qsizetype pos = source->bodyStart;
         qsizetype cursor = 0;
+        lastEntryWritten = false;
         for (qsizetype index = 0; index < source->spans.size(); ++index) {
             const EnvDocument::Span span = source->spans[index];
             if (span.start > pos)
@@ -186,6 +209,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
             const qsizetype ending = EnvSyntax::endingLengthAt(text, end);
             pos = end + ending;
             const qsizetype k = lookUp(document.parsedEntryID(index), cursor);
+            lastEntryWritten = k >= 0;
             if (k < 0)
                 continue; // deleted, or now keyless: its line goes
             pending[k] = false;
@@ -201,19 +225,26 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
             else
                 writer.line(renderedLine(entry).toUtf8(), text.sliced(end, ending));
         }
+        endsInEntry = lastEntryWritten && pos >= n;
         if (pos < n)
             preserved(pos, n);
-        else if (source->spans.isEmpty())
+        else if (source->spans.isEmpty() && kept.isEmpty())
             writer.line({}); // the empty text is one empty line
     }
-    // Rows the file did not have yet, each after a blank line of its own.
+    // Rows the file did not have yet go together at the end. An empty file takes them as its only
+    // lines. Otherwise a blank line comes first, so that they join no titled section, unless the
+    // file already ends in a blank line or in an entry no title holds (they belong with it).
+    bool any = false;
     for (qsizetype k = 0; k < kept.size(); ++k) {
         if (!pending[k])
             continue;
-        writer.line({});
+        if (!any && !emptyText && !endsInBlankLine(text.sliced(source->bodyStart))
+            && !(endsInEntry && endsUntitled(document)))
+            writer.line({});
+        any = true;
         writer.line(renderedLine(entries[kept[k]]).toUtf8());
     }
-    writer.finish(document.hadTrailingNewline());
+    writer.finish(document.hadTrailingNewline() || (emptyText && any));
     return out;
 }
 

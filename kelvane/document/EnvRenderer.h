@@ -19,8 +19,10 @@ QString renderedLine(const EditableEnvEntry &entry);
 
 // The file text. Every line the entries do not own is written byte for byte with its own line
 // ending, and so is every entry that still reads as its line did; only an edited entry's line
-// takes the canonical shape. Entries the document did not parse are appended, each after a blank
-// line, with the file's prevailing line ending. `entries` replaces the document's own.
+// takes the canonical shape. Entries the document did not parse are appended together with the
+// file's prevailing line ending: directly after a last entry no title holds, else after one blank
+// line (so they join no titled section); an empty file takes them as its lines, each ended.
+// `entries` replaces the document's own.
 QByteArray renderUtf8(const EnvDocument &document, const std::optional<EntryList> &entries = std::nullopt);
 QString render(const EnvDocument &document, const std::optional<EntryList> &entries = std::nullopt);
 

@@ -106,14 +106,21 @@ void TestEnvRenderer::addedRows_data()
     QTest::addColumn<QStringList>("added"); // "KEY=value" per new row
     QTest::addColumn<QString>("rendered");
 
-    QTest::newRow("one row") << u"A=1\n"_s << QStringList{u"B=2"_s} << u"A=1\n\nB=2\n"_s;
-    QTest::newRow("two rows") << u"A=1\n"_s << QStringList{u"B=2"_s, u"C=3"_s} << u"A=1\n\nB=2\n\nC=3\n"_s;
-    QTest::newRow("empty file") << QString() << QStringList{u"B=2"_s} << u"\n\nB=2"_s;
-    QTest::newRow("keyless row skipped") << u"A=1\n"_s << QStringList{u"=x"_s, u"B=2"_s} << u"A=1\n\nB=2\n"_s;
-    QTest::newRow("key trimmed") << u"A=1"_s << QStringList{u" \tB\u2028=2"_s} << u"A=1\n\nB=2"_s;
-    QTest::newRow("crlf file") << u"A=1\r\n"_s << QStringList{u"B=2"_s} << u"A=1\r\n\r\nB=2\r\n"_s;
-    QTest::newRow("cr file") << u"A=1\rB=1\rC=1\r\n"_s << QStringList{u"D=2"_s} << u"A=1\rB=1\rC=1\r\n\rD=2\r"_s;
-    QTest::newRow("bom") << u"\uFEFFA=1"_s << QStringList{u"B=2"_s} << u"\uFEFFA=1\n\nB=2"_s;
+    // After an entry no title holds, new rows simply follow it; after a titled section, a comment
+    // or other lines, one blank line keeps them out of that section. An empty file takes them as
+    // its lines, each ended.
+    QTest::newRow("one row") << u"A=1\n"_s << QStringList{u"B=2"_s} << u"A=1\nB=2\n"_s;
+    QTest::newRow("two rows") << u"A=1\n"_s << QStringList{u"B=2"_s, u"C=3"_s} << u"A=1\nB=2\nC=3\n"_s;
+    QTest::newRow("after a titled section") << u"# Title\nA=1\n"_s << QStringList{u"B=2"_s, u"C=3"_s} << u"# Title\nA=1\n\nB=2\nC=3\n"_s;
+    QTest::newRow("after a comment") << u"A=1\n# note\n"_s << QStringList{u"B=2"_s} << u"A=1\n# note\n\nB=2\n"_s;
+    QTest::newRow("after a blank line") << u"# Title\nA=1\n\n"_s << QStringList{u"B=2"_s} << u"# Title\nA=1\n\nB=2\n"_s;
+    QTest::newRow("empty file") << QString() << QStringList{u"B=2"_s} << u"B=2\n"_s;
+    QTest::newRow("empty file, two rows") << QString() << QStringList{u"B=2"_s, u"C=3"_s} << u"B=2\nC=3\n"_s;
+    QTest::newRow("keyless row skipped") << u"A=1\n"_s << QStringList{u"=x"_s, u"B=2"_s} << u"A=1\nB=2\n"_s;
+    QTest::newRow("key trimmed") << u"A=1"_s << QStringList{u" \tB\u2028=2"_s} << u"A=1\nB=2"_s;
+    QTest::newRow("crlf file") << u"A=1\r\n"_s << QStringList{u"B=2"_s} << u"A=1\r\nB=2\r\n"_s;
+    QTest::newRow("cr file") << u"A=1\rB=1\rC=1\r\n"_s << QStringList{u"D=2"_s} << u"A=1\rB=1\rC=1\r\nD=2\r"_s;
+    QTest::newRow("bom") << u"\uFEFFA=1"_s << QStringList{u"B=2"_s} << u"\uFEFFA=1\nB=2"_s;
 }
 
 void TestEnvRenderer::addedRows()

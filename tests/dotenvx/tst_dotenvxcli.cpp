@@ -232,7 +232,7 @@ void TestDotenvxCLI::sameKeyTwiceAndMissingKeys()
     QVERIFY(!missing.ok());
     QCOMPARE(missing.error().dotenvxError()->kind(), DotenvxError::Kind::decryptFailed);
     QVERIFY(dotenvx.encrypt(u"NEW_KEY"_s, u"fresh"_s, file).ok());
-    QVERIFY(read(file).contains("\n\nNEW_KEY=encrypted:"));
+    QVERIFY(read(file).contains("\nNEW_KEY=encrypted:"));
     QCOMPARE(dotenvx.decrypt(u"NEW_KEY"_s, file).value(), u"fresh"_s);
     QVERIFY(!dotenvx.decrypt(u"PLAIN"_s, file).ok()); // not encrypted
 }

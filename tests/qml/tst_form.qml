@@ -86,7 +86,7 @@ TestCase {
         verify(typed.valueField.hasFocus)
         type("v")
         tryCompare(workspace, "isSaving", false, 5000)
-        compare(disk.read(projectPath + "/.env"), "A=1\n\nNEW=v\n")
+        compare(disk.read(projectPath + "/.env"), "A=1\nNEW=v\n")
     }
 
     function test_2_clearingAMiddleRowMovesTheFocusToTheBlankRow() {
