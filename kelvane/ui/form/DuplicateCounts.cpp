@@ -2,16 +2,35 @@
 
 #include "document/CharacterClasses.h"
 
+#include <algorithm>
+
+namespace {
+
+// Whether two entries sharing this value may well be a mistake: not a flag, a number or a value
+// so short that many entries share it by design ("true", "3000", "info").
+bool isTellingValue(QStringView value)
+{
+    if (value.size() < 6)
+        return false;
+    const bool number = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u'-' || c == u'+'; });
+    return !number;
+}
+
+} // namespace
+
 DuplicateCounts::Counted DuplicateCounts::countedOf(const EditableEnvEntry &entry)
 {
     const auto hashOf = [](QStringView text) -> size_t {
-        text = CharacterClasses::trimmedBlankAndNewline(text);
         if (text.isEmpty())
             return 0;
         const size_t hash = qHash(text, size_t(0x9E3779B97F4A7C15ull));
         return hash ? hash : 1;
     };
-    return {hashOf(entry.key), hashOf(entry.value)};
+    const QStringView key = CharacterClasses::trimmedBlankAndNewline(entry.key);
+    const QStringView value = CharacterClasses::trimmedBlankAndNewline(entry.value);
+    // Only active entries' values: a commented-out line often keeps an old or other value.
+    const bool countsValue = !entry.isCommentedOut && isTellingValue(value);
+    return {hashOf(key), countsValue ? hashOf(value) : 0};
 }
 
 void DuplicateCounts::reset(qsizetype rows)

@@ -7,10 +7,12 @@
 
 #include <functional>
 
-// How many rows of the open file share each key and each value (trimmed). Each row's texts are
-// kept as 64-bit hashes, so that a file of a million entries is not held a second time; two
-// different texts meeting on a hash is not a practical concern. An edit moves two counts, and a
-// text that becomes or stops being shared is reported, so that only the cards under it change.
+// How many rows of the open file share each key and each value (trimmed). Values count for
+// active entries only, and only where sharing may be a mistake (not flags, numbers or very short
+// values). Each row's texts are kept as 64-bit hashes, so that a file of a million entries is not
+// held a second time; two different texts meeting on a hash is not a practical concern. An edit
+// moves two counts, and a text that becomes or stops being shared is reported, so that only the
+// cards under it change.
 class DuplicateCounts
 {
 public:

@@ -137,7 +137,7 @@ void TestFormLayoutModel::layout()
 
 void TestFormLayoutModel::duplicatesAndWarnings()
 {
-    const Open o = open("A=1\nA=2\nB=1\nb=3\nC=x\n");
+    const Open o = open("A=secret-1\nA=secret-2\nB=secret-1\nb=3\nC=x\n");
     QCOMPARE(describe(*o.form), (QStringList{u"A !k !v"_s, u"A !k"_s, u"B !v"_s, u"b"_s, u"C"_s, u""_s}));
     QCOMPARE(roleOf(*o.form, 1, Role::WarningRole).toString(), u"Another entry with this key already exists."_s);
     QCOMPARE(roleOf(*o.form, 2, Role::WarningRole).toString(), u"Another entry with this value already exists."_s);
@@ -145,7 +145,7 @@ void TestFormLayoutModel::duplicatesAndWarnings()
 
     // " A" and "A" are one key (its warning is the blank the file would not keep).
     o.model->updateKey(idOf(*o.model, u"C"_s), u" A"_s);
-    o.model->updateValue(idOf(*o.model, u" A"_s), u"1"_s);
+    o.model->updateValue(idOf(*o.model, u" A"_s), u"secret-1"_s);
     QVERIFY(roleOf(*o.form, rowOfKey(*o.form, u" A"_s), Role::HasDuplicateKeyRole).toBool());
     QVERIFY(roleOf(*o.form, rowOfKey(*o.form, u" A"_s), Role::HasDuplicateValueRole).toBool());
 
@@ -162,21 +162,25 @@ void TestFormLayoutModel::duplicatesAndWarnings()
     QVERIFY(roleOf(*o.form, b, Role::WarningRole).toString().contains(u"leave out one kind of quote"_s));
     QVERIFY(roleOf(*o.form, b, Role::WarningIsErrorRole).toBool());
     compareWithFresh(o);
+
+    // Values many entries share by design, and commented-out lines, mark nothing.
+    const Open shared = open("X=true\nY=true\nP=100000\nQ=100000\nR=info\nS=info\nT=secret-9\n# U=secret-9\n");
+    QCOMPARE(describe(*shared.form), (QStringList{u"X"_s, u"Y"_s, u"P"_s, u"Q"_s, u"R"_s, u"S"_s, u"T"_s, u"U"_s, u""_s}));
 }
 
 void TestFormLayoutModel::editsChangeRowByRow()
 {
-    const Open o = open("# Title\nA=1\nB=2\n\nC=3\n");
+    const Open o = open("# Title\nA=first\nB=second\n\nC=third\n");
     QSignalSpy changed(o.form.get(), &QAbstractItemModel::dataChanged);
     QSignalSpy reset(o.form.get(), &QAbstractItemModel::modelReset);
     QSignalSpy moved(o.form.get(), &QAbstractItemModel::rowsMoved);
 
     // A keystroke: one card. A keystroke that makes a duplicate: also the card it duplicates.
-    o.model->updateValue(idOf(*o.model, u"A"_s), u"10"_s);
+    o.model->updateValue(idOf(*o.model, u"A"_s), u"first!"_s);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed[0][0].toModelIndex().row(), rowOfKey(*o.form, u"A"_s));
     changed.clear();
-    o.model->updateValue(idOf(*o.model, u"C"_s), u"2"_s);
+    o.model->updateValue(idOf(*o.model, u"C"_s), u"second"_s);
     QList<int> rows;
     for (const auto &signal : changed)
         rows << signal[0].toModelIndex().row();
