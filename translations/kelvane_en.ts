@@ -1053,8 +1053,8 @@ An editor for .env files.</translation>
         <translation>Disable grouping</translation>
     </message>
     <message>
-        <source>Treat comments as section headers to group the form. When off, every key shows as a single list.</source>
-        <translation>Treat comments as section headers to group the form. When off, every key shows as a single list.</translation>
+        <source>Shows every key in a single list instead of grouping the form under its comment headers.</source>
+        <translation>Shows every key in a single list instead of grouping the form under its comment headers.</translation>
     </message>
     <message>
         <source>Privacy Policy</source>

@@ -1053,8 +1053,8 @@ An editor for .env files.</source>
         <translation>그룹화 사용 안 함</translation>
     </message>
     <message>
-        <source>Treat comments as section headers to group the form. When off, every key shows as a single list.</source>
-        <translation>주석을 섹션 제목으로 삼아 양식을 그룹으로 묶습니다. 끄면 모든 키가 하나의 목록으로 표시됩니다.</translation>
+        <source>Shows every key in a single list instead of grouping the form under its comment headers.</source>
+        <translation>폼을 주석 제목으로 묶지 않고 모든 키를 하나의 목록으로 표시합니다.</translation>
     </message>
     <message>
         <source>Privacy Policy</source>

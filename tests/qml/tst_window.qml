@@ -225,6 +225,8 @@ TestCase {
         compare(workspace.groupingDisabled, grouping.checked)
         mouseClick(grouping)
         verify(!workspace.groupingDisabled)
+        // Its caption says what switching it on does.
+        verify(findChild(settings.contentItem, "groupingCaption").text.startsWith("Shows every key in a single list"))
         // The privacy links are there once the build names their addresses.
         const privacyLink = findChild(settings.contentItem, "privacyPolicyLink")
         const termsLink = findChild(settings.contentItem, "termsLink")
@@ -258,6 +260,13 @@ TestCase {
         tryVerify(() => about.opened)
         verify(findChild(about.contentItem, "licenceLabel").visible)
         about.close()
+    }
+
+    function test_8_emptyStateSetsFileNamesAsCode() {
+        const state = Qt.createQmlObject('import Kelvane.Ui; EmptyState { message: "Add `.env` files" }', test)
+        const message = findChild(state, "emptyStateMessage")
+        compare(message.textFormat, Text.MarkdownText) // no literal backticks on screen
+        state.destroy()
     }
 
     function test_8_drops() {

@@ -29,9 +29,12 @@ Item {
             wrapMode: Text.Wrap
         }
         Label {
+            objectName: "emptyStateMessage"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.message
+            // `.env` in a message is a file name, set as code rather than shown with its backticks.
+            textFormat: Text.MarkdownText
             color: root.palette.placeholderText
             wrapMode: Text.Wrap
         }

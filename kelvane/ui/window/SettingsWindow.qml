@@ -68,7 +68,8 @@ ApplicationWindow {
             }
             Label {
                 Layout.fillWidth: true
-                text: qsTr("Treat comments as section headers to group the form. When off, every key shows as a single list.")
+                objectName: "groupingCaption"
+                text: qsTr("Shows every key in a single list instead of grouping the form under its comment headers.")
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.fontSmall
                 color: settings.palette.placeholderText
