@@ -137,8 +137,19 @@ TestCase {
         const error = find("errorText")
         tryVerify(() => error.visible)
         workspace.clearErrorMessage()
-        window.viewState.fileActions.cancelDuplicate()
+        // Return on the switch makes the copy too.
+        name.text = ".env.switched"
+        window.viewState.fileActions.duplicateName = ".env.switched"
+        const exclude = find("excludeValues")
+        exclude.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        verify(window.viewState.fileActions.duplicateWithoutValues)
+        keyClick(Qt.Key_Return)
         tryVerify(() => !name.visible)
+        const copy = disk.read(projectPath + "/.env.switched")
+        verify(copy.indexOf("A=") >= 0 && copy.indexOf("A=1") < 0) // made, without values
+        verify(workspace.deleteFile(projectPath + "/.env.switched"))
+        workspace.selectFile(projectPath + "/.env")
 
         window.viewState.fileActions.beginDelete(projectPath + "/apps/.env.new")
         const message = find("deleteMessage")

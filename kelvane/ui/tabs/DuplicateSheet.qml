@@ -40,6 +40,9 @@ Dialog {
             checked: sheet.viewState.fileActions.duplicateWithoutValues
             onToggled: sheet.viewState.fileActions.duplicateWithoutValues = checked
             Accessible.onPressAction: toggle()
+            // Space switches it; Return makes the copy, as from the name field.
+            Keys.onReturnPressed: sheet.viewState.fileActions.confirmDuplicate()
+            Keys.onEnterPressed: sheet.viewState.fileActions.confirmDuplicate()
         }
         RowLayout {
             Layout.fillWidth: true
