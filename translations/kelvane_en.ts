@@ -1217,4 +1217,11 @@ An editor for .env files.</translation>
         <translation>Failed · </translation>
     </message>
 </context>
+<context>
+    <name>SkillsInstallerService</name>
+    <message>
+        <source>No projects in the sidebar.</source>
+        <translation>No projects in the sidebar.</translation>
+    </message>
+</context>
 </TS>

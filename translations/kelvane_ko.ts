@@ -1216,4 +1216,11 @@ An editor for .env files.</source>
         <translation>실패 · </translation>
     </message>
 </context>
+<context>
+    <name>SkillsInstallerService</name>
+    <message>
+        <source>No projects in the sidebar.</source>
+        <translation>사이드바에 프로젝트가 없습니다.</translation>
+    </message>
+</context>
 </TS>

@@ -3,6 +3,8 @@
 #include "MarkerBlock.h"
 #include "ToolDescriptor.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::StringLiterals;
 
 QString InstallStatus::name() const
@@ -43,7 +45,7 @@ InstallSession SkillsInstallerService::runInstall(const SkillEntry &entry, const
         if (!tool.target.isProjectScoped()) {
             report(std::nullopt, writeTarget(tool, context.homeDirectory, *tool.target.resolve(context.homeDirectory, std::nullopt), content));
         } else if (context.projectPaths.isEmpty()) {
-            report(std::nullopt, InstallStatus::skipped(u"사이드바에 프로젝트가 없습니다."_s));
+            report(std::nullopt, InstallStatus::skipped(QCoreApplication::translate("SkillsInstallerService", "No projects in the sidebar.")));
         } else {
             for (const QString &project : context.projectPaths)
                 report(project, writeTarget(tool, project, *tool.target.resolve(context.homeDirectory, project), content));

@@ -98,7 +98,7 @@ void TestSkillsInstaller::withoutProjects()
     int written = 0;
     for (const InstallReport &report : session.reports) {
         if (report.status.kind() == InstallStatus::Kind::skipped) {
-            QCOMPARE(report.status.reason(), u"사이드바에 프로젝트가 없습니다."_s);
+            QCOMPARE(report.status.reason(), u"No projects in the sidebar."_s); // English: no table loaded here
             QCOMPARE(report.projectPath, std::nullopt);
         } else {
             QCOMPARE(report.status.kind(), InstallStatus::Kind::installed);
