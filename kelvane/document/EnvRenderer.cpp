@@ -180,8 +180,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
     out.reserve(text.size() + 256);
     LineWriter writer(out, document.lineEnding());
     const bool emptyText = !source || text.size() == source->bodyStart;
-    bool lastEntryWritten = false; // the file's last entry is kept
-    bool endsInEntry = false;      // ... and nothing follows its line
+    bool endsInEntry = false; // the file's last entry is kept, and nothing follows its line
     if (source) {
         out += text.first(source->bodyStart); // a byte-order mark stays where it was
         const qsizetype n = text.size();
@@ -200,7 +199,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
         };
         qsizetype pos = source->bodyStart;
         qsizetype cursor = 0;
-        lastEntryWritten = false;
+        bool lastEntryWritten = false;
         for (qsizetype index = 0; index < source->spans.size(); ++index) {
             const EnvDocument::Span span = source->spans[index];
             if (span.start > pos)

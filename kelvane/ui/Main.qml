@@ -42,10 +42,6 @@ ApplicationWindow {
         analytics: window.analytics
     }
 
-    function projectFolders() {
-        return window.appModel.projectPaths
-    }
-
     // The window lost the focus to another application: the new-file field closes.
     onActiveChanged: if (!active) viewState.newFile.cancel()
 
@@ -350,7 +346,7 @@ ApplicationWindow {
             }
             SkillsInstallButton {
                 controller: window.installController
-                projectPaths: window.projectFolders()
+                projectPaths: window.appModel.projectPaths
             }
         }
     }
@@ -484,7 +480,7 @@ ApplicationWindow {
         viewState: viewState
         onReinstall: {
             window.installController.dismissSession()
-            window.installController.install(window.projectFolders())
+            window.installController.install(window.appModel.projectPaths)
         }
     }
 

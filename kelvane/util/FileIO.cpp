@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -73,6 +74,41 @@ IoError notRegularFile(const struct stat &st)
     if (S_ISDIR(st.st_mode))
         return IoError::fromErrno(EISDIR);
     return IoError::withDescription(EINVAL, QCoreApplication::translate("FileIO", "Not a regular file"));
+}
+
+// Opens a regular file to read, its status in `st`: -1 and `error` for anything else. O_NONBLOCK
+// so that a FIFO does not hang the open; it is refused right after.
+int openRegularFile(const QByteArray &path, struct stat &st, IoError &error)
+{
+    const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        error = IoError::fromErrno(errno);
+        return -1;
+    }
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (statted && S_ISREG(st.st_mode))
+        return fd;
+    error = statted ? notRegularFile(st) : IoError::fromErrno(errno);
+    ::close(fd);
+    return -1;
+}
+
+// Reads `fd` to its end in pieces, handing each to `take`: 0, or the errno of the read that
+// failed or of `take` (which returns false with errno set).
+int readInPieces(int fd, const std::function<bool(QByteArrayView)> &take)
+{
+    char buffer[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
+            continue;
+        if (got < 0)
+            return errno;
+        if (got == 0)
+            return 0;
+        if (!take(QByteArrayView(buffer, got)))
+            return errno;
+    }
 }
 
 // Follows a chain of symbolic links to the path that is really written. A dangling link yields
@@ -338,28 +374,18 @@ Result<QByteArray> FileIO::readAllFrom(int fd, qint64 limit)
 
 Result<QByteArray> FileIO::digestOfFile(const QString &path)
 {
-    const int fd = openRetrying(Paths::encode(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return IoError::fromErrno(errno);
-    FileDescriptor file(fd);
     struct stat st;
-    if (::fstat(fd, &st) != 0)
-        return IoError::fromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        return notRegularFile(st);
+    IoError error;
+    const int fd = openRegularFile(Paths::encode(path), st, error);
+    if (fd < 0)
+        return error;
+    FileDescriptor file(fd);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR || errno == EAGAIN)
-                continue;
-            return IoError::fromErrno(errno);
-        }
-        if (got == 0)
-            break;
-        hash.addData(QByteArrayView(buffer, got));
-    }
+    if (const int failed = readInPieces(fd, [&](QByteArrayView piece) {
+            hash.addData(piece);
+            return true;
+        }))
+        return IoError::fromErrno(failed);
     return hash.result();
 }
 
@@ -400,15 +426,12 @@ Result<QString> FileIO::readUtf8(const QString &path)
 
 std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, std::optional<unsigned> mode)
 {
-    const int source = openRetrying(Paths::encode(from), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (source < 0)
-        return IoError::fromErrno(errno);
-    FileDescriptor in(source);
     struct stat st;
-    if (::fstat(source, &st) != 0)
-        return IoError::fromErrno(errno);
-    if (!S_ISREG(st.st_mode))
-        return notRegularFile(st);
+    IoError error;
+    const int source = openRegularFile(Paths::encode(from), st, error);
+    if (source < 0)
+        return error;
+    FileDescriptor in(source);
     const QByteArray target = Paths::encode(to);
     const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode ? mode_t(*mode) : st.st_mode & 0777);
     if (fd < 0)
@@ -420,19 +443,8 @@ std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, 
         ::unlink(target.constData());
         return IoError::fromErrno(code);
     };
-    char buffer[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(source, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return fail(errno);
-        }
-        if (got == 0)
-            break;
-        if (!writeFully(fd, QByteArrayView(buffer, got)))
-            return fail(errno);
-    }
+    if (const int failed = readInPieces(source, [&](QByteArrayView piece) { return writeFully(fd, piece); }))
+        return fail(failed);
     if (::fsync(fd) != 0)
         return fail(errno);
     if (out.close() != 0)

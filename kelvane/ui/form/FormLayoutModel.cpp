@@ -89,13 +89,12 @@ void FormLayoutModel::rebuild()
     m_groups.build(m_model ? m_model->sections() : QList<EnvSection>(), source ? source->entries().source() : nullptr,
                    m_model && !m_model->groupingDisabled());
     m_items.clear();
-    m_duplicates.reset(0);
+    m_duplicates.reset(source ? source->entries().size() : 0);
     m_itemIndexStale = true;
     m_matchCount = 0;
     m_lastEntryID = {};
     if (source) {
         const EntryList &entries = source->entries();
-        m_duplicates.reset(entries.size());
         struct Card {
             std::pair<qsizetype, qsizetype> key;
             qint32 row;
