@@ -390,8 +390,39 @@ ApplicationWindow {
                 Layout.fillHeight: true
                 appModel: window.appModel
                 viewState: viewState
+                onLeftBackward: tabStrip.takeFocus()
             }
         }
+    }
+
+    // F6 and Shift+F6 move the keyboard between the sidebar, the tab strip and the editor, as
+    // in other desktop programs; a region with nothing to focus is passed over.
+    readonly property var focusRegions: [sidebarView, tabStrip, editorArea]
+    function regionOfFocus() {
+        for (let item = window.activeFocusItem; item; item = item.parent) {
+            const at = focusRegions.indexOf(item)
+            if (at >= 0)
+                return at
+        }
+        return -1
+    }
+    function cycleFocusRegion(step) {
+        const count = focusRegions.length
+        let at = regionOfFocus()
+        if (at < 0)
+            at = step > 0 ? count - 1 : 0
+        for (let i = 1; i <= count; ++i) {
+            if (focusRegions[(at + step * i + count * i) % count].takeFocus())
+                return
+        }
+    }
+    Shortcut {
+        sequence: "F6"
+        onActivated: window.cycleFocusRegion(1)
+    }
+    Shortcut {
+        sequence: "Shift+F6"
+        onActivated: window.cycleFocusRegion(-1)
     }
 
     DirectoryDropdown {

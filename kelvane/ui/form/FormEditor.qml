@@ -16,6 +16,8 @@ Item {
     readonly property FormLayoutModel layout: viewState.form
     property alias list: list
     property alias filterField: filterField
+    // Shift+Tab from the first field: the keyboard leaves the form for what stands before it.
+    signal leftBackward()
     Binding {
         target: form.layout
         property: "active"
@@ -43,7 +45,14 @@ Item {
         if (last !== "")
             focusEntryField(last, "key")
     }
-    // Tab and Shift+Tab between the fields of the cards, in their order on screen.
+    // The keyboard comes to the form (F6): the first key, or the list when there is no card.
+    function takeFocus() {
+        const first = layout.firstEntryID()
+        if (first === "" || !focusEntryField(first, "key"))
+            list.forceActiveFocus(Qt.TabFocusReason)
+    }
+    // Tab and Shift+Tab between the fields of the cards, in their order on screen; Shift+Tab
+    // from the first field leaves the form.
     function moveFocus(index, part, forward) {
         const card = list.itemAtIndex(index) as EntryCard
         if (part === "key" && forward && card && card.focusField("value"))
@@ -58,6 +67,8 @@ Item {
                                 : next.focusField("value") || next.focusField("key")))
                 return
         }
+        if (!forward)
+            leftBackward()
     }
 
     // ---- What the cards ask for ----

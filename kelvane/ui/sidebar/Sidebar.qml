@@ -40,7 +40,24 @@ Pane {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Projects")
 
-            currentIndex: sidebar.viewState.sidebar.selectedRow
+            // The arrow keys' row: the selected one when the selection changes, else where the
+            // keys left it (rows shown or hidden by expanding move it along, not back).
+            currentIndex: -1
+            Component.onCompleted: currentIndex = sidebar.viewState.sidebar.selectedRow
+            onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = Math.max(0, sidebar.viewState.sidebar.selectedRow)
+            function followSelection() {
+                if (sidebar.viewState.sidebar.selectedRow >= 0)
+                    currentIndex = sidebar.viewState.sidebar.selectedRow
+            }
+            Connections {
+                target: sidebar.appModel
+                function onSelectedProjectIDChanged() {
+                    Qt.callLater(list.followSelection) // qmllint disable type
+                }
+                function onSelectedDirectoryRelativePathChanged() {
+                    Qt.callLater(list.followSelection) // qmllint disable type
+                }
+            }
 
             Keys.onReturnPressed: if (currentItem) (currentItem as SidebarRow).activate()
             Keys.onSpacePressed: if (currentItem) (currentItem as SidebarRow).activate()
@@ -71,6 +88,7 @@ Pane {
         }
 
         Button {
+            id: addProjectButton
             objectName: "addProjectButton"
             Layout.fillWidth: true
             Layout.margins: Theme.spacingSmall
@@ -111,6 +129,15 @@ Pane {
                 sidebar.appModel.removeProject(rowMenu.row.projectID)
             }
         }
+    }
+
+    // The keyboard comes to the sidebar (F6): the list, or "Add Project" when it is empty.
+    function takeFocus() {
+        if (list.count > 0)
+            list.forceActiveFocus(Qt.TabFocusReason)
+        else
+            addProjectButton.forceActiveFocus(Qt.TabFocusReason)
+        return true
     }
 
     // "Add Project" and the File menu's "Open Project Folder...".

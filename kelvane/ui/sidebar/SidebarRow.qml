@@ -44,9 +44,15 @@ ItemDelegate {
     }
 
     highlighted: isSelected
+    // The list keeps the keyboard focus: a row may go when its project collapses.
+    focusPolicy: Qt.NoFocus
     padding: Theme.spacingSmall
     leftPadding: 8 + 14 * depth
-    onClicked: activate()
+    onClicked: {
+        ListView.view.currentIndex = index
+        ListView.view.forceActiveFocus(Qt.MouseFocusReason)
+        activate()
+    }
     Accessible.name: isProject ? qsTr("Project %1").arg(name) : name
     Accessible.onPressAction: activate()
 

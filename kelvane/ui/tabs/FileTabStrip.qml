@@ -48,7 +48,9 @@ Rectangle {
             id: list
             objectName: "fileTabList"
             Layout.fillHeight: true
+            // As wide as its tabs, up to the room the new-file tab and "+" leave.
             Layout.fillWidth: true
+            Layout.preferredWidth: contentWidth
             Layout.maximumWidth: contentWidth
             orientation: ListView.Horizontal
             boundsBehavior: Flickable.StopAtBounds
@@ -65,6 +67,18 @@ Rectangle {
                 height: list.height // qmllint disable unqualified
                 viewState: strip.viewState // qmllint disable unqualified
                 onMoveFocus: step => strip.focusTab(fileTab.index + step)
+            }
+
+            // A mouse wheel turns vertically: either direction scrolls the row of tabs.
+            WheelHandler {
+                objectName: "tabWheel"
+                acceptedDevices: PointerDevice.Mouse | PointerDevice.TouchPad
+                onWheel: event => {
+                    const delta = Math.abs(event.angleDelta.x) > Math.abs(event.angleDelta.y)
+                        ? event.angleDelta.x : event.angleDelta.y
+                    const lastX = list.originX + Math.max(0, list.contentWidth - list.width)
+                    list.contentX = Math.max(list.originX, Math.min(lastX, list.contentX - delta))
+                }
             }
         }
 
@@ -87,6 +101,7 @@ Rectangle {
         }
 
         ToolButton {
+            id: newFileButton
             objectName: "newFileButton"
             visible: strip.appModel.selectedProjectID !== ""
             Layout.fillHeight: true
@@ -99,7 +114,23 @@ Rectangle {
             ToolTip.text: qsTr("New .env file")
         }
 
-        Item { Layout.fillWidth: true }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 0
+        }
+    }
+
+    // The keyboard comes to the strip (F6, Shift+Tab from the form): the selected tab, else the
+    // first, else "+".
+    function takeFocus() {
+        if (list.count > 0) {
+            focusTab(Math.max(0, tabs.selectedRow))
+            return true
+        }
+        if (!newFileButton.visible)
+            return false
+        newFileButton.forceActiveFocus(Qt.TabFocusReason)
+        return true
     }
 
     // The tab at this row gets the keyboard focus (made and scrolled into view first).

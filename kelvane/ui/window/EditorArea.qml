@@ -9,6 +9,19 @@ Rectangle {
     required property ContentViewState viewState
     property alias textEditor: textEditor
     property alias formEditor: formEditor
+    // Shift+Tab from the first field of the form.
+    signal leftBackward()
+
+    // The keyboard comes to the editor (F6): the text, or the form's first field.
+    function takeFocus() {
+        if (textEditor.visible)
+            textEditor.editor.forceActiveFocus(Qt.TabFocusReason)
+        else if (formEditor.visible)
+            formEditor.takeFocus()
+        else
+            return false
+        return true
+    }
     color: palette.window
 
     EmptyState {
@@ -58,6 +71,7 @@ Rectangle {
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Form
         appModel: area.appModel
         viewState: area.viewState
+        onLeftBackward: area.leftBackward()
     }
     Connections {
         target: area.viewState

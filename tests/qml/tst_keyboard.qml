@@ -1,0 +1,124 @@
+// The window as a keyboard user meets it: focus regions, the sidebar's keys, the tab strip, and
+// the form's fields.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Keyboard"
+    when: windowShown
+    property var window: null
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        window.requestActivate()
+        tryVerify(() => window.active)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+    }
+    function find(name) {
+        const found = findChild(window, name)
+        verify(found, "no " + name)
+        return found
+    }
+    function focused() {
+        return window.activeFocusItem
+    }
+
+    // Right expands the project; the arrow keys, Return and the menu key still act on the list.
+    function test_sidebarAfterExpanding() {
+        workspace.selectProject(projectPath)
+        const list = find("projectList")
+        list.forceActiveFocus()
+        tryVerify(() => list.activeFocus)
+        if (list.currentItem.isExpanded)
+            keyClick(Qt.Key_Left)
+        const rows = list.count
+        keyClick(Qt.Key_Right)
+        tryVerify(() => list.count > rows)
+        verify(list.activeFocus || (focused() && focused().ListView.view === list), String(focused()))
+        keyClick(Qt.Key_Down)
+        compare(list.currentIndex, 1)
+        keyClick(Qt.Key_Return)
+        compare(workspace.selectedDirectoryRelativePath, "apps")
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Left)
+        tryCompare(list, "count", rows)
+        verify(list.activeFocus)
+        compare(list.currentIndex, 0)
+    }
+
+    function regionOfFocus() {
+        for (let item = focused(); item; item = item.parent) {
+            if (item === window.sidebar) return "sidebar"
+            if (item === window.tabStrip) return "tabs"
+            if (item === window.editorArea) return "editor"
+        }
+        return "none"
+    }
+
+    // F6 and Shift+F6 go round the sidebar, the tab strip and the editor, in both modes; Shift+Tab
+    // from the form's first field reaches the tab strip (Tab alone wraps inside the form).
+    function test_focusRegions_data() {
+        return [{ tag: "form", mode: EditorMode.Form }, { tag: "text", mode: EditorMode.Text }]
+    }
+    function test_focusRegions(data) {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = data.mode
+        wait(20) // the switch hands the editor the focus a moment later
+        find("projectList").forceActiveFocus()
+        const order = []
+        for (let i = 0; i < 4; ++i) {
+            keyClick(Qt.Key_F6)
+            order.push(regionOfFocus())
+        }
+        compare(order, ["tabs", "editor", "sidebar", "tabs"])
+        verify(focused().isSelected, "the selected tab")
+        keyClick(Qt.Key_F6, Qt.ShiftModifier)
+        compare(regionOfFocus(), "sidebar")
+        keyClick(Qt.Key_F6, Qt.ShiftModifier)
+        compare(regionOfFocus(), "editor")
+        if (data.mode === EditorMode.Text) {
+            verify(focused() === find("rawTextEditor"))
+            return
+        }
+        compare(focused().Accessible.name, "Key of A")
+        keyClick(Qt.Key_Tab)
+        compare(focused().Accessible.name, "Value of A")
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Backtab)
+        compare(regionOfFocus(), "tabs")
+        verify(focused().isSelected)
+    }
+
+    // With more tabs than fit, the strip uses all its room for them, and a wheel scrolls them.
+    function test_tabStripUsesItsWidth() {
+        const names = [".env.a", ".env.b", ".env.c", ".env.d", ".env.e", ".env.f", ".env.g", ".env.h", ".env.i", ".env.j"]
+        for (const name of names)
+            verify(disk.write(projectPath + "/" + name, "A=1\n"))
+        workspace.refreshSelectedProject()
+        workspace.selectProject(projectPath)
+        const list = find("fileTabList")
+        tryCompare(list, "count", 12)
+        const plus = find("newFileButton")
+        tryVerify(() => list.width >= window.tabStrip.width - plus.width - 1, 1000, list.width + " of " + window.tabStrip.width)
+        compare(list.contentX, list.originX)
+        mouseWheel(list, 20, list.height / 2, 0, -240)
+        tryVerify(() => list.contentX > list.originX)
+        mouseWheel(list, 20, list.height / 2, 0, 480)
+        tryCompare(list, "contentX", list.originX)
+        for (const name of names)
+            verify(disk.remove(projectPath + "/" + name))
+        workspace.refreshSelectedProject()
+        tryCompare(list, "count", 2)
+    }
+}
