@@ -406,6 +406,12 @@ ApplicationWindow {
         }
         return -1
     }
+    // The keyboard going to the sidebar or the editor (a click in a field, F6) closes the
+    // new-file field: its folder dropdown would stand over what the user now types in.
+    onActiveFocusItemChanged: {
+        if (viewState.newFile.isOpen && focusRegions.indexOf(tabStrip) !== regionOfFocus() && regionOfFocus() >= 0)
+            viewState.newFile.cancel()
+    }
     function cycleFocusRegion(step) {
         const count = focusRegions.length
         let at = regionOfFocus()

@@ -121,4 +121,62 @@ TestCase {
         workspace.refreshSelectedProject()
         tryCompare(list, "count", 2)
     }
+
+    // The field that gets the keyboard is on screen: the blank row after Ctrl+N in a long file,
+    // and after a row in the middle is cleared away.
+    function fieldIsInView(list) {
+        const field = focused()
+        verify(field, "nothing focused")
+        const at = field.mapToItem(list, 0, 0)
+        return at.y >= 0 && at.y + field.height <= list.height
+    }
+    function test_focusedRowInView() {
+        let text = ""
+        for (let i = 0; i < 200; ++i)
+            text += "KEY_" + i + "=value " + i + "\n"
+        const path = projectPath + "/.env.long"
+        verify(disk.write(path, text))
+        workspace.refreshSelectedProject()
+        workspace.selectProject(projectPath)
+        workspace.selectFile(path)
+        window.viewState.editor.mode = EditorMode.Text
+        wait(20)
+        keySequence(StandardKey.New)
+        const list = find("formList")
+        tryVerify(() => focused() && focused().Accessible.name === "Key of new entry")
+        tryVerify(() => fieldIsInView(list), 1000, "Ctrl+N")
+        // A row in the middle cleared: the blank row takes the keyboard, in view.
+        list.positionViewAtBeginning()
+        wait(20)
+        verify(window.editorArea.formEditor.focusEntryField(window.viewState.form.firstEntryID(), "value"))
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Delete)
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        keyClick(Qt.Key_Delete)
+        tryVerify(() => focused() && focused().Accessible.name === "Key of new entry")
+        tryVerify(() => fieldIsInView(list), 1000, "after clearing")
+        workspace.selectFile(projectPath + "/.env")
+        tryVerify(() => !workspace.isSaving, 5000)
+        verify(disk.remove(path))
+        workspace.refreshSelectedProject()
+    }
+
+    // A click into a card's field closes the new-file field and its folder dropdown.
+    function test_clickInFormClosesNewFileField() {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+        wait(20)
+        mouseClick(find("newFileButton"))
+        tryVerify(() => find("newFileField").activeFocus)
+        keyClick("/")
+        tryVerify(() => find("directoryDropdown").visible)
+        const list = find("formList")
+        const card = list.itemAtIndex(window.viewState.form.indexOfEntry(window.viewState.form.firstEntryID()))
+        mouseClick(card.keyField)
+        verify(!window.viewState.newFile.isOpen)
+        verify(!find("directoryDropdown").visible)
+        verify(card.keyField.hasFocus)
+    }
 }

@@ -30,8 +30,9 @@ Rectangle {
     implicitHeight: Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight) + 18
     radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
-    border.color: borderColor
-    border.width: borderWidth
+    // The field with the keyboard is drawn in the highlight colour.
+    border.color: edit.activeFocus ? palette.highlight : borderColor
+    border.width: edit.activeFocus ? 2 : borderWidth
     activeFocusOnTab: false
 
     function forceActiveFocus(reason) {

@@ -95,6 +95,8 @@ Rectangle {
         Loader {
             id: newFileTabLoader
             active: strip.viewState.newFile.isOpen
+            // An unloaded Loader keeps its item's size: hidden, the row gives it no room.
+            visible: active
             Layout.fillHeight: true
             sourceComponent: newFileTabComponent
             onItemChanged: strip.newFileTab = item
