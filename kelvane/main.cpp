@@ -1,6 +1,7 @@
 // Kelvane, the desktop program: start-up only. The shell is KelvaneApp; everything else lives in
 // the libraries.
 #include "app/KelvaneApp.h"
+#include "ui/controls/ScreenReader.h"
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
 
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kelvane.app"),
                                                     QIcon(QStringLiteral(":/qt/qml/Kelvane/Ui/icons/com.kelvane.app.svg"))));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
+    ScreenReader::install();
     // Absolute, so the running instance reads them as this launch meant them.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)

@@ -76,6 +76,11 @@ ApplicationWindow {
 
     // Everything a user reaches by keyboard; Command becomes Ctrl.
     menuBar: MenuBar {
+        // The titles' mnemonic "&" is not read out.
+        delegate: MenuBarItem {
+            id: barItem
+            Accessible.name: barItem.text.replace("&", "")
+        }
         ShortcutMenu {
             title: qsTr("&File")
             Action {
@@ -320,6 +325,10 @@ ApplicationWindow {
             anchors.rightMargin: Theme.spacing
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
+            SkillsInstallButton {
+                controller: window.installController
+                projectPaths: window.appModel.projectPaths
+            }
             RowLayout {
                 objectName: "editorModeSwitch"
                 visible: window.appModel.hasSelectedFile
@@ -334,19 +343,33 @@ ApplicationWindow {
                         id: segment
                         required property var modelData
                         Layout.preferredWidth: 60
+                        objectName: modelData.mode === EditorMode.Form ? "formSegment" : "textSegment"
                         text: modelData.text
                         checkable: true
                         checked: viewState.editor.mode === modelData.mode
+                        // The chosen segment filled with the highlight colour: a checked
+                        // button's shading alone is hard to tell apart in dark themes.
+                        background: Rectangle {
+                            implicitHeight: 26
+                            radius: Theme.radiusSmall
+                            color: segment.checked ? segment.palette.highlight
+                                 : segment.down || segment.hovered ? segment.palette.midlight
+                                 : segment.palette.button
+                            border.color: segment.visualFocus ? segment.palette.highlight : segment.palette.mid
+                            border.width: segment.visualFocus ? 2 : 1
+                        }
+                        contentItem: Label {
+                            text: segment.text
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            color: segment.checked ? segment.palette.highlightedText : segment.palette.buttonText
+                        }
                         onClicked: viewState.editor.mode = modelData.mode
-                        Accessible.role: Accessible.RadioButton
+                        readonly property int screenReaderRole: Accessible.RadioButton
                         Accessible.onPressAction: clicked()
                         onToggled: viewState.editor.mode = modelData.mode // also the accessibility toggle
                     }
                 }
-            }
-            SkillsInstallButton {
-                controller: window.installController
-                projectPaths: window.appModel.projectPaths
             }
         }
     }

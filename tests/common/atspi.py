@@ -3,6 +3,9 @@
 
   atspi.py press NAME        presses the button, switch or check box named NAME
   atspi.py text NAME VALUE   waits until the text field named NAME holds VALUE
+  atspi.py is NAME ROLE [STATE | !STATE ...]
+                             waits until a control named NAME has the role and the states
+                             (AT-SPI names: "page tab", "selected", "!enabled", "!showing")
 
 Waits up to thirty seconds for the control (a loaded machine is slow); prints the tree and fails when it never appears.
 """
@@ -52,10 +55,19 @@ def text_of(node):
         return None
 
 
+def has_states(node, wanted):
+    states = {pyatspi.stateToString(s) for s in node.getState().getStates()}
+    return all((w[1:] not in states) if w.startswith("!") else (w in states) for w in wanted)
+
+
 def main():
     command, name = sys.argv[1], sys.argv[2]
     for _ in range(300):
-        if command == "press":
+        if command == "is":
+            node = find(kelvane(), name, (sys.argv[3],))
+            if node and has_states(node, sys.argv[4:]):
+                return 0
+        elif command == "press":
             control = find(kelvane(), name, CONTROLS)
             if control:
                 action = control.queryAction()
@@ -67,7 +79,7 @@ def main():
             if field and text_of(field) == sys.argv[3]:
                 return 0
         time.sleep(0.1)
-    print(f"'{name}' never appeared in the accessibility tree as asked:")
+    print(f"'{name}' never appeared in the accessibility tree as asked ({' '.join(sys.argv[1:])}):")
     dump(pyatspi.Registry.getDesktop(0))
     return 1
 

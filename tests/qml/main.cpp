@@ -3,10 +3,12 @@
 // for dotenvx, and `projectPath`, the folder; `dotenvxWorkspace`, a model over a file encrypted by
 // the real dotenvx; `disk`, to read what was saved; and `desktop`, to drop files onto a window.
 #include "WorkspaceFixture.h"
+#include "ui/controls/ScreenReader.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
 #include "util/FileIO.h"
 
+#include <QAccessible>
 #include <QMimeData>
 #include <QProcess>
 #include <QQuickWindow>
@@ -65,6 +67,47 @@ public:
     }
 };
 
+// What a screen reader is told about an item: its state, and the names it finds below it.
+class Accessibility : public QObject
+{
+    Q_OBJECT
+
+public:
+    Q_INVOKABLE static QVariantMap state(QObject *object)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+        if (!iface)
+            return {};
+        const QAccessible::State state = iface->state();
+        return {{QStringLiteral("disabled"), bool(state.disabled)}, {QStringLiteral("invisible"), bool(state.invisible)},
+                {QStringLiteral("focused"), bool(state.focused)}, {QStringLiteral("selected"), bool(state.selected)},
+                {QStringLiteral("checked"), bool(state.checked)}, {QStringLiteral("name"), iface->text(QAccessible::Name)},
+                {QStringLiteral("role"), int(iface->role())}};
+    }
+    // The names of everything below the object a screen reader is told is showing.
+    Q_INVOKABLE static QStringList shownNames(QObject *object)
+    {
+        QStringList names;
+        collect(QAccessible::queryAccessibleInterface(object), names);
+        return names;
+    }
+
+private:
+    static void collect(QAccessibleInterface *iface, QStringList &names)
+    {
+        if (!iface)
+            return;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *child = iface->child(i);
+            if (!child || child->state().invisible)
+                continue;
+            if (const QString name = child->text(QAccessible::Name); !name.isEmpty())
+                names.append(name);
+            collect(child, names);
+        }
+    }
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -73,6 +116,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine *engine)
     {
         engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+        ScreenReader::install();
         m_fixture = std::make_unique<WorkspaceFixture>();
         m_fixture->write(QStringLiteral("p/.env"), "# Database\nA=1\nSECRET=encrypted:terces\n");
         m_fixture->write(QStringLiteral("p/apps/web/.env.local"), "W=1\n");
@@ -87,6 +131,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("brokenProjectPath"), m_fixture->path(QStringLiteral("broken")));
         engine->rootContext()->setContextProperty(QStringLiteral("disk"), &m_disk);
         engine->rootContext()->setContextProperty(QStringLiteral("desktop"), &m_desktop);
+        engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &m_accessibility);
 
         // A project whose SECRET the real dotenvx encrypted.
         m_dotenvxFixture = std::make_unique<WorkspaceFixture>();
@@ -124,6 +169,7 @@ private:
     std::unique_ptr<SkillsInstallController> m_installer;
     Disk m_disk;
     Desktop m_desktop;
+    Accessibility m_accessibility;
     std::unique_ptr<WorkspaceFixture> m_dotenvxFixture;
     std::unique_ptr<AppModel> m_dotenvxModel;
 };

@@ -44,6 +44,7 @@ TestCase {
         const rows = list.count
         keyClick(Qt.Key_Right)
         tryVerify(() => list.count > rows)
+        verify(accessibility.shownNames(list).includes("apps"))
         verify(list.activeFocus || (focused() && focused().ListView.view === list), String(focused()))
         keyClick(Qt.Key_Down)
         compare(list.currentIndex, 1)
@@ -54,6 +55,9 @@ TestCase {
         tryCompare(list, "count", rows)
         verify(list.activeFocus)
         compare(list.currentIndex, 0)
+        // The rows that went are not reported to screen readers as still there.
+        wait(50)
+        verify(!accessibility.shownNames(list).includes("apps"), JSON.stringify(accessibility.shownNames(list)))
     }
 
     function regionOfFocus() {
@@ -178,5 +182,46 @@ TestCase {
         verify(!window.viewState.newFile.isOpen)
         verify(!find("directoryDropdown").visible)
         verify(card.keyField.hasFocus)
+    }
+
+    // A screen reader is told what is on screen and what each control is: disabled menu items
+    // are disabled, menu titles have no "&", file tabs are page tabs (the open one selected), the
+    // editor switch is a pair of radio buttons; the cards of the file shown before are gone.
+    function test_screenReaderSeesWhatIsShown() {
+        const help = window.menuBar.menuAt(2)
+        help.open()
+        tryVerify(() => help.opened)
+        const updates = help.itemAt(0)
+        verify(!updates.enabled)
+        compare(accessibility.state(updates).disabled, true)
+        compare(accessibility.state(help.itemAt(1)).disabled, false)
+        compare(accessibility.state(updates).name, "Check for Updates…")
+        help.close()
+        tryVerify(() => !help.visible)
+        const fileTitle = window.menuBar.itemAt(0)
+        compare(fileTitle.text, "&File")
+        compare(accessibility.state(fileTitle).name, "File")
+
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        const tab = find("fileTabList").itemAtIndex(0)
+        compare(accessibility.state(tab).role, Accessible.PageTab)
+        compare(accessibility.state(tab).name, ".env")
+        compare(accessibility.state(tab).selected, true)
+        compare(accessibility.state(find("fileTabList").itemAtIndex(1)).selected, false)
+        const segment = findChild(find("editorModeSwitch"), "formSegment")
+        compare(accessibility.state(segment).role, Accessible.RadioButton)
+        compare(accessibility.state(segment).checked, true)
+
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+        const list = find("formList")
+        tryVerify(() => accessibility.shownNames(list).includes("Key of SECRET"))
+        workspace.selectFile(projectPath + "/apps/web/.env.local")
+        tryVerify(() => accessibility.shownNames(list).includes("Key of W"))
+        const names = accessibility.shownNames(list)
+        verify(!names.includes("Key of SECRET"), JSON.stringify(names))
+        verify(!names.includes("Key of A"), JSON.stringify(names))
     }
 }

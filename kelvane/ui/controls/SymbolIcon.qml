@@ -1,5 +1,6 @@
-// A symbol by the name the design uses ("folder", "chevron.down", ...): the desktop's icon theme
-// when it has the icon, else the bundled drawing, tinted like text.
+// A symbol by the name the design uses ("folder", "chevron.down", ...): the bundled drawing,
+// tinted like text. (An icon theme's icons differ in meaning and weight from theme to theme, and
+// some draw nothing for a name.)
 import QtQuick
 import QtQuick.Controls.impl
 import Kelvane.Ui
@@ -9,23 +10,6 @@ IconImage {
     property string symbol
     property int size: Theme.iconNormal
 
-    readonly property var themeNames: ({
-        "chevron.down": "pan-down-symbolic",
-        "chevron.right": "pan-end-symbolic",
-        "folder": "folder",
-        "plus": "list-add",
-        "xmark": "window-close",
-        "doc.text": "text-x-generic",
-        "doc.text.magnifyingglass": "system-search",
-        "shippingbox.and.arrow.backward": "package-x-generic",
-        "checkmark.circle.fill": "emblem-ok-symbolic",
-        "arrow.triangle.2.circlepath.circle.fill": "view-refresh-symbolic",
-        "minus.circle.fill": "list-remove-symbolic",
-        "xmark.circle.fill": "dialog-error-symbolic",
-        "magnifyingglass": "edit-find"
-    })
-
-    name: themeNames[symbol] ?? ""
     source: Theme.icon(symbol)
     sourceSize.width: size
     sourceSize.height: size

@@ -32,7 +32,8 @@ Pane {
             clip: true
             model: sidebar.viewState.sidebar
             keyNavigationEnabled: true
-            reuseItems: true
+            // No reuse: a row kept for reuse is still reported to screen readers as shown.
+            reuseItems: false
             cacheBuffer: 400
             activeFocusOnTab: true
             boundsBehavior: Flickable.StopAtBounds
@@ -94,8 +95,6 @@ Pane {
             Layout.margins: Theme.spacingSmall
             flat: true
             text: qsTr("Add Project")
-            icon.name: "list-add"
-            icon.source: Theme.icon("plus")
             contentItem: RowLayout {
                 spacing: Theme.spacingSmall
                 SymbolIcon { symbol: "plus"; color: sidebar.palette.buttonText }

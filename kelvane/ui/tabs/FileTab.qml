@@ -20,8 +20,9 @@ AbstractButton {
     checkable: false
     checked: isSelected
     onClicked: viewState.openFileTab(fileID)
-    Accessible.role: Accessible.PageTab
-    Accessible.name: label
+    // A page tab to screen readers, named by its label, selected while its file is open.
+    readonly property int screenReaderRole: Accessible.PageTab
+    text: label
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onLeftPressed: moveFocus(-1)

@@ -82,8 +82,11 @@ Rectangle {
     Connections {
         target: area.viewState.editor
         // Switching editors moves the keyboard along: a hidden field keeps the focus otherwise.
+        // The new-file field keeps it (opening it switches to the form).
         function onModeChanged() {
             Qt.callLater(() => { // qmllint disable type
+                if (area.viewState.newFile.isOpen)
+                    return
                 if (textEditor.visible)
                     textEditor.editor.forceActiveFocus()
                 else if (formEditor.visible)

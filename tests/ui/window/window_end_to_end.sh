@@ -40,6 +40,17 @@ xdotool type --delay 20 "v" 2>/dev/null
 expect_line 'A=12'
 expect_line 'NEW=v'
 
+# What a screen reader is told: the file tab is a selected page tab, the editor switch a pair of
+# radio buttons, a menu title has no "&", and a menu item that cannot act is not enabled.
+"$atspi" is .env "page tab" selected showing
+"$atspi" is Form "radio button" checked
+"$atspi" is Help "menu bar"
+xdotool key alt+h 2>/dev/null
+"$atspi" is "Check for Updates…" "menu item" '!enabled' '!sensitive' showing
+"$atspi" is "About Kelvane" "menu item" enabled
+xdotool key Escape 2>/dev/null
+sleep 0.5
+
 # The "Text" switch, pressed through the accessibility tree.
 "$atspi" press Text
 sleep 1
