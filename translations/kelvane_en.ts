@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Kelvane edits text files; this is not one: </source>
+        <translation>Kelvane edits text files; this is not one: </translation>
+    </message>
+    <message>
         <source>Autosave failed: </source>
         <translation>Autosave failed: </translation>
     </message>
@@ -428,6 +432,10 @@ Options:
 </context>
 <context>
     <name>EditorArea</name>
+    <message>
+        <source>Kelvane cannot show this file</source>
+        <translation>Kelvane cannot show this file</translation>
+    </message>
     <message>
         <source>Please add a project folder</source>
         <translation>Please add a project folder</translation>
@@ -867,6 +875,10 @@ Options:
 <context>
     <name>Main</name>
     <message>
+        <source>Open Project Folder</source>
+        <translation>Open Project Folder</translation>
+    </message>
+    <message>
         <source>Restore</source>
         <translation>Restore</translation>
     </message>
@@ -1107,10 +1119,6 @@ An editor for .env files.</translation>
         <source>Remove Project</source>
         <translation>Remove Project</translation>
     </message>
-    <message>
-        <source>Open Project Folder</source>
-        <translation>Open Project Folder</translation>
-    </message>
 </context>
 <context>
     <name>SidebarRow</name>
@@ -1222,6 +1230,72 @@ An editor for .env files.</translation>
     <message>
         <source>No projects in the sidebar.</source>
         <translation>No projects in the sidebar.</translation>
+    </message>
+</context>
+<context>
+    <name>FileChooser</name>
+    <message>
+        <source>All files</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>.env files</source>
+        <translation>.env files</translation>
+    </message>
+</context>
+<context>
+    <name>FileChooserDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Choose Folder</source>
+        <translation>Choose Folder</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>All files</translation>
+    </message>
+    <message>
+        <source>.env files</source>
+        <translation>.env files</translation>
+    </message>
+    <message>
+        <source>No files here.</source>
+        <translation>No files here.</translation>
+    </message>
+    <message>
+        <source>No folders here.</source>
+        <translation>No folders here.</translation>
+    </message>
+    <message>
+        <source>Folder %1</source>
+        <translation>Folder %1</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Files</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Folders</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Location</translation>
+    </message>
+    <message>
+        <source>Up one folder</source>
+        <translation>Up one folder</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Kelvane edits text files; this is not one: </source>
+        <translation>Kelvane은 텍스트 파일만 편집합니다. 텍스트 파일이 아닙니다: </translation>
+    </message>
+    <message>
         <source>Autosave failed: </source>
         <translation>자동 저장 실패: </translation>
     </message>
@@ -428,6 +432,10 @@ Options:
 </context>
 <context>
     <name>EditorArea</name>
+    <message>
+        <source>Kelvane cannot show this file</source>
+        <translation>이 파일을 표시할 수 없습니다</translation>
+    </message>
     <message>
         <source>Please add a project folder</source>
         <translation>프로젝트 폴더를 추가하세요</translation>
@@ -867,6 +875,10 @@ Options:
 <context>
     <name>Main</name>
     <message>
+        <source>Open Project Folder</source>
+        <translation>프로젝트 폴더 열기</translation>
+    </message>
+    <message>
         <source>Restore</source>
         <translation>복구</translation>
     </message>
@@ -1107,10 +1119,6 @@ An editor for .env files.</source>
         <source>Remove Project</source>
         <translation>프로젝트 제거</translation>
     </message>
-    <message>
-        <source>Open Project Folder</source>
-        <translation>프로젝트 폴더 열기</translation>
-    </message>
 </context>
 <context>
     <name>SidebarRow</name>
@@ -1221,6 +1229,72 @@ An editor for .env files.</source>
     <message>
         <source>No projects in the sidebar.</source>
         <translation>사이드바에 프로젝트가 없습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>FileChooser</name>
+    <message>
+        <source>All files</source>
+        <translation>모든 파일</translation>
+    </message>
+    <message>
+        <source>.env files</source>
+        <translation>.env 파일</translation>
+    </message>
+</context>
+<context>
+    <name>FileChooserDialog</name>
+    <message>
+        <source>Open</source>
+        <translation>열기</translation>
+    </message>
+    <message>
+        <source>Choose Folder</source>
+        <translation>폴더 선택</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>표시</translation>
+    </message>
+    <message>
+        <source>All files</source>
+        <translation>모든 파일</translation>
+    </message>
+    <message>
+        <source>.env files</source>
+        <translation>.env 파일</translation>
+    </message>
+    <message>
+        <source>No files here.</source>
+        <translation>이 위치에 파일이 없습니다.</translation>
+    </message>
+    <message>
+        <source>No folders here.</source>
+        <translation>이 위치에 폴더가 없습니다.</translation>
+    </message>
+    <message>
+        <source>Folder %1</source>
+        <translation>폴더 %1</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>파일</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>폴더</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>위치</translation>
+    </message>
+    <message>
+        <source>Up one folder</source>
+        <translation>상위 폴더로</translation>
     </message>
 </context>
 </TS>

@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtQuick.Dialogs
 import Kelvane.Ui
 
 // The main window: the sidebar and the detail column (file tabs over the editor area), the
@@ -92,12 +91,12 @@ ApplicationWindow {
             Action {
                 text: qsTr("Open Project Folder...")
                 shortcut: StandardKey.Open // qmllint disable unqualified
-                onTriggered: sidebarView.chooseProjectFolder()
+                onTriggered: window.chooseProjectFolder()
             }
             Action {
                 text: qsTr("Open .env File...")
                 shortcut: "Ctrl+Shift+O"
-                onTriggered: envFileDialog.open()
+                onTriggered: window.chooseEnvFile()
             }
             MenuSeparator {}
             Action {
@@ -240,12 +239,39 @@ ApplicationWindow {
         }
     }
 
-    FileDialog {
-        id: envFileDialog
-        objectName: "envFileDialog"
-        title: qsTr("Open .env File")
-        fileMode: FileDialog.OpenFile
-        onAccepted: window.appModel.chooseEnvFile(selectedFile)
+    // "Open .env File..." and "Add Project": the desktop's own chooser, else the window's. Both
+    // start in the selected folder of the sidebar.
+    function chooseEnvFile() {
+        fileChooser.kind = FileChooser.EnvFile
+        fileChooser.open(FileChooser.EnvFile, qsTr("Open .env File"), startFolder(), window)
+    }
+    function chooseProjectFolder() {
+        viewState.newFile.cancel()
+        fileChooser.kind = FileChooser.Folder
+        fileChooser.open(FileChooser.Folder, qsTr("Open Project Folder"), startFolder(), window)
+    }
+    function startFolder() {
+        const project = appModel.selectedProjectID
+        const folder = appModel.selectedDirectoryRelativePath
+        return project === "" ? "" : folder ? project + "/" + folder : project
+    }
+    function takeChosen(kind, url) {
+        if (kind === FileChooser.Folder)
+            viewState.addProject(url)
+        else
+            appModel.chooseEnvFile(url)
+    }
+    FileChooser {
+        id: fileChooser
+        property int kind: FileChooser.EnvFile
+        onChosen: url => window.takeChosen(kind, url)
+        onFallbackNeeded: (kind, title, startFolder) => chooserDialog.show(kind, title, startFolder)
+    }
+    FileChooserDialog {
+        id: chooserDialog
+        objectName: "fileChooserDialog"
+        service: fileChooser
+        onChosen: (kind, url) => window.takeChosen(kind, url)
     }
 
     Dialog {
@@ -389,6 +415,7 @@ ApplicationWindow {
 
         Sidebar {
             id: sidebarView
+            onAddProjectRequested: window.chooseProjectFolder()
             SplitView.minimumWidth: 220
             SplitView.preferredWidth: 240
             SplitView.maximumWidth: 320

@@ -337,6 +337,42 @@ Result<QByteArray> FileIO::readAll(const QString &path, qint64 limit)
     return readAllFrom(fd, limit);
 }
 
+bool FileIO::looksLikeText(const QString &path)
+{
+    const int fd = openRetrying(Paths::encode(path), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return false;
+    FileDescriptor file(fd);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return false;
+    constexpr qsizetype sample = 64 * 1024;
+    QByteArray bytes(sample, Qt::Uninitialized);
+    qsizetype used = 0;
+    while (used < sample) {
+        const ssize_t got = ::read(fd, bytes.data() + used, size_t(sample - used));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return false;
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(used);
+    if (bytes.contains('\0'))
+        return false;
+    // A sample cut in the middle of a character: the cut character is not judged.
+    if (used == sample) {
+        qsizetype start = used;
+        while (start > used - 4 && (quint8(bytes[start - 1]) & 0xC0) == 0x80)
+            --start;
+        if (start > 0 && quint8(bytes[start - 1]) >= 0xC0)
+            bytes.truncate(start - 1);
+    }
+    return QUtf8StringView(bytes).isValidUtf8();
+}
+
 Result<QByteArray> FileIO::readAllFrom(int fd, qint64 limit)
 {
     struct stat st;

@@ -65,6 +65,9 @@ bool exists(const QString &path);
 // Whether the path leads to a folder (through links).
 bool isDirectory(const QString &path);
 
+// Whether a regular file reads as text: its first 64 KiB hold no NUL byte and are UTF-8.
+bool looksLikeText(const QString &path);
+
 // Reads a whole regular file. Directories, FIFOs and devices are refused rather than read, and
 // so is a file larger than `limit` (EFBIG).
 Result<QByteArray> readAll(const QString &path, qint64 limit = maximumFileSize);

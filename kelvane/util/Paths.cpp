@@ -96,6 +96,13 @@ QStringView Paths::lastComponent(QStringView path)
     return slash < 0 ? path : path.sliced(slash + 1);
 }
 
+bool Paths::isWithin(QStringView path, QStringView folder)
+{
+    if (!path.startsWith(folder))
+        return false;
+    return path.size() == folder.size() || folder == u"/" || path[folder.size()] == u'/';
+}
+
 QStringView Paths::parent(QStringView path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');

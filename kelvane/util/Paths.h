@@ -28,6 +28,9 @@ QStringView lastComponent(QStringView path);
 // The path without its last component ("/" stays "/", a bare name gives ".").
 QStringView parent(QStringView path);
 
+// Whether a standardized path is the folder or lies below it.
+bool isWithin(QStringView path, QStringView folder);
+
 // `name` (a file name or a relative path) inside `folder`.
 QString child(QStringView folder, QStringView name);
 

@@ -101,6 +101,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
     if (m_deps.settings)
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
+        m_openedFiles = m_deps.settings->value(QLatin1StringView(persistedOpenedFilesKey)).toStringList();
     restoreProjects();
 }
 
@@ -255,7 +256,7 @@ void AppModel::restoreProjects()
 void AppModel::refreshProject(const QString &folder, const Refresh &how)
 {
     const QString path = Paths::standardized(folder);
-    const EnvProject project = EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames());
+    const EnvProject project = withOpenedFiles(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
     const bool wasSelected = selectedProjectID() == path;
     const std::optional<QString> fileBefore = selectedFileID();
 
@@ -294,16 +295,62 @@ void AppModel::addProject(const QString &folder, const std::optional<QString> &p
     capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
 }
 
+EnvProject AppModel::withOpenedFiles(EnvProject project)
+{
+    QHash<QString, QList<EnvFile>> filesByDirectory;
+    bool added = false;
+    for (const QString &file : std::as_const(m_openedFiles)) {
+        const QString folder = Paths::parent(file).toString();
+        if (!Paths::isWithin(folder, project.path) || !FileIO::exists(file))
+            continue;
+        if (filesByDirectory.isEmpty()) {
+            for (const EnvFile &found : project.allFiles())
+                filesByDirectory[Paths::parent(found.path).toString()].append(found);
+        }
+        QList<EnvFile> &files = filesByDirectory[folder];
+        if (std::any_of(files.cbegin(), files.cend(), [&](const EnvFile &f) { return f.path == file; }))
+            continue;
+        files.append({file, EnvProjectScanner::relativePath(folder, project.path)});
+        added = true;
+    }
+    if (added) {
+        for (QList<EnvFile> &files : filesByDirectory)
+            std::sort(files.begin(), files.end(), EnvProjectScanner::fileOrder);
+        project.root = EnvProjectScanner::buildTree(project.path, filesByDirectory);
+    }
+    return project;
+}
+
 void AppModel::importPath(const QString &path, const QString &source)
 {
     const QString standardized = Paths::standardized(path);
     if (FileIO::isDirectory(standardized)) {
         addProject(standardized, std::nullopt, source);
-    } else if (FileIO::exists(standardized)) {
-        addProject(Paths::parent(standardized).toString(), standardized, source);
-    } else {
-        showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
+        return;
     }
+    if (!FileIO::exists(standardized)) {
+        showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
+        return;
+    }
+    // A file opened by name opens whatever its name, as long as it is text.
+    if (!EnvProjectScanner::isEnvFileName(Paths::lastComponent(standardized))) {
+        if (!FileIO::looksLikeText(standardized)) {
+            showError(u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
+            return;
+        }
+        if (!m_openedFiles.contains(standardized)) {
+            m_openedFiles.append(standardized);
+            if (m_deps.settings)
+                m_deps.settings->setValue(QLatin1StringView(persistedOpenedFilesKey), m_openedFiles);
+        }
+    }
+    // In a project of the sidebar (the innermost), it opens there; else its folder becomes one.
+    QString folder;
+    for (const EnvProject &project : projects()) {
+        if (Paths::isWithin(standardized, project.path) && project.path.size() > folder.size())
+            folder = project.path;
+    }
+    addProject(folder.isEmpty() ? Paths::parent(standardized).toString() : folder, standardized, source);
 }
 
 void AppModel::importUrl(const QUrl &url, const QString &source)
@@ -355,10 +402,15 @@ void AppModel::removeProject(const QString &projectID)
     m_watchers.cancelRescan(projectID);
     m_suggestions.invalidate(projectID);
 
+    // The next project is shown with one of its files open, as when it is selected (the tabs
+    // show its files: an editor without one under them would say there is none).
     if (selectedProjectID() == projectID) {
-        m_selection.setProjectID(m_projects.isEmpty() ? std::nullopt : std::optional(projects().first().id()));
+        const std::optional<EnvProject> next = m_projects.isEmpty() ? std::nullopt : std::optional(projects().first());
+        m_selection.setProjectID(next ? std::optional(next->id()) : std::nullopt);
         m_selection.setDirectory(std::nullopt);
         m_selection.setFileID(std::nullopt);
+        if (next)
+            m_selection.pickFile(next->allFiles());
         loadSelectedFile();
     }
     m_projects.store();
@@ -529,6 +581,7 @@ void AppModel::clearEditor()
 {
     m_session.clear();
     m_autosaver.closed();
+    m_readFailure.clear();
     setReadOnlyReason(QString());
 }
 
@@ -564,7 +617,9 @@ void AppModel::loadSelectedFile()
     if (!parsed) {
         clearEditor();
         // Nothing typed into the emptied editors could be saved: they take no edits.
+        m_readFailure = parsed.error().description;
         setReadOnlyReason(tr("Read-only: Kelvane cannot read this file as text (%1).").arg(parsed.error().description));
+        emit readOnlyReasonChanged();
         showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
         setStatusMessage(tr("Read failed"));
         return;
@@ -572,6 +627,7 @@ void AppModel::loadSelectedFile()
     if (m_unsavedEdit && m_unsavedEdit->path != file->path && FileIO::exists(m_unsavedEdit->path))
         dropUnsavedEdit();
     m_saveFailed = false;
+    m_readFailure.clear();
     // Set before the rows arrive: the form reads it for every card.
     const std::optional<IoError> refusal = FileIO::writeRefusal(file->path);
     setReadOnlyReason(refusal ? tr("Read-only: ") + refusal->description : QString());

@@ -57,10 +57,14 @@ class AppModel : public QObject
     Q_PROPERTY(bool hasUnsavedEdit READ hasUnsavedEdit NOTIFY unsavedEditChanged)
     // Why the open file cannot be edited (not the user's to write, not readable as text), or empty.
     Q_PROPERTY(QString readOnlyReason READ readOnlyReason NOTIFY readOnlyReasonChanged)
+    // Why the selected file could not be read at all ("" when it was read).
+    Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
     static constexpr const char *persistedGroupingDisabledKey = "kelvane.groupingDisabled";
+    // Files opened by name whose names discovery does not list (".env" is not in "app.conf").
+    static constexpr const char *persistedOpenedFilesKey = "kelvane.openedFiles";
 
     struct Dependencies {
         QSettings *settings = nullptr;                 // the preferences store
@@ -186,6 +190,7 @@ public:
     // The edit a conflict kept from being saved, made again on the file as it is now (and saved).
     bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
     const QString &readOnlyReason() const { return m_readOnlyReason; }
+    const QString &readFailure() const { return m_readFailure; }
     Q_INVOKABLE void reapplyUnsavedEdit();
 
     // The alert was dismissed.
@@ -280,6 +285,9 @@ private:
     QString m_errorDetails;
     bool m_groupingDisabled = false;
     bool m_didProcessLaunchArguments = false;
+    QStringList m_openedFiles; // see persistedOpenedFilesKey
+    // The scanned project with the opened files that lie in it.
+    EnvProject withOpenedFiles(EnvProject project);
     bool m_handlingVanishedFile = false;
     struct UnsavedEdit {
         QString path;
@@ -289,6 +297,7 @@ private:
     };
     std::optional<UnsavedEdit> m_unsavedEdit;
     QString m_readOnlyReason;
+    QString m_readFailure;
     bool m_saveFailed = false;
     bool m_saveFoundFileGone = false;
     bool m_closing = false;

@@ -252,12 +252,45 @@ TestCase {
         tryVerify(() => !settings.visible)
         tryVerify(() => window.active)
 
-        // Ctrl+Shift+O: the file dialog (its fallback needs Qt's folder list module).
-        const envFileDialog = find("envFileDialog")
+        // Ctrl+Shift+O: with no desktop chooser answering, the window's own, in the selected
+        // project's folder, listing its hidden env files; "All files" lists any file, and one
+        // opens whatever its name.
+        const chooser = find("fileChooserDialog")
+        verify(disk.write(projectPath + "/app.conf", "C=1\n"))
         keySequence("Ctrl+Shift+O")
-        tryVerify(() => envFileDialog.visible)
-        envFileDialog.reject()
-        tryVerify(() => !envFileDialog.visible)
+        tryVerify(() => chooser.opened)
+        const files = findChild(chooser.contentItem, "chooserList")
+        const names = () => {
+            const shown = []
+            for (let i = 0; i < files.count; ++i)
+                shown.push(files.itemAtIndex(i) ? files.itemAtIndex(i).fileName : "?")
+            return shown
+        }
+        tryVerify(() => names().includes(".env"), 3000, JSON.stringify(names()))
+        verify(names().includes("apps")) // folders too
+        verify(!names().includes("app.conf"))
+        findChild(chooser.contentItem, "chooserFilter").currentIndex = 1
+        tryVerify(() => names().includes("app.conf"), 3000, JSON.stringify(names()))
+        files.currentIndex = names().indexOf("app.conf")
+        files.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !chooser.visible)
+        tryCompare(workspace.selectedFile, "name", "app.conf")
+        compare(workspace.projectPaths.filter(p => p === projectPath).length, 1)
+        compare(workspace.rawText, "C=1\n")
+        workspace.selectFile(projectPath + "/.env")
+        verify(disk.remove(projectPath + "/app.conf"))
+        workspace.refreshSelectedProject()
+        // Escape closes it; the folder chooser lists folders only.
+        keySequence("Ctrl+Shift+O")
+        tryVerify(() => chooser.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !chooser.visible)
+        window.chooseProjectFolder()
+        tryVerify(() => chooser.opened)
+        tryVerify(() => names().includes("apps") && !names().includes(".env"), 3000, JSON.stringify(names()))
+        chooser.close()
+        tryVerify(() => !chooser.visible)
 
         // Help, About: the version.
         const about = find("aboutDialog")
@@ -438,11 +471,14 @@ TestCase {
         const banner = find("readOnlyBanner")
         tryVerify(() => banner.visible)
         verify(workspace.readOnlyReason.indexOf("Read-only") === 0)
+        // Where the entries would be: why there are none.
+        verify(find("readFailureState").visible)
         window.viewState.editor.mode = EditorMode.Text
         verify(find("rawTextEditor").readOnly)
         window.viewState.editor.mode = EditorMode.Form
         workspace.selectFile(projectPath + "/.env")
         tryVerify(() => !banner.visible)
+        verify(!find("readFailureState").visible)
         verify(!find("rawTextEditor").readOnly)
         verify(disk.remove(path))
         workspace.refreshSelectedProject()

@@ -13,6 +13,7 @@ private slots:
     void restoresInNameOrderSelectingTheLastRestored();
     void addingTwiceKeepsOneProject();
     void importingPaths();
+    void openingAFileByName();
     void launchArgumentsOnce();
     void removingProjects();
     void selection();
@@ -90,6 +91,46 @@ void TestAppModelProjects::importingPaths()
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"import_path_missing"_s});
 }
 
+// A file opened by name: inside a project of the sidebar it opens there (no second project);
+// any text file opens whatever its name, and stays listed after a rescan and a restart; a file
+// that is not text is refused with the reason.
+void TestAppModelProjects::openingAFileByName()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\n");
+    fixture.write(u"p/apps/web/.env.local"_s, "W=1\n");
+    fixture.write(u"p/apps/web/production.env.conf"_s, "P=1\n"); // ".env" in the name: listed anyway
+    fixture.write(u"p/config/app.conf"_s, "C=1\n");
+    fixture.write(u"p/config/logo.png"_s, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+
+    model->chooseEnvFile(fixture.path(u"p/apps/web/.env.local"_s));
+    QCOMPARE(model->property("projectPaths").toStringList(), QStringList{fixture.path(u"p"_s)});
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/apps/web/.env.local"_s)));
+
+    model->chooseEnvFile(fixture.path(u"p/config/app.conf"_s));
+    QCOMPARE(model->property("projectPaths").toStringList(), QStringList{fixture.path(u"p"_s)});
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/config/app.conf"_s)));
+    QCOMPARE(model->rawText(), u"C=1\n"_s);
+    model->refreshSelectedProject();
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/config/app.conf"_s)));
+    auto restarted = fixture.makeModel({fixture.path(u"p"_s)});
+    QList<QString> files;
+    for (const EnvFile &file : restarted->projects()[0].allFiles())
+        files << file.path;
+    QVERIFY2(files.contains(fixture.path(u"p/config/app.conf"_s)), qPrintable(files.join(u' ')));
+
+    model->chooseEnvFile(fixture.path(u"p/config/logo.png"_s));
+    QVERIFY(model->errorMessage() && model->errorMessage()->contains(u"logo.png"_s));
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/config/app.conf"_s)));
+
+    // Outside every project: its folder becomes one.
+    fixture.write(u"elsewhere/app.env"_s, "E=1\n");
+    model->chooseEnvFile(fixture.path(u"elsewhere/app.env"_s));
+    QCOMPARE(model->property("projectPaths").toStringList().size(), 2);
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"elsewhere/app.env"_s)));
+}
+
 void TestAppModelProjects::launchArgumentsOnce()
 {
     WorkspaceFixture fixture;
@@ -115,10 +156,10 @@ void TestAppModelProjects::removingProjects()
     model->selectProject(fixture.path(u"b"_s));
     model->removeProject(fixture.path(u"b"_s));
     QCOMPARE(fixture.events.named(u"project_removed"_s), (QList<QVariantMap>{{{u"had_files_count"_s, qint64(1)}}}));
+    // The next project opens with its file, as when it is selected.
     QCOMPARE(model->selectedProjectID(), std::optional(fixture.path(u"a"_s)));
-    QCOMPARE(model->selectedFileID(), std::nullopt);
-    QVERIFY(model->entries().isEmpty());
-    QCOMPARE(model->statusMessage(), u"Please select a file."_s);
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"a/.env"_s)));
+    QCOMPARE(model->rawText(), u"A=1\n"_s);
     QCOMPARE(fixture.settings.value(u"kelvane.projectPaths"_s).toStringList(),
              (QStringList{fixture.path(u"a"_s), fixture.path(u"c"_s)}));
 

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Kelvane.Ui
 
@@ -11,6 +10,8 @@ Pane {
     id: sidebar
     required property AppModel appModel
     required property ContentViewState viewState
+    // "Add Project": the window asks for the folder.
+    signal addProjectRequested()
     padding: 0
 
     ColumnLayout {
@@ -102,7 +103,7 @@ Pane {
             }
             onClicked: {
                 sidebar.viewState.newFile.cancel()
-                folderDialog.open()
+                sidebar.addProjectRequested()
             }
             Accessible.onPressAction: clicked()
         }
@@ -137,15 +138,5 @@ Pane {
         else
             addProjectButton.forceActiveFocus(Qt.TabFocusReason)
         return true
-    }
-
-    // "Add Project" and the File menu's "Open Project Folder...".
-    function chooseProjectFolder() {
-        folderDialog.open()
-    }
-    FolderDialog {
-        id: folderDialog
-        title: qsTr("Open Project Folder")
-        onAccepted: sidebar.viewState.addProject(selectedFolder)
     }
 }

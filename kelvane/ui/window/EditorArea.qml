@@ -36,6 +36,16 @@ Rectangle {
         title: qsTr("No .env file")
         message: qsTr("Automatically shows files such as `.env`, `.env.local`, `.env.production` in the selected folder's root.")
     }
+    // A file that could not be read shows why where its text would be (the banner above
+    // says it is read-only).
+    EmptyState {
+        objectName: "readFailureState"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
+        z: 1
+        visible: area.appModel.hasSelectedFile && area.appModel.readFailure !== ""
+        title: qsTr("Kelvane cannot show this file")
+        message: area.appModel.readFailure
+    }
     // Why the open file takes no edits.
     Rectangle {
         id: readOnlyBanner
