@@ -487,6 +487,30 @@ Options:
 <context>
     <name>EnvParser</name>
     <message>
+        <source>not an entry: the line cannot be read as KEY=value</source>
+        <translation>not an entry: the line cannot be read as KEY=value</translation>
+    </message>
+    <message>
+        <source>not an entry: a key may not contain &apos;%1&apos;</source>
+        <translation>not an entry: a key may not contain &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>not an entry: a key may not contain a space</source>
+        <translation>not an entry: a key may not contain a space</translation>
+    </message>
+    <message>
+        <source>not an entry: a key may not start with a digit</source>
+        <translation>not an entry: a key may not start with a digit</translation>
+    </message>
+    <message>
+        <source>not an entry: there is no key before &apos;=&apos;</source>
+        <translation>not an entry: there is no key before &apos;=&apos;</translation>
+    </message>
+    <message>
+        <source>not an entry: there is no &apos;=&apos; after the key</source>
+        <translation>not an entry: there is no &apos;=&apos; after the key</translation>
+    </message>
+    <message>
         <source>Not saved: with this edit the file would be larger than 64 MiB, which Kelvane does not open. Make it smaller to save it.</source>
         <translation>Not saved: with this edit the file would be larger than 64 MiB, which Kelvane does not open. Make it smaller to save it.</translation>
     </message>
@@ -698,6 +722,21 @@ Options:
 </context>
 <context>
     <name>FormEditor</name>
+    <message numerus="yes">
+        <source>%n more line(s) that are not entries: the Text view shows every line.</source>
+        <translation>
+            <numerusform>%n more line that is not an entry: the Text view shows every line.</numerusform>
+            <numerusform>%n more lines that are not entries: the Text view shows every line.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>Line %1</translation>
+    </message>
+    <message>
+        <source>Line %1, not an entry: %2. %3</source>
+        <translation>Line %1, not an entry: %2. %3</translation>
+    </message>
     <message>
         <source>Filter keys and values</source>
         <translation>Filter keys and values</translation>

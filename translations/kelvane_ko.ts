@@ -487,6 +487,30 @@ Options:
 <context>
     <name>EnvParser</name>
     <message>
+        <source>not an entry: the line cannot be read as KEY=value</source>
+        <translation>항목이 아님: 이 줄을 KEY=value로 읽을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>not an entry: a key may not contain &apos;%1&apos;</source>
+        <translation>항목이 아님: 키에 &apos;%1&apos;을(를) 넣을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>not an entry: a key may not contain a space</source>
+        <translation>항목이 아님: 키에 공백을 넣을 수 없습니다</translation>
+    </message>
+    <message>
+        <source>not an entry: a key may not start with a digit</source>
+        <translation>항목이 아님: 키는 숫자로 시작할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>not an entry: there is no key before &apos;=&apos;</source>
+        <translation>항목이 아님: &apos;=&apos; 앞에 키가 없습니다</translation>
+    </message>
+    <message>
+        <source>not an entry: there is no &apos;=&apos; after the key</source>
+        <translation>항목이 아님: 키 뒤에 &apos;=&apos;가 없습니다</translation>
+    </message>
+    <message>
         <source>Not saved: with this edit the file would be larger than 64 MiB, which Kelvane does not open. Make it smaller to save it.</source>
         <translation>저장하지 않았습니다: 이 수정으로 파일이 64MiB보다 커지며, Kelvane은 그런 파일을 열지 않습니다. 저장하려면 크기를 줄이세요.</translation>
     </message>
@@ -698,6 +722,20 @@ Options:
 </context>
 <context>
     <name>FormEditor</name>
+    <message numerus="yes">
+        <source>%n more line(s) that are not entries: the Text view shows every line.</source>
+        <translation>
+            <numerusform>항목이 아닌 줄이 %n개 더 있습니다. 텍스트 보기에서 모든 줄을 볼 수 있습니다.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Line %1</source>
+        <translation>%1번째 줄</translation>
+    </message>
+    <message>
+        <source>Line %1, not an entry: %2. %3</source>
+        <translation>%1번째 줄, 항목이 아님: %2. %3</translation>
+    </message>
     <message>
         <source>Filter keys and values</source>
         <translation>키와 값 필터</translation>

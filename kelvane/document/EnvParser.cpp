@@ -123,6 +123,62 @@ Result<EnvDocument> EnvParser::load(const QString &path)
     return parseUtf8(std::move(bytes).value());
 }
 
+QString EnvParser::whyNotAnEntry(QStringView line)
+{
+    const QStringView trimmed = line.trimmed();
+    if (trimmed.isEmpty() || trimmed.startsWith(u'#') || matchActiveEntry(line))
+        return {};
+    const auto because = [](const char *reason) { return QCoreApplication::translate("EnvParser", reason); };
+    QStringView rest = trimmed;
+    if (rest.startsWith(u"export") && rest.size() > 6 && rest[6].isSpace())
+        rest = rest.sliced(6).trimmed();
+    const qsizetype equals = rest.indexOf(u'=');
+    if (equals < 0)
+        return because("not an entry: there is no '=' after the key");
+    const QStringView key = rest.first(equals).trimmed();
+    if (key.isEmpty())
+        return because("not an entry: there is no key before '='");
+    if (key.front().isDigit())
+        return because("not an entry: a key may not start with a digit");
+    for (const QChar c : key) {
+        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.')) {
+            if (c.isSpace())
+                return because("not an entry: a key may not contain a space");
+            return QCoreApplication::translate("EnvParser", "not an entry: a key may not contain '%1'").arg(c);
+        }
+    }
+    return because("not an entry: the line cannot be read as KEY=value");
+}
+
+EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsizetype limit)
+{
+    LinesNotTaken result;
+    const QByteArrayView text(source.text);
+    qsizetype span = 0;
+    qsizetype lineNumber = 0;
+    for (qsizetype start = source.bodyStart; start < text.size();) {
+        qsizetype end = start;
+        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
+            ++end;
+        ++lineNumber;
+        // Lines of an entry (a quoted value may span several) are skipped whole.
+        while (span < source.spans.size() && qsizetype(source.spans[span].start + source.spans[span].length) < start)
+            ++span;
+        const bool inEntry = span < source.spans.size() && qsizetype(source.spans[span].start) <= start;
+        if (!inEntry) {
+            const QString line = QString::fromUtf8(text.sliced(start, end - start));
+            if (QString reason = whyNotAnEntry(line); !reason.isEmpty()) {
+                if (result.lines.size() < limit)
+                    result.lines.append({lineNumber, line, std::move(reason)});
+                ++result.total;
+            }
+        }
+        // The next line: after "\r\n", "\n" or "\r".
+        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    }
+    return result;
+}
+
 std::optional<EnvParser::EntryMatch> EnvParser::matchActiveEntry(QStringView line)
 {
     const QByteArray utf8 = line.toUtf8();

@@ -49,6 +49,22 @@ std::optional<EntryMatch> matchActiveEntry(QStringView line);
 // The same with "#" and optional white space in front of the optional "export".
 std::optional<EntryMatch> matchCommentedOutEntry(QStringView line);
 
+// A line that is neither an entry, a comment nor blank: where it stands and why it is no entry.
+struct LineNotTaken {
+    qsizetype lineNumber = 0; // from 1
+    QString text;
+    QString reason; // "not an entry: a key may not contain '-'"
+};
+// Why a line is not an entry ("" for an entry, a comment or a blank line).
+QString whyNotAnEntry(QStringView line);
+// The parse's lines that are not taken, in order: the first `limit` of them, and how many there
+// are in all.
+struct LinesNotTaken {
+    QList<LineNotTaken> lines;
+    qsizetype total = 0;
+};
+LinesNotTaken linesNotTaken(const EnvSource &source, qsizetype limit);
+
 // Whether a value is a dotenvx ciphertext: trimmed, one pair of outer quotes removed, it starts
 // with "encrypted:".
 bool isEncryptedValue(QStringView value);

@@ -56,6 +56,19 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
+        QVariantList lines;
+        int total = 0;
+        if (const EnvSource *source = m_session.document().source()) {
+            const EnvParser::LinesNotTaken found = EnvParser::linesNotTaken(*source, 200);
+            for (const EnvParser::LineNotTaken &line : found.lines)
+                lines.append(QVariantMap{{u"line"_s, qlonglong(line.lineNumber)}, {u"text"_s, line.text}, {u"reason"_s, line.reason}});
+            total = int(found.total);
+        }
+        if (lines != m_linesNotTaken || total != m_linesNotTakenCount) {
+            m_linesNotTaken = std::move(lines);
+            m_linesNotTakenCount = total;
+            emit linesNotTakenChanged();
+        }
         const bool had = m_history.canUndo() || m_history.canRedo();
         m_history.clear();
         if (had)

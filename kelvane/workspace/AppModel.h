@@ -57,6 +57,10 @@ class AppModel : public QObject
     Q_PROPERTY(bool hasUnsavedEdit READ hasUnsavedEdit NOTIFY unsavedEditChanged)
     // Why the open file cannot be edited (not the user's to write, not readable as text), or empty.
     Q_PROPERTY(QString readOnlyReason READ readOnlyReason NOTIFY readOnlyReasonChanged)
+    // The open file's lines that are neither entries, comments nor blank (the first 200 of them:
+    // maps of "line", "text" and "reason"), and how many there are.
+    Q_PROPERTY(QVariantList linesNotTaken READ linesNotTaken NOTIFY linesNotTakenChanged)
+    Q_PROPERTY(int linesNotTakenCount READ linesNotTakenCount NOTIFY linesNotTakenChanged)
     // Why the selected file could not be read at all ("" when it was read).
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
 
@@ -191,6 +195,8 @@ public:
     bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
     const QString &readOnlyReason() const { return m_readOnlyReason; }
     const QString &readFailure() const { return m_readFailure; }
+    const QVariantList &linesNotTaken() const { return m_linesNotTaken; }
+    int linesNotTakenCount() const { return m_linesNotTakenCount; }
     Q_INVOKABLE void reapplyUnsavedEdit();
 
     // The alert was dismissed.
@@ -215,6 +221,7 @@ signals:
     void rawTextChanged();
     // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
     void documentReplaced();
+    void linesNotTakenChanged();
     void statusMessageChanged();
     void errorMessageChanged();
     // An error was shown, also when it is the same text as the one before: the alert reopens.
@@ -298,6 +305,8 @@ private:
     std::optional<UnsavedEdit> m_unsavedEdit;
     QString m_readOnlyReason;
     QString m_readFailure;
+    QVariantList m_linesNotTaken;
+    int m_linesNotTakenCount = 0;
     bool m_saveFailed = false;
     bool m_saveFoundFileGone = false;
     bool m_closing = false;

@@ -96,6 +96,7 @@ private slots:
     void entriesOutliveTheirText();
     void entryListFollowsEdits();
     void load();
+    void linesNotTaken();
 };
 
 void TestEnvParser::singleLines_data()
@@ -436,4 +437,30 @@ void TestEnvParser::load()
 }
 
 KELVANE_TEST_MAIN(TestEnvParser)
+// Lines the parser does not take are found with the reason, by line number; the lines of a
+// quoted value that spans several, comments, blanks and entries are not.
+void TestEnvParser::linesNotTaken()
+{
+    const QByteArray text = "# Header\r\nA=1\r\nMY-KEY=1\r\n=novalue\r\n\r\njust text\r\n1KEY=x\r\nMY KEY=2\r\n"
+                            "Q=\"multi\r\nNOT-A-KEY=inside\r\n\"\r\n# X-Y=commented\r\nexport B.C=3\r\nLAST-ONE=9";
+    const EnvDocument document = EnvParser::parseValidUtf8(text);
+    const EnvParser::LinesNotTaken found = EnvParser::linesNotTaken(*document.source(), 100);
+    QStringList seen;
+    for (const EnvParser::LineNotTaken &line : found.lines)
+        seen << u"%1 %2 | %3"_s.arg(line.lineNumber).arg(line.text, line.reason);
+    QCOMPARE(seen, (QStringList{
+                           u"3 MY-KEY=1 | not an entry: a key may not contain '-'"_s,
+                           u"4 =novalue | not an entry: there is no key before '='"_s,
+                           u"6 just text | not an entry: there is no '=' after the key"_s,
+                           u"7 1KEY=x | not an entry: a key may not start with a digit"_s,
+                           u"8 MY KEY=2 | not an entry: a key may not contain a space"_s,
+                           u"14 LAST-ONE=9 | not an entry: a key may not contain '-'"_s,
+                   }));
+    QCOMPARE(found.total, 6);
+    // Only the first are kept; all are counted.
+    const EnvParser::LinesNotTaken first = EnvParser::linesNotTaken(*document.source(), 2);
+    QCOMPARE(first.lines.size(), 2);
+    QCOMPARE(first.total, 6);
+}
+
 #include "tst_envparser.moc"

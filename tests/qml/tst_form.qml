@@ -272,4 +272,32 @@ TestCase {
         compare(c.keyField.input.Accessible.name, "Key of DATABASE_URL")
         compare(findChild(c, "deleteButton").Accessible.name, "Delete DATABASE_URL")
     }
+
+    // Lines that are no entries show above the cards, read-only, with why; mended, they go.
+    function test_14_linesThatAreNoEntriesShowWhy() {
+        load("A=1\nMY-KEY=1\n=novalue\nB=2\n")
+        const view = findChild(window, "linesNotTaken")
+        const shown = () => {
+            const lines = []
+            const column = view.contentItem.children[0]
+            for (let i = 0; view.visible && i < column.children.length; ++i) {
+                const child = column.children[i]
+                if (child.objectName === "lineNotTaken")
+                    lines.push(child.Accessible.name)
+            }
+            return lines
+        }
+        tryCompare(workspace, "linesNotTakenCount", 2)
+        tryVerify(() => shown().length === 2, 2000, JSON.stringify(shown()))
+        compare(shown()[0], "Line 2, not an entry: MY-KEY=1. not an entry: a key may not contain '-'")
+        compare(shown()[1], "Line 3, not an entry: =novalue. not an entry: there is no key before '='")
+        verify(card("A") && card("B"))
+        // A filter shows matching cards only.
+        window.viewState.form.filterText = "A"
+        tryVerify(() => shown().length === 0)
+        window.viewState.form.filterText = ""
+        load("A=1\nMY_KEY=1\nB=2\n")
+        tryCompare(workspace, "linesNotTakenCount", 0)
+        tryVerify(() => shown().length === 0)
+    }
 }

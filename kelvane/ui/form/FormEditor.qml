@@ -219,6 +219,87 @@ Item {
             }
         }
 
+        // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,
+        // each with why: the form never hides part of the file.
+        Flickable {
+            id: notTakenView
+            objectName: "linesNotTaken"
+            Layout.fillWidth: true
+            Layout.topMargin: visible ? Theme.spacingWide : 0
+            Layout.preferredHeight: visible ? Math.min(notTaken.implicitHeight, 180) : 0
+            visible: form.layout.filterText === "" && form.appModel.linesNotTakenCount > 0
+            clip: true
+            contentHeight: notTaken.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            Column {
+                id: notTaken
+                readonly property int shown: form.appModel.linesNotTaken.length
+                width: notTakenView.width
+                spacing: Theme.spacingSmall
+                Repeater {
+                    model: notTakenView.visible ? form.appModel.linesNotTaken : []
+                    delegate: Rectangle {
+                        id: lineCard
+                        required property var modelData
+                        objectName: "lineNotTaken"
+                        x: Theme.cardInset
+                        width: notTaken.width - 2 * Theme.cardInset
+                        height: lineColumn.implicitHeight + 2 * Theme.spacing
+                        radius: 10
+                        color: Theme.mutedCard
+                        border.color: Theme.tint(Theme.red, 0.6)
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: qsTr("Line %1, not an entry: %2. %3").arg(modelData.line).arg(modelData.text).arg(modelData.reason)
+                        ColumnLayout {
+                            id: lineColumn
+                            x: Theme.spacingLarge
+                            y: Theme.spacing
+                            width: parent.width - 2 * Theme.spacingLarge
+                            spacing: 2
+                            RowLayout {
+                                Layout.fillWidth: true
+                                spacing: Theme.spacing
+                                Label {
+                                    text: qsTr("Line %1").arg(lineCard.modelData.line)
+                                    font.pixelSize: Theme.fontSmall
+                                    color: lineCard.palette.placeholderText
+                                    Accessible.ignored: true
+                                }
+                                Label {
+                                    Layout.fillWidth: true
+                                    text: lineCard.modelData.text
+                                    font.family: "monospace"
+                                    font.pixelSize: Theme.fontBody
+                                    wrapMode: Text.WrapAnywhere
+                                    maximumLineCount: 3
+                                    elide: Text.ElideRight
+                                    color: lineCard.palette.text
+                                    Accessible.ignored: true
+                                }
+                            }
+                            Label {
+                                Layout.fillWidth: true
+                                text: lineCard.modelData.reason
+                                wrapMode: Text.Wrap
+                                font.pixelSize: Theme.fontSmall
+                                font.weight: Font.Medium
+                                color: Theme.red
+                                Accessible.ignored: true
+                            }
+                        }
+                    }
+                }
+                Label {
+                    x: Theme.cardInset
+                    visible: form.appModel.linesNotTakenCount > notTaken.shown
+                    text: qsTr("%n more line(s) that are not entries: the Text view shows every line.", "", form.appModel.linesNotTakenCount - notTaken.shown)
+                    font.pixelSize: Theme.fontSmall
+                    color: notTaken.palette.placeholderText
+                }
+            }
+        }
+
         ListView {
             id: list
             objectName: "formList"
@@ -237,6 +318,9 @@ Item {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Entries")
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+
+            // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,
+            // each with why: the form never hides part of the file.
 
             delegate: DelegateChooser {
                 role: "kind"
