@@ -914,6 +914,14 @@ Options:
 <context>
     <name>Main</name>
     <message>
+        <source>Kelvane closes once %1 is saved.</source>
+        <translation>Kelvane closes once %1 is saved.</translation>
+    </message>
+    <message>
+        <source>Finishing the Save</source>
+        <translation>Finishing the Save</translation>
+    </message>
+    <message>
         <source>Open Project Folder</source>
         <translation>Open Project Folder</translation>
     </message>

@@ -913,6 +913,14 @@ Options:
 <context>
     <name>Main</name>
     <message>
+        <source>Kelvane closes once %1 is saved.</source>
+        <translation>%1 저장이 끝나면 Kelvane이 닫힙니다.</translation>
+    </message>
+    <message>
+        <source>Finishing the Save</source>
+        <translation>저장 마무리 중</translation>
+    </message>
+    <message>
         <source>Open Project Folder</source>
         <translation>프로젝트 폴더 열기</translation>
     </message>

@@ -207,6 +207,7 @@ ApplicationWindow {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        padding: Theme.dialogPadding
         width: Theme.dialogWidth
         title: qsTr("Check for Updates…")
         standardButtons: Dialog.Close
@@ -280,6 +281,7 @@ ApplicationWindow {
         parent: Overlay.overlay
         anchors.centerIn: parent
         modal: true
+        padding: Theme.dialogPadding
         width: Theme.narrowDialogWidth
         title: qsTr("About Kelvane")
         standardButtons: Dialog.Close
@@ -341,6 +343,38 @@ ApplicationWindow {
         function onSaveFinished() {
             closeAfterSave.enabled = false
             window.close()
+        }
+    }
+    // While the close waits for a save (a re-encryption may take seconds), it says so; "Cancel"
+    // keeps the window.
+    Dialog {
+        id: closingWait
+        objectName: "closingWait"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        padding: Theme.dialogPadding
+        width: Theme.dialogWidth
+        closePolicy: Popup.CloseOnEscape
+        visible: closeAfterSave.enabled
+        onRejected: closeAfterSave.enabled = false
+        standardButtons: Dialog.Cancel
+        title: qsTr("Finishing the Save")
+        RowLayout {
+            width: parent.width
+            spacing: Theme.spacingWide
+            BusyIndicator {
+                running: closingWait.visible
+                Layout.preferredWidth: 32
+                Layout.preferredHeight: 32
+            }
+            Label {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                text: qsTr("Kelvane closes once %1 is saved.").arg(window.appModel.selectedFile ? window.appModel.selectedFile.displayPath : "")
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
         }
     }
 

@@ -10,6 +10,8 @@
 
 #include <QAccessible>
 #include <QMimeData>
+#include <QMutex>
+#include <QWaitCondition>
 #include <QProcess>
 #include <QQuickWindow>
 #include <QQmlContext>
@@ -108,6 +110,38 @@ private:
     }
 };
 
+// Holds the stand-in dotenvx's encryptions (a save that re-encrypts runs on until released).
+class Saves : public QObject
+{
+    Q_OBJECT
+
+public:
+    void attach(FakeDotenvx *dotenvx)
+    {
+        dotenvx->onEncrypt = [this](const QString &) {
+            QMutexLocker lock(&m_mutex);
+            while (m_held)
+                m_released.wait(&m_mutex);
+        };
+    }
+    Q_INVOKABLE void hold()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held = true;
+    }
+    Q_INVOKABLE void release()
+    {
+        QMutexLocker lock(&m_mutex);
+        m_held = false;
+        m_released.wakeAll();
+    }
+
+private:
+    QMutex m_mutex;
+    QWaitCondition m_released;
+    bool m_held = false;
+};
+
 class Setup : public QObject
 {
     Q_OBJECT
@@ -120,6 +154,7 @@ public slots:
         m_fixture = std::make_unique<WorkspaceFixture>();
         m_fixture->write(QStringLiteral("p/.env"), "# Database\nA=1\nSECRET=encrypted:terces\n");
         m_fixture->write(QStringLiteral("p/apps/web/.env.local"), "W=1\n");
+        m_saves.attach(m_fixture->dotenvx.get());
         m_model = m_fixture->makeModel({m_fixture->path(QStringLiteral("p"))});
         engine->rootContext()->setContextProperty(QStringLiteral("workspace"), m_model.get());
         m_installer = std::make_unique<SkillsInstallController>(&m_events, m_fixture->path(QStringLiteral("home")));
@@ -132,6 +167,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("disk"), &m_disk);
         engine->rootContext()->setContextProperty(QStringLiteral("desktop"), &m_desktop);
         engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &m_accessibility);
+        engine->rootContext()->setContextProperty(QStringLiteral("saves"), &m_saves);
 
         // A project whose SECRET the real dotenvx encrypted.
         m_dotenvxFixture = std::make_unique<WorkspaceFixture>();
@@ -155,6 +191,7 @@ public slots:
 
     void cleanupTestCase()
     {
+        m_saves.release();
         m_dotenvxModel.reset();
         m_dotenvxFixture.reset();
         m_installer.reset();
@@ -170,6 +207,7 @@ private:
     Disk m_disk;
     Desktop m_desktop;
     Accessibility m_accessibility;
+    Saves m_saves;
     std::unique_ptr<WorkspaceFixture> m_dotenvxFixture;
     std::unique_ptr<AppModel> m_dotenvxModel;
 };

@@ -300,4 +300,20 @@ TestCase {
         tryCompare(workspace, "linesNotTakenCount", 0)
         tryVerify(() => shown().length === 0)
     }
+
+    // A key too long for its field shows whole in a tooltip under the pointer.
+    function test_15_longKeyShowsWhole() {
+        const key = "A_VERY_LONG_KEY_NAME_THAT_DOES_NOT_FIT_INTO_ITS_FIELD"
+        load(key + "=1\nB=2\n")
+        const longField = card(key).keyField
+        const shortField = card("B").keyField
+        verify(longField.clipped)
+        verify(!shortField.clipped)
+        mouseMove(longField, 20, longField.height / 2)
+        tryVerify(() => longField.ToolTip.visible, 3000)
+        compare(longField.ToolTip.text, key)
+        mouseMove(shortField, 20, shortField.height / 2)
+        tryVerify(() => !longField.ToolTip.visible)
+        verify(!shortField.ToolTip.visible)
+    }
 }

@@ -484,6 +484,42 @@ TestCase {
         workspace.refreshSelectedProject()
     }
 
+    // Closing while a save re-encrypts a value: the window says it waits, and closes once saved.
+    function test_y_closingWaitsForARunningSave() {
+        workspace.selectProject(projectPath)
+        const path = projectPath + "/.env"
+        verify(disk.write(path, "A=1\nSECRET=encrypted:terces\n"))
+        workspace.selectFile(path)
+        workspace.refreshSelectedProject()
+        window.viewState.editor.mode = EditorMode.Form
+        const form = window.viewState.form
+        const list = find("formList")
+        let secret = ""
+        tryVerify(() => list.count > 0)
+        for (let i = 0; i < list.count && secret === ""; ++i) {
+            const card = list.itemAtIndex(i)
+            if (card && card.key === "SECRET")
+                secret = card.entryID
+        }
+        verify(secret !== "")
+        form.pressAccessory(secret) // reveal
+        tryVerify(() => disk.read(path).indexOf("SECRET=encrypted:terces") >= 0)
+        tryVerify(() => form.accessoryOf(secret) === "hide", 5000)
+        saves.hold()
+        form.updateValue(secret, "opened")
+        tryVerify(() => workspace.isSaving, 5000)
+        window.close()
+        const wait = find("closingWait")
+        tryVerify(() => wait.opened)
+        verify(window.visible)
+        saves.release()
+        tryVerify(() => !window.visible, 5000)
+        verify(disk.read(path).indexOf("SECRET=encrypted:denepo") >= 0)
+        window.mayClose = false
+        window.show()
+        tryVerify(() => window.visible)
+    }
+
     // Closing with an edit that is not on disk asks; Cancel keeps the window, Discard closes it.
     function test_zz_closingAsksAboutAnEditNotOnDisk() {
         workspace.selectProject(projectPath)

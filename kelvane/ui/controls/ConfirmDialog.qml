@@ -22,6 +22,7 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
+    padding: Theme.dialogPadding
     width: Theme.dialogWidth
     closePolicy: Popup.CloseOnEscape
     onShownChanged: shown ? open() : close()

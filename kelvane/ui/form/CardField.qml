@@ -44,6 +44,13 @@ Rectangle {
         font: edit.font
     }
 
+    // A key longer than its field shows whole under the pointer.
+    readonly property bool clipped: !multiLine && edit.contentWidth > flick.width
+    HoverHandler { id: hover }
+    ToolTip.visible: clipped && hover.hovered
+    ToolTip.delay: 500
+    ToolTip.text: edit.text
+
     MouseArea {
         anchors.fill: parent
         enabled: field.enabled

@@ -9,6 +9,7 @@ Dialog {
     id: sheet
     required property ContentViewState viewState
     modal: true
+    padding: Theme.dialogPadding
     width: 360
     anchors.centerIn: parent
     closePolicy: Popup.CloseOnEscape

@@ -9,6 +9,7 @@ Dialog {
     required property AppModel appModel
     property string message
     modal: true
+    padding: Theme.dialogPadding
     anchors.centerIn: parent
     width: Theme.dialogWidth
     title: qsTr("Something went wrong")

@@ -140,6 +140,7 @@ ApplicationWindow {
         width: parent.width - 20
         height: parent.height - 20
         modal: true
+        padding: Theme.dialogPadding
         title: qsTr("Captured events")
         standardButtons: Dialog.Close
         ScrollView {
