@@ -23,8 +23,10 @@ void EditorMode::setAnalytics(AnalyticsClient *analytics)
     m_analytics = analytics;
     if (!analytics)
         return;
-    connect(analytics, &AnalyticsClient::featureFlagAnswered, this, [this](const QString &flag, bool enabled) {
-        if (flag != u"text_editor_uses_monospace" || enabled == m_useMonoEditor)
+    connect(analytics, &AnalyticsClient::featureFlagAnswered, this, [this, analytics](const QString &flag, bool enabled) {
+        // Not configured or opted out, the client answers "off" for a service it never asked.
+        if (flag != u"text_editor_uses_monospace" || enabled == m_useMonoEditor || !analytics->isConfigured()
+            || analytics->isOptedOut())
             return;
         m_useMonoEditor = enabled;
         emit useMonoEditorChanged();

@@ -7,8 +7,9 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// Which editor shows the open file, the form or the raw text, and the font the raw text takes
-// (the "text_editor_uses_monospace" flag, asked each time the raw text is shown).
+// Which editor shows the open file, the form or the raw text, and the font the raw text takes:
+// monospaced unless the analytics service answers the "text_editor_uses_monospace" flag (asked
+// each time the raw text is shown) with off. Without a service there is no answer to follow.
 class EditorMode : public QObject
 {
     Q_OBJECT
@@ -41,5 +42,5 @@ private:
     QPointer<AppModel> m_model;
     QPointer<AnalyticsClient> m_analytics;
     Mode m_mode = Mode::Form;
-    bool m_useMonoEditor = false;
+    bool m_useMonoEditor = true;
 };

@@ -23,6 +23,7 @@ private slots:
     void expandSelectedProject();
     void duplicateAndDelete();
     void eventsOfTheWindow();
+    void monospaceFlagSetsTheRawEditorFont_data();
     void monospaceFlagSetsTheRawEditorFont();
 
 private:
@@ -219,14 +220,29 @@ void TestContentViewState::eventsOfTheWindow()
     QCOMPARE(m_fixture->events.named(u"env_file_opened"_s).first().value(u"mode"_s), QVariant(u"form"_s));
 }
 
+void TestContentViewState::monospaceFlagSetsTheRawEditorFont_data()
+{
+    QTest::addColumn<QByteArray>("answer"); // empty: no service configured
+    QTest::addColumn<bool>("monospaced");
+    QTest::newRow("service says off") << QByteArray(R"({"flags": {"text_editor_uses_monospace": false}})") << false;
+    QTest::newRow("service says on") << QByteArray(R"({"flags": {"text_editor_uses_monospace": true}})") << true;
+    QTest::newRow("no service") << QByteArray() << true;
+}
+
 void TestContentViewState::monospaceFlagSetsTheRawEditorFont()
 {
-    LocalHttpServer server(LocalHttpServer::Answer::ok, R"({"flags": {"text_editor_uses_monospace": true}})");
-    AnalyticsClient analytics({server.url(u"/batch/"_s), u"phc_test"_s});
+    QFETCH(QByteArray, answer);
+    QFETCH(bool, monospaced);
+    LocalHttpServer server(LocalHttpServer::Answer::ok, answer);
+    AnalyticsClient analytics(answer.isEmpty() ? AnalyticsClient::Configuration{}
+                                               : AnalyticsClient::Configuration{server.url(u"/batch/"_s), u"phc_test"_s});
+    QSignalSpy answered(&analytics, &AnalyticsClient::featureFlagAnswered);
     m_state->setAnalytics(&analytics);
-    QVERIFY(!m_state->editor()->useMonoEditor()); // asked when the raw text is shown, not before
+    QVERIFY(m_state->editor()->useMonoEditor()); // monospaced until a service says otherwise
+    QVERIFY(answered.isEmpty());                  // asked when the raw text is shown, not before
     m_state->editor()->setMode(EditorMode::Mode::Text);
-    QTRY_VERIFY(m_state->editor()->useMonoEditor());
+    QVERIFY(answered.wait());
+    QCOMPARE(m_state->editor()->useMonoEditor(), monospaced);
     m_state->setAnalytics(nullptr);
 }
 
