@@ -116,8 +116,10 @@ void RawTextDocument::mark(QQuickTextDocument *document) const
     if (!document)
         return;
     QTextDocument *text = document->textDocument();
-    for (const auto &[line, ending] : m_otherEndings)
-        text->findBlockByNumber(int(line)).setUserState(ending);
+    for (const auto &[line, ending] : m_otherEndings) {
+        QTextBlock block = text->findBlockByNumber(int(line));
+        block.setUserState(withEnding(block.userState(), ending));
+    }
     if (m_placeholders.isEmpty())
         return;
     // Not an undo step: undoing it would turn a placeholder into a plain "…".
@@ -188,7 +190,7 @@ QString RawTextDocument::fileText(QQuickTextDocument *document) const
             line.replace(QChar(lineSeparator), ending);
         out += line;
         if (block.next().isValid())
-            out += block.userState() < 0 ? ending : endingText(block.userState());
+            out += endingOf(block.userState()) < 0 ? ending : endingText(endingOf(block.userState()));
     }
     return out;
 }

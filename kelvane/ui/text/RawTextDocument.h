@@ -28,11 +28,17 @@
 //
 // A text holding U+2029 or the internal markers U+FDD0/U+FDD1 cannot be kept by the edit at all:
 // it is shown, read-only, with `problem` saying why.
+//
+// A paragraph's user state is shared with the syntax highlighter: its two low bits hold the line
+// ending marked here (3: none, the prevailing one), the bits above the highlighter's state.
 class RawTextDocument : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(bool editable READ editable NOTIFY placed)
+    // Whether a U+2028 in the edit ends one of the file's lines (lines grouped in paragraphs), or
+    // is a character of the file's own (each paragraph is one line).
+    Q_PROPERTY(bool grouped READ grouped NOTIFY placed)
     Q_PROPERTY(QString problem READ problem NOTIFY placed)
     Q_PROPERTY(QString shortenedNote READ shortenedNote NOTIFY placed)
 
@@ -45,6 +51,7 @@ public:
     explicit RawTextDocument(QObject *parent = nullptr);
 
     bool editable() const { return m_problem.isEmpty(); }
+    bool grouped() const { return m_grouped; }
     const QString &problem() const { return m_problem; }
     // Empty when no line is shortened.
     QString shortenedNote() const;
@@ -56,6 +63,19 @@ public:
     Q_INVOKABLE void mark(QQuickTextDocument *document) const;
     // What the edit holds, as the file's text.
     Q_INVOKABLE QString fileText(QQuickTextDocument *document) const;
+
+    // The parts of a paragraph's user state (-1: nothing set, neither part).
+    static constexpr int noEnding = 3;
+    static constexpr int endingOf(int userState) { return userState < 0 || (userState & 3) == noEnding ? -1 : userState & 3; }
+    static constexpr int highlightOf(int userState) { return userState < 0 ? 0 : userState >> 2; }
+    static constexpr int withEnding(int userState, int ending)
+    {
+        return (userState < 0 ? 0 : userState & ~3) | (ending < 0 ? noEnding : ending);
+    }
+    static constexpr int withHighlight(int userState, int highlight)
+    {
+        return (highlight << 2) | (userState < 0 ? noEnding : userState & 3);
+    }
 
 signals:
     void placed();
