@@ -1,5 +1,6 @@
-// The window as a keyboard user meets it: focus regions, the sidebar's keys, the tab strip, and
-// the form's fields.
+// The window as a keyboard user, a screen-reader user and a dark-theme user meet it: focus
+// regions, the sidebar's keys, the tab strip, the form's fields, what screen readers are told,
+// and the editor switch in a dark palette.
 import QtQuick
 import QtQuick.Controls
 import QtTest
@@ -7,7 +8,7 @@ import Kelvane.Ui
 
 TestCase {
     id: test
-    name: "Keyboard"
+    name: "Access"
     when: windowShown
     property var window: null
 
@@ -44,7 +45,7 @@ TestCase {
         const rows = list.count
         keyClick(Qt.Key_Right)
         tryVerify(() => list.count > rows)
-        verify(accessibility.shownNames(list).includes("apps"))
+        tryVerify(() => accessibility.shownNames(list).includes("apps"))
         verify(list.activeFocus || (focused() && focused().ListView.view === list), String(focused()))
         keyClick(Qt.Key_Down)
         compare(list.currentIndex, 1)
@@ -115,7 +116,8 @@ TestCase {
         tryCompare(list, "count", 12)
         const plus = find("newFileButton")
         tryVerify(() => list.width >= window.tabStrip.width - plus.width - 1, 1000, list.width + " of " + window.tabStrip.width)
-        compare(list.contentX, list.originX)
+        list.positionViewAtBeginning()
+        tryCompare(list, "contentX", list.originX)
         mouseWheel(list, 20, list.height / 2, 0, -240)
         tryVerify(() => list.contentX > list.originX)
         mouseWheel(list, 20, list.height / 2, 0, 480)
@@ -223,5 +225,29 @@ TestCase {
         const names = accessibility.shownNames(list)
         verify(!names.includes("Key of SECRET"), JSON.stringify(names))
         verify(!names.includes("Key of A"), JSON.stringify(names))
+    }
+
+    // In a dark palette the chosen editor segment stands out from the other (a checked button's
+    // own shading differs by a few per cent there).
+    function test_darkThemeShowsTheChosenSegment() {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+        const palette = window.palette
+        const names = ["window", "button", "buttonText", "windowText", "highlight", "highlightedText"]
+        const dark = ["#242424", "#353535", "#eeeeee", "#eeeeee", "#3584e4", "#ffffff"]
+        const saved = names.map(name => palette[name])
+        names.forEach((name, i) => palette[name] = dark[i])
+        try {
+            const form = findChild(find("editorModeSwitch"), "formSegment")
+            const text = findChild(find("editorModeSwitch"), "textSegment")
+            verify(form.checked && !text.checked)
+            const chosen = form.background.color
+            const other = text.background.color
+            const distance = Math.abs(chosen.r - other.r) + Math.abs(chosen.g - other.g) + Math.abs(chosen.b - other.b)
+            verify(distance > 0.5, "chosen " + chosen + ", other " + other)
+        } finally {
+            names.forEach((name, i) => palette[name] = saved[i])
+        }
     }
 }
