@@ -27,7 +27,7 @@ Dialog {
     function show(kind, title, startFolder) {
         chooser.kind = kind
         chooser.title = title
-        chooser.folder = chooser.service.urlOf(startFolder !== "" ? startFolder : chooser.service.homeFolder())
+        goTo(chooser.service.urlOf(startFolder !== "" ? startFolder : chooser.service.homeFolder()))
         filterBox.currentIndex = 0
         open()
     }
@@ -106,6 +106,10 @@ Dialog {
             Layout.fillWidth: true
             Layout.fillHeight: true
             padding: 1
+            background: Rectangle {
+                color: chooser.palette.base
+                border.color: chooser.palette.mid
+            }
             ListView {
                 id: list
                 objectName: "chooserList"
@@ -114,6 +118,8 @@ Dialog {
                 model: folderModel
                 keyNavigationEnabled: true
                 activeFocusOnTab: true
+                // The folder's contents arrive after it is shown: the first row is the current one.
+                onCountChanged: if (currentIndex < 0 && count > 0) currentIndex = 0
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
                 Accessible.role: Accessible.List
