@@ -112,9 +112,10 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
 
-    if (m_deps.settings)
+    if (m_deps.settings) {
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
         m_openedFiles = m_deps.settings->value(QLatin1StringView(persistedOpenedFilesKey)).toStringList();
+    }
     restoreProjects();
 }
 

@@ -231,7 +231,7 @@ Item {
             clip: true
             contentHeight: notTaken.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: contentHeight > height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            ScrollBar.vertical: ScrollBar { policy: notTakenView.contentHeight > notTakenView.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             Column {
                 id: notTaken
                 readonly property int shown: form.appModel.linesNotTaken.length
