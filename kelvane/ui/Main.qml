@@ -243,12 +243,10 @@ ApplicationWindow {
     // "Open .env File..." and "Add Project": the desktop's own chooser, else the window's. Both
     // start in the selected folder of the sidebar.
     function chooseEnvFile() {
-        fileChooser.kind = FileChooser.EnvFile
         fileChooser.open(FileChooser.EnvFile, qsTr("Open .env File"), startFolder(), window)
     }
     function chooseProjectFolder() {
         viewState.newFile.cancel()
-        fileChooser.kind = FileChooser.Folder
         fileChooser.open(FileChooser.Folder, qsTr("Open Project Folder"), startFolder(), window)
     }
     function startFolder() {
@@ -264,8 +262,7 @@ ApplicationWindow {
     }
     FileChooser {
         id: fileChooser
-        property int kind: FileChooser.EnvFile
-        onChosen: url => window.takeChosen(kind, url)
+        onChosen: (kind, url) => window.takeChosen(kind, url)
         onFallbackNeeded: (kind, title, startFolder) => chooserDialog.show(kind, title, startFolder)
     }
     FileChooserDialog {

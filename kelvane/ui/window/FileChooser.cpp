@@ -130,6 +130,7 @@ void FileChooser::open(Kind kind, const QString &title, const QString &startFold
         return;
     }
     registerTypes();
+    m_kind = kind;
     // The request's object path is known before the call: the answer cannot come unheard.
     const QString token = u"kelvane%1"_s.arg(QRandomGenerator::global()->generate());
     QString sender = bus.baseService().mid(1);
@@ -187,7 +188,7 @@ void FileChooser::portalResponded(uint response, const QVariantMap &results)
     stopListening();
     const QStringList uris = results.value(u"uris"_s).toStringList();
     if (response == 0 && !uris.isEmpty())
-        emit chosen(QUrl(uris.first()));
+        emit chosen(m_kind, QUrl(uris.first()));
     else
         emit canceled();
 }

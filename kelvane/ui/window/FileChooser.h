@@ -34,7 +34,7 @@ public:
     Q_INVOKABLE static QString pathOf(const QUrl &url) { return url.toLocalFile(); }
 
 signals:
-    void chosen(const QUrl &url);
+    void chosen(FileChooser::Kind kind, const QUrl &url);
     void canceled();
     void fallbackNeeded(FileChooser::Kind kind, const QString &title, const QString &startFolder);
 
@@ -45,5 +45,6 @@ private:
     void listen(const QString &requestPath);
     void stopListening();
     QString m_requestPath;
+    Kind m_kind = EnvFile;
     quint64 m_serial = 0;
 };

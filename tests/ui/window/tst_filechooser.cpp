@@ -105,7 +105,7 @@ void TestFileChooser::envFileThroughThePortal()
     m_portal->uris = {u"file:///srv/project/production.env"_s};
     chooser.open(FileChooser::EnvFile, u"Open .env File"_s, u"/srv/project"_s, nullptr);
     QVERIFY(chosen.wait(10000));
-    QCOMPARE(chosen.first().value(0).toUrl(), QUrl(u"file:///srv/project/production.env"_s));
+    QCOMPARE(chosen.first().value(1).toUrl(), QUrl(u"file:///srv/project/production.env"_s));
     QCOMPARE(fallback.size(), 0);
     QCOMPARE(m_portal->title, u"Open .env File"_s);
     QCOMPARE(m_portal->options.value(u"current_folder"_s).toByteArray(), QByteArray("/srv/project", 13));
@@ -155,7 +155,7 @@ void TestFileChooser::folderThroughThePortal()
     m_portal->uris = {u"file:///srv/other"_s};
     chooser.open(FileChooser::Folder, u"Open Project Folder"_s, u"/srv"_s, nullptr);
     QVERIFY(chosen.wait(10000));
-    QCOMPARE(chosen.first().value(0).toUrl(), QUrl(u"file:///srv/other"_s));
+    QCOMPARE(chosen.first().value(1).toUrl(), QUrl(u"file:///srv/other"_s));
     QVERIFY(m_portal->options.value(u"directory"_s).toBool());
     QVERIFY(!m_portal->options.contains(u"filters"_s));
 }
