@@ -1,11 +1,14 @@
 #include "EnvSyntaxHighlighter.h"
 
+#include "LineNumbers.h"
 #include "RawTextDocument.h"
 #include "document/CharacterClasses.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
 #include <QTextDocument>
+
+#include <algorithm>
 
 using Kind = EnvSyntaxHighlighter::Kind;
 using Span = EnvSyntaxHighlighter::Span;
@@ -15,6 +18,8 @@ namespace {
 constexpr char16_t lineSeparator = 0x2028;
 constexpr char16_t byteOrderMark = 0xFEFF;
 constexpr QStringView encryptedPrefix = u"encrypted:";
+// Beside what a line leaves open, the state says whether the paragraph is coloured.
+constexpr int coloredFlag = 8;
 
 // The state a quoted value leaves open: which quote (1-3), and 4 when it is a ciphertext.
 constexpr char16_t quotes[] = {u'"', u'\'', u'`'};
@@ -151,6 +156,13 @@ qsizetype equalsAfterKey(QStringView s, qsizetype k, qsizetype &end)
 
 EnvSyntaxHighlighter::EnvSyntaxHighlighter(QObject *parent) : QSyntaxHighlighter(parent) {}
 
+EnvSyntaxHighlighter::~EnvSyntaxHighlighter()
+{
+    // While this object is whole: the base class lets go of the document after it is gone, and
+    // the document's layout tells of that.
+    setTextDocument(nullptr);
+}
+
 void EnvSyntaxHighlighter::classify(QStringView line, int &state, QList<Span> &spans)
 {
     spans.clear();
@@ -264,8 +276,81 @@ void EnvSyntaxHighlighter::setTextDocument(QTextDocument *text)
         });
     }
     setDocument(text);
-    if (text)
+    if (text) {
         m_connections << connect(text, &QTextDocument::contentsChange, this, [this] { m_inEdit = false; });
+        // Laid out again: other paragraphs may have come near the view.
+        QAbstractTextDocumentLayout *layout = text->documentLayout();
+        m_connections << connect(layout, &QAbstractTextDocumentLayout::update, this, &EnvSyntaxHighlighter::colorViewLater);
+        m_connections << connect(layout, &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                                 &EnvSyntaxHighlighter::colorViewLater);
+    }
+}
+
+void EnvSyntaxHighlighter::setDocumentY(qreal y)
+{
+    m_viewGiven = true;
+    if (qFuzzyCompare(y, m_documentY))
+        return;
+    m_documentY = y;
+    // Not at once: colouring lays paragraphs out again, which may move the view.
+    colorViewLater();
+    emit viewChanged();
+}
+
+void EnvSyntaxHighlighter::setViewHeight(qreal height)
+{
+    m_viewGiven = true;
+    if (qFuzzyCompare(height, m_viewHeight))
+        return;
+    m_viewHeight = height;
+    colorViewLater();
+    emit viewChanged();
+}
+
+void EnvSyntaxHighlighter::colorViewLater()
+{
+    if (m_colorViewQueued)
+        return;
+    m_colorViewQueued = true;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_colorViewQueued = false;
+                colorView();
+            },
+            Qt::QueuedConnection);
+}
+
+template <typename Recolor>
+void EnvSyntaxHighlighter::asColoring(Recolor recolor)
+{
+    m_coloring = true;
+    emit coloringChanged();
+    recolor();
+    m_coloring = false;
+    emit coloringChanged();
+}
+
+void EnvSyntaxHighlighter::colorView()
+{
+    QTextDocument *text = document();
+    if (!text || !m_viewGiven || m_coloring || m_inEdit)
+        return;
+    // The view and as much again above and below it, so a short scroll finds the text coloured.
+    const qreal top = m_documentY - m_viewHeight;
+    const qreal bottom = m_documentY + 2 * m_viewHeight;
+    QAbstractTextDocumentLayout *layout = text->documentLayout();
+    const QTextBlock first = LineNumbers::firstBlockBelow(text, top);
+    QTextBlock last = first;
+    for (QTextBlock block = first.next(); block.isValid() && layout->blockBoundingRect(block).top() < bottom; block = block.next())
+        last = block;
+    m_nearStart = first.position();
+    m_nearEnd = last.position() + last.length();
+    // Each one colours those after it that are near and not coloured yet (their state changes).
+    for (QTextBlock block = first; block.isValid() && block.position() < m_nearEnd; block = block.next()) {
+        if (!(RawTextDocument::highlightOf(block.userState()) & coloredFlag))
+            asColoring([&] { rehighlightBlock(block); });
+    }
 }
 
 void EnvSyntaxHighlighter::setSeparatorsEndLines(bool separatorsEndLines)
@@ -301,7 +386,7 @@ void EnvSyntaxHighlighter::setColor(Kind kind, const QColor &color)
                 this,
                 [this] {
                     m_recolorQueued = false;
-                    rehighlight();
+                    asColoring([this] { rehighlight(); });
                 },
                 Qt::QueuedConnection);
     }
@@ -310,25 +395,32 @@ void EnvSyntaxHighlighter::setColor(Kind kind, const QColor &color)
 void EnvSyntaxHighlighter::highlightBlock(const QString &text)
 {
     const QTextBlock block = currentBlock();
-    int state = RawTextDocument::highlightOf(previousBlockState());
+    const int before = currentBlockState();
+    const bool color = !m_viewGiven || (RawTextDocument::highlightOf(before) & coloredFlag)
+            || (block.position() < m_nearEnd && block.position() + block.length() > m_nearStart);
+    int state = RawTextDocument::highlightOf(previousBlockState()) & ~coloredFlag;
     const QStringView all(text);
     // The file's byte-order mark is no part of its first line.
     qsizetype start = block.position() == 0 && all.startsWith(QChar(byteOrderMark)) ? 1 : 0;
-    for (;;) {
+    // A paragraph left uncoloured passes on only what its lines leave open: nothing, when
+    // nothing is open before it and it holds no quote.
+    if (!color && state == closed && std::none_of(all.begin(), all.end(), [](QChar c) { return isQuote(c.unicode()); }))
+        start = all.size() + 1;
+    while (start <= all.size()) {
         qsizetype end = m_separatorsEndLines ? all.indexOf(QChar(lineSeparator), start) : -1;
         if (end < 0)
             end = all.size();
         classify(all.sliced(start, end - start), state, m_spans);
-        for (const Span &span : std::as_const(m_spans))
-            setFormat(int(start + span.start), int(span.length), m_formats[int(span.kind)]);
-        if (end == all.size())
-            break;
+        if (color) {
+            for (const Span &span : std::as_const(m_spans))
+                setFormat(int(start + span.start), int(span.length), m_formats[int(span.kind)]);
+        }
         start = end + 1;
     }
-    setCurrentBlockState(RawTextDocument::withHighlight(currentBlockState(), state));
+    setCurrentBlockState(RawTextDocument::withHighlight(before, state | (color ? coloredFlag : 0)));
     // The text edit redraws the paragraphs an edit touched; one coloured again for another reason
-    // (a quote opened above it, new colours) it is told about.
-    if (!m_inEdit || block.position() > m_editEnd) {
+    // (a quote opened above it, new colours, the view come near) it is told about.
+    if (color && (!m_inEdit || block.position() > m_editEnd)) {
         if (QAbstractTextDocumentLayout *layout = document()->documentLayout())
             emit layout->updateBlock(block);
     }

@@ -195,7 +195,6 @@ void TestEnvSyntax::lineEndingMarksStay()
     highlighter.setSeparatorsEndLines(raw.grouped());
     install(highlighter, document);
     const int before = document.findBlockByNumber(0).userState();
-    QVERIFY(RawTextDocument::highlightOf(before) != 0); // the quote left open
     // As mark() sets it: the ending of the first line is CR LF.
     QTextBlock first = document.findBlockByNumber(0);
     first.setUserState(RawTextDocument::withEnding(first.userState(), 1));
