@@ -1,19 +1,22 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kelvane.Ui
 
-// The raw text of the open file. The text edit sits in a plain Flickable sized to its content:
-// a ScrollView would lay the whole document out again on every key once a line is wider than
-// the view. Outside changes keep the caret where it was (clamped); typing never moves it.
+// The raw text of the open file, monospaced, coloured as the parser reads it, with the numbers
+// of the lines in view beside it and scroll bars whenever it does not fit. The text edit sits in
+// a plain Flickable sized to its content: a ScrollView would lay the whole document out again on
+// every key once a line is wider than the view. Outside changes keep the caret where it was
+// (clamped); typing never moves it.
 //
 // Typing stays off the model until a pause (a 10 MB text is not re-parsed per key); `commit()`
 // hands over what is pending at once (before the editor goes away or a save is needed).
 Item {
     id: root
     property string text
-    // The monospaced font, or the body text font (the "text_editor_uses_monospace" flag).
-    property bool monospace: false
+    // The monospaced font, or the body text font (the "text_editor_uses_monospace" flag off).
+    property bool monospace: true
     // The file takes no edits (the window says why).
     property bool readOnly: false
     // The edits, as the whole text, after a pause in typing.
@@ -25,6 +28,21 @@ Item {
     // The file's text in the edit and back, every character and line ending as it was.
     property alias rawDocument: rawDocument
     RawTextDocument { id: rawDocument }
+    // Colours from the palette, readable on a light and a dark one, near the view. Set up while
+    // the edit is still empty, so a text is coloured as it is placed.
+    EnvSyntaxHighlighter {
+        id: highlighter
+        objectName: "syntaxHighlighter"
+        textDocument: edit.textDocument
+        separatorsEndLines: rawDocument.grouped
+        documentY: flick.contentY - edit.topPadding
+        viewHeight: flick.height
+        commentColor: root.palette.placeholderText
+        keyColor: Theme.dark ? Qt.tint(Theme.blue, "#8cffffff") : Theme.blue
+        valueColor: Theme.dark ? Qt.tint(Theme.green, "#59ffffff") : Theme.green
+        encryptedColor: Theme.yellowText
+        problemColor: Theme.red
+    }
     // What the editor holds, as far as the model knows it.
     property string shown
     property bool settingText: false
@@ -43,6 +61,9 @@ Item {
     function place() {
         const caret = edit.cursorPosition
         root.settingText = true
+        // Emptied first: the edit ignores a text that reads the same as what it holds, though
+        // its line breaks or non-breaking spaces may stand for other characters of the file.
+        edit.clear()
         edit.text = rawDocument.display(root.text)
         rawDocument.mark(edit.textDocument)
         root.settingText = false
@@ -63,6 +84,20 @@ Item {
         onTriggered: root.place()
     }
 
+    // Page Down and Page Up (the text edit has no keys for them): the caret as many whole lines
+    // as the view holds, less one, down or up, and the view with it, so the caret stays where it
+    // was on screen (and the other key brings it back).
+    function turnPage(direction, select) {
+        const caret = edit.cursorRectangle
+        const step = direction * Math.max(1, Math.floor(flick.height / caret.height) - 1) * caret.height
+        const position = edit.positionAt(caret.x, caret.y + caret.height / 2 + step)
+        flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, flick.contentY + step))
+        if (select)
+            edit.moveCursorSelection(position, TextEdit.SelectCharacters)
+        else
+            edit.cursorPosition = position
+    }
+
     function openFind() {
         findBar.visible = true
         findBar.focusInput()
@@ -79,6 +114,22 @@ Item {
     }
     Component.onCompleted: root.place()
     onVisibleChanged: if (!visible) root.commit()
+
+    // A scroll bar wide enough to take hold of, shown whenever the text does not fit.
+    component EditorScrollBar: ScrollBar {
+        id: bar
+        required property bool needed
+        policy: needed ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+        padding: 3
+        minimumSize: (orientation === Qt.Horizontal ? height / width : width / height) * 2
+        contentItem: Rectangle {
+            implicitWidth: 8
+            implicitHeight: 8
+            radius: 4
+            // The text colour, faded: it stands out from the ground on a light and a dark palette.
+            color: Theme.tint(bar.palette.text, bar.pressed ? 0.6 : bar.hovered ? 0.45 : 0.3)
+        }
+    }
 
     Rectangle {
         anchors.fill: parent
@@ -130,49 +181,158 @@ Item {
             onClosed: edit.forceActiveFocus()
         }
 
-        CaretFlickable {
-            id: flick
+        Item {
+            id: textArea
             Layout.fillWidth: true
             Layout.fillHeight: true
-            Layout.margins: Theme.spacingWide
-            clip: true
-            contentWidth: Math.max(width, edit.contentWidth + 8)
-            contentHeight: Math.max(height, edit.contentHeight + 8)
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+            // Whether the text is larger than the room for it, by itself or once the other
+            // direction's scroll bar takes its share.
+            readonly property real textWidth: edit.contentWidth + 8
+            readonly property real textHeight: edit.contentHeight + 8
+            readonly property real roomWidth: width - gutter.width - Theme.spacing
+            readonly property real roomHeight: height - Theme.spacing
+            readonly property bool wide: textWidth > roomWidth
+            readonly property bool tall: textHeight > roomHeight
 
-            TextEdit {
-                id: edit
-                objectName: "rawTextEditor"
-                width: flick.width
-                topPadding: Theme.spacingTiny
-                bottomPadding: Theme.spacingTiny
-                font.family: root.monospace ? "monospace" : Qt.application.font.family // qmllint disable type
-                font.pixelSize: Theme.fontBody
-                // Latin text needs no shaping (complex scripts still get it); it halves the layout.
-                font.preferShaping: false
-                textFormat: TextEdit.PlainText
-                readOnly: !rawDocument.editable || root.readOnly
-                wrapMode: TextEdit.NoWrap
-                selectByMouse: true
-                persistentSelection: true
-                color: root.palette.text
-                selectionColor: root.palette.highlight
-                selectedTextColor: root.palette.highlightedText
-                activeFocusOnPress: true
-                activeFocusOnTab: true
-                Accessible.role: Accessible.EditableText
-                Accessible.name: qsTr("Raw text")
-                onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
-                onTextChanged: if (!root.settingText) pending.restart()
-                Keys.onPressed: event => {
-                    if (event.matches(StandardKey.Find)) { // qmllint disable unqualified
-                        root.openFind()
-                        event.accepted = true
-                    } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
-                        edit.redo()
-                        event.accepted = true
+            // The numbers of the file's lines in view, on their own ground down the left side:
+            // they move up and down with the text, not sideways.
+            Rectangle {
+                id: gutter
+                objectName: "lineNumberGutter"
+                anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
+                width: digits.advanceWidth + 2 * Theme.spacing
+                color: root.palette.alternateBase
+                Rectangle {
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    width: 1
+                    color: Theme.separator
+                }
+                TextMetrics {
+                    id: digits
+                    font: edit.font
+                    text: "0".repeat(Math.max(2, String(edit.lineCount).length))
+                }
+                Item {
+                    width: parent.width
+                    y: flick.y
+                    height: flick.height
+                    clip: true
+                    Repeater {
+                        model: LineNumbers {
+                            id: lineNumbers
+                            objectName: "lineNumbers"
+                            textDocument: edit.textDocument
+                            documentY: flick.contentY - edit.topPadding
+                            viewHeight: flick.height
+                            separatorsEndLines: rawDocument.grouped
+                            cursorPosition: edit.cursorPosition
+                        }
+                        delegate: Text {
+                            required property int number
+                            required property real baselineY
+                            required property bool current
+                            anchors.right: parent.right
+                            anchors.rightMargin: Theme.spacing
+                            y: baselineY - baselineOffset
+                            text: number
+                            font: edit.font
+                            color: current ? root.palette.text : root.palette.placeholderText
+                            Accessible.ignored: true
+                        }
+                    }
+                }
+                // The wheel over the numbers scrolls the text.
+                MouseArea {
+                    anchors.fill: parent
+                    acceptedButtons: Qt.NoButton
+                    onWheel: wheel => {
+                        const step = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y
+                                                              : wheel.angleDelta.y / 40 * edit.cursorRectangle.height
+                        flick.contentY = Math.max(0, Math.min(flick.contentHeight - flick.height, flick.contentY - step))
+                    }
+                }
+            }
+
+            CaretFlickable {
+                id: flick
+                objectName: "rawTextView"
+                anchors {
+                    left: gutter.right; right: parent.right; top: parent.top; bottom: parent.bottom
+                    leftMargin: Theme.spacing; topMargin: Theme.spacing
+                    rightMargin: vertical.visible ? vertical.width : 0
+                    bottomMargin: horizontal.visible ? horizontal.height : 0
+                }
+                clip: true
+                contentWidth: Math.max(width, textArea.textWidth)
+                contentHeight: Math.max(height, textArea.textHeight)
+                boundsBehavior: Flickable.StopAtBounds
+                // Beside the text rather than over it, and there whenever the text is larger than
+                // the view (not only while scrolling).
+                ScrollBar.vertical: EditorScrollBar {
+                    id: vertical
+                    objectName: "rawTextVerticalBar"
+                    parent: textArea
+                    anchors { right: parent.right; top: parent.top; bottom: parent.bottom }
+                    anchors.bottomMargin: horizontal.visible ? horizontal.height : 0
+                    needed: textArea.tall || (textArea.wide && textArea.textHeight > textArea.roomHeight - horizontal.implicitHeight)
+                }
+                ScrollBar.horizontal: EditorScrollBar {
+                    id: horizontal
+                    objectName: "rawTextHorizontalBar"
+                    parent: textArea
+                    anchors { left: flick.left; right: parent.right; bottom: parent.bottom }
+                    anchors.rightMargin: vertical.visible ? vertical.width : 0
+                    needed: textArea.wide || (textArea.tall && textArea.textWidth > textArea.roomWidth - vertical.implicitWidth)
+                }
+
+                // Where the edit takes the mouse: all of the text, though the edit is narrower.
+                Item {
+                    id: editArea
+                    width: flick.contentWidth
+                    height: flick.contentHeight
+                }
+
+                TextEdit {
+                    id: edit
+                    objectName: "rawTextEditor"
+                    // Qt lays the whole text out again whenever the edit's width changes, even
+                    // without wrapping: not the view's width, which a scroll bar coming or going
+                    // changes, nor the text's, which typing changes.
+                    width: textArea.width
+                    horizontalAlignment: TextEdit.AlignLeft
+                    containmentMask: editArea
+                    topPadding: Theme.spacingTiny
+                    bottomPadding: Theme.spacingTiny
+                    font.family: root.monospace ? "monospace" : Qt.application.font.family // qmllint disable type
+                    font.pixelSize: Theme.fontBody
+                    // Latin text needs no shaping (complex scripts still get it); it halves the layout.
+                    font.preferShaping: false
+                    textFormat: TextEdit.PlainText
+                    readOnly: !rawDocument.editable || root.readOnly
+                    wrapMode: TextEdit.NoWrap
+                    selectByMouse: true
+                    persistentSelection: true
+                    color: root.palette.text
+                    selectionColor: root.palette.highlight
+                    selectedTextColor: root.palette.highlightedText
+                    activeFocusOnPress: true
+                    activeFocusOnTab: true
+                    Accessible.role: Accessible.EditableText
+                    Accessible.name: qsTr("Raw text")
+                    onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
+                    onTextChanged: if (!root.settingText && !highlighter.coloring) pending.restart()
+                    Keys.onPressed: event => {
+                        if (event.matches(StandardKey.Find)) { // qmllint disable unqualified
+                            root.openFind()
+                            event.accepted = true
+                        } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
+                            edit.redo()
+                            event.accepted = true
+                        } else if ((event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp)
+                                   && (event.modifiers & ~Qt.ShiftModifier) === Qt.NoModifier) {
+                            root.turnPage(event.key === Qt.Key_PageDown ? 1 : -1, event.modifiers & Qt.ShiftModifier)
+                            event.accepted = true
+                        }
                     }
                 }
             }
