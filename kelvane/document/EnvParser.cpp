@@ -138,14 +138,16 @@ QString EnvParser::whyNotAnEntry(QStringView line)
     const QStringView key = rest.first(equals).trimmed();
     if (key.isEmpty())
         return because("not an entry: there is no key before '='");
-    if (key.front().isDigit())
+    const QList<uint> characters = key.toUcs4();
+    if (EnvSyntax::isDigit(characters.front()))
         return because("not an entry: a key may not start with a digit");
-    for (const QChar c : key) {
-        if (!(c.isLetterOrNumber() || c == u'_' || c == u'.')) {
-            if (c.isSpace())
-                return because("not an entry: a key may not contain a space");
-            return QCoreApplication::translate("EnvParser", "not an entry: a key may not contain '%1'").arg(c);
-        }
+    for (qsizetype i = 0; i < characters.size(); ++i) {
+        const char32_t c = characters[i];
+        if (i == 0 ? EnvSyntax::isKeyStart(c) : EnvSyntax::isKeyPart(c))
+            continue;
+        if (CharacterClasses::isWhiteSpace(c))
+            return because("not an entry: a key may not contain a space");
+        return QCoreApplication::translate("EnvParser", "not an entry: a key may not contain '%1'").arg(QString::fromUcs4(&c, 1));
     }
     return because("not an entry: the line cannot be read as KEY=value");
 }
@@ -154,28 +156,26 @@ EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsize
 {
     LinesNotTaken result;
     const QByteArrayView text(source.text);
-    qsizetype span = 0;
     qsizetype lineNumber = 0;
-    for (qsizetype start = source.bodyStart; start < text.size();) {
-        qsizetype end = start;
-        while (end < text.size() && text[end] != '\n' && text[end] != '\r')
-            ++end;
-        ++lineNumber;
-        // Lines of an entry (a quoted value may span several) are skipped whole.
-        while (span < source.spans.size() && qsizetype(source.spans[span].start + source.spans[span].length) < start)
-            ++span;
-        const bool inEntry = span < source.spans.size() && qsizetype(source.spans[span].start) <= start;
-        if (!inEntry) {
-            const QString line = QString::fromUtf8(text.sliced(start, end - start));
-            if (QString reason = whyNotAnEntry(line); !reason.isEmpty()) {
-                if (result.lines.size() < limit)
-                    result.lines.append({lineNumber, line, std::move(reason)});
-                ++result.total;
+    EnvSyntax::forEachLine(text, source.bodyStart, source.spans, [&](const EnvSyntax::Line &line, qsizetype entry) {
+        if (entry >= 0) {
+            // An entry's lines (a quoted value may span several) count one each.
+            for (qsizetype at = line.start;;) {
+                ++lineNumber;
+                const qsizetype next = EnvSyntax::lineAt(text, at).next;
+                if (next >= line.end || next == at)
+                    return;
+                at = next;
             }
         }
-        // The next line: after "\r\n", "\n" or "\r".
-        start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
-    }
+        ++lineNumber;
+        const QString lineText = QString::fromUtf8(text.sliced(line.start, line.end - line.start));
+        if (QString reason = whyNotAnEntry(lineText); !reason.isEmpty()) {
+            if (result.lines.size() < limit)
+                result.lines.append({lineNumber, lineText, std::move(reason)});
+            ++result.total;
+        }
+    });
     return result;
 }
 

@@ -56,15 +56,6 @@ bool isNumber(char32_t c)
     return category >= QChar::Number_DecimalDigit && category <= QChar::Number_Other;
 }
 
-bool isKeyStart(char32_t c)
-{
-    return c == u'_' || isLetter(c);
-}
-
-bool isKeyPart(char32_t c)
-{
-    return c == u'_' || c == u'.' || isLetter(c) || isNumber(c);
-}
 
 // \s*
 qsizetype skipWhiteSpace(QByteArrayView s, qsizetype i)
@@ -106,19 +97,19 @@ std::optional<EnvSyntax::Match> matchFromKey(QByteArrayView line, qsizetype k)
     if (k >= n)
         return std::nullopt;
     CodePoint cp = codePointAt(line, k);
-    if (!isKeyStart(cp.value))
+    if (!EnvSyntax::isKeyStart(cp.value))
         return std::nullopt;
     qsizetype p = k + cp.length;
     while (p < n) {
         const uchar b = uchar(line[p]);
         if (b < 0x80) {
-            if (!isKeyPart(b))
+            if (!EnvSyntax::isKeyPart(b))
                 break;
             ++p;
             continue;
         }
         cp = codePointAt(line, p);
-        if (!isKeyPart(cp.value))
+        if (!EnvSyntax::isKeyPart(cp.value))
             break;
         p += cp.length;
     }
@@ -310,6 +301,21 @@ qsizetype findClosingQuote(QByteArrayView text, char quote, qsizetype from)
 }
 
 } // namespace
+
+bool EnvSyntax::isKeyStart(char32_t c)
+{
+    return c == u'_' || isLetter(c);
+}
+
+bool EnvSyntax::isKeyPart(char32_t c)
+{
+    return c == u'_' || c == u'.' || isLetter(c) || isNumber(c);
+}
+
+bool EnvSyntax::isDigit(char32_t c)
+{
+    return isNumber(c);
+}
 
 EnvSyntax::Line EnvSyntax::lineAt(QByteArrayView text, qsizetype start)
 {

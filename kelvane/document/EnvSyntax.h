@@ -70,6 +70,9 @@ Split splitValue(QByteArrayView rest);
 
 // A key as the patterns accept it: a letter or "_", then letters, digits, "_" and ".".
 bool isValidKey(QStringView key);
+bool isKeyStart(char32_t c);
+bool isKeyPart(char32_t c);
+bool isDigit(char32_t c); // \p{N}
 
 bool isQuote(char c);
 

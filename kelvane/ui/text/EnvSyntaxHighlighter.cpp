@@ -3,6 +3,7 @@
 #include "LineNumbers.h"
 #include "RawTextDocument.h"
 #include "document/CharacterClasses.h"
+#include "document/EnvSyntax.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QTextBlock>
@@ -62,28 +63,14 @@ char32_t codePointAt(QStringView s, qsizetype i, qsizetype &length)
     return c;
 }
 
-// Keys as the parser takes them: a letter or "_", then letters, numbers, "_" and ".".
-bool isKeyStart(char32_t c)
-{
-    if (c < 0x80)
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_';
-    return QChar::isLetter(c);
-}
-bool isKeyPart(char32_t c)
-{
-    if (c < 0x80)
-        return isKeyStart(c) || (c >= u'0' && c <= u'9') || c == u'.';
-    return QChar::isLetter(c) || QChar::isNumber(c);
-}
-
 // Where a key starting at i ends (i: none starts there).
 qsizetype keyEnd(QStringView s, qsizetype i)
 {
     qsizetype length = 0;
-    if (i >= s.size() || !isKeyStart(codePointAt(s, i, length)))
+    if (i >= s.size() || !EnvSyntax::isKeyStart(codePointAt(s, i, length)))
         return i;
     qsizetype end = i + length;
-    while (end < s.size() && isKeyPart(codePointAt(s, end, length)))
+    while (end < s.size() && EnvSyntax::isKeyPart(codePointAt(s, end, length)))
         end += length;
     return end;
 }
