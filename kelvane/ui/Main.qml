@@ -79,6 +79,27 @@ ApplicationWindow {
         delegate: MenuBarItem {
             id: barItem
             Accessible.name: barItem.text.replace("&", "")
+
+            // A menu closed by Escape under the pointer leaves the bar believing it is still
+            // open, so the next click on its title would only "close" it; that click opens it.
+            property bool barThinksOpen: false
+            property bool closingByTitle: false
+            onTriggered: {
+                if (barThinksOpen) {
+                    barThinksOpen = false
+                    Qt.callLater(barItem.triggered)
+                    return
+                }
+                closingByTitle = barItem.menu.visible
+            }
+            onHighlightedChanged: if (!highlighted) barThinksOpen = false
+            Connections {
+                target: barItem.menu
+                function onAboutToHide() {
+                    barItem.barThinksOpen = barItem.hovered && barItem.highlighted && !barItem.closingByTitle
+                    barItem.closingByTitle = false
+                }
+            }
         }
         ShortcutMenu {
             title: qsTr("&File")

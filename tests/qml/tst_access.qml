@@ -227,6 +227,30 @@ TestCase {
         verify(!names.includes("Key of A"), JSON.stringify(names))
     }
 
+    // A menu closed by Escape under the pointer opens again at the next click on its title.
+    function test_menuTitleAfterEscape() {
+        const title = window.menuBar.itemAt(2)
+        const help = window.menuBar.menuAt(2)
+        window.menuBar.hoverEnabled = true // as with a mouse on a desktop
+        mouseMove(title, title.width / 2, title.height / 2)
+        mouseClick(title)
+        tryVerify(() => help.opened)
+        mouseMove(title, title.width / 2 + 1, title.height / 2)
+        tryVerify(() => title.hovered)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !help.visible)
+        mouseClick(title)
+        tryVerify(() => help.opened)
+        mouseClick(title)
+        tryVerify(() => !help.visible)
+        mouseClick(title)
+        tryVerify(() => help.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !help.visible)
+        mouseMove(window.contentItem, window.width / 2, window.height / 2)
+        window.menuBar.hoverEnabled = false
+    }
+
     // In a dark palette the chosen editor segment stands out from the other (a checked button's
     // own shading differs by a few per cent there).
     function test_darkThemeShowsTheChosenSegment() {
