@@ -168,7 +168,8 @@ TestCase {
         workspace.refreshSelectedProject()
     }
 
-    // A click into a card's field closes the new-file field and its folder dropdown.
+    // A click into a card's field or elsewhere in the form closes the new-file field and its
+    // folder dropdown.
     function test_clickInFormClosesNewFileField() {
         workspace.selectProject(projectPath)
         workspace.selectFile(projectPath + "/.env")
@@ -184,6 +185,15 @@ TestCase {
         verify(!window.viewState.newFile.isOpen)
         verify(!find("directoryDropdown").visible)
         verify(card.keyField.hasFocus)
+
+        // So does a click on the form's blank space below the cards.
+        mouseClick(find("newFileButton"))
+        tryVerify(() => find("newFileField").activeFocus)
+        keyClick("/")
+        keyClick(Qt.Key_Escape)
+        verify(window.viewState.newFile.isOpen)
+        mouseClick(list, list.width / 2, list.height - 10)
+        verify(!window.viewState.newFile.isOpen)
     }
 
     // A screen reader is told what is on screen and what each control is: disabled menu items

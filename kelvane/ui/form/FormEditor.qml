@@ -318,6 +318,12 @@ Item {
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Entries")
             ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            // A click between or below the cards takes the focus off whatever had it elsewhere
+            // (the list takes the press itself, so the editor area never sees it).
+            TapHandler {
+                gesturePolicy: TapHandler.DragThreshold
+                onTapped: list.forceActiveFocus()
+            }
 
             // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,
             // each with why: the form never hides part of the file.
