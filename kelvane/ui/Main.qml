@@ -87,7 +87,7 @@ ApplicationWindow {
             onTriggered: {
                 if (barThinksOpen) {
                     barThinksOpen = false
-                    Qt.callLater(barItem.triggered)
+                    Qt.callLater(barItem.triggered) // qmllint disable type
                     return
                 }
                 closingByTitle = barItem.menu.visible
