@@ -1,0 +1,210 @@
+#include "common/TestEnvironment.h"
+#include "document/EnvComparison.h"
+#include "document/EnvParser.h"
+
+using namespace Qt::StringLiterals;
+using namespace EnvComparison;
+
+namespace {
+
+EnvDocument parsed(const QByteArray &text)
+{
+    return EnvParser::parseValidUtf8(text);
+}
+
+// Every addition, with a blank value.
+QList<Chosen> allBlank(const EnvDocument &target, const EnvDocument &templateDocument)
+{
+    QList<Chosen> chosen;
+    for (const Addition &addition : additions(target, templateDocument))
+        chosen.append({addition.key, QString()});
+    return chosen;
+}
+
+QString states(const Row &row)
+{
+    static const char *names[] = {"missing", "commented", "empty", "set", "encrypted"};
+    QStringList parts;
+    for (const Cell &cell : row.cells)
+        parts << QString::fromLatin1(names[int(cell.state)]) + (cell.valueGroup >= 0 ? QString::number(cell.valueGroup) : QString());
+    return parts.join(u' ');
+}
+
+} // namespace
+
+class TestEnvComparison : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void compareStatesAndOrder();
+    void lacksPerFile();
+    void fillPlacesBesideNeighbours_data();
+    void fillPlacesBesideNeighbours();
+    void fillWithValues();
+    void fillRefusesWhatWouldNotReadBack();
+    void example_data();
+    void example();
+};
+
+// Rows follow the first file that has each key, under its section; cells tell states, never
+// values, and equal set values share a group.
+void TestEnvComparison::compareStatesAndOrder()
+{
+    const QList<Row> rows = compare({
+            parsed("# Database\nDB_HOST=localhost\nDB_PASS=\"secret\"\n# OLD=1\nEMPTY=\n"),
+            parsed("export DB_HOST=db\nNEW=1\nDB_PASS=secret\nDB_PASS=\"encrypted:BD9x\"\nEMPTY=''\n"),
+            parsed("DB_HOST=localhost\n# DB_PASS=x\nOLD=2\n"),
+    });
+    QStringList keys;
+    for (const Row &row : rows)
+        keys << row.key;
+    QCOMPARE(keys, (QStringList{u"DB_HOST"_s, u"DB_PASS"_s, u"OLD"_s, u"EMPTY"_s, u"NEW"_s}));
+    QCOMPARE(rows[0].sectionTitle, u"Database"_s);
+    QCOMPARE(rows[4].sectionTitle, QString());
+    QCOMPARE(states(rows[0]), u"set0 set1 set0"_s);
+    QCOMPARE(states(rows[1]), u"set0 encrypted commented"_s); // the last active entry is read
+    QCOMPARE(states(rows[2]), u"commented missing set0"_s);
+    QCOMPARE(states(rows[3]), u"empty empty missing"_s);
+    QCOMPARE(states(rows[4]), u"missing set0 missing"_s);
+    QVERIFY(rows[0].differs && !rows[0].lacking);
+    QVERIFY(rows[1].differs && rows[1].lacking);
+    QCOMPARE(rows[0].cells[0].length, LengthClass::mediumValue);
+    QCOMPARE(rows[1].cells[0].length, LengthClass::shortValue);
+
+    const QList<Row> same = compare({parsed("A=1\nB=\n"), parsed("B=\nA='1'\n")});
+    QVERIFY(!same[0].differs && !same[1].differs);
+    QVERIFY(compare({}).isEmpty());
+}
+
+void TestEnvComparison::lacksPerFile()
+{
+    const QList<Row> rows = compare({parsed("A=1\nB=2\n# C=3\n"), parsed("A=1\nC=3\n"), parsed("# A=\nB=\nC=\n")});
+    const QList<Lack> result = lacks(rows, 3);
+    QCOMPARE(result[0].missing, QStringList());
+    QCOMPARE(result[0].inactive, QStringList{u"C"_s});
+    QCOMPARE(result[1].missing, QStringList{u"B"_s});
+    QCOMPARE(result[2].missing, QStringList());
+    QCOMPARE(result[2].inactive, QStringList{u"A"_s});
+}
+
+void TestEnvComparison::fillPlacesBesideNeighbours_data()
+{
+    QTest::addColumn<QByteArray>("templateText");
+    QTest::addColumn<QByteArray>("target");
+    QTest::addColumn<QByteArray>("expected");
+
+    QTest::newRow("middle") << QByteArray("A=\nB=\nC=\n") << QByteArray("A=1\nC=3\n") << QByteArray("A=1\nB=\nC=3\n");
+    QTest::newRow("end") << QByteArray("A=\nB=\nC=\n") << QByteArray("A=1\nB=2\n") << QByteArray("A=1\nB=2\nC=\n");
+    QTest::newRow("first key: nothing before it, at the end")
+            << QByteArray("A=\nB=\n") << QByteArray("B=2\n# tail\n") << QByteArray("B=2\n# tail\nA=\n");
+    QTest::newRow("runs of missing keys keep their order")
+            << QByteArray("A=\nB=\nC=\nD=\n") << QByteArray("A=1\nD=4\n") << QByteArray("A=1\nB=\nC=\nD=4\n");
+    QTest::newRow("inside sections, with their comments")
+            << QByteArray("# Database\nDB_HOST=\n# the password\nDB_PASS=\n\n# Stripe\nSTRIPE_KEY=\nSTRIPE_HOOK=\n")
+            << QByteArray("# Database\nDB_HOST=x\n\n# Stripe\nSTRIPE_KEY=k\n\n# Mine\nM=1\n")
+            << QByteArray("# Database\nDB_HOST=x\n# the password\nDB_PASS=\n\n# Stripe\nSTRIPE_KEY=k\nSTRIPE_HOOK=\n\n# Mine\nM=1\n");
+    QTest::newRow("a new section after a blank line, as in the template")
+            << QByteArray("A=\n\n# Stripe\nS=\n") << QByteArray("A=1\nX=2\n") << QByteArray("A=1\n\n# Stripe\nS=\nX=2\n");
+    QTest::newRow("end of its section, without its header again")
+            << QByteArray("# Stripe\nS1=\nS2=\n") << QByteArray("# Other\nO=1\n\n# Stripe\nS2=2\n\nZ=1\n")
+            << QByteArray("# Other\nO=1\n\n# Stripe\nS2=2\nS1=\n\nZ=1\n");
+    QTest::newRow("after the last of a duplicated key")
+            << QByteArray("A=\nA=2\nB=\n") << QByteArray("A=1\nX=0\nA=9\n") << QByteArray("A=1\nX=0\nA=9\nB=\n");
+    QTest::newRow("duplicated in the template: added once")
+            << QByteArray("B=\nB=2\n") << QByteArray("A=1\n") << QByteArray("A=1\nB=\n");
+    QTest::newRow("CR LF and byte-order mark kept")
+            << QByteArray("A=\nB=\n# c\nC=\n") << QByteArray("\xEF\xBB\xBF" "A=1\r\nX=2\r\n")
+            << QByteArray("\xEF\xBB\xBF" "A=1\r\nB=\r\n# c\r\nC=\r\nX=2\r\n");
+    QTest::newRow("a last line without an ending stays without")
+            << QByteArray("A=\nB=\n") << QByteArray("A=1") << QByteArray("A=1\nB=");
+    QTest::newRow("commented out in the target: not added")
+            << QByteArray("A=\nB=\n") << QByteArray("A=1\n# B=old\n") << QByteArray("A=1\n# B=old\n");
+    QTest::newRow("commented out in the template: not added")
+            << QByteArray("A=\n# B=\n") << QByteArray("") << QByteArray("A=\n");
+    QTest::newRow("empty target") << QByteArray("# the key\nA=x\n") << QByteArray("") << QByteArray("# the key\nA=\n");
+    QTest::newRow("export ignored") << QByteArray("export A=\nB=\n") << QByteArray("A=1\n") << QByteArray("A=1\nB=\n");
+    QTest::newRow("multi-line value kept whole")
+            << QByteArray("A=\nB=\n") << QByteArray("A=\"one\ntwo\"\nC=3\n") << QByteArray("A=\"one\ntwo\"\nB=\nC=3\n");
+}
+
+// Each added key goes beside its template neighbours; every byte of the target stays.
+void TestEnvComparison::fillPlacesBesideNeighbours()
+{
+    QFETCH(QByteArray, templateText);
+    QFETCH(QByteArray, target);
+    QFETCH(QByteArray, expected);
+    const EnvDocument targetDocument = parsed(target);
+    const EnvDocument templateDocument = parsed(templateText);
+    const Filled filled = fill(targetDocument, templateDocument, allBlank(targetDocument, templateDocument));
+    QCOMPARE(filled.problem, QString());
+    QCOMPARE(filled.text, expected);
+    // Filling again adds nothing.
+    const EnvDocument again = parsed(filled.text);
+    QVERIFY(additions(again, templateDocument).isEmpty());
+}
+
+void TestEnvComparison::fillWithValues()
+{
+    const EnvDocument templateDocument = parsed("A=\"x y\"\nB=plain # note\nC=\"encrypted:BD9x\"\nB=later\n");
+    const EnvDocument target = parsed("");
+    const QList<Addition> found = additions(target, templateDocument);
+    QCOMPARE(found.size(), 3);
+    QCOMPARE(found[0].templateValue, u"\"x y\""_s);
+    QCOMPARE(found[1].templateValue, u"later"_s); // the value read is the last one
+    QVERIFY(found[2].templateValueIsEncrypted);
+    QCOMPARE(found[2].templateValue, QString()); // a ciphertext is another file's secret
+    const Filled filled = fill(target, templateDocument, {{u"A"_s, found[0].templateValue}, {u"B"_s, u"a#b c"_s}});
+    QCOMPARE(filled.text, QByteArray("A=\"x y\"\nB='a#b c'\n"));
+    QCOMPARE(filled.added, (QStringList{u"A"_s, u"B"_s}));
+}
+
+void TestEnvComparison::fillRefusesWhatWouldNotReadBack()
+{
+    const EnvDocument target = parsed("A=1\n");
+    const Filled filled = fill(target, parsed("B=\n"), {{u"B"_s, u"x\ry"_s}});
+    QVERIFY(!filled.problem.isEmpty());
+    QCOMPARE(filled.text, QByteArray("A=1\n"));
+    QVERIFY(filled.added.isEmpty());
+}
+
+void TestEnvComparison::example_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<std::optional<QByteArray>>("exampleText");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("added");
+    QTest::addColumn<bool>("created");
+
+    QTest::newRow("created without values")
+            << QByteArray("# Db\nDB=secret # inline\n# OFF=x\n") << std::optional<QByteArray>()
+            << QByteArray("# Db\nDB=\n# OFF=\n") << QStringList{u"DB"_s} << true;
+    QTest::newRow("keys only the example has and its values stay")
+            << QByteArray("A=1\nB=2\n") << std::optional<QByteArray>("A=documented\nDOC_ONLY=x\n")
+            << QByteArray("A=documented\nB=\nDOC_ONLY=x\n") << QStringList{u"B"_s} << false;
+    QTest::newRow("nothing to add") << QByteArray("A=1\n") << std::optional<QByteArray>("# A=\n")
+                                    << QByteArray("# A=\n") << QStringList() << false;
+}
+
+void TestEnvComparison::example()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(std::optional<QByteArray>, exampleText);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, added);
+    QFETCH(bool, created);
+    const std::optional<EnvDocument> exampleDocument = exampleText ? std::optional(parsed(*exampleText)) : std::nullopt;
+    const Example result = updateExample(parsed(source), exampleDocument ? &*exampleDocument : nullptr);
+    QCOMPARE(result.problem, QString());
+    QCOMPARE(result.text, expected);
+    QCOMPARE(result.added, added);
+    QCOMPARE(result.created, created);
+
+    // A source without keys changes nothing and says why.
+    const Example empty = updateExample(parsed("# only comments\n# OFF=1\n"), exampleDocument ? &*exampleDocument : nullptr);
+    QVERIFY(!empty.problem.isEmpty());
+    QVERIFY(empty.added.isEmpty());
+}
+
+KELVANE_TEST_MAIN(TestEnvComparison)
+#include "tst_envcomparison.moc"
