@@ -150,6 +150,44 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&apos;--values&apos; is blank or template, not &apos;%1&apos;</source>
+        <translation>&apos;--values&apos; is blank or template, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;fill&apos; needs --from TEMPLATE</source>
+        <translation>&apos;fill&apos; needs --from TEMPLATE</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 appeared meanwhile; run the command again
+</source>
+        <translation>kelvane-cli: %1 appeared meanwhile; run the command again
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 is not updated: %2
+</source>
+        <translation>kelvane-cli: %1 is not updated: %2
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: nothing added to %1: %2
+</source>
+        <translation>kelvane-cli: nothing added to %1: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: commented out %2
+</source>
+        <translation>%1: commented out %2
+</translation>
+    </message>
+    <message>
+        <source>%1: missing %2
+</source>
+        <translation>%1: missing %2
+</translation>
+    </message>
+    <message>
         <source>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
 </source>
         <translation>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
@@ -172,6 +210,15 @@ Commands:
                              --stdin reads VALUE from standard input (one final
                              line feed removed): a VALUE on the command line is
                              visible to every local user while the command runs
+  compare FILE FILE... [--json]
+                             list, per file, the keys another file has and it lacks
+                             (exit status 1 when a file lacks one)
+  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
+                             add the keys TEMPLATE has and TARGET lacks, each beside
+                             its neighbours, with blank values (or the template&apos;s)
+  example SOURCE [--output FILE] [--dry-run] [--json]
+                             add the keys SOURCE has to its example (.env.example
+                             beside it) with blank values, or create the example
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
@@ -194,6 +241,15 @@ Commands:
                              --stdin reads VALUE from standard input (one final
                              line feed removed): a VALUE on the command line is
                              visible to every local user while the command runs
+  compare FILE FILE... [--json]
+                             list, per file, the keys another file has and it lacks
+                             (exit status 1 when a file lacks one)
+  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
+                             add the keys TEMPLATE has and TARGET lacks, each beside
+                             its neighbours, with blank values (or the template&apos;s)
+  example SOURCE [--output FILE] [--dry-run] [--json]
+                             add the keys SOURCE has to its example (.env.example
+                             beside it) with blank values, or create the example
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
@@ -1343,6 +1399,21 @@ An editor for .env files.</translation>
     <message>
         <source>Up one folder</source>
         <translation>Up one folder</translation>
+    </message>
+</context>
+<context>
+    <name>EnvComparison</name>
+    <message>
+        <source>the source has no keys</source>
+        <translation>the source has no keys</translation>
+    </message>
+    <message>
+        <source>the keys would not read back as added</source>
+        <translation>the keys would not read back as added</translation>
+    </message>
+    <message>
+        <source>%1 cannot be added: %2</source>
+        <translation>%1 cannot be added: %2</translation>
     </message>
 </context>
 </TS>

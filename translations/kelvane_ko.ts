@@ -150,6 +150,44 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&apos;--values&apos; is blank or template, not &apos;%1&apos;</source>
+        <translation>&apos;--values&apos;는 &apos;%1&apos;이(가) 아니라 blank 또는 template이어야 합니다</translation>
+    </message>
+    <message>
+        <source>&apos;fill&apos; needs --from TEMPLATE</source>
+        <translation>&apos;fill&apos;에는 --from TEMPLATE이 필요합니다</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 appeared meanwhile; run the command again
+</source>
+        <translation>kelvane-cli: 그 사이에 %1이(가) 생겼습니다. 명령을 다시 실행하세요
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 is not updated: %2
+</source>
+        <translation>kelvane-cli: %1을(를) 갱신하지 않았습니다: %2
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: nothing added to %1: %2
+</source>
+        <translation>kelvane-cli: %1에 아무것도 추가하지 않았습니다: %2
+</translation>
+    </message>
+    <message>
+        <source>%1: commented out %2
+</source>
+        <translation>%1: %2 주석 처리됨
+</translation>
+    </message>
+    <message>
+        <source>%1: missing %2
+</source>
+        <translation>%1: %2 없음
+</translation>
+    </message>
+    <message>
         <source>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
 </source>
         <translation>kelvane-cli: 그사이 다른 프로그램이 %1을(를) 바꿨습니다. 그 내용을 그대로 두었으며 %2은(는) 설정되지 않았습니다
@@ -172,6 +210,15 @@ Commands:
                              --stdin reads VALUE from standard input (one final
                              line feed removed): a VALUE on the command line is
                              visible to every local user while the command runs
+  compare FILE FILE... [--json]
+                             list, per file, the keys another file has and it lacks
+                             (exit status 1 when a file lacks one)
+  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
+                             add the keys TEMPLATE has and TARGET lacks, each beside
+                             its neighbours, with blank values (or the template&apos;s)
+  example SOURCE [--output FILE] [--dry-run] [--json]
+                             add the keys SOURCE has to its example (.env.example
+                             beside it) with blank values, or create the example
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
@@ -194,6 +241,15 @@ Options:
                              --stdin은 표준 입력에서 VALUE를 읽습니다 (마지막
                              줄바꿈 하나는 제거): 명령줄의 VALUE는 명령이 실행되는
                              동안 이 컴퓨터의 모든 사용자에게 보입니다
+  compare FILE FILE... [--json]
+                             파일마다 다른 파일에는 있고 그 파일에는 없는 키를 나열
+                             (키가 빠진 파일이 있으면 종료 상태 1)
+  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
+                             TEMPLATE에는 있고 TARGET에는 없는 키를 이웃 키 옆에
+                             빈 값으로 (또는 템플릿의 값으로) 추가
+  example SOURCE [--output FILE] [--dry-run] [--json]
+                             SOURCE의 키를 예시 파일(옆의 .env.example)에 빈 값으로
+                             추가하거나, 예시 파일이 없으면 만듦
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              AI 코딩 도구에 .env 규칙을 설치
 
@@ -1341,6 +1397,21 @@ An editor for .env files.</source>
     <message>
         <source>Up one folder</source>
         <translation>상위 폴더로</translation>
+    </message>
+</context>
+<context>
+    <name>EnvComparison</name>
+    <message>
+        <source>the source has no keys</source>
+        <translation>원본에 키가 없습니다</translation>
+    </message>
+    <message>
+        <source>the keys would not read back as added</source>
+        <translation>키가 추가한 대로 다시 읽히지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 cannot be added: %2</source>
+        <translation>%1을(를) 추가할 수 없습니다: %2</translation>
     </message>
 </context>
 </TS>

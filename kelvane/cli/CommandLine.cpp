@@ -6,6 +6,7 @@
 #include "skills/SkillsInstallerService.h"
 #include "workspace/SaveTransaction.h"
 #include "discovery/FSEventWatcher.h"
+#include "document/EnvComparison.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QDir>
 #include <QHash>
 
@@ -22,6 +24,7 @@
 using namespace Qt::StringLiterals;
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <sys/stat.h>
 #include <condition_variable>
 #include <mutex>
@@ -54,6 +57,15 @@ QString usage()
               "                             --stdin reads VALUE from standard input (one final\n"
               "                             line feed removed): a VALUE on the command line is\n"
               "                             visible to every local user while the command runs\n"
+              "  compare FILE FILE... [--json]\n"
+              "                             list, per file, the keys another file has and it lacks\n"
+              "                             (exit status 1 when a file lacks one)\n"
+              "  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]\n"
+              "                             add the keys TEMPLATE has and TARGET lacks, each beside\n"
+              "                             its neighbours, with blank values (or the template's)\n"
+              "  example SOURCE [--output FILE] [--dry-run] [--json]\n"
+              "                             add the keys SOURCE has to its example (.env.example\n"
+              "                             beside it) with blank values, or create the example\n"
               "  install-guardrails [--project DIR]... [--home DIR] [--json]\n"
               "                             install the .env rule into the AI coding tools\n"
               "\n"
@@ -369,6 +381,148 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
     return finish(out, err, targets.size() > 1 ? tr("%1 set in %2 entries\n").arg(key).arg(targets.size()) : QString());
 }
 
+// Writes a changed file the way `set` does: a backup first, atomically, only over the text the
+// change was made from.
+int saveChanged(const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err)
+{
+    if (text.size() > EnvParser::maximumFileSize) {
+        print(err, u"kelvane-cli: "_s + EnvParser::tooLargeToWrite() + u'\n');
+        return failure;
+    }
+    const SaveTransaction save = SaveTransaction::begin(path, FileIO::digestOf(document.text()));
+    const std::optional<IoError> error = save.write(text);
+    save.commit(); // written whole, or the file never touched: the backup is not needed
+    if (error) {
+        print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
+        return failure;
+    }
+    return success;
+}
+
+// The keys added: one per line, or {"added": [...]} with more members from `more`.
+QString addedOutput(const QStringList &added, bool asJson, const std::function<void(JsonWriter &)> &more = {})
+{
+    if (!asJson)
+        return added.isEmpty() ? QString() : added.join(u'\n') + u'\n';
+    JsonWriter json;
+    json.beginObject();
+    json.key(u"added");
+    json.beginArray();
+    for (const QString &key : added)
+        json.value(key);
+    json.endArray();
+    if (more)
+        more(json);
+    json.endObject();
+    return json.text() + u'\n';
+}
+
+int compareFiles(const QStringList &paths, bool asJson, std::FILE *out, std::FILE *err)
+{
+    QList<EnvDocument> documents;
+    for (const QString &path : paths) {
+        std::optional<EnvDocument> document = loadOrReport(path, err);
+        if (!document)
+            return badUsage;
+        documents.append(std::move(*document));
+    }
+    const QList<EnvComparison::Lack> lacks = EnvComparison::lacks(EnvComparison::compare(documents), paths.size());
+    const bool anyMissing = std::any_of(lacks.cbegin(), lacks.cend(), [](const auto &lack) { return !lack.missing.isEmpty(); });
+    QString text;
+    if (asJson) {
+        JsonWriter json;
+        json.beginObject();
+        json.key(u"files");
+        json.beginArray();
+        for (const QString &path : paths)
+            json.value(path);
+        json.endArray();
+        for (const auto list : {&EnvComparison::Lack::missing, &EnvComparison::Lack::inactive}) {
+            json.key(list == &EnvComparison::Lack::missing ? u"missing" : u"inactive");
+            json.beginObject();
+            for (qsizetype i = 0; i < paths.size(); ++i) {
+                json.key(paths[i]);
+                json.beginArray();
+                for (const QString &key : lacks[i].*list)
+                    json.value(key);
+                json.endArray();
+            }
+            json.endObject();
+        }
+        json.endObject();
+        text = json.text() + u'\n';
+    } else {
+        for (qsizetype i = 0; i < paths.size(); ++i) {
+            for (const QString &key : lacks[i].missing)
+                text += tr("%1: missing %2\n").arg(paths[i], key);
+            for (const QString &key : lacks[i].inactive)
+                text += tr("%1: commented out %2\n").arg(paths[i], key);
+        }
+    }
+    const int written = finish(out, err, text);
+    return written != success ? written : anyMissing ? failure : success;
+}
+
+int fillFile(const QString &path, const QString &templatePath, bool templateValues, bool dryRun, bool asJson,
+             std::FILE *out, std::FILE *err)
+{
+    const std::optional<EnvDocument> target = loadOrReport(path, err);
+    const std::optional<EnvDocument> templateDocument = target ? loadOrReport(templatePath, err) : std::nullopt;
+    if (!templateDocument)
+        return failure;
+    QList<EnvComparison::Chosen> chosen;
+    for (const EnvComparison::Addition &addition : EnvComparison::additions(*target, *templateDocument))
+        chosen.append({addition.key, templateValues ? addition.templateValue : QString()});
+    const EnvComparison::Filled filled = EnvComparison::fill(*target, *templateDocument, chosen);
+    if (!filled.problem.isEmpty()) {
+        print(err, tr("kelvane-cli: nothing added to %1: %2\n").arg(path, filled.problem));
+        return failure;
+    }
+    if (!dryRun && !filled.added.isEmpty()) {
+        if (const int saved = saveChanged(path, *target, filled.text, err); saved != success)
+            return saved;
+    }
+    return finish(out, err, addedOutput(filled.added, asJson));
+}
+
+int updateExample(const QString &sourcePath, const std::optional<QString> &output, bool dryRun, bool asJson,
+                  std::FILE *out, std::FILE *err)
+{
+    const std::optional<EnvDocument> source = loadOrReport(sourcePath, err);
+    if (!source)
+        return failure;
+    const QString examplePath = output.value_or(QFileInfo(sourcePath).dir().filePath(u".env.example"_s));
+    std::optional<EnvDocument> example;
+    if (FileIO::exists(examplePath)) {
+        example = loadOrReport(examplePath, err);
+        if (!example)
+            return failure;
+    }
+    const EnvComparison::Example result = EnvComparison::updateExample(*source, example ? &*example : nullptr);
+    if (!result.problem.isEmpty()) {
+        print(err, tr("kelvane-cli: %1 is not updated: %2\n").arg(examplePath, result.problem));
+        return failure;
+    }
+    if (!dryRun && result.created) {
+        // Never over a file that appeared meanwhile.
+        if (FileIO::exists(examplePath)) {
+            print(err, tr("kelvane-cli: %1 appeared meanwhile; run the command again\n").arg(examplePath));
+            return failure;
+        }
+        if (const std::optional<IoError> error = FileIO::writeAtomically(examplePath, result.text)) {
+            print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, error->description));
+            return failure;
+        }
+    } else if (!dryRun && !result.added.isEmpty()) {
+        if (const int saved = saveChanged(examplePath, *example, result.text, err); saved != success)
+            return saved;
+    }
+    return finish(out, err, addedOutput(result.added, asJson, [&](JsonWriter &json) {
+                      json.key(u"created");
+                      json.value(result.created);
+                  }));
+}
+
 int installGuardrails(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
                       std::FILE *err)
 {
@@ -506,8 +660,9 @@ QString CommandLine::documentJson(const EnvDocument &document)
 
 int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
-    static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s, u"--dotenvx"_s};
-    static const QStringList flags = {u"--json"_s, u"--encrypt"_s, u"--stdin"_s};
+    static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s, u"--dotenvx"_s,
+                                             u"--from"_s,    u"--values"_s,  u"--output"_s};
+    static const QStringList flags = {u"--json"_s, u"--encrypt"_s, u"--stdin"_s, u"--dry-run"_s};
     QStringList positional;
     QMultiHash<QString, QString> options;
     bool optionsEnded = false;
@@ -539,6 +694,7 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
     struct Shape {
         qsizetype arguments;
         QStringList options;
+        bool moreArguments = false; // `arguments` is the least number
     };
     static const QHash<QString, Shape> commands = {
             {u"parse"_s, {1, {}}},
@@ -547,6 +703,9 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
             {u"watch"_s, {1, {u"--seconds"_s}}},
             {u"keys"_s, {1, {u"--json"_s}}},
             {u"set"_s, {3, {u"--encrypt"_s, u"--dotenvx"_s, u"--stdin"_s}}},
+            {u"compare"_s, {2, {u"--json"_s}, true}},
+            {u"fill"_s, {1, {u"--from"_s, u"--values"_s, u"--dry-run"_s, u"--json"_s}}},
+            {u"example"_s, {1, {u"--output"_s, u"--dry-run"_s, u"--json"_s}}},
             {u"install-guardrails"_s, {0, {u"--project"_s, u"--home"_s, u"--json"_s}}},
     };
     const auto shape = commands.constFind(command);
@@ -554,7 +713,8 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         return usageError(err, tr("unknown command '%1'").arg(command));
     // With --stdin the value is not an argument.
     const bool valueFromStdin = options.contains(u"--stdin"_s);
-    if (positional.size() != shape->arguments - (valueFromStdin ? 1 : 0))
+    const qsizetype wanted = shape->arguments - (valueFromStdin ? 1 : 0);
+    if (positional.size() < wanted || (positional.size() > wanted && !shape->moreArguments))
         return usageError(err, tr("wrong number of arguments for '%1'").arg(command));
     for (auto it = options.cbegin(); it != options.cend(); ++it) {
         if (!shape->options.contains(it.key()))
@@ -584,6 +744,22 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         if (!project.isReadable())
             return failure;
         return finish(out, err, scanJson(project.root));
+    }
+    if (command == u"compare")
+        return compareFiles(positional, options.contains(u"--json"_s), out, err);
+    if (command == u"fill") {
+        const std::optional<QString> from = option(u"--from"_s);
+        if (!from)
+            return usageError(err, tr("'fill' needs --from TEMPLATE"));
+        const QString values = option(u"--values"_s).value_or(u"blank"_s);
+        if (values != u"blank" && values != u"template")
+            return usageError(err, tr("'--values' is blank or template, not '%1'").arg(values));
+        return fillFile(positional[0], *from, values == u"template", options.contains(u"--dry-run"_s),
+                        options.contains(u"--json"_s), out, err);
+    }
+    if (command == u"example") {
+        return updateExample(positional[0], option(u"--output"_s), options.contains(u"--dry-run"_s),
+                             options.contains(u"--json"_s), out, err);
     }
     if (command == u"keys")
         return keys(positional[0], options.contains(u"--json"_s), out, err);

@@ -330,7 +330,8 @@ EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDo
         Block block;
         if (keepComments)
             block.lines = p.commentLines;
-        block.blankBefore = p.blankBefore && keepComments;
+        // At the end, a block with a header stands apart from the section before it.
+        block.blankBefore = keepComments && (p.blankBefore || (!at && !p.commentLines.isEmpty()));
         block.lines.append(lineOf.value(p.key));
         blocks[position].append(block);
         placedAt.insert(p.key, position);

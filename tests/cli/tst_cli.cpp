@@ -41,6 +41,7 @@ private slots:
     void setRefusesWhatWouldNotReadBack_data();
     void setRefusesWhatWouldNotReadBack();
     void setOnAnEncryptedCrlfFile();
+    void compareFillAndExample();
     void installGuardrails();
     void optionsEndAtDoubleDash();
     void failedOutputIsAnError();
@@ -467,6 +468,61 @@ void TestCli::setOnAnEncryptedCrlfFile()
     QVERIFY2(!after.contains("\nA=2"), after.constData());
     QCOMPARE(after.count("\nA="), 1); // one entry (a ciphertext may itself end in "A==")
     QVERIFY(after.contains("\r\nA=encrypted:"));
+}
+
+// The drift commands: what lacks where (exit 1 when a key is missing), keys added beside their
+// neighbours through a backup, and the example kept in step without losing what only it has.
+void TestCli::compareFillAndExample()
+{
+    QTemporaryDir project;
+    const QString env = project.filePath(u".env"_s);
+    const QString example = project.filePath(u".env.example"_s);
+    QVERIFY(!FileIO::writeAtomically(env, QByteArray("# Db\nDB_HOST=h\nDB_PASS=secret\n# OFF=1\n")));
+    QVERIFY(!FileIO::writeAtomically(example, QByteArray("\xEF\xBB\xBF# Db\r\nDB_HOST=\r\nDOC=kept\r\n")));
+
+    const Run compared = runCli({u"compare"_s, env, example, u"--json"_s});
+    QCOMPARE(compared.exitCode, 1);
+    const QJsonObject json = QJsonDocument::fromJson(compared.out).object();
+    QCOMPARE(json.value(u"files"_s).toArray().size(), 2);
+    QCOMPARE(json.value(u"missing"_s).toObject().value(example).toArray(), QJsonArray({u"DB_PASS"_s}));
+    QCOMPARE(json.value(u"missing"_s).toObject().value(env).toArray(), QJsonArray({u"DOC"_s}));
+    QCOMPARE(json.value(u"inactive"_s).toObject().value(env).toArray(), QJsonArray());
+    QVERIFY(!compared.out.contains("secret"));
+    const Run text = runCli({u"compare"_s, env, example});
+    QCOMPARE(text.out, (env + u": missing DOC\n"_s + example + u": missing DB_PASS\n"_s).toUtf8());
+
+    // A dry run changes nothing; the real one keeps the example's mark, endings and own keys.
+    const Run dry = runCli({u"example"_s, env, u"--dry-run"_s, u"--json"_s});
+    QCOMPARE(dry.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(dry.out).object().value(u"added"_s).toArray(), QJsonArray({u"DB_PASS"_s}));
+    QCOMPARE(QJsonDocument::fromJson(dry.out).object().value(u"created"_s), QJsonValue(false));
+    QCOMPARE(FileIO::readAll(example).value(), QByteArray("\xEF\xBB\xBF# Db\r\nDB_HOST=\r\nDOC=kept\r\n"));
+    QCOMPARE(runCli({u"example"_s, env}).out, QByteArray("DB_PASS\n"));
+    QCOMPARE(FileIO::readAll(example).value(), QByteArray("\xEF\xBB\xBF# Db\r\nDB_HOST=\r\nDB_PASS=\r\nDOC=kept\r\n"));
+
+    // Created without values when there is none; refused for a source without keys.
+    const QString other = project.filePath(u"other.example"_s);
+    const Run created = runCli({u"example"_s, env, u"--output"_s, other, u"--json"_s});
+    QCOMPARE(QJsonDocument::fromJson(created.out).object().value(u"created"_s), QJsonValue(true));
+    QCOMPARE(FileIO::readAll(other).value(), QByteArray("# Db\nDB_HOST=\nDB_PASS=\n# OFF=\n"));
+    const QString keyless = write(u"keyless.env"_s, "# nothing\n");
+    const Run refused = runCli({u"example"_s, keyless, u"--output"_s, other});
+    QCOMPARE(refused.exitCode, 1);
+    QVERIFY2(refused.err.contains("no keys"), refused.err.constData());
+    QCOMPARE(FileIO::readAll(other).value(), QByteArray("# Db\nDB_HOST=\nDB_PASS=\n# OFF=\n"));
+
+    // fill: the template's values on request; then nothing lacks.
+    const QString target = write(u"fill.env"_s, "DB_HOST=mine\n");
+    const Run filled = runCli({u"fill"_s, target, u"--from"_s, env, u"--values"_s, u"template"_s, u"--json"_s});
+    QCOMPARE(filled.exitCode, 0);
+    QCOMPARE(QJsonDocument::fromJson(filled.out).object().value(u"added"_s).toArray(), QJsonArray({u"DB_PASS"_s}));
+    QCOMPARE(FileIO::readAll(target).value(), QByteArray("DB_HOST=mine\nDB_PASS=secret\n"));
+    QCOMPARE(runCli({u"compare"_s, env, target}).exitCode, 0);
+
+    QCOMPARE(runCli({u"compare"_s, env}).exitCode, 2);
+    QCOMPARE(runCli({u"compare"_s, env, project.filePath(u"absent"_s)}).exitCode, 2);
+    QCOMPARE(runCli({u"fill"_s, target}).exitCode, 2);
+    QCOMPARE(runCli({u"fill"_s, target, u"--from"_s, env, u"--values"_s, u"all"_s}).exitCode, 2);
 }
 
 void TestCli::installGuardrails()

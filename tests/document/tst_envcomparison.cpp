@@ -123,6 +123,8 @@ void TestEnvComparison::fillPlacesBesideNeighbours_data()
     QTest::newRow("commented out in the template: not added")
             << QByteArray("A=\n# B=\n") << QByteArray("") << QByteArray("A=\n");
     QTest::newRow("empty target") << QByteArray("# the key\nA=x\n") << QByteArray("") << QByteArray("# the key\nA=\n");
+    QTest::newRow("a header at the end stands apart")
+            << QByteArray("# Db\nDB=\n") << QByteArray("A=1\n") << QByteArray("A=1\n\n# Db\nDB=\n");
     QTest::newRow("export ignored") << QByteArray("export A=\nB=\n") << QByteArray("A=1\n") << QByteArray("A=1\nB=\n");
     QTest::newRow("multi-line value kept whole")
             << QByteArray("A=\nB=\n") << QByteArray("A=\"one\ntwo\"\nC=3\n") << QByteArray("A=\"one\ntwo\"\nB=\nC=3\n");
