@@ -3,12 +3,15 @@
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/ScanCache.h"
 #include "document/EnvParser.h"
+#include "document/EnvSyntax.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 #include "util/Sha256.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -69,6 +72,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
             m_linesNotTakenCount = total;
             emit linesNotTakenChanged();
         }
+        if (m_history.isStepping())
+            return; // an undone or redone change of the whole text
         const bool had = m_history.canUndo() || m_history.canRedo();
         m_history.clear();
         if (had)
@@ -749,6 +754,111 @@ QStringList AppModel::projectDirectorySuggestions()
 }
 
 // ---- Encrypted values ----------------------------------------------------------------------
+
+// ---- Env files side by side -------------------------------------------------------------
+
+Result<EnvDocument> AppModel::documentOf(const QString &path) const
+{
+    const std::optional<EnvFile> open = selectedFile();
+    if (open && open->path == path && m_readFailure.isEmpty())
+        return EnvParser::parse(rawText());
+    return EnvParser::load(path);
+}
+
+QString AppModel::examplePathFor(const QString &path)
+{
+    return QFileInfo(path).dir().filePath(u".env.example"_s);
+}
+
+// The open file takes a new text as one step of its history.
+bool AppModel::replaceTextAsOneStep(const QByteArray &text)
+{
+    const QString before = rawText();
+    const QString after = EnvSyntax::decoded(text);
+    if (after == before)
+        return false;
+    m_session.reparse(after);
+    m_history.recordText(before, after);
+    emit historyChanged();
+    edited(true);
+    return true;
+}
+
+QStringList AppModel::addKeys(const QString &fileID, const QString &templatePath, const QList<EnvComparison::Chosen> &chosen)
+{
+    // The template first: it may be the file open now.
+    const Result<EnvDocument> templateDocument = documentOf(templatePath);
+    if (!templateDocument) {
+        showError(u"add_keys_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(QFileInfo(templatePath).fileName()),
+                                                                    templateDocument.error().description));
+        return {};
+    }
+    if (!selectedFile() || selectedFile()->id() != fileID)
+        selectFile(fileID);
+    if (!selectedFile() || selectedFile()->id() != fileID || !m_readFailure.isEmpty() || !mayEdit())
+        return {};
+    const EnvComparison::Filled filled = EnvComparison::fill(EnvParser::parse(rawText()), templateDocument.value(), chosen);
+    if (!filled.problem.isEmpty()) {
+        showError(u"add_keys_failed"_s, tr("No keys were added: %1").arg(filled.problem));
+        return {};
+    }
+    replaceTextAsOneStep(filled.text);
+    return filled.added;
+}
+
+QStringList AppModel::addKeys(const QString &fileID, const QString &templatePath, const QVariantList &chosen)
+{
+    QList<EnvComparison::Chosen> keys;
+    for (const QVariant &item : chosen) {
+        const QVariantMap map = item.toMap();
+        keys.append({map.value(u"key"_s).toString(), map.value(u"value"_s).toString()});
+    }
+    return addKeys(fileID, templatePath, keys);
+}
+
+QStringList AppModel::updateExample(const QString &sourceFileID)
+{
+    const std::optional<EnvFile> source = fileWithID(sourceFileID);
+    const std::optional<EnvProject> project = selectedProject();
+    if (!source || !project)
+        return {};
+    const QString examplePath = examplePathFor(source->path);
+    if (examplePath == source->path) {
+        showError(u"update_example_failed"_s, tr("This file is the example itself."));
+        return {};
+    }
+    const Result<EnvDocument> sourceDocument = documentOf(source->path);
+    if (!sourceDocument) {
+        showError(u"update_example_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(source->name()),
+                                                                         sourceDocument.error().description));
+        return {};
+    }
+    if (!FileIO::exists(examplePath)) {
+        const EnvComparison::Example created = EnvComparison::updateExample(sourceDocument.value(), nullptr);
+        std::optional<IoError> error;
+        if (created.problem.isEmpty())
+            error = FileIO::writeAtomically(examplePath, created.text);
+        if (!created.problem.isEmpty() || error) {
+            showError(u"update_example_failed"_s,
+                      tr(".env.example was not created: %1").arg(error ? error->description : created.problem));
+            return {};
+        }
+        refreshProject(project->path, {.preferredFile = examplePath, .persist = true, .select = true, .reload = true});
+        return created.added;
+    }
+    if (!selectedFile() || selectedFile()->path != examplePath)
+        selectFile(examplePath);
+    if (!selectedFile() || selectedFile()->path != examplePath || !m_readFailure.isEmpty() || !mayEdit())
+        return {};
+    const EnvDocument example = EnvParser::parse(rawText());
+    const EnvComparison::Example updated = EnvComparison::updateExample(sourceDocument.value(), &example);
+    if (!updated.problem.isEmpty()) {
+        showError(u"update_example_failed"_s, tr(".env.example was not updated: %1").arg(updated.problem));
+        return {};
+    }
+    replaceTextAsOneStep(updated.text);
+    return updated.added;
+}
 
 void AppModel::toggleEncryptionReveal(const QUuid &id)
 {

@@ -10,6 +10,7 @@
 #include "ProjectWatchers.h"
 #include "Selection.h"
 #include "discovery/EnvProject.h"
+#include "document/EnvComparison.h"
 #include "document/EnvDocument.h"
 #include "dotenvx/DotenvxInterface.h"
 #include "util/UsageEvents.h"
@@ -170,6 +171,21 @@ public:
     Q_INVOKABLE QStringList projectDirectorySuggestions();
     Q_INVOKABLE QString newFileBaseDirectory() const;
 
+    // Env files side by side. A file's document as the editor holds it when it is the open one,
+    // else as read from disk.
+    Result<EnvDocument> documentOf(const QString &path) const;
+    // Keys a file lacks added from a template (EnvComparison::fill): the file is opened and takes
+    // them as one edit, saved like any and undone in one step. Returns the keys added; on
+    // failure the error is shown and nothing changes. QML hands {"key", "value"} maps.
+    QStringList addKeys(const QString &fileID, const QString &templatePath, const QList<EnvComparison::Chosen> &chosen);
+    Q_INVOKABLE QStringList addKeys(const QString &fileID, const QString &templatePath, const QVariantList &chosen);
+    // Where a file's example is: ".env.example" beside it.
+    static QString examplePathFor(const QString &path);
+    // The example brought in step with a file: the keys the file has and the example lacks,
+    // blank, added to it as above; created without values when there is none. Returns the keys
+    // added.
+    Q_INVOKABLE QStringList updateExample(const QString &sourceFileID);
+
     // Encrypted values.
     void toggleEncryptionReveal(const QUuid &id);
     void concealRevealed(const QUuid &id);
@@ -252,6 +268,7 @@ private:
     void restoreProjects();
     void setStatusMessage(const QString &message);
     void setErrorMessage(const std::optional<QString> &message);
+    bool replaceTextAsOneStep(const QByteArray &text);
     void showError(const QString &code, const QString &message, const QString &details = QString());
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();

@@ -1,5 +1,7 @@
 #include "EditHistory.h"
 
+#include <QScopedValueRollback>
+
 namespace {
 
 QString EditableEnvEntry::*member(EditHistory::Field field)
@@ -37,6 +39,12 @@ void EditHistory::recordActivate(const QUuid &id)
     m_typingOpen = false;
 }
 
+void EditHistory::recordText(const QString &before, const QString &after)
+{
+    clear();
+    m_done.append(Step{Step::Kind::text, QUuid::createUuid(), Field::key, before, after, {}, -1});
+}
+
 void EditHistory::clear()
 {
     m_done.clear();
@@ -64,6 +72,9 @@ bool EditHistory::apply(EditorSession &session, const Step &step, bool undoing)
         return undoing ? session.restoreEntry(step.row, step.entry) : row >= 0 && session.deleteEntry(step.id);
     case Step::Kind::activation:
         return session.setCommentedOut(step.id, undoing);
+    case Step::Kind::text:
+        session.reparse(undoing ? step.before : step.after);
+        return true;
     }
     return false;
 }
@@ -73,6 +84,7 @@ QUuid EditHistory::undo(EditorSession &session)
     m_typingOpen = false;
     while (!m_done.isEmpty()) {
         Step step = m_done.takeLast();
+        const QScopedValueRollback stepping(m_stepping, true);
         if (apply(session, step, true)) {
             const QUuid id = step.id;
             m_undone.append(std::move(step));
@@ -87,6 +99,7 @@ QUuid EditHistory::redo(EditorSession &session)
     m_typingOpen = false;
     while (!m_undone.isEmpty()) {
         Step step = m_undone.takeLast();
+        const QScopedValueRollback stepping(m_stepping, true);
         if (apply(session, step, false)) {
             const QUuid id = step.id;
             m_done.append(std::move(step));

@@ -5,7 +5,8 @@
 #include <QList>
 
 // Undo and redo of the form's edits: typing into a key or value (consecutive keystrokes in one
-// field are one step), deleting an entry and activating a commented-out one. A step is undone
+// field are one step), deleting an entry, activating a commented-out one, and a change of the
+// whole text in one go (keys added from a template). A step is undone
 // through the session's own edits, so the save, the read-back check and re-encryption follow as
 // for any edit. The history belongs to one document: it is dropped when the document is replaced.
 class EditHistory
@@ -17,6 +18,11 @@ public:
     void recordTyping(const EditableEnvEntry &before, qsizetype row, Field field, const QString &text);
     void recordDelete(const EditableEnvEntry &entry, qsizetype row);
     void recordActivate(const QUuid &id);
+    // After the session took `after` in place of `before` (a new document: the steps before it
+    // no longer apply and are dropped).
+    void recordText(const QString &before, const QString &after);
+    // A step being undone or redone replaces the document itself: the history stays.
+    bool isStepping() const { return m_stepping; }
     // The next edit starts a step of its own (focus moved, an undo, a save point).
     void closeTyping() { m_typingOpen = false; }
     void clear();
@@ -31,7 +37,7 @@ public:
 
 private:
     struct Step {
-        enum class Kind { typing, deletion, activation } kind;
+        enum class Kind { typing, deletion, activation, text } kind;
         QUuid id;
         Field field = Field::key;
         QString before;
@@ -45,4 +51,5 @@ private:
     QList<Step> m_done;
     QList<Step> m_undone;
     bool m_typingOpen = false;
+    bool m_stepping = false;
 };

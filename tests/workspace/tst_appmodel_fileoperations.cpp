@@ -14,6 +14,8 @@ private slots:
     void duplicate();
     void deleteFile();
     void directorySuggestions();
+    void addKeysAsOneStep();
+    void updateExample();
 };
 
 void TestAppModelFileOperations::createNewFile_data()
@@ -161,6 +163,58 @@ void TestAppModelFileOperations::directorySuggestions()
     QCOMPARE(model->newFileBaseDirectory(), fixture.path(u"p"_s));
     model->selectLocation(fixture.path(u"p"_s), u"src/app"_s); // not a tree node: no env files there
     QCOMPARE(model->newFileBaseDirectory(), fixture.path(u"p/src/app"_s));
+}
+
+// Keys from a template go into the file as one edit: saved, undone and redone in one step,
+// also when the file was not the open one; the edits before it are not undone with it.
+void TestAppModelFileOperations::addKeysAsOneStep()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "# Db\nDB_HOST=h\nDB_PASS=secret\n");
+    fixture.write(u"p/.env.local"_s, "\xEF\xBB\xBF" "DB_HOST=mine\r\n");
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    model->selectFile(fixture.path(u"p/.env"_s));
+    const QString local = fixture.path(u"p/.env.local"_s);
+    const QStringList added = model->addKeys(local, fixture.path(u"p/.env"_s), QVariantList{QVariantMap{{u"key"_s, u"DB_PASS"_s}, {u"value"_s, u"x y"_s}}});
+    QCOMPARE(added, QStringList{u"DB_PASS"_s});
+    QCOMPARE(model->selectedFileID(), std::optional(local));
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
+    QVERIFY(model->canUndo());
+    model->undo();
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\n"));
+    QVERIFY(!model->canUndo() && model->canRedo());
+    model->redo();
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
+    // Nothing left to add: nothing changes.
+    QCOMPARE(model->addKeys(local, fixture.path(u"p/.env"_s), QList<EnvComparison::Chosen>{{u"DB_PASS"_s, QString()}}), QStringList());
+    // A template that cannot be read is said so.
+    QCOMPARE(model->addKeys(local, fixture.path(u"p/absent"_s), QList<EnvComparison::Chosen>{}), QStringList());
+    QVERIFY(model->errorMessage().has_value());
+}
+
+// The example is created without values, then given the keys it lacks; its own keys stay.
+void TestAppModelFileOperations::updateExample()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=secret\n");
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    const QString env = fixture.path(u"p/.env"_s);
+    QCOMPARE(model->updateExample(env), QStringList{u"A"_s});
+    QCOMPARE(fixture.read(u"p/.env.example"_s), QByteArray("A=\n"));
+    QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.example"_s)));
+
+    model->selectFile(env);
+    model->updateRawText(u"A=secret\nB=new\n"_s); // an edit not saved yet counts
+    QCOMPARE(model->updateExample(env), QStringList{u"B"_s});
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env.example"_s), QByteArray("A=\nB=\n"));
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=secret\nB=new\n"));
+    QVERIFY(!fixture.read(u"p/.env.example"_s).contains("secret"));
+    QCOMPARE(model->updateExample(fixture.path(u"p/.env.example"_s)), QStringList());
+    QVERIFY(model->errorMessage().has_value());
 }
 
 KELVANE_TEST_MAIN(TestAppModelFileOperations)
