@@ -189,6 +189,33 @@ ApplicationWindow {
             }
         }
         ShortcutMenu {
+            title: qsTr("&View")
+            Action {
+                text: qsTr("Form")
+                shortcut: "Ctrl+1"
+                checkable: true
+                checked: viewState.editor.mode === EditorMode.Form
+                enabled: window.appModel.hasSelectedFile
+                onTriggered: viewState.editor.mode = EditorMode.Form
+            }
+            Action {
+                text: qsTr("Text")
+                shortcut: "Ctrl+2"
+                checkable: true
+                checked: viewState.editor.mode === EditorMode.Text
+                enabled: window.appModel.hasSelectedFile
+                onTriggered: viewState.editor.mode = EditorMode.Text
+            }
+            Action {
+                text: qsTr("Compare Files")
+                shortcut: "Ctrl+3"
+                checkable: true
+                checked: viewState.editor.mode === EditorMode.Compare
+                enabled: window.appModel.hasSelectedFile
+                onTriggered: viewState.editor.mode = EditorMode.Compare
+            }
+        }
+        ShortcutMenu {
             title: qsTr("&Help")
             Action {
                 text: qsTr("Check for Updates…")
@@ -411,17 +438,17 @@ ApplicationWindow {
                 objectName: "editorModeSwitch"
                 visible: window.appModel.hasSelectedFile
                 spacing: 0
-                Layout.preferredWidth: 120
                 Repeater {
                     model: [
-                        { mode: EditorMode.Form, text: qsTr("Form") },
-                        { mode: EditorMode.Text, text: qsTr("Text") }
+                        { mode: EditorMode.Form, text: qsTr("Form"), name: "formSegment" },
+                        { mode: EditorMode.Text, text: qsTr("Text"), name: "textSegment" },
+                        { mode: EditorMode.Compare, text: qsTr("Compare"), name: "compareSegment" }
                     ]
                     delegate: Button {
                         id: segment
                         required property var modelData
-                        Layout.preferredWidth: 60
-                        objectName: modelData.mode === EditorMode.Form ? "formSegment" : "textSegment"
+                        Layout.preferredWidth: Math.max(60, implicitWidth)
+                        objectName: modelData.name
                         text: modelData.text
                         checkable: true
                         checked: viewState.editor.mode === modelData.mode

@@ -200,7 +200,7 @@ TestCase {
     // are disabled, menu titles have no "&", file tabs are page tabs (the open one selected), the
     // editor switch is a pair of radio buttons; the cards of the file shown before are gone.
     function test_screenReaderSeesWhatIsShown() {
-        const help = window.menuBar.menuAt(2)
+        const help = window.menuBar.menuAt(3)
         help.open()
         tryVerify(() => help.opened)
         const updates = help.itemAt(0)
@@ -239,8 +239,8 @@ TestCase {
 
     // A menu closed by Escape under the pointer opens again at the next click on its title.
     function test_menuTitleAfterEscape() {
-        const title = window.menuBar.itemAt(2)
-        const help = window.menuBar.menuAt(2)
+        const title = window.menuBar.itemAt(3)
+        const help = window.menuBar.menuAt(3)
         window.menuBar.hoverEnabled = true // as with a mouse on a desktop
         mouseMove(title, title.width / 2, title.height / 2)
         mouseClick(title)

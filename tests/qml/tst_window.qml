@@ -202,7 +202,7 @@ TestCase {
         const titles = []
         for (let i = 0; i < bar.count; ++i)
             titles.push(bar.menuAt(i).title)
-        compare(titles, ["&File", "&Edit", "&Help"])
+        compare(titles, ["&File", "&Edit", "&View", "&Help"])
         const file = bar.menuAt(0)
         const items = []
         for (let i = 0; i < file.count; ++i) {
@@ -294,8 +294,8 @@ TestCase {
 
         // Help, About: the version.
         const about = find("aboutDialog")
-        verify(!bar.menuAt(2).itemAt(0).action.enabled) // no update feed in tests
-        bar.menuAt(2).itemAt(1).action.trigger()
+        verify(!bar.menuAt(3).itemAt(0).action.enabled) // no update feed in tests
+        bar.menuAt(3).itemAt(1).action.trigger()
         tryVerify(() => about.opened)
         verify(!findChild(about.contentItem, "licenceLabel").visible)
         about.close()

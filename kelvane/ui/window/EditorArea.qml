@@ -9,6 +9,7 @@ Rectangle {
     required property ContentViewState viewState
     property alias textEditor: textEditor
     property alias formEditor: formEditor
+    property alias compareView: compareView
     // Shift+Tab from the first field of the form.
     signal leftBackward()
 
@@ -18,6 +19,8 @@ Rectangle {
             textEditor.editor.forceActiveFocus(Qt.TabFocusReason)
         else if (formEditor.visible)
             formEditor.takeFocus()
+        else if (compareView.visible)
+            return compareView.takeFocus()
         else
             return false
         return true
@@ -83,6 +86,13 @@ Rectangle {
         viewState: area.viewState
         onLeftBackward: area.leftBackward()
     }
+    CompareView {
+        id: compareView
+        objectName: "compareMode"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
+        visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Compare
+        appModel: area.appModel
+    }
     Connections {
         target: area.viewState
         function onLeavingFile() {
@@ -101,6 +111,8 @@ Rectangle {
                     textEditor.editor.forceActiveFocus()
                 else if (formEditor.visible)
                     formEditor.list.forceActiveFocus()
+                else if (compareView.visible)
+                    compareView.takeFocus()
             })
         }
     }

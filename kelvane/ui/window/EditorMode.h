@@ -7,7 +7,8 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-// Which editor shows the open file, the form or the raw text, and the font the raw text takes:
+// Which view shows the open file, the form, the raw text or the comparison with the other files
+// of its location, and the font the raw text takes:
 // monospaced unless the analytics service answers the "text_editor_uses_monospace" flag (asked
 // each time the raw text is shown) with off. Without a service there is no answer to follow.
 class EditorMode : public QObject
@@ -19,7 +20,7 @@ class EditorMode : public QObject
     Q_PROPERTY(bool useMonoEditor READ useMonoEditor NOTIFY useMonoEditorChanged)
 
 public:
-    enum class Mode { Form, Text };
+    enum class Mode { Form, Text, Compare };
     Q_ENUM(Mode)
 
     using QObject::QObject;
@@ -31,7 +32,10 @@ public:
     Mode mode() const { return m_mode; }
     // Captures "editor_mode_toggled" when the mode really changes.
     void setMode(Mode mode);
-    static QString name(Mode mode) { return mode == Mode::Form ? QStringLiteral("form") : QStringLiteral("text"); }
+    static QString name(Mode mode)
+    {
+        return mode == Mode::Form ? QStringLiteral("form") : mode == Mode::Text ? QStringLiteral("text") : QStringLiteral("compare");
+    }
     bool useMonoEditor() const { return m_useMonoEditor; }
 
 signals:

@@ -1,0 +1,350 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// The files of the selected location side by side: which files to compare, which rows to show,
+// a header per file with its actions, and a row per key with a cell per file. The arrow keys
+// move between the cells, and a screen reader hears each as "KEY in FILE: state".
+FocusScope {
+    id: view
+    required property AppModel appModel
+    property alias model: compareModel
+    property alias list: list
+    property alias fillSheet: fillSheet
+    readonly property int keyWidth: 240
+    readonly property int cellWidth: 180
+    property int currentColumn: 0
+
+    // The keyboard comes here (F6): the current cell, or the first.
+    function takeFocus() {
+        if (list.count === 0)
+            return false
+        if (list.currentIndex < 0)
+            list.currentIndex = compareModel.keyRowFrom(-1, 1)
+        list.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+    function moveTo(row, column) {
+        if (row >= 0)
+            list.currentIndex = row
+        currentColumn = Math.max(0, Math.min(column, compareModel.columns.length - 1))
+        list.positionViewAtIndex(list.currentIndex, ListView.Contain)
+        const left = view.keyWidth + view.currentColumn * view.cellWidth
+        if (left < list.contentX)
+            list.contentX = left - view.keyWidth
+        else if (left + view.cellWidth > list.contentX + list.width)
+            list.contentX = left + view.cellWidth - list.width
+    }
+
+    // The actions of a file's column (its header's menu), from the keyboard.
+    function openColumnMenu(column) {
+        const header = headers.itemAt(column)
+        if (!header)
+            return
+        header.menu.popup(header, 0, header.height)
+        header.menu.currentIndex = 0
+    }
+
+    CompareModel {
+        id: compareModel
+        appModel: view.appModel
+        active: view.visible
+        onCompared: {
+            if (view.currentColumn >= columns.length)
+                view.currentColumn = Math.max(0, columns.length - 1)
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        // Which files, which rows.
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.margins: Theme.spacing
+            spacing: Theme.spacing
+            Label {
+                text: qsTr("Files:")
+                Layout.alignment: Qt.AlignTop | Qt.AlignLeft
+                topPadding: Theme.spacingSmall
+            }
+            Flow {
+                Layout.fillWidth: true
+                spacing: Theme.spacingTiny
+                Repeater {
+                    model: compareModel.files
+                    delegate: CheckBox {
+                        required property var modelData
+                        objectName: "compareFile:" + modelData.label
+                        text: modelData.label
+                        checked: modelData.checked
+                        onToggled: compareModel.setFileChecked(modelData.fileID, checked)
+                        Accessible.name: qsTr("Compare %1").arg(modelData.label)
+                        Accessible.onPressAction: toggle()
+                    }
+                }
+            }
+            ComboBox {
+                id: filterBox
+                objectName: "compareFilter"
+                Layout.alignment: Qt.AlignTop
+                Layout.preferredWidth: 190
+                model: [qsTr("All keys"), qsTr("Only missing keys"), qsTr("Only differing keys")]
+                currentIndex: compareModel.filter
+                onActivated: index => compareModel.filter = index
+                Accessible.name: qsTr("Rows shown")
+            }
+        }
+        Label {
+            objectName: "compareSummary"
+            Layout.leftMargin: Theme.spacing
+            Layout.bottomMargin: Theme.spacingSmall
+            text: qsTr("%1 keys in %2 files: %3 missing somewhere, %4 differing")
+                    .arg(compareModel.keyCount).arg(compareModel.columns.length)
+                    .arg(compareModel.lackingCount).arg(compareModel.differingCount)
+            color: palette.placeholderText
+            font.pixelSize: Theme.fontSmall
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
+
+        // A header per file, moving with the rows.
+        Item {
+            Layout.fillWidth: true
+            implicitHeight: 36
+            clip: true
+            Row {
+                x: -list.contentX
+                height: parent.height
+                Label {
+                    width: view.keyWidth
+                    height: parent.height
+                    leftPadding: Theme.spacingWide
+                    verticalAlignment: Text.AlignVCenter
+                    text: qsTr("Key")
+                    font.bold: true
+                }
+                Repeater {
+                    id: headers
+                    model: compareModel.columns
+                    delegate: RowLayout {
+                        id: header
+                        required property var modelData
+                        required property int index
+                        property alias menu: columnMenu
+                        width: view.cellWidth
+                        height: parent.height
+                        spacing: 0
+                        Label {
+                            Layout.fillWidth: true
+                            leftPadding: Theme.spacing
+                            text: header.modelData.label
+                            font.bold: true
+                            elide: Text.ElideMiddle
+                            ToolTip.visible: headerHover.hovered && truncated
+                            ToolTip.text: header.modelData.label + (header.modelData.error ? "\n" + header.modelData.error : "")
+                            HoverHandler { id: headerHover }
+                        }
+                        ToolButton {
+                            objectName: "columnActions:" + header.modelData.label
+                            icon.source: Theme.icon("chevron.down")
+                            icon.width: Theme.iconSmall
+                            icon.height: Theme.iconSmall
+                            Accessible.name: qsTr("Actions for %1").arg(header.modelData.label)
+                            Accessible.onPressAction: clicked()
+                            onClicked: columnMenu.popup(this, 0, height)
+                            Menu {
+                                id: columnMenu
+                                MenuItem {
+                                    text: qsTr("Add Missing Keys…")
+                                    enabled: compareModel.columns.length > 1
+                                    onTriggered: fillSheet.openForKeys(header.index)
+                                }
+                                MenuItem {
+                                    text: qsTr("Update .env.example")
+                                    enabled: !header.modelData.isExample
+                                    onTriggered: fillSheet.openForExample(header.index)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
+
+        ListView {
+            id: list
+            objectName: "compareList"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            focus: true
+            activeFocusOnTab: true
+            keyNavigationEnabled: false
+            boundsBehavior: Flickable.StopAtBounds
+            flickableDirection: Flickable.AutoFlickDirection
+            contentWidth: view.keyWidth + view.cellWidth * compareModel.columns.length
+            currentIndex: -1
+            highlightFollowsCurrentItem: false
+            reuseItems: true
+            model: compareModel
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+            Accessible.role: Accessible.Table
+            Accessible.name: qsTr("Keys of the compared files")
+            onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = compareModel.keyRowFrom(-1, 1)
+
+            Keys.onPressed: event => {
+                const page = Math.max(1, Math.floor(list.height / 34) - 1)
+                const steps = { [Qt.Key_Up]: -1, [Qt.Key_Down]: 1, [Qt.Key_PageUp]: -page, [Qt.Key_PageDown]: page }
+                if (event.key in steps) {
+                    view.moveTo(compareModel.keyRowFrom(list.currentIndex, steps[event.key]), view.currentColumn)
+                } else if (event.key === Qt.Key_Left) {
+                    view.moveTo(-1, view.currentColumn - 1)
+                } else if (event.key === Qt.Key_Right) {
+                    view.moveTo(-1, view.currentColumn + 1)
+                } else if (event.key === Qt.Key_Menu || (event.key === Qt.Key_F10 && event.modifiers & Qt.ShiftModifier)) {
+                    view.openColumnMenu(view.currentColumn)
+                } else if (event.key === Qt.Key_Home) {
+                    view.moveTo(event.modifiers & Qt.ControlModifier ? compareModel.keyRowFrom(-1, 1) : -1, 0)
+                } else if (event.key === Qt.Key_End) {
+                    view.moveTo(event.modifiers & Qt.ControlModifier ? compareModel.keyRowFrom(list.count, -1) : -1,
+                                compareModel.columns.length - 1)
+                } else {
+                    return
+                }
+                event.accepted = true
+            }
+
+            delegate: FocusScope {
+                id: row
+                required property int index
+                required property string kind
+                required property string key
+                required property string title
+                required property var cells
+                required property bool differs
+                required property bool lacking
+                readonly property bool isCurrent: ListView.isCurrentItem
+                width: list.contentWidth
+                height: kind === "section" ? 30 : 34
+
+                Label {
+                    visible: row.kind === "section"
+                    anchors { left: parent.left; leftMargin: Theme.spacingWide; bottom: parent.bottom; bottomMargin: Theme.spacingTiny }
+                    text: row.title
+                    font.bold: true
+                    font.pixelSize: Theme.fontSmall
+                    color: palette.placeholderText
+                    Accessible.role: Accessible.Heading
+                    Accessible.name: text
+                }
+                // A row where the files disagree is marked at its start.
+                Rectangle {
+                    visible: row.kind === "key" && row.differs
+                    width: 3
+                    height: parent.height - 6
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: Theme.spacingTiny
+                    radius: 1
+                    color: row.lacking ? Theme.red : Theme.orange
+                }
+                Row {
+                    visible: row.kind === "key"
+                    height: parent.height
+                    Label {
+                        width: view.keyWidth
+                        height: parent.height
+                        leftPadding: Theme.spacingWide
+                        rightPadding: Theme.spacing
+                        verticalAlignment: Text.AlignVCenter
+                        text: row.key
+                        font.family: "monospace"
+                        elide: Text.ElideRight
+                        ToolTip.visible: keyHover.hovered && truncated
+                        ToolTip.text: row.key
+                        HoverHandler { id: keyHover }
+                    }
+                    Repeater {
+                        model: row.cells
+                        delegate: Rectangle {
+                            id: cell
+                            required property var modelData
+                            required property int index
+                            objectName: "cell:" + row.key + ":" + index
+                            width: view.cellWidth
+                            height: row.height
+                            focus: row.isCurrent && index === view.currentColumn
+                            color: modelData.state === "missing" ? Qt.rgba(0.85, 0.1, 0.1, 0.10)
+                                 : modelData.state === "commented" ? Theme.subtleFill
+                                 : "transparent"
+                            border.width: activeFocus ? 2 : 0
+                            border.color: palette.highlight
+                            Accessible.role: Accessible.Cell
+                            Accessible.name: modelData.name
+                            Accessible.focusable: true
+                            Accessible.focused: activeFocus
+                            Column {
+                                anchors.verticalCenter: parent.verticalCenter
+                                x: Theme.spacing
+                                width: parent.width - 2 * Theme.spacing
+                                Label {
+                                    width: parent.width
+                                    text: cell.modelData.text
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.fontSmall
+                                    font.bold: cell.modelData.state === "missing"
+                                    color: cell.modelData.state === "missing" ? Theme.red
+                                         : cell.modelData.state === "commented" || cell.modelData.state === "empty" ? palette.placeholderText
+                                         : palette.windowText
+                                }
+                                Label {
+                                    width: parent.width
+                                    visible: text !== ""
+                                    text: cell.modelData.detail
+                                    elide: Text.ElideRight
+                                    font.pixelSize: Theme.fontTiny
+                                    color: palette.placeholderText
+                                }
+                            }
+                            TapHandler {
+                                onTapped: {
+                                    view.moveTo(row.index, cell.index)
+                                    list.forceActiveFocus(Qt.MouseFocusReason)
+                                }
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    height: 1
+                    color: Theme.separator
+                    opacity: 0.5
+                    visible: row.kind === "key"
+                }
+            }
+
+            EmptyState {
+                anchors.fill: parent
+                visible: list.count === 0
+                title: compareModel.columns.length === 0 ? qsTr("No file is chosen") : qsTr("Nothing to show")
+                message: compareModel.columns.length === 0 ? qsTr("Choose the files to compare above.")
+                       : compareModel.filter === CompareModel.Lacking ? qsTr("No key is missing from any of these files.")
+                       : compareModel.filter === CompareModel.Differing ? qsTr("These files agree on every key.")
+                       : qsTr("These files have no keys.")
+            }
+        }
+    }
+
+    FillSheet {
+        id: fillSheet
+        objectName: "fillSheet"
+        compareModel: compareModel
+        appModel: view.appModel
+        onClosed: list.forceActiveFocus()
+    }
+}

@@ -1,0 +1,221 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Kelvane.Ui
+
+// "Add Missing Keys": the keys a template file has and a file lacks, each chosen or not, with a
+// value (blank, or the template's on request, editable), added beside their neighbours as one
+// edit. "Update .env.example": the keys the example gains (blank), or the example to be created,
+// shown before anything is written.
+Dialog {
+    id: sheet
+    required property CompareModel compareModel
+    required property AppModel appModel
+    property int column: -1
+    property bool forExample: false
+    property var preview: ({})
+    // The other compared files, as templates: {"column", "label"}.
+    property var templates: []
+    readonly property var target: column >= 0 && column < compareModel.columns.length ? compareModel.columns[column] : null
+    readonly property int templateColumn: templateBox.currentIndex >= 0 && templateBox.currentIndex < templates.length
+                                          ? templates[templateBox.currentIndex].column : -1
+    readonly property int chosenCount: {
+        let n = 0
+        for (let i = 0; i < candidates.count; ++i)
+            n += candidates.get(i).chosen ? 1 : 0
+        return n
+    }
+
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    modal: true
+    padding: Theme.dialogPadding
+    width: Math.min(560, parent ? parent.width - 40 : 560)
+    closePolicy: Popup.CloseOnEscape
+
+    function openForKeys(column) {
+        sheet.column = column
+        sheet.forExample = false
+        const others = []
+        const columns = compareModel.columns
+        for (let i = 0; i < columns.length; ++i) {
+            if (i !== column)
+                others.push({ column: i, label: columns[i].label })
+        }
+        // The example is the usual template.
+        let preferred = others.findIndex(t => columns[t.column].isExample)
+        templates = others
+        templateBox.currentIndex = Math.max(0, preferred)
+        loadCandidates()
+        open()
+    }
+    function openForExample(column) {
+        sheet.column = column
+        sheet.forExample = true
+        templates = []
+        preview = compareModel.examplePreview(column)
+        candidates.clear()
+        for (const key of preview.added || [])
+            candidates.append({ key: key, templateValue: "", encrypted: false, comments: "", chosen: true, value: "" })
+        open()
+    }
+    function loadCandidates() {
+        candidates.clear()
+        useTemplateValues.checked = false
+        for (const item of compareModel.additions(column, templateColumn)) {
+            candidates.append({ key: item.key, templateValue: item.templateValue, encrypted: item.encrypted,
+                                comments: item.comments, chosen: true, value: "" })
+        }
+    }
+    function confirm() {
+        if (!target)
+            return
+        if (forExample) {
+            if (!preview.problem && candidates.count > 0)
+                appModel.updateExample(target.fileID)
+        } else {
+            const chosen = []
+            for (let i = 0; i < candidates.count; ++i) {
+                const item = candidates.get(i)
+                if (item.chosen)
+                    chosen.push({ key: item.key, value: item.value })
+            }
+            if (chosen.length === 0)
+                return
+            appModel.addKeys(target.fileID, compareModel.columns[templateColumn].path, chosen)
+        }
+        close()
+    }
+
+    ListModel { id: candidates }
+
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
+        spacing: Theme.spacingLarge
+        Label {
+            Layout.fillWidth: true
+            text: !sheet.target ? ""
+                : sheet.forExample ? qsTr("Update %1").arg(sheet.preview.exampleLabel || ".env.example")
+                : qsTr("Add Missing Keys to %1").arg(sheet.target.label)
+            font.bold: true
+            font.pixelSize: Theme.fontHeading
+            elide: Text.ElideMiddle
+        }
+        RowLayout {
+            visible: !sheet.forExample
+            Layout.fillWidth: true
+            Label { text: qsTr("From:") }
+            ComboBox {
+                id: templateBox
+                objectName: "fillTemplate"
+                Layout.fillWidth: true
+                model: sheet.templates
+                textRole: "label"
+                Accessible.name: qsTr("Template file")
+                onActivated: sheet.loadCandidates()
+            }
+        }
+        CheckBox {
+            id: useTemplateValues
+            objectName: "useTemplateValues"
+            visible: !sheet.forExample && candidates.count > 0
+            text: qsTr("Fill in the template's values")
+            Accessible.onPressAction: toggle()
+            onToggled: {
+                for (let i = 0; i < candidates.count; ++i)
+                    candidates.setProperty(i, "value", checked ? candidates.get(i).templateValue : "")
+            }
+        }
+        Label {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            visible: text !== ""
+            color: sheet.forExample && sheet.preview.problem ? Theme.red : palette.windowText
+            text: !sheet.target ? ""
+                : sheet.forExample ? (sheet.preview.problem ? sheet.preview.problem
+                                      : candidates.count === 0 ? qsTr("%1 has every key already.").arg(sheet.preview.exampleLabel)
+                                      : sheet.preview.created ? qsTr("%1 will be created from %2 without its values, with these keys:").arg(sheet.preview.exampleLabel).arg(sheet.target.label)
+                                      : qsTr("These keys will be added to %1 with blank values; nothing is removed:").arg(sheet.preview.exampleLabel))
+                : candidates.count === 0 ? qsTr("%1 has every key of this template.").arg(sheet.target.label)
+                : qsTr("Each key is added beside its neighbours in the template, with the comments above it.")
+        }
+        ListView {
+            id: candidateList
+            objectName: "fillCandidates"
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(contentHeight, 320)
+            visible: candidates.count > 0
+            clip: true
+            model: candidates
+            spacing: Theme.spacingTiny
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: candidateList.contentHeight > candidateList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Keys to add")
+            delegate: RowLayout {
+                id: candidate
+                required property int index
+                required property string key
+                required property bool chosen
+                required property string value
+                required property bool encrypted
+                width: candidateList.width - 16
+                spacing: Theme.spacing
+                CheckBox {
+                    objectName: "choose:" + candidate.key
+                    Layout.preferredWidth: 220
+                    text: candidate.key
+                    checked: candidate.chosen
+                    enabled: !sheet.forExample
+                    font.family: "monospace"
+                    onToggled: candidates.setProperty(candidate.index, "chosen", checked)
+                    Accessible.name: qsTr("Add %1").arg(candidate.key)
+                    Accessible.onPressAction: toggle()
+                    Keys.onReturnPressed: sheet.confirm()
+                    Keys.onEnterPressed: sheet.confirm()
+                }
+                TextField {
+                    objectName: "value:" + candidate.key
+                    visible: !sheet.forExample
+                    Layout.fillWidth: true
+                    enabled: candidate.chosen
+                    text: candidate.value
+                    placeholderText: candidate.encrypted ? qsTr("blank (encrypted in the template)") : qsTr("blank")
+                    onTextEdited: candidates.setProperty(candidate.index, "value", text)
+                    Accessible.name: qsTr("Value of %1").arg(candidate.key)
+                    Keys.onReturnPressed: sheet.confirm()
+                    Keys.onEnterPressed: sheet.confirm()
+                }
+            }
+        }
+        RowLayout {
+            Layout.fillWidth: true
+            Item { Layout.fillWidth: true }
+            Button {
+                text: qsTr("Cancel")
+                onClicked: sheet.close()
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+            Button {
+                id: confirmButton
+                objectName: "fillConfirm"
+                text: sheet.forExample ? (sheet.preview.created ? qsTr("Create") : qsTr("Update")) : qsTr("Add")
+                highlighted: true
+                enabled: sheet.forExample ? !sheet.preview.problem && candidates.count > 0 : sheet.chosenCount > 0
+                onClicked: sheet.confirm()
+                Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+            }
+        }
+    }
+    // The first key's box takes the keyboard; Return anywhere in the sheet confirms it.
+    onOpened: Qt.callLater(() => {
+        const first = candidateList.itemAtIndex(0)
+        if (first && !sheet.forExample)
+            first.children[0].forceActiveFocus(Qt.TabFocusReason)
+        else
+            confirmButton.forceActiveFocus(Qt.TabFocusReason)
+    })
+}
