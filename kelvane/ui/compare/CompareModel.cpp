@@ -246,6 +246,13 @@ QVariantMap CompareModel::examplePreview(int column) const
     return preview;
 }
 
+QString CompareModel::keyAt(int row) const
+{
+    if (row < 0 || row >= m_shown.size() || m_shown[row].row < 0)
+        return {};
+    return m_rows[m_shown[row].row].key;
+}
+
 int CompareModel::rowOfKey(const QString &key) const
 {
     for (qsizetype i = 0; i < m_shown.size(); ++i) {

@@ -63,6 +63,8 @@ public:
     // What bringing the column's example in step would do: {"added", "created", "problem",
     // "exampleLabel"}.
     Q_INVOKABLE QVariantMap examplePreview(int column) const;
+    // The key of a visible row ("" for a section header).
+    Q_INVOKABLE QString keyAt(int row) const;
     // The visible row of a key, or -1.
     Q_INVOKABLE int rowOfKey(const QString &key) const;
     // The key row `steps` key rows away from `from` (section headers skipped), kept within the

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -38,14 +39,21 @@ FocusScope {
     }
 
     // The actions of a file's column (its header's menu), from the keyboard.
-    function openColumnMenu(column) {
+    function columnMenu(column) {
         const header = headers.itemAt(column)
-        if (!header)
+        return header ? header.menu : null // qmllint disable type
+    }
+    function openColumnMenu(column) {
+        const menu = columnMenu(column)
+        if (!menu)
             return
-        header.menu.popup(header, 0, header.height)
-        header.menu.currentIndex = 0
+        menu.popup(headers.itemAt(column), 0, headers.itemAt(column).height)
+        menu.currentIndex = 0
+        Qt.callLater(() => menu.forceActiveFocus(Qt.PopupFocusReason)) // qmllint disable type
     }
 
+    // The key of the current row: the rows are made anew by each comparison and filter.
+    property string currentKey: ""
     CompareModel {
         id: compareModel
         appModel: view.appModel
@@ -53,6 +61,10 @@ FocusScope {
         onCompared: {
             if (view.currentColumn >= columns.length)
                 view.currentColumn = Math.max(0, columns.length - 1)
+        }
+        onModelReset: {
+            const row = rowOfKey(view.currentKey)
+            list.currentIndex = row >= 0 ? row : keyRowFrom(-1, 1)
         }
     }
 
@@ -156,6 +168,7 @@ FocusScope {
                             onClicked: columnMenu.popup(this, 0, height)
                             Menu {
                                 id: columnMenu
+                                focus: true // the keys go to it, also when opened from a cell
                                 MenuItem {
                                     text: qsTr("Add Missing Keys…")
                                     enabled: compareModel.columns.length > 1
@@ -195,6 +208,11 @@ FocusScope {
             Accessible.role: Accessible.Table
             Accessible.name: qsTr("Keys of the compared files")
             onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = compareModel.keyRowFrom(-1, 1)
+            onCurrentIndexChanged: {
+                const key = compareModel.keyAt(currentIndex)
+                if (key)
+                    view.currentKey = key
+            }
 
             Keys.onPressed: event => {
                 const page = Math.max(1, Math.floor(list.height / 34) - 1)

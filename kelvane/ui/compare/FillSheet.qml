@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -19,11 +20,13 @@ Dialog {
     readonly property var target: column >= 0 && column < compareModel.columns.length ? compareModel.columns[column] : null
     readonly property int templateColumn: templateBox.currentIndex >= 0 && templateBox.currentIndex < templates.length
                                           ? templates[templateBox.currentIndex].column : -1
-    readonly property int chosenCount: {
+    // How many keys are chosen (the model's rows do not notify a binding).
+    property int chosenCount: 0
+    function recount() {
         let n = 0
         for (let i = 0; i < candidates.count; ++i)
             n += candidates.get(i).chosen ? 1 : 0
-        return n
+        chosenCount = n
     }
 
     parent: Overlay.overlay
@@ -57,6 +60,7 @@ Dialog {
         candidates.clear()
         for (const key of preview.added || [])
             candidates.append({ key: key, templateValue: "", encrypted: false, comments: "", chosen: true, value: "" })
+        recount()
         open()
     }
     function loadCandidates() {
@@ -66,6 +70,7 @@ Dialog {
             candidates.append({ key: item.key, templateValue: item.templateValue, encrypted: item.encrypted,
                                 comments: item.comments, chosen: true, value: "" })
         }
+        recount()
     }
     function confirm() {
         if (!target)
@@ -167,7 +172,10 @@ Dialog {
                     checked: candidate.chosen
                     enabled: !sheet.forExample
                     font.family: "monospace"
-                    onToggled: candidates.setProperty(candidate.index, "chosen", checked)
+                    onToggled: {
+                        candidates.setProperty(candidate.index, "chosen", checked)
+                        sheet.recount()
+                    }
                     Accessible.name: qsTr("Add %1").arg(candidate.key)
                     Accessible.onPressAction: toggle()
                     Keys.onReturnPressed: sheet.confirm()
@@ -211,7 +219,8 @@ Dialog {
         }
     }
     // The first key's box takes the keyboard; Return anywhere in the sheet confirms it.
-    onOpened: Qt.callLater(() => {
+    onOpened: Qt.callLater(() => { // qmllint disable type
+        candidateList.forceLayout()
         const first = candidateList.itemAtIndex(0)
         if (first && !sheet.forExample)
             first.children[0].forceActiveFocus(Qt.TabFocusReason)

@@ -1,0 +1,200 @@
+// The files of a location side by side: states per cell without values, filters, the keyboard
+// between cells and what a screen reader hears, and the sheet that adds missing keys or brings
+// the example in step, each undone in one step.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Compare"
+    when: windowShown
+    property var window: null
+    property var view: null
+
+    function initTestCase() {
+        verify(disk.write(projectPath + "/.env.staging", "# Database\nA=2\nONLY_STAGING=x\n# SECRET=\n"))
+        workspace.selectProject(projectPath)
+        workspace.refreshSelectedProject()
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        waitForRendering(window.contentItem)
+        view = findChild(window, "compareMode")
+        verify(view)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+    }
+    function init() {
+        window.requestActivate()
+        tryVerify(() => window.active)
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+        view.model.filter = CompareModel.All
+    }
+    function find(name) {
+        const found = findChild(window, name)
+        verify(found, "no " + name)
+        return found
+    }
+    function focusedName() {
+        return window.activeFocusItem ? window.activeFocusItem.objectName : ""
+    }
+    function columnLabels() {
+        return view.model.columns.map(c => c.label)
+    }
+    function rowOf(key) {
+        const row = view.model.rowOfKey(key)
+        verify(row >= 0, "no row " + key)
+        view.list.positionViewAtIndex(row, ListView.Contain)
+        return view.list.itemAtIndex(row)
+    }
+    function cellOf(key, column) {
+        const row = rowOf(key)
+        verify(row)
+        return findChild(row, "cell:" + key + ":" + column)
+    }
+
+    // Ctrl+3 shows the files as columns, keys in the first file's order under its headers; a
+    // cell names its state and never the value, and tells a screen reader which key and file.
+    function test_1_statesPerFile() {
+        keySequence("Ctrl+3")
+        tryVerify(() => view.visible)
+        tryCompare(view.model, "keyCount", 4)
+        compare(columnLabels(), [".env", ".env.staging", "/apps/web/.env.local"])
+        const a = cellOf("A", 1)
+        compare(accessibility.state(a).name, "A in .env.staging: Set, 1 to 7 characters, value B")
+        compare(accessibility.state(cellOf("SECRET", 0)).name, "SECRET in .env: Encrypted")
+        compare(accessibility.state(cellOf("SECRET", 1)).name, "SECRET in .env.staging: Commented out")
+        compare(accessibility.state(cellOf("W", 0)).name, "W in .env: Missing")
+        compare(accessibility.state(cellOf("W", 2)).name, "W in /apps/web/.env.local: Set, 1 to 7 characters")
+        verify(!JSON.stringify(view.model.data(view.model.index(view.model.rowOfKey("SECRET"), 0), 260)).includes("terces"))
+        // The section header of the first file heads its keys.
+        compare(view.model.data(view.model.index(0, 0), 257), "section")
+        compare(view.model.data(view.model.index(0, 0), 259), "Database")
+
+        // Filters: only what is missing somewhere, only what differs.
+        view.model.filter = CompareModel.Lacking
+        const lacking = []
+        for (let i = 0; i < view.list.count; ++i) {
+            const key = view.model.keyAt(i)
+            if (key)
+                lacking.push(key)
+        }
+        compare(lacking, ["A", "SECRET", "ONLY_STAGING", "W"])
+        view.model.filter = CompareModel.Differing
+        verify(view.model.rowOfKey("A") >= 0)
+
+        // A file left out is a column fewer.
+        mouseClick(findChild(view, "compareFile:/apps/web/.env.local"))
+        tryVerify(() => view.model.columns.length === 2)
+        mouseClick(findChild(view, "compareFile:/apps/web/.env.local"))
+        tryVerify(() => view.model.columns.length === 3)
+    }
+
+    // The arrow keys move between cells (section headers skipped); the focused cell is what a
+    // screen reader announces.
+    function test_2_keyboardBetweenCells() {
+        window.viewState.editor.mode = EditorMode.Compare
+        tryVerify(() => view.list.activeFocus || view.list.count > 0)
+        view.takeFocus()
+        tryVerify(() => window.activeFocusItem && window.activeFocusItem.objectName === "cell:A:0")
+        keyClick(Qt.Key_Right)
+        tryVerify(() => focusedName() === "cell:A:1")
+        keyClick(Qt.Key_Down)
+        tryVerify(() => focusedName() === "cell:SECRET:1")
+        keyClick(Qt.Key_Up)
+        keyClick(Qt.Key_Up) // already the first key row: stays
+        tryVerify(() => focusedName() === "cell:A:1")
+        keyClick(Qt.Key_End)
+        tryVerify(() => focusedName() === "cell:A:2")
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        tryVerify(() => focusedName() === "cell:W:2")
+        compare(accessibility.state(window.activeFocusItem).name, "W in /apps/web/.env.local: Set, 1 to 7 characters")
+        compare(accessibility.state(window.activeFocusItem).role, Accessible.Cell)
+    }
+
+    // The menu key on a column offers its actions; the sheet lists what the template has and the
+    // file lacks; the chosen keys go in beside their neighbours as one edit, undone in one step.
+    function test_3_addMissingKeys() {
+        window.viewState.editor.mode = EditorMode.Compare
+        view.takeFocus()
+        tryVerify(() => window.activeFocusItem && window.activeFocusItem.objectName.startsWith("cell:"))
+        view.moveTo(view.model.rowOfKey("A"), 0)
+        keyClick(Qt.Key_Menu)
+        const menu = view.columnMenu(0)
+        tryVerify(() => menu.opened)
+        compare(menu.currentIndex, 0)
+        compare(menu.itemAt(0).text, "Add Missing Keys…")
+        keyClick(Qt.Key_Return)
+        const sheet = view.fillSheet
+        tryVerify(() => sheet.opened)
+        compare(sheet.templates.map(t => t.label), [".env.staging", "/apps/web/.env.local"])
+        compare(find("fillCandidates").count, 1)
+        tryVerify(() => findChild(sheet.contentItem, "choose:ONLY_STAGING").activeFocus)
+        const value = findChild(sheet.contentItem, "value:ONLY_STAGING")
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => value.activeFocus)
+        keyClick("y")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !sheet.visible)
+        tryCompare(workspace, "isSaving", false)
+        tryVerify(() => disk.read(projectPath + "/.env") === "# Database\nA=1\nONLY_STAGING=y\nSECRET=encrypted:terces\n")
+        tryVerify(() => accessibility.state(cellOf("ONLY_STAGING", 0)).name === "ONLY_STAGING in .env: Set, 1 to 7 characters, value A")
+
+        workspace.undo()
+        tryVerify(() => disk.read(projectPath + "/.env") === "# Database\nA=1\nSECRET=encrypted:terces\n")
+        workspace.redo()
+        tryVerify(() => disk.read(projectPath + "/.env") === "# Database\nA=1\nONLY_STAGING=y\nSECRET=encrypted:terces\n")
+
+        // Another template, a key left out: nothing is added.
+        sheet.openForKeys(0)
+        tryVerify(() => sheet.opened)
+        const templateBox = findChild(sheet.contentItem, "fillTemplate")
+        templateBox.currentIndex = 1
+        templateBox.activated(1)
+        compare(find("fillCandidates").count, 1)
+        tryVerify(() => findChild(sheet.contentItem, "choose:W") !== null)
+        findChild(sheet.contentItem, "choose:W").forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        tryVerify(() => !findChild(sheet.contentItem, "fillConfirm").enabled)
+        sheet.close()
+        tryVerify(() => !sheet.visible)
+    }
+
+    // "Update .env.example" shows the change first: the copy without values to be created, then
+    // only the keys it lacks; its own keys and values stay.
+    function test_4_updateExample() {
+        window.viewState.editor.mode = EditorMode.Compare
+        tryVerify(() => view.model.columns.length === 3, 3000, JSON.stringify(columnLabels()))
+        const sheet = view.fillSheet
+        sheet.openForExample(0)
+        tryVerify(() => sheet.opened)
+        verify(sheet.preview.created)
+        compare(sheet.preview.added, ["A", "ONLY_STAGING", "SECRET"])
+        compare(findChild(sheet.contentItem, "fillConfirm").text, "Create")
+        mouseClick(findChild(sheet.contentItem, "fillConfirm"))
+        tryVerify(() => !sheet.visible)
+        tryVerify(() => disk.read(projectPath + "/.env.example") === "# Database\nA=\nONLY_STAGING=\nSECRET=\n")
+        tryVerify(() => columnLabels().includes(".env.example"))
+        compare(workspace.selectedFileID, projectPath + "/.env.example")
+
+        verify(disk.write(projectPath + "/.env.example", "# Database\nA=documented\nMINE=1\n"))
+        workspace.selectFile(projectPath + "/.env")
+        tryVerify(() => view.model.columns.length === 4)
+        sheet.openForExample(0)
+        tryVerify(() => sheet.opened)
+        verify(!sheet.preview.created)
+        compare(sheet.preview.added, ["ONLY_STAGING", "SECRET"])
+        mouseClick(findChild(sheet.contentItem, "fillConfirm"))
+        tryVerify(() => !sheet.visible)
+        tryVerify(() => disk.read(projectPath + "/.env.example") === "# Database\nA=documented\nONLY_STAGING=\nSECRET=\nMINE=1\n")
+    }
+}
