@@ -4,6 +4,26 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>This file is the example itself.</source>
+        <translation>This file is the example itself.</translation>
+    </message>
+    <message>
+        <source>No keys were added: %1</source>
+        <translation>No keys were added: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>.env.example was not updated: %1</source>
+        <translation>.env.example was not updated: %1</translation>
+    </message>
+    <message>
+        <source>.env.example was not created: %1</source>
+        <translation>.env.example was not created: %1</translation>
+    </message>
+    <message>
         <source>Kelvane edits text files; this is not one: </source>
         <translation>Kelvane edits text files; this is not one: </translation>
     </message>
@@ -970,6 +990,18 @@ Options:
 <context>
     <name>Main</name>
     <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+    <message>
+        <source>Compare Files</source>
+        <translation>Compare Files</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
         <source>Kelvane closes once %1 is saved.</source>
         <translation>Kelvane closes once %1 is saved.</translation>
     </message>
@@ -1414,6 +1446,211 @@ An editor for .env files.</translation>
     <message>
         <source>%1 cannot be added: %2</source>
         <translation>%1 cannot be added: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CompareModel</name>
+    <message>
+        <source>value %1</source>
+        <translation>value %1</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>Set</translation>
+    </message>
+    <message>
+        <source>Other keys</source>
+        <translation>Other keys</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>Missing</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>Encrypted</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Empty</translation>
+    </message>
+    <message>
+        <source>Commented out</source>
+        <translation>Commented out</translation>
+    </message>
+    <message>
+        <source>32 or more characters</source>
+        <translation>32 or more characters</translation>
+    </message>
+    <message>
+        <source>8 to 31 characters</source>
+        <translation>8 to 31 characters</translation>
+    </message>
+    <message>
+        <source>1 to 7 characters</source>
+        <translation>1 to 7 characters</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2: %3</source>
+        <translation>%1 in %2: %3</translation>
+    </message>
+</context>
+<context>
+    <name>CompareView</name>
+    <message>
+        <source>Update .env.example</source>
+        <translation>Update .env.example</translation>
+    </message>
+    <message>
+        <source>These files have no keys.</source>
+        <translation>These files have no keys.</translation>
+    </message>
+    <message>
+        <source>These files agree on every key.</source>
+        <translation>These files agree on every key.</translation>
+    </message>
+    <message>
+        <source>Rows shown</source>
+        <translation>Rows shown</translation>
+    </message>
+    <message>
+        <source>Only missing keys</source>
+        <translation>Only missing keys</translation>
+    </message>
+    <message>
+        <source>Only differing keys</source>
+        <translation>Only differing keys</translation>
+    </message>
+    <message>
+        <source>Nothing to show</source>
+        <translation>Nothing to show</translation>
+    </message>
+    <message>
+        <source>No key is missing from any of these files.</source>
+        <translation>No key is missing from any of these files.</translation>
+    </message>
+    <message>
+        <source>No file is chosen</source>
+        <translation>No file is chosen</translation>
+    </message>
+    <message>
+        <source>Keys of the compared files</source>
+        <translation>Keys of the compared files</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>Key</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <translation>Files:</translation>
+    </message>
+    <message>
+        <source>Compare %1</source>
+        <translation>Compare %1</translation>
+    </message>
+    <message>
+        <source>Choose the files to compare above.</source>
+        <translation>Choose the files to compare above.</translation>
+    </message>
+    <message>
+        <source>All keys</source>
+        <translation>All keys</translation>
+    </message>
+    <message>
+        <source>Add Missing Keys…</source>
+        <translation>Add Missing Keys…</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>Actions for %1</translation>
+    </message>
+    <message>
+        <source>%1 keys in %2 files: %3 missing somewhere, %4 differing</source>
+        <translation>%1 keys in %2 files: %3 missing somewhere, %4 differing</translation>
+    </message>
+</context>
+<context>
+    <name>FillSheet</name>
+    <message>
+        <source>blank</source>
+        <translation>blank</translation>
+    </message>
+    <message>
+        <source>blank (encrypted in the template)</source>
+        <translation>blank (encrypted in the template)</translation>
+    </message>
+    <message>
+        <source>Value of %1</source>
+        <translation>Value of %1</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>Update %1</source>
+        <translation>Update %1</translation>
+    </message>
+    <message>
+        <source>These keys will be added to %1 with blank values; nothing is removed:</source>
+        <translation>These keys will be added to %1 with blank values; nothing is removed:</translation>
+    </message>
+    <message>
+        <source>Template file</source>
+        <translation>Template file</translation>
+    </message>
+    <message>
+        <source>Keys to add</source>
+        <translation>Keys to add</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>From:</translation>
+    </message>
+    <message>
+        <source>Each key is added beside its neighbours in the template, with the comments above it.</source>
+        <translation>Each key is added beside its neighbours in the template, with the comments above it.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>Add Missing Keys to %1</source>
+        <translation>Add Missing Keys to %1</translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation>Add %1</translation>
+    </message>
+    <message>
+        <source>%1 will be created from %2 without its values, with these keys:</source>
+        <translation>%1 will be created from %2 without its values, with these keys:</translation>
+    </message>
+    <message>
+        <source>%1 has every key of this template.</source>
+        <translation>%1 has every key of this template.</translation>
+    </message>
+    <message>
+        <source>%1 has every key already.</source>
+        <translation>%1 has every key already.</translation>
+    </message>
+    <message>
+        <source>Fill in the template&apos;s values</source>
+        <translation>Fill in the template&apos;s values</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,26 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>This file is the example itself.</source>
+        <translation>이 파일이 예시 파일 자체입니다.</translation>
+    </message>
+    <message>
+        <source>No keys were added: %1</source>
+        <translation>키를 추가하지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>.env.example was not updated: %1</source>
+        <translation>.env.example을 갱신하지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>.env.example was not created: %1</source>
+        <translation>.env.example을 만들지 않았습니다: %1</translation>
+    </message>
+    <message>
         <source>Kelvane edits text files; this is not one: </source>
         <translation>Kelvane은 텍스트 파일만 편집합니다. 텍스트 파일이 아닙니다: </translation>
     </message>
@@ -969,6 +989,18 @@ Options:
 <context>
     <name>Main</name>
     <message>
+        <source>Compare</source>
+        <translation>비교</translation>
+    </message>
+    <message>
+        <source>Compare Files</source>
+        <translation>파일 비교</translation>
+    </message>
+    <message>
+        <source>&amp;View</source>
+        <translation>보기(&amp;V)</translation>
+    </message>
+    <message>
         <source>Kelvane closes once %1 is saved.</source>
         <translation>%1 저장이 끝나면 Kelvane이 닫힙니다.</translation>
     </message>
@@ -1412,6 +1444,211 @@ An editor for .env files.</source>
     <message>
         <source>%1 cannot be added: %2</source>
         <translation>%1을(를) 추가할 수 없습니다: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CompareModel</name>
+    <message>
+        <source>value %1</source>
+        <translation>값 %1</translation>
+    </message>
+    <message>
+        <source>Set</source>
+        <translation>설정됨</translation>
+    </message>
+    <message>
+        <source>Other keys</source>
+        <translation>기타 키</translation>
+    </message>
+    <message>
+        <source>Missing</source>
+        <translation>없음</translation>
+    </message>
+    <message>
+        <source>Encrypted</source>
+        <translation>암호화됨</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>비어 있음</translation>
+    </message>
+    <message>
+        <source>Commented out</source>
+        <translation>주석 처리됨</translation>
+    </message>
+    <message>
+        <source>32 or more characters</source>
+        <translation>32자 이상</translation>
+    </message>
+    <message>
+        <source>8 to 31 characters</source>
+        <translation>8~31자</translation>
+    </message>
+    <message>
+        <source>1 to 7 characters</source>
+        <translation>1~7자</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 in %2: %3</source>
+        <translation>%2의 %1: %3</translation>
+    </message>
+</context>
+<context>
+    <name>CompareView</name>
+    <message>
+        <source>Update .env.example</source>
+        <translation>.env.example 갱신</translation>
+    </message>
+    <message>
+        <source>These files have no keys.</source>
+        <translation>이 파일들에는 키가 없습니다.</translation>
+    </message>
+    <message>
+        <source>These files agree on every key.</source>
+        <translation>이 파일들은 모든 키가 같습니다.</translation>
+    </message>
+    <message>
+        <source>Rows shown</source>
+        <translation>표시할 행</translation>
+    </message>
+    <message>
+        <source>Only missing keys</source>
+        <translation>빠진 키만</translation>
+    </message>
+    <message>
+        <source>Only differing keys</source>
+        <translation>다른 키만</translation>
+    </message>
+    <message>
+        <source>Nothing to show</source>
+        <translation>표시할 항목이 없습니다</translation>
+    </message>
+    <message>
+        <source>No key is missing from any of these files.</source>
+        <translation>이 파일들에 빠진 키가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No file is chosen</source>
+        <translation>고른 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>Keys of the compared files</source>
+        <translation>비교한 파일의 키</translation>
+    </message>
+    <message>
+        <source>Key</source>
+        <translation>키</translation>
+    </message>
+    <message>
+        <source>Files:</source>
+        <translation>파일:</translation>
+    </message>
+    <message>
+        <source>Compare %1</source>
+        <translation>%1 비교</translation>
+    </message>
+    <message>
+        <source>Choose the files to compare above.</source>
+        <translation>위에서 비교할 파일을 고르세요.</translation>
+    </message>
+    <message>
+        <source>All keys</source>
+        <translation>모든 키</translation>
+    </message>
+    <message>
+        <source>Add Missing Keys…</source>
+        <translation>없는 키 추가…</translation>
+    </message>
+    <message>
+        <source>Actions for %1</source>
+        <translation>%1 작업</translation>
+    </message>
+    <message>
+        <source>%1 keys in %2 files: %3 missing somewhere, %4 differing</source>
+        <translation>파일 %2개의 키 %1개: %3개는 어딘가에 없고, %4개는 다름</translation>
+    </message>
+</context>
+<context>
+    <name>FillSheet</name>
+    <message>
+        <source>blank</source>
+        <translation>빈 값</translation>
+    </message>
+    <message>
+        <source>blank (encrypted in the template)</source>
+        <translation>빈 값 (템플릿에서 암호화됨)</translation>
+    </message>
+    <message>
+        <source>Value of %1</source>
+        <translation>%1의 값</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>갱신</translation>
+    </message>
+    <message>
+        <source>Update %1</source>
+        <translation>%1 갱신</translation>
+    </message>
+    <message>
+        <source>These keys will be added to %1 with blank values; nothing is removed:</source>
+        <translation>다음 키가 빈 값으로 %1에 추가됩니다. 지워지는 것은 없습니다:</translation>
+    </message>
+    <message>
+        <source>Template file</source>
+        <translation>템플릿 파일</translation>
+    </message>
+    <message>
+        <source>Keys to add</source>
+        <translation>추가할 키</translation>
+    </message>
+    <message>
+        <source>From:</source>
+        <translation>가져올 파일:</translation>
+    </message>
+    <message>
+        <source>Each key is added beside its neighbours in the template, with the comments above it.</source>
+        <translation>각 키는 템플릿에서 이웃한 키 옆에, 위의 주석과 함께 추가됩니다.</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>만들기</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>추가</translation>
+    </message>
+    <message>
+        <source>Add Missing Keys to %1</source>
+        <translation>%1에 없는 키 추가</translation>
+    </message>
+    <message>
+        <source>Add %1</source>
+        <translation>%1 추가</translation>
+    </message>
+    <message>
+        <source>%1 will be created from %2 without its values, with these keys:</source>
+        <translation>%1을(를) %2에서 값 없이 만들며, 다음 키가 들어갑니다:</translation>
+    </message>
+    <message>
+        <source>%1 has every key of this template.</source>
+        <translation>%1에는 이 템플릿의 모든 키가 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 has every key already.</source>
+        <translation>%1에는 이미 모든 키가 있습니다.</translation>
+    </message>
+    <message>
+        <source>Fill in the template&apos;s values</source>
+        <translation>템플릿의 값 채우기</translation>
     </message>
 </context>
 </TS>
