@@ -2,7 +2,8 @@
 # The real program under Xvfb, driven by the keyboard and the accessibility tree only. In the form:
 # Ctrl+F opens the filter, Return goes to the first key, Tab to its value, typing changes it, Tab
 # on to the blank row, typing adds an entry. Then the "Text" switch is pressed through AT-SPI and
-# Ctrl+End and typing add a line to the raw text. The file on disk must hold every edit.
+# Ctrl+End and typing add a line to the raw text. Last, Ctrl+3 compares the files and the menu key
+# and Return add the key the example has and the file lacks. The file on disk must hold every edit.
 set -euo pipefail
 kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
@@ -10,6 +11,7 @@ reexec_in_session "$0" "$@"
 start_desktop
 mkdir -p "$work/project"
 printf '# Settings\nA=1\n' > "$work/project/.env"
+printf '# Settings\nA=\n# from the example\nFROM_EXAMPLE=\n' > "$work/project/.env.example"
 
 "$kelvane" "$work/project" >"$work/log" 2>&1 &
 app=$!
@@ -57,5 +59,19 @@ sleep 1
 xdotool key ctrl+End 2>/dev/null
 xdotool type --delay 20 "TYPED=yes" 2>/dev/null
 expect_line 'TYPED=yes'
+expect_line 'A=12'
+
+# The files side by side: the cell says what the file lacks; the column's menu adds it.
+xdotool key ctrl+3 2>/dev/null
+sleep 1
+"$atspi" is "FROM_EXAMPLE in .env: Missing" "table cell" showing
+xdotool key Menu 2>/dev/null
+sleep 0.5
+xdotool key Return 2>/dev/null
+sleep 1
+"$atspi" is "Add FROM_EXAMPLE" "check box" checked
+xdotool key Return 2>/dev/null
+expect_line 'FROM_EXAMPLE='
+expect_line '# from the example'
 expect_line 'A=12'
 echo "saved: $(tr '\n' '|' < "$work/project/.env")"
