@@ -4,7 +4,9 @@
 // and 100,000 entries, with frames while scrolling it and the memory the open file costs; a file
 // with one line of 1 MB (a certificate or a JSON value) in both editors; the peak memory of
 // opening the largest file Kelvane opens (64 MiB), and of saving an edit in it, against its size;
-// and frames while scrolling a sidebar of 3,000 expanded folders.
+// frames while scrolling a sidebar of 3,000 expanded folders; and ten files of 10,000 keys each
+// compared side by side: from switching to the comparison to its first frame, a comparison again,
+// and frames while scrolling it.
 #include "skills/SkillsInstallController.h"
 #include "util/FileIO.h"
 #include "workspace/AppModel.h"
@@ -148,6 +150,18 @@ int main(int argc, char *argv[])
     largest.truncate(largest.lastIndexOf('\n', 64 * 1024 * 1024 - 200) + 1);
     largest += QByteArray(64 * 1024 * 1024 - largest.size() - 1, '#') + '\n';
     FileIO::writeAtomically(project + QStringLiteral("/.env.64mib"), largest);
+    // A project of ten files of 10,000 keys, each lacking some keys and holding other values.
+    const QString compared = dir.filePath(QStringLiteral("compared"));
+    QDir().mkpath(compared);
+    for (int f = 0; f < 10; ++f) {
+        QByteArray text;
+        for (const QByteArray &line : formText(10000).split('\n')) {
+            if (line.startsWith("KEY_") && line.mid(4, line.indexOf('=') - 4).toInt() % 10 == f)
+                continue; // each file lacks a tenth of the keys
+            text += line + (line.contains('=') && f % 3 == 0 ? QByteArray("x") : QByteArray()) + '\n';
+        }
+        FileIO::writeAtomically(compared + (f == 0 ? QStringLiteral("/.env") : QStringLiteral("/.env.%1").arg(f)), text);
+    }
     // A second project: 3,000 folders, each with a file.
     const QString tree = dir.filePath(QStringLiteral("tree"));
     for (int a = 0; a < 30; ++a) {
@@ -336,6 +350,30 @@ int main(int argc, char *argv[])
     std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file); with one edit saved peak_MB %.0f (%.1fx), saved in %lld ms\n",
                 openLargest, peak, peak / 64.0, peakSaved, peakSaved / 64.0, saving.elapsed());
     model.selectFile(project + QStringLiteral("/.env.small"));
+
+    // Ten files side by side.
+    model.addProject(compared);
+    model.selectFile(compared + QStringLiteral("/.env"));
+    QTest::qWait(50);
+    auto *compareView = window->findChild<QQuickItem *>(QStringLiteral("compareMode"));
+    QObject *comparison = compareView->property("model").value<QObject *>();
+    const double compareShown = msToFrame(window, [&] { editorMode->setProperty("mode", 2); });
+    QTest::qWait(50);
+    QElapsedTimer again;
+    again.start();
+    QMetaObject::invokeMethod(comparison, "refresh");
+    const double compareAgain = double(again.nsecsElapsed()) / 1e6;
+    auto *compareList = compareView->property("list").value<QQuickItem *>();
+    QList<double> compareFrames;
+    for (double y = 150; y < 60000 && y < compareList->property("contentHeight").toDouble(); y += 150)
+        compareFrames << msToFrame(window, [&] { compareList->setProperty("contentY", y); });
+    const Figures compareScroll = summarize(compareFrames);
+    std::printf("window_compare files 10 keys %d first_frame_ms %.0f compared_again_ms %.0f scroll_frame_ms median %.1f worst %.1f, "
+                "%lld of %lld over 16\n",
+                comparison->property("keyCount").toInt(), compareShown, compareAgain, compareScroll.median, compareScroll.worst,
+                qlonglong(std::count_if(compareFrames.cbegin(), compareFrames.cend(), [](double ms) { return ms > 16; })),
+                qlonglong(compareFrames.size()));
+    editorMode->setProperty("mode", 0);
 
     // The sidebar: every folder expanded, then scrolled from top to bottom.
     model.addProject(tree);

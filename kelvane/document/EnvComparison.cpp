@@ -8,39 +8,110 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QMap>
+#include <QVarLengthArray>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// What a value means once read: without the white space around it and one pair of quotes.
-QStringView meaningOf(QStringView value)
+// The title of the section each parsed entry belongs to ("" for none), as the document's sections
+// have it: a section is closed by a blank line and by a comment after its entries, and takes the
+// first comment line above it as its title.
+QList<QString> sectionTitlesByEntry(const EnvDocument &document)
 {
-    value = CharacterClasses::trimmedBlankAndNewline(value);
-    if (value.size() >= 2 && value.front() == value.back() && EnvSyntax::isQuote(char(value.front().unicode())))
+    QList<QString> titles;
+    const EnvSource *source = document.source();
+    if (!source)
+        return titles;
+    titles.reserve(source->spans.size());
+    const QByteArrayView text(source->text);
+    std::optional<QByteArrayView> firstComment;
+    bool open = false;
+    QString title;
+    EnvSyntax::forEachLine(text, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
+        if (index >= 0) {
+            if (!open) {
+                title = firstComment ? EnvSyntax::decoded(EnvSyntax::trimmedBlank(firstComment->sliced(1))) : QString();
+                open = true;
+            }
+            titles.append(title);
+            return;
+        }
+        const QByteArrayView t = EnvSyntax::trimmedBlank(text.sliced(line.start, line.end - line.start));
+        if (t.isEmpty()) {
+            open = false;
+            firstComment.reset();
+        } else if (t.startsWith('#') && !t.startsWith("#/")) {
+            if (open) {
+                open = false;
+                firstComment.reset();
+            }
+            if (!firstComment)
+                firstComment = t;
+        }
+    });
+    return titles;
+}
+
+// What one entry says of its key, read from the file's bytes (or from an edited entry).
+struct Fact {
+    QByteArrayView key;
+    bool isCommentedOut = false;
+    bool isEncrypted = false;
+    QByteArrayView value; // what the value means: without white space around and one pair of quotes
+    qsizetype parsedIndex = -1;
+};
+
+QByteArrayView meaningOf(QByteArrayView value)
+{
+    value = EnvSyntax::trimmedBlank(value);
+    if (value.size() >= 2 && value.front() == value.back() && EnvSyntax::isQuote(value.front()))
         return value.sliced(1, value.size() - 2);
     return value;
 }
 
-// The titles of a document's titled sections, by entry id.
-QHash<QUuid, QString> sectionTitles(const EnvDocument &document)
+// Characters, not bytes: a UTF-8 sequence counts once.
+qsizetype characterCount(QByteArrayView utf8)
 {
-    QHash<QUuid, QString> titles;
-    for (const EnvSection &section : document.sections()) {
-        if (!section.headerTitle)
-            continue;
-        const QString title = CharacterClasses::trimmedBlankAndNewline(*section.headerTitle).toString();
-        for (const QUuid &id : section.entryIDs)
-            titles.insert(id, title);
-    }
-    return titles;
+    return std::count_if(utf8.cbegin(), utf8.cend(), [](char c) { return (uchar(c) & 0xC0) != 0x80; });
 }
 
-// One file's state of one key.
-struct Held {
-    EnvComparison::KeyState state = EnvComparison::KeyState::missing;
-    QString value; // the meaning of a set value
-};
+// The facts of every entry of a document, in order; edited entries keep their bytes in `kept`.
+QList<Fact> factsOf(const EnvDocument &document, QList<QByteArray> &kept)
+{
+    const EntryList entries = document.entryList();
+    const EnvSource *source = entries.source();
+    QList<Fact> facts;
+    facts.reserve(entries.size());
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        Fact fact;
+        if (const qsizetype index = entries.parsedIndexAt(row); index >= 0 && source) {
+            const QByteArrayView bytes(source->text);
+            const std::optional<EnvSyntax::Entry> found = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, source->spans[index].start));
+            if (!found)
+                continue;
+            fact.key = bytes.sliced(found->keyStart, found->keyLength);
+            fact.parsedIndex = index;
+            fact.isCommentedOut = found->isCommentedOut;
+            const QByteArrayView value = bytes.sliced(found->valueStart, found->valueLength);
+            fact.isEncrypted = value.contains("encrypted:") && EnvParser::isEncryptedValue(EnvSyntax::decoded(value));
+            fact.value = meaningOf(value);
+        } else {
+            const EditableEnvEntry entry = entries.at(row);
+            kept.append(CharacterClasses::trimmedBlankAndNewline(entry.key).toUtf8());
+            fact.key = kept.last();
+            fact.isCommentedOut = entry.isCommentedOut;
+            fact.isEncrypted = entry.encryption.storedCiphertext().has_value();
+            kept.append(entry.value.toUtf8());
+            fact.value = meaningOf(kept.last());
+        }
+        if (!fact.key.isEmpty())
+            facts.append(fact);
+    }
+    return facts;
+}
 
 QString sectionTitleText(const QString &line)
 {
@@ -135,65 +206,60 @@ QList<EnvComparison::Row> EnvComparison::compare(const QList<EnvDocument> &docum
 {
     const qsizetype fileCount = documents.size();
     QList<Row> rows;
-    QHash<QString, qsizetype> rowOf;
-    // What each file holds, as (row, file) -> held, filled file by file.
-    QList<QList<Held>> held; // per row, per file
+    QHash<QByteArray, qsizetype> rowOf; // looked up with views of the files' bytes
+    struct Held {
+        KeyState state = KeyState::missing;
+        QByteArrayView value;
+    };
+    QList<Held> held; // row * fileCount + file
+    QList<QByteArray> kept;
     for (qsizetype file = 0; file < fileCount; ++file) {
         const EnvDocument &document = documents[file];
-        const QHash<QUuid, QString> titles = sectionTitles(document);
-        const EntryList entries = document.entryList();
-        for (qsizetype i = 0; i < entries.size(); ++i) {
-            const EditableEnvEntry entry = entries.at(i);
-            const QString key = CharacterClasses::trimmedBlankAndNewline(entry.key).toString();
-            if (key.isEmpty())
-                continue;
-            auto found = rowOf.constFind(key);
+        const QList<Fact> facts = factsOf(document, kept);
+        const QList<QString> titles = sectionTitlesByEntry(document);
+        rowOf.reserve(rowOf.size() + facts.size());
+        for (const Fact &fact : facts) {
+            auto found = rowOf.constFind(QByteArray::fromRawData(fact.key.data(), fact.key.size()));
             qsizetype row;
             if (found == rowOf.cend()) {
                 row = rows.size();
-                rowOf.insert(key, row);
-                rows.append({key, titles.value(entry.id), {}, false, false});
-                held.append(QList<Held>(fileCount));
+                rowOf.insert(fact.key.toByteArray(), row);
+                // The section of the entry in the file that has the key first.
+                const bool titled = fact.parsedIndex >= 0 && fact.parsedIndex < titles.size();
+                rows.append({EnvSyntax::decoded(fact.key), titled ? titles[fact.parsedIndex] : QString(), {}, false, false});
+                held.resize(held.size() + fileCount);
             } else {
                 row = *found;
             }
-            Held &h = held[row][file];
-            if (entry.isCommentedOut) {
+            Held &h = held[row * fileCount + file];
+            if (fact.isCommentedOut) {
                 if (h.state == KeyState::missing)
                     h.state = KeyState::commentedOut;
                 continue;
             }
             // The last active entry is the one read.
-            h.value.clear();
-            if (entry.encryption.storedCiphertext()) {
-                h.state = KeyState::encrypted;
-            } else {
-                const QStringView meaning = meaningOf(entry.value);
-                h.state = meaning.isEmpty() ? KeyState::empty : KeyState::set;
-                h.value = meaning.toString();
-            }
+            h.state = fact.isEncrypted ? KeyState::encrypted : fact.value.isEmpty() ? KeyState::empty : KeyState::set;
+            h.value = fact.value;
         }
     }
     for (qsizetype r = 0; r < rows.size(); ++r) {
         Row &row = rows[r];
         row.cells.resize(fileCount);
-        QStringList values;
+        QVarLengthArray<QByteArrayView, 16> values;
         bool anyActive = false;
         bool anyInactive = false;
         for (qsizetype file = 0; file < fileCount; ++file) {
-            const Held &h = held[r][file];
+            const Held &h = held[r * fileCount + file];
             Cell &cell = row.cells[file];
             cell.state = h.state;
             const bool active = h.state != KeyState::missing && h.state != KeyState::commentedOut;
             anyActive |= active;
             anyInactive |= !active;
             if (h.state == KeyState::set) {
-                cell.length = lengthClassOf(h.value.size());
-                qsizetype group = values.indexOf(h.value);
-                if (group < 0) {
-                    group = values.size();
+                cell.length = lengthClassOf(characterCount(h.value));
+                qsizetype group = std::find(values.cbegin(), values.cend(), h.value) - values.cbegin();
+                if (group == values.size())
                     values.append(h.value);
-                }
                 cell.valueGroup = qint8(qMin<qsizetype>(group, 127));
             }
             if (file > 0 && cell.state != row.cells[0].state)

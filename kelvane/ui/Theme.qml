@@ -26,6 +26,7 @@ QtObject {
     readonly property color separator: tint(palette.mid, 0.7)
     // A faint fill behind grouped rows, and the one under the pointer.
     readonly property color subtleFill: Qt.rgba(0.5, 0.5, 0.5, 0.06)
+    readonly property color missingFill: Qt.rgba(0.85, 0.1, 0.1, dark ? 0.18 : 0.10) // a key a file lacks
     readonly property color hoverFill: Qt.rgba(0.5, 0.5, 0.5, 0.12)
     // Cards of entries that do not apply as they are (commented out) and of dotenvx's key pair.
     readonly property color mutedCard: Qt.rgba(0.55, 0.55, 0.58, 0.08)

@@ -75,7 +75,9 @@ TestCase {
         compare(accessibility.state(cellOf("SECRET", 1)).name, "SECRET in .env.staging: Commented out")
         compare(accessibility.state(cellOf("W", 0)).name, "W in .env: Missing")
         compare(accessibility.state(cellOf("W", 2)).name, "W in /apps/web/.env.local: Set, 1 to 7 characters")
-        verify(!JSON.stringify(view.model.data(view.model.index(view.model.rowOfKey("SECRET"), 0), 260)).includes("terces"))
+        const secretRow = view.model.index(view.model.rowOfKey("SECRET"), 0)
+        for (let role = 257; role <= 266; ++role)
+            verify(!JSON.stringify(view.model.data(secretRow, role) ?? "").includes("terces"))
         // The section header of the first file heads its keys.
         compare(view.model.data(view.model.index(0, 0), 257), "section")
         compare(view.model.data(view.model.index(0, 0), 259), "Database")

@@ -76,6 +76,7 @@ void CompareModel::setFilter(Filter filter)
     m_filter = filter;
     beginResetModel();
     showRows();
+    m_cachedRow = -1;
     endResetModel();
     emit filterChanged();
 }
@@ -139,6 +140,7 @@ void CompareModel::refresh()
     m_lackingCount = int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const auto &row) { return row.lacking; }));
     m_differingCount = int(std::count_if(m_rows.cbegin(), m_rows.cend(), [](const auto &row) { return row.differs; }));
     showRows();
+    m_cachedRow = -1;
     endResetModel();
     emit compared();
 }
@@ -160,51 +162,59 @@ void CompareModel::showRows()
     }
 }
 
-QVariantMap CompareModel::cell(const EnvComparison::Row &row, qsizetype column) const
+const std::array<QStringList, 4> &CompareModel::cellTexts(qsizetype shownRow) const
 {
-    const EnvComparison::Cell &cell = row.cells[column];
-    QString text;
-    switch (cell.state) {
-    case KeyState::missing:
-        text = tr("Missing");
-        break;
-    case KeyState::commentedOut:
-        text = tr("Commented out");
-        break;
-    case KeyState::empty:
-        text = tr("Empty");
-        break;
-    case KeyState::set:
-        text = tr("Set");
-        break;
-    case KeyState::encrypted:
-        text = tr("Encrypted");
-        break;
-    }
-    QStringList details;
-    switch (cell.length) {
-    case EnvComparison::LengthClass::none:
-        break;
-    case EnvComparison::LengthClass::shortValue:
-        details << tr("1 to 7 characters");
-        break;
-    case EnvComparison::LengthClass::mediumValue:
-        details << tr("8 to 31 characters");
-        break;
-    case EnvComparison::LengthClass::longValue:
-        details << tr("32 or more characters");
-        break;
-    }
-    // Which files hold the same value, only where they differ.
+    if (shownRow == m_cachedRow)
+        return m_cached;
+    m_cachedRow = shownRow;
+    for (QStringList &list : m_cached)
+        list.clear();
+    const EnvComparison::Row &row = m_rows[m_shown[shownRow].row];
+    // Which files hold the same value is told only where they differ.
     const bool valuesDiffer = std::any_of(row.cells.cbegin(), row.cells.cend(), [](const auto &c) { return c.valueGroup > 0; });
-    if (valuesDiffer && cell.valueGroup >= 0)
-        details << tr("value %1").arg(QChar(u'A' + cell.valueGroup % 26));
-    const QString detail = details.join(u", "_s);
-    const QString state = detail.isEmpty() ? text : tr("%1, %2").arg(text, detail);
-    return {{u"state"_s, stateName(cell.state)},
-            {u"text"_s, text},
-            {u"detail"_s, detail},
-            {u"name"_s, tr("%1 in %2: %3").arg(row.key, m_columns[column].label, state)}};
+    for (qsizetype column = 0; column < row.cells.size(); ++column) {
+        const EnvComparison::Cell &cell = row.cells[column];
+        QString text;
+        switch (cell.state) {
+        case KeyState::missing:
+            text = tr("Missing");
+            break;
+        case KeyState::commentedOut:
+            text = tr("Commented out");
+            break;
+        case KeyState::empty:
+            text = tr("Empty");
+            break;
+        case KeyState::set:
+            text = tr("Set");
+            break;
+        case KeyState::encrypted:
+            text = tr("Encrypted");
+            break;
+        }
+        QStringList details;
+        switch (cell.length) {
+        case EnvComparison::LengthClass::none:
+            break;
+        case EnvComparison::LengthClass::shortValue:
+            details << tr("1 to 7 characters");
+            break;
+        case EnvComparison::LengthClass::mediumValue:
+            details << tr("8 to 31 characters");
+            break;
+        case EnvComparison::LengthClass::longValue:
+            details << tr("32 or more characters");
+            break;
+        }
+        if (valuesDiffer && cell.valueGroup >= 0)
+            details << tr("value %1").arg(QChar(u'A' + cell.valueGroup % 26));
+        const QString detail = details.join(u", "_s);
+        m_cached[0] << stateName(cell.state);
+        m_cached[1] << text;
+        m_cached[2] << detail;
+        m_cached[3] << tr("%1 in %2: %3").arg(row.key, m_columns[column].label, detail.isEmpty() ? text : tr("%1, %2").arg(text, detail));
+    }
+    return m_cached;
 }
 
 QVariantList CompareModel::additions(int column, int templateColumn) const
@@ -298,8 +308,11 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
         case TitleRole:
         case Qt::DisplayRole:
             return shown.title;
-        case CellsRole:
-            return QVariantList();
+        case CellStatesRole:
+        case CellTextsRole:
+        case CellDetailsRole:
+        case CellNamesRole:
+            return QStringList();
         case KeyRole:
             return QString();
         default:
@@ -315,12 +328,11 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
         return row.key;
     case TitleRole:
         return row.sectionTitle;
-    case CellsRole: {
-        QVariantList cells;
-        for (qsizetype column = 0; column < row.cells.size(); ++column)
-            cells.append(cell(row, column));
-        return cells;
-    }
+    case CellStatesRole:
+    case CellTextsRole:
+    case CellDetailsRole:
+    case CellNamesRole:
+        return cellTexts(index.row())[role - CellStatesRole];
     case DiffersRole:
         return row.differs;
     case LackingRole:
@@ -333,5 +345,6 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> CompareModel::roleNames() const
 {
     return {{KindRole, "kind"}, {KeyRole, "key"},         {TitleRole, "title"},
-            {CellsRole, "cells"}, {DiffersRole, "differs"}, {LackingRole, "lacking"}};
+            {CellStatesRole, "cellStates"}, {CellTextsRole, "cellTexts"}, {CellDetailsRole, "cellDetails"},
+            {CellNamesRole, "cellNames"}, {DiffersRole, "differs"}, {LackingRole, "lacking"}};
 }

@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+
+#include <array>
 #include <QtQml/qqmlregistration.h>
 
 // The files of the selected location side by side: one row per key (in the order of the first
@@ -36,7 +38,13 @@ public:
         KindRole = Qt::UserRole + 1, // "section" or "key"
         KeyRole,
         TitleRole,
-        CellsRole, // per column {"state", "text", "detail", "name"}
+        // Per column, as lists of strings (no objects to make and collect while scrolling): the
+        // state ("missing", "commented", "empty", "set", "encrypted"), its words, the details
+        // (length, value group) and the name a screen reader is told.
+        CellStatesRole,
+        CellTextsRole,
+        CellDetailsRole,
+        CellNamesRole,
         DiffersRole,
         LackingRole,
     };
@@ -93,7 +101,8 @@ private:
     };
     void refreshSoon(int delay);
     void showRows();
-    QVariantMap cell(const EnvComparison::Row &row, qsizetype column) const;
+    // The four lists of a visible row, made once for the roles asked one after the other.
+    const std::array<QStringList, 4> &cellTexts(qsizetype shownRow) const;
 
     QPointer<AppModel> m_model;
     bool m_active = false;
@@ -104,6 +113,8 @@ private:
     QList<Column> m_columns;
     QList<EnvComparison::Row> m_rows;
     QList<Shown> m_shown;
+    mutable qsizetype m_cachedRow = -1;
+    mutable std::array<QStringList, 4> m_cached;
     int m_lackingCount = 0;
     int m_differingCount = 0;
 };

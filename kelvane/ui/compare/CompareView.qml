@@ -242,7 +242,10 @@ FocusScope {
                 required property string kind
                 required property string key
                 required property string title
-                required property var cells
+                required property list<string> cellStates
+                required property list<string> cellTexts
+                required property list<string> cellDetails
+                required property list<string> cellNames
                 required property bool differs
                 required property bool lacking
                 readonly property bool isCurrent: ListView.isCurrentItem
@@ -272,68 +275,78 @@ FocusScope {
                 Row {
                     visible: row.kind === "key"
                     height: parent.height
-                    Label {
+                    Text {
                         width: view.keyWidth
                         height: parent.height
                         leftPadding: Theme.spacingWide
                         rightPadding: Theme.spacing
                         verticalAlignment: Text.AlignVCenter
                         text: row.key
+                        textFormat: Text.PlainText
+                        color: palette.windowText
                         font.family: "monospace"
                         elide: Text.ElideRight
                         ToolTip.visible: keyHover.hovered && truncated
                         ToolTip.text: row.key
                         HoverHandler { id: keyHover }
                     }
+                    // As many cells as columns, each reading its part of the row: a reused row
+                    // keeps its cells.
                     Repeater {
-                        model: row.cells
+                        model: compareModel.columns.length
                         delegate: Rectangle {
                             id: cell
-                            required property var modelData
                             required property int index
+                            readonly property string cellState: row.cellStates[index] ?? ""
                             objectName: "cell:" + row.key + ":" + index
                             width: view.cellWidth
                             height: row.height
                             focus: row.isCurrent && index === view.currentColumn
-                            color: modelData.state === "missing" ? Qt.rgba(0.85, 0.1, 0.1, 0.10)
-                                 : modelData.state === "commented" ? Theme.subtleFill
+                            color: cellState === "missing" ? Theme.missingFill
+                                 : cellState === "commented" ? Theme.subtleFill
                                  : "transparent"
                             border.width: activeFocus ? 2 : 0
                             border.color: palette.highlight
                             Accessible.role: Accessible.Cell
-                            Accessible.name: modelData.name
+                            Accessible.name: row.cellNames[index] ?? ""
                             Accessible.focusable: true
                             Accessible.focused: activeFocus
-                            Column {
-                                anchors.verticalCenter: parent.verticalCenter
+                            Text {
                                 x: Theme.spacing
+                                y: detailText.visible ? 3 : (parent.height - height) / 2
                                 width: parent.width - 2 * Theme.spacing
-                                Label {
-                                    width: parent.width
-                                    text: cell.modelData.text
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.fontSmall
-                                    font.bold: cell.modelData.state === "missing"
-                                    color: cell.modelData.state === "missing" ? Theme.red
-                                         : cell.modelData.state === "commented" || cell.modelData.state === "empty" ? palette.placeholderText
-                                         : palette.windowText
-                                }
-                                Label {
-                                    width: parent.width
-                                    visible: text !== ""
-                                    text: cell.modelData.detail
-                                    elide: Text.ElideRight
-                                    font.pixelSize: Theme.fontTiny
-                                    color: palette.placeholderText
-                                }
+                                text: row.cellTexts[cell.index] ?? ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.fontSmall
+                                font.bold: cell.cellState === "missing"
+                                color: cell.cellState === "missing" ? Theme.red
+                                     : cell.cellState === "commented" || cell.cellState === "empty" ? palette.placeholderText
+                                     : palette.windowText
                             }
-                            TapHandler {
-                                onTapped: {
-                                    view.moveTo(row.index, cell.index)
-                                    list.forceActiveFocus(Qt.MouseFocusReason)
-                                }
+                            Text {
+                                id: detailText
+                                x: Theme.spacing
+                                y: parent.height / 2 + 1
+                                width: parent.width - 2 * Theme.spacing
+                                visible: text !== ""
+                                text: row.cellDetails[cell.index] ?? ""
+                                textFormat: Text.PlainText
+                                elide: Text.ElideRight
+                                font.pixelSize: Theme.fontTiny
+                                color: palette.placeholderText
                             }
                         }
+                    }
+                }
+                // A click chooses the cell under it (one handler for the row's cells).
+                TapHandler {
+                    onTapped: eventPoint => {
+                        const column = Math.floor((eventPoint.position.x - view.keyWidth) / view.cellWidth)
+                        if (row.kind !== "key" || column < 0)
+                            return
+                        view.moveTo(row.index, column)
+                        list.forceActiveFocus(Qt.MouseFocusReason)
                     }
                 }
                 Rectangle {
