@@ -1,6 +1,7 @@
 // make bench: parse and render throughput and the parsed document's memory on a generated 10 MB
 // .env file (and on the shortest lines there are), next to the dotenv npm package's parse of the
 // same file, and whole processes side by side: kelvane-cli render against node + dotenv.
+#include "document/EnvComparison.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
@@ -145,6 +146,22 @@ int main(int argc, char *argv[])
     std::printf("kelvane_load_MBps %.1f (read + UTF-8 check + parse)\n", megabytes / loadSeconds);
     std::printf("kelvane_entries_ms %.1f (every entry read into editable rows)\n", entriesSeconds * 1e3);
     std::printf("kelvane_render_edited_MBps %.1f (one entry edited, every other line kept)\n", megabytes / renderSeconds);
+
+    // Ten files of 10,000 keys side by side, each lacking a tenth of the keys.
+    QList<EnvDocument> compared;
+    for (int f = 0; f < 10; ++f) {
+        QByteArray text;
+        for (int i = 0; i < 10000; ++i) {
+            if (i % 20 == 0)
+                text += "\n# Section " + QByteArray::number(i / 20) + "\n";
+            if (i % 10 != f)
+                text += "KEY_" + QByteArray::number(i) + "=value-" + QByteArray::number(i * (f % 3 + 1)) + "\n";
+        }
+        compared.append(EnvParser::parseUtf8(text).value());
+    }
+    qsizetype rows = 0;
+    const double compareSeconds = bestSeconds(5, [&] { rows = EnvComparison::compare(compared).size(); });
+    std::printf("kelvane_compare_ms %.1f (10 files of 10,000 keys, %lld rows)\n", compareSeconds * 1e3, qlonglong(rows));
 
     // The document's own memory, for the realistic file and for the shortest lines there are.
     const QString tiny = dir.filePath(u"tiny.env"_s);

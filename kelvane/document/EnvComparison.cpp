@@ -11,6 +11,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <numeric>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -212,11 +214,28 @@ QList<EnvComparison::Row> EnvComparison::compare(const QList<EnvDocument> &docum
         QByteArrayView value;
     };
     QList<Held> held; // row * fileCount + file
-    QList<QByteArray> kept;
+    // What each file says, read on two threads when there is much to read.
+    QList<QList<Fact>> factsByFile(fileCount);
+    QList<QList<QString>> titlesByFile(fileCount);
+    QList<QList<QByteArray>> kept(fileCount);
+    const auto read = [&](qsizetype first, qsizetype step) {
+        for (qsizetype file = first; file < fileCount; file += step) {
+            factsByFile[file] = factsOf(documents[file], kept[file]);
+            titlesByFile[file] = sectionTitlesByEntry(documents[file]);
+        }
+    };
+    const qsizetype entryCount = std::accumulate(documents.cbegin(), documents.cend(), qsizetype(0),
+                                                 [](qsizetype n, const EnvDocument &d) { return n + d.entryCount(); });
+    if (fileCount > 1 && entryCount > 20000 && std::thread::hardware_concurrency() > 1) {
+        std::thread helper(read, 1, 2);
+        read(0, 2);
+        helper.join();
+    } else {
+        read(0, 1);
+    }
     for (qsizetype file = 0; file < fileCount; ++file) {
-        const EnvDocument &document = documents[file];
-        const QList<Fact> facts = factsOf(document, kept);
-        const QList<QString> titles = sectionTitlesByEntry(document);
+        const QList<Fact> &facts = factsByFile[file];
+        const QList<QString> &titles = titlesByFile[file];
         rowOf.reserve(rowOf.size() + facts.size());
         for (const Fact &fact : facts) {
             auto found = rowOf.constFind(QByteArray::fromRawData(fact.key.data(), fact.key.size()));

@@ -16,6 +16,10 @@ FocusScope {
     readonly property int keyWidth: 240
     readonly property int cellWidth: 180
     property int currentColumn: 0
+    // The colours every cell takes, read once (a palette asked in each cell is made for each).
+    readonly property color textColor: palette.windowText
+    readonly property color quietColor: palette.placeholderText
+    readonly property color focusColor: palette.highlight
 
     // The keyboard comes here (F6): the current cell, or the first.
     function takeFocus() {
@@ -283,7 +287,7 @@ FocusScope {
                         verticalAlignment: Text.AlignVCenter
                         text: row.key
                         textFormat: Text.PlainText
-                        color: palette.windowText
+                        color: view.textColor
                         font.family: "monospace"
                         elide: Text.ElideRight
                         ToolTip.visible: keyHover.hovered && truncated
@@ -306,7 +310,7 @@ FocusScope {
                                  : cellState === "commented" ? Theme.subtleFill
                                  : "transparent"
                             border.width: activeFocus ? 2 : 0
-                            border.color: palette.highlight
+                            border.color: view.focusColor
                             Accessible.role: Accessible.Cell
                             Accessible.name: row.cellNames[index] ?? ""
                             Accessible.focusable: true
@@ -321,8 +325,8 @@ FocusScope {
                                 font.pixelSize: Theme.fontSmall
                                 font.bold: cell.cellState === "missing"
                                 color: cell.cellState === "missing" ? Theme.red
-                                     : cell.cellState === "commented" || cell.cellState === "empty" ? palette.placeholderText
-                                     : palette.windowText
+                                     : cell.cellState === "commented" || cell.cellState === "empty" ? view.quietColor
+                                     : view.textColor
                             }
                             Text {
                                 id: detailText
@@ -334,7 +338,7 @@ FocusScope {
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
                                 font.pixelSize: Theme.fontTiny
-                                color: palette.placeholderText
+                                color: view.quietColor
                             }
                         }
                     }
