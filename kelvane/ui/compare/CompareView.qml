@@ -315,30 +315,23 @@ FocusScope {
                             Accessible.name: row.cellNames[index] ?? ""
                             Accessible.focusable: true
                             Accessible.focused: activeFocus
+                            // The state, and below it how long a set value is and which files
+                            // share it: one text item, two lines.
                             Text {
                                 x: Theme.spacing
-                                y: detailText.visible ? 3 : (parent.height - height) / 2
+                                anchors.verticalCenter: parent.verticalCenter
                                 width: parent.width - 2 * Theme.spacing
-                                text: row.cellTexts[cell.index] ?? ""
+                                readonly property string detail: row.cellDetails[cell.index] ?? ""
+                                text: (row.cellTexts[cell.index] ?? "") + (detail === "" ? "" : "\n" + detail)
                                 textFormat: Text.PlainText
                                 elide: Text.ElideRight
+                                maximumLineCount: 2
+                                lineHeight: 0.95
                                 font.pixelSize: Theme.fontSmall
                                 font.bold: cell.cellState === "missing"
                                 color: cell.cellState === "missing" ? Theme.red
                                      : cell.cellState === "commented" || cell.cellState === "empty" ? view.quietColor
                                      : view.textColor
-                            }
-                            Text {
-                                id: detailText
-                                x: Theme.spacing
-                                y: parent.height / 2 + 1
-                                width: parent.width - 2 * Theme.spacing
-                                visible: text !== ""
-                                text: row.cellDetails[cell.index] ?? ""
-                                textFormat: Text.PlainText
-                                elide: Text.ElideRight
-                                font.pixelSize: Theme.fontTiny
-                                color: view.quietColor
                             }
                         }
                     }
