@@ -152,23 +152,40 @@ QString EnvParser::whyNotAnEntry(QStringView line)
     return because("not an entry: the line cannot be read as KEY=value");
 }
 
+namespace {
+
+// Walks the parse's lines with the number (from 1) each starts on: an entry whose quoted value
+// spans several lines counts each of them.
+template <typename Visit>
+void forEachNumberedLine(const EnvSource &source, Visit visit)
+{
+    const QByteArrayView text(source.text);
+    qsizetype lineNumber = 0;
+    EnvSyntax::forEachLine(text, source.bodyStart, source.spans, [&](const EnvSyntax::Line &line, qsizetype entry) {
+        visit(line, entry, lineNumber + 1);
+        if (entry < 0) {
+            ++lineNumber;
+            return;
+        }
+        for (qsizetype at = line.start;;) {
+            ++lineNumber;
+            const qsizetype next = EnvSyntax::lineAt(text, at).next;
+            if (next >= line.end || next == at)
+                return;
+            at = next;
+        }
+    });
+}
+
+} // namespace
+
 EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsizetype limit)
 {
     LinesNotTaken result;
     const QByteArrayView text(source.text);
-    qsizetype lineNumber = 0;
-    EnvSyntax::forEachLine(text, source.bodyStart, source.spans, [&](const EnvSyntax::Line &line, qsizetype entry) {
-        if (entry >= 0) {
-            // An entry's lines (a quoted value may span several) count one each.
-            for (qsizetype at = line.start;;) {
-                ++lineNumber;
-                const qsizetype next = EnvSyntax::lineAt(text, at).next;
-                if (next >= line.end || next == at)
-                    return;
-                at = next;
-            }
-        }
-        ++lineNumber;
+    forEachNumberedLine(source, [&](const EnvSyntax::Line &line, qsizetype entry, qsizetype lineNumber) {
+        if (entry >= 0)
+            return;
         const QString lineText = QString::fromUtf8(text.sliced(line.start, line.end - line.start));
         if (QString reason = whyNotAnEntry(lineText); !reason.isEmpty()) {
             if (result.lines.size() < limit)
@@ -177,6 +194,17 @@ EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsize
         }
     });
     return result;
+}
+
+QList<qsizetype> EnvParser::entryLineNumbers(const EnvSource &source)
+{
+    QList<qsizetype> numbers;
+    numbers.reserve(source.spans.size());
+    forEachNumberedLine(source, [&](const EnvSyntax::Line &, qsizetype entry, qsizetype lineNumber) {
+        if (entry >= 0)
+            numbers.append(lineNumber);
+    });
+    return numbers;
 }
 
 std::optional<EnvParser::EntryMatch> EnvParser::matchActiveEntry(QStringView line)

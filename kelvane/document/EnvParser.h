@@ -64,6 +64,8 @@ struct LinesNotTaken {
     qsizetype total = 0;
 };
 LinesNotTaken linesNotTaken(const EnvSource &source, qsizetype limit);
+// The line (from 1) each parsed entry starts on.
+QList<qsizetype> entryLineNumbers(const EnvSource &source);
 
 // Whether a value is a dotenvx ciphertext: trimmed, one pair of outer quotes removed, it starts
 // with "encrypted:".
