@@ -6,7 +6,9 @@
 #include "skills/SkillsInstallerService.h"
 #include "workspace/SaveTransaction.h"
 #include "discovery/FSEventWatcher.h"
+#include "discovery/GitState.h"
 #include "document/EnvComparison.h"
+#include "document/SecretRules.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
@@ -24,6 +26,7 @@
 using namespace Qt::StringLiterals;
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <functional>
 #include <sys/stat.h>
 #include <condition_variable>
@@ -66,6 +69,12 @@ QString usage()
               "  example SOURCE [--output FILE] [--dry-run] [--json]\n"
               "                             add the keys SOURCE has to its example (.env.example\n"
               "                             beside it) with blank values, or create the example\n"
+              "  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]\n"
+              "                             report env files git would publish or others can read,\n"
+              "                             repeated keys and lines that are no entries (exit status\n"
+              "                             1 when there is one); --fix adds them to .gitignore and\n"
+              "                             makes them private, --untrack also takes tracked ones\n"
+              "                             out of the index; --staged checks what is staged\n"
               "  install-guardrails [--project DIR]... [--home DIR] [--json]\n"
               "                             install the .env rule into the AI coding tools\n"
               "\n"
@@ -523,6 +532,172 @@ int updateExample(const QString &sourcePath, const std::optional<QString> &outpu
                   }));
 }
 
+// One thing doctor reports.
+struct Finding {
+    QString file; // relative to the folder checked
+    QString code;
+    std::optional<qsizetype> line;
+    QString message;
+};
+
+QString findingsOutput(const QList<Finding> &findings, const QList<Finding> &fixed, bool fixing, bool asJson)
+{
+    if (!asJson) {
+        QString text;
+        for (const Finding &f : findings)
+            text += f.file + (f.line ? u':' + QString::number(*f.line) : QString()) + u": "_s + f.code + u": "_s + f.message + u'\n';
+        for (const Finding &f : fixed)
+            text += f.file + u": fixed "_s + f.code + u": "_s + f.message + u'\n';
+        return text;
+    }
+    JsonWriter json;
+    json.beginObject();
+    for (const auto &[name, list] : {std::pair{u"findings", &findings}, std::pair{u"fixed", &fixed}}) {
+        if (list == &fixed && !fixing)
+            continue;
+        json.key(name);
+        json.beginArray();
+        for (const Finding &f : *list) {
+            json.beginObject();
+            json.key(u"file");
+            json.value(f.file);
+            json.key(u"code");
+            json.value(f.code);
+            if (list == &findings) {
+                json.key(u"line");
+                f.line ? json.value(qint64(*f.line)) : json.nullValue();
+            }
+            json.key(list == &findings ? u"message" : u"action");
+            json.value(f.message);
+            json.endObject();
+        }
+        json.endArray();
+    }
+    json.endObject();
+    return json.text() + u'\n';
+}
+
+// What is wrong with one env file: git would publish it, others can read it, a key is set twice,
+// a line is no entry. `fix` takes the steps that mend the first two.
+void examine(const QString &path, const QString &shown, const EnvDocument &document, GitState::State state, bool fix,
+             bool untrack, QList<Finding> &findings, QList<Finding> &fixed)
+{
+    const QString name = QFileInfo(path).fileName();
+    const bool isTemplate = SecretRules::isTemplateFileName(name);
+    const QList<qsizetype> secretLines = SecretRules::plaintextSecretLines(document);
+    const bool secrets = SecretRules::isKeysFileName(name) || !secretLines.isEmpty();
+    const std::optional<qsizetype> firstSecret = secretLines.isEmpty() ? std::nullopt : std::optional(secretLines.first());
+    const auto report = [&](const QString &code, std::optional<qsizetype> line, const QString &message,
+                            const std::function<std::optional<QString>()> &mend = {}) {
+        if (fix && mend) {
+            if (const std::optional<QString> done = mend()) {
+                fixed.append({shown, code, line, *done});
+                return;
+            }
+        }
+        findings.append({shown, code, line, message});
+    };
+    const auto ignore = [&]() -> std::optional<QString> {
+        if (const std::optional<QString> error = GitState::addToGitignore(path)) {
+            findings.append({shown, u"not-ignored"_s, std::nullopt, tr("could not be added to .gitignore: %1").arg(*error)});
+            return std::nullopt;
+        }
+        return tr("added to .gitignore");
+    };
+    if (state == GitState::State::tracked && secrets) {
+        report(u"tracked"_s, firstSecret, tr("tracked by git and holds secrets in plain text"), untrack ? std::function([&]() -> std::optional<QString> {
+                   if (const std::optional<QString> error = GitState::stopTracking(path)) {
+                       findings.append({shown, u"tracked"_s, firstSecret, tr("could not be taken out of the index: %1").arg(*error)});
+                       return std::nullopt;
+                   }
+                   if (!isTemplate)
+                       ignore();
+                   return tr("taken out of the index (still on disk); the history still holds it: change its secrets");
+               }) : std::function<std::optional<QString>()>());
+    }
+    if (state == GitState::State::untracked && (secrets || !isTemplate)) {
+        report(u"not-ignored"_s, std::nullopt,
+               secrets ? tr("not ignored by git and holds secrets in plain text: `git add -A` would stage it")
+                       : tr("not ignored by git: `git add -A` would stage it"),
+               isTemplate ? std::function<std::optional<QString>()>() : std::function<std::optional<QString>()>(ignore));
+    }
+    struct stat st;
+    if (secrets && ::stat(Paths::encode(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH))) {
+        report(u"readable-by-others"_s, std::nullopt,
+               tr("holds secrets and other users can read it (mode %1)").arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')),
+               [&]() -> std::optional<QString> {
+                   if (::chmod(Paths::encode(path).constData(), 0600) != 0) {
+                       findings.append({shown, u"readable-by-others"_s, std::nullopt, tr("could not be made private: %1").arg(qt_error_string(errno))});
+                       return std::nullopt;
+                   }
+                   return tr("made private (mode 0600)");
+               });
+    }
+    if (const EnvSource *source = document.source()) {
+        const QList<qsizetype> lines = EnvParser::entryLineNumbers(*source);
+        QHash<QString, qsizetype> firstLine;
+        for (qsizetype i = 0; i < document.parsedEntryCount(); ++i) {
+            const EditableEnvEntry entry = document.parsedEntry(i);
+            if (entry.isCommentedOut)
+                continue;
+            if (const auto seen = firstLine.constFind(entry.key); seen != firstLine.cend())
+                report(u"duplicate-key"_s, lines.value(i), tr("%1 is set again (first on line %2); the last one is read").arg(entry.key).arg(*seen));
+            else
+                firstLine.insert(entry.key, lines.value(i));
+        }
+        for (const EnvParser::LineNotTaken &line : EnvParser::linesNotTaken(*source, std::numeric_limits<qsizetype>::max()).lines)
+            report(u"not-understood"_s, line.lineNumber, line.reason);
+    }
+}
+
+int doctor(QStringList folders, bool asJson, bool fix, bool untrack, bool staged, std::FILE *out, std::FILE *err)
+{
+    if (folders.isEmpty())
+        folders << u"."_s;
+    QList<Finding> findings;
+    QList<Finding> fixed;
+    bool unreadable = false;
+    for (const QString &folder : folders) {
+        const QDir base(folder);
+        if (staged) {
+            // What the next commit would publish: the index's content of each staged env file.
+            for (const GitState::Staged &file : GitState::stagedFiles(folder)) {
+                const QString name = QFileInfo(file.path).fileName();
+                if (!EnvProjectScanner::isEnvFileName(name))
+                    continue;
+                const Result<EnvDocument> document = EnvParser::parseUtf8(file.content);
+                if (document && SecretRules::holdsPlaintextSecrets(document.value(), name)) {
+                    const QList<qsizetype> lines = SecretRules::plaintextSecretLines(document.value());
+                    findings.append({base.relativeFilePath(file.path), u"tracked"_s,
+                                     lines.isEmpty() ? std::nullopt : std::optional(lines.first()),
+                                     tr("staged with secrets in plain text")});
+                }
+            }
+            continue;
+        }
+        if (!checkFolder(folder, "check", err))
+            return failure;
+        const EnvProject project = EnvProjectScanner::scanProject(folder, EnvProjectScanner::ignoredDirectoryNames());
+        const QList<EnvFile> files = project.allFiles();
+        QStringList paths;
+        for (const EnvFile &file : files)
+            paths << file.path;
+        const QHash<QString, GitState::State> states = GitState::statesOf(paths);
+        for (const EnvFile &file : files) {
+            Result<EnvDocument> document = EnvParser::load(file.path);
+            if (!document) {
+                print(err, tr("kelvane-cli: cannot read %1: %2\n").arg(file.path, document.error().description));
+                unreadable = true;
+                continue;
+            }
+            examine(file.path, base.relativeFilePath(file.path), document.value(), states.value(file.path), fix, untrack,
+                    findings, fixed);
+        }
+    }
+    const int written = finish(out, err, findingsOutput(findings, fixed, fix, asJson));
+    return written != success ? written : (findings.isEmpty() && !unreadable) ? success : failure;
+}
+
 int installGuardrails(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
                       std::FILE *err)
 {
@@ -662,7 +837,7 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
 {
     static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s, u"--dotenvx"_s,
                                              u"--from"_s,    u"--values"_s,  u"--output"_s};
-    static const QStringList flags = {u"--json"_s, u"--encrypt"_s, u"--stdin"_s, u"--dry-run"_s};
+    static const QStringList flags = {u"--json"_s, u"--encrypt"_s, u"--stdin"_s, u"--dry-run"_s, u"--fix"_s, u"--untrack"_s, u"--staged"_s};
     QStringList positional;
     QMultiHash<QString, QString> options;
     bool optionsEnded = false;
@@ -706,6 +881,7 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
             {u"compare"_s, {2, {u"--json"_s}, true}},
             {u"fill"_s, {1, {u"--from"_s, u"--values"_s, u"--dry-run"_s, u"--json"_s}}},
             {u"example"_s, {1, {u"--output"_s, u"--dry-run"_s, u"--json"_s}}},
+            {u"doctor"_s, {0, {u"--json"_s, u"--fix"_s, u"--untrack"_s, u"--staged"_s}, true}},
             {u"install-guardrails"_s, {0, {u"--project"_s, u"--home"_s, u"--json"_s}}},
     };
     const auto shape = commands.constFind(command);
@@ -744,6 +920,14 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         if (!project.isReadable())
             return failure;
         return finish(out, err, scanJson(project.root));
+    }
+    if (command == u"doctor") {
+        if (options.contains(u"--untrack"_s) && !options.contains(u"--fix"_s))
+            return usageError(err, tr("'--untrack' goes with '--fix'"));
+        if (options.contains(u"--staged"_s) && options.contains(u"--fix"_s))
+            return usageError(err, tr("'--staged' only checks; it does not go with '--fix'"));
+        return doctor(positional, options.contains(u"--json"_s), options.contains(u"--fix"_s), options.contains(u"--untrack"_s),
+                      options.contains(u"--staged"_s), out, err);
     }
     if (command == u"compare")
         return compareFiles(positional, options.contains(u"--json"_s), out, err);

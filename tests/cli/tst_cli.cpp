@@ -42,6 +42,7 @@ private slots:
     void setRefusesWhatWouldNotReadBack();
     void setOnAnEncryptedCrlfFile();
     void compareFillAndExample();
+    void doctorFindsAndFixes();
     void installGuardrails();
     void optionsEndAtDoubleDash();
     void failedOutputIsAnError();
@@ -523,6 +524,74 @@ void TestCli::compareFillAndExample()
     QCOMPARE(runCli({u"compare"_s, env, project.filePath(u"absent"_s)}).exitCode, 2);
     QCOMPARE(runCli({u"fill"_s, target}).exitCode, 2);
     QCOMPARE(runCli({u"fill"_s, target, u"--from"_s, env, u"--values"_s, u"all"_s}).exitCode, 2);
+}
+
+// doctor: what git would publish and others can read, repeated keys and lines that are no
+// entries; --fix mends what it can and a second run changes nothing; --staged reads the index.
+void TestCli::doctorFindsAndFixes()
+{
+    QTemporaryDir repo;
+    const auto git = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(repo.path());
+        process.start(u"git"_s, QStringList{u"-c"_s, u"user.name=t"_s, u"-c"_s, u"user.email=t@t"_s} + arguments);
+        return process.waitForFinished(30000) && process.exitCode() == 0;
+    };
+    QVERIFY(git({u"init"_s, u"-q"_s}));
+    const auto put = [&](const QString &name, const QByteArray &bytes, int mode) {
+        QDir().mkpath(QFileInfo(repo.filePath(name)).absolutePath());
+        QVERIFY(!FileIO::writeAtomically(repo.filePath(name), bytes));
+        QCOMPARE(::chmod(QFile::encodeName(repo.filePath(name)).constData(), mode), 0);
+    };
+    put(u".env"_s, "DB_PASSWORD=hunter2\nA=1\nA=2\nMY-KEY=1\n", 0644);
+    put(u".env.example"_s, "DB_PASSWORD=\n", 0644);
+    put(u"apps/.env.test"_s, "GH=ghp_abc\n", 0600);
+    QVERIFY(!FileIO::writeAtomically(repo.filePath(u".gitignore"_s), QByteArray("node_modules\r\n")));
+    QVERIFY(git({u"add"_s, u"apps/.env.test"_s, u".env.example"_s, u".gitignore"_s}));
+    QVERIFY(git({u"commit"_s, u"-qm"_s, u"first"_s}));
+
+    const Run found = runCli({u"doctor"_s, repo.path(), u"--json"_s});
+    QCOMPARE(found.exitCode, 1);
+    QStringList seen;
+    for (const QJsonValue &finding : QJsonDocument::fromJson(found.out).object().value(u"findings"_s).toArray()) {
+        const QJsonObject f = finding.toObject();
+        seen << f.value(u"file"_s).toString() + u' ' + f.value(u"code"_s).toString() + u' '
+                        + (f.value(u"line"_s).isNull() ? u"-"_s : QString::number(f.value(u"line"_s).toInt()));
+        QVERIFY(!f.value(u"message"_s).toString().isEmpty());
+    }
+    QCOMPARE(seen, (QStringList{u".env not-ignored -"_s, u".env readable-by-others -"_s, u".env duplicate-key 3"_s,
+                                u".env not-understood 4"_s, u"apps/.env.test tracked 1"_s}));
+    QVERIFY(!found.out.contains("hunter2") && !found.out.contains("ghp_abc"));
+
+    // --fix: ignored and private; the tracked file stays tracked without --untrack.
+    const Run fixed = runCli({u"doctor"_s, repo.path(), u"--fix"_s});
+    QCOMPARE(fixed.exitCode, 1);
+    QVERIFY2(fixed.out.contains(".env: fixed not-ignored") && fixed.out.contains(".env: fixed readable-by-others"), fixed.out.constData());
+    QCOMPARE(FileIO::readAll(repo.filePath(u".gitignore"_s)).value(), QByteArray("node_modules\r\n/.env\r\n"));
+    QCOMPARE(QFileInfo(repo.filePath(u".env"_s)).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
+    QVERIFY(fixed.out.contains("apps/.env.test:1: tracked"));
+
+    const Run untracked = runCli({u"doctor"_s, repo.path(), u"--fix"_s, u"--untrack"_s});
+    QVERIFY2(untracked.out.contains("apps/.env.test: fixed tracked"), untracked.out.constData());
+    QVERIFY(QFile::exists(repo.filePath(u"apps/.env.test"_s)));
+    const QByteArray gitignore = FileIO::readAll(repo.filePath(u".gitignore"_s)).value();
+    QCOMPARE(gitignore, QByteArray("node_modules\r\n/.env\r\n/apps/.env.test\r\n"));
+    // A second run finds only what cannot be mended and changes nothing.
+    const Run again = runCli({u"doctor"_s, repo.path(), u"--fix"_s, u"--untrack"_s});
+    QCOMPARE(again.out, QByteArray(".env:3: duplicate-key: A is set again (first on line 2); the last one is read\n"
+                                   ".env:4: not-understood: not an entry: a key may not contain '-'\n"));
+    QCOMPARE(FileIO::readAll(repo.filePath(u".gitignore"_s)).value(), gitignore);
+
+    // --staged: what the index holds, for a pre-commit hook.
+    QCOMPARE(runCli({u"doctor"_s, repo.path(), u"--staged"_s}).exitCode, 0);
+    put(u"config/.env.prod"_s, "API_KEY=live\n", 0600);
+    QVERIFY(git({u"add"_s, u"config/.env.prod"_s}));
+    const Run staged = runCli({u"doctor"_s, repo.path(), u"--staged"_s});
+    QCOMPARE(staged.exitCode, 1);
+    QVERIFY2(staged.out.startsWith("config/.env.prod:1: tracked"), staged.out.constData());
+
+    QCOMPARE(runCli({u"doctor"_s, repo.path(), u"--untrack"_s}).exitCode, 2);
+    QCOMPARE(runCli({u"doctor"_s, repo.filePath(u"absent"_s)}).exitCode, 1);
 }
 
 void TestCli::installGuardrails()
