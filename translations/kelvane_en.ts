@@ -170,6 +170,62 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</source>
+        <translation>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--untrack&apos; goes with &apos;--fix&apos;</source>
+        <translation>&apos;--untrack&apos; goes with &apos;--fix&apos;</translation>
+    </message>
+    <message>
+        <source>staged with secrets in plain text</source>
+        <translation>staged with secrets in plain text</translation>
+    </message>
+    <message>
+        <source>%1 is set again (first on line %2); the last one is read</source>
+        <translation>%1 is set again (first on line %2); the last one is read</translation>
+    </message>
+    <message>
+        <source>made private (mode 0600)</source>
+        <translation>made private (mode 0600)</translation>
+    </message>
+    <message>
+        <source>could not be made private: %1</source>
+        <translation>could not be made private: %1</translation>
+    </message>
+    <message>
+        <source>holds secrets and other users can read it (mode %1)</source>
+        <translation>holds secrets and other users can read it (mode %1)</translation>
+    </message>
+    <message>
+        <source>not ignored by git: `git add -A` would stage it</source>
+        <translation>not ignored by git: `git add -A` would stage it</translation>
+    </message>
+    <message>
+        <source>not ignored by git and holds secrets in plain text: `git add -A` would stage it</source>
+        <translation>not ignored by git and holds secrets in plain text: `git add -A` would stage it</translation>
+    </message>
+    <message>
+        <source>taken out of the index (still on disk); the history still holds it: change its secrets</source>
+        <translation>taken out of the index (still on disk); the history still holds it: change its secrets</translation>
+    </message>
+    <message>
+        <source>could not be taken out of the index: %1</source>
+        <translation>could not be taken out of the index: %1</translation>
+    </message>
+    <message>
+        <source>added to .gitignore</source>
+        <translation>added to .gitignore</translation>
+    </message>
+    <message>
+        <source>could not be added to .gitignore: %1</source>
+        <translation>could not be added to .gitignore: %1</translation>
+    </message>
+    <message>
+        <source>tracked by git and holds secrets in plain text</source>
+        <translation>tracked by git and holds secrets in plain text</translation>
+    </message>
+    <message>
         <source>&apos;--values&apos; is blank or template, not &apos;%1&apos;</source>
         <translation>&apos;--values&apos; is blank or template, not &apos;%1&apos;</translation>
     </message>
@@ -239,6 +295,12 @@ Commands:
   example SOURCE [--output FILE] [--dry-run] [--json]
                              add the keys SOURCE has to its example (.env.example
                              beside it) with blank values, or create the example
+  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
+                             report env files git would publish or others can read,
+                             repeated keys and lines that are no entries (exit status
+                             1 when there is one); --fix adds them to .gitignore and
+                             makes them private, --untrack also takes tracked ones
+                             out of the index; --staged checks what is staged
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
@@ -270,6 +332,12 @@ Commands:
   example SOURCE [--output FILE] [--dry-run] [--json]
                              add the keys SOURCE has to its example (.env.example
                              beside it) with blank values, or create the example
+  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
+                             report env files git would publish or others can read,
+                             repeated keys and lines that are no entries (exit status
+                             1 when there is one); --fix adds them to .gitignore and
+                             makes them private, --untrack also takes tracked ones
+                             out of the index; --staged checks what is staged
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
@@ -1651,6 +1719,25 @@ An editor for .env files.</translation>
     <message>
         <source>Fill in the template&apos;s values</source>
         <translation>Fill in the template&apos;s values</translation>
+    </message>
+</context>
+<context>
+    <name>GitState</name>
+    <message>
+        <source>%1 is not inside its repository&apos;s working folder</source>
+        <translation>%1 is not inside its repository&apos;s working folder</translation>
+    </message>
+    <message>
+        <source>%1 is in a repository without a working folder</source>
+        <translation>%1 is in a repository without a working folder</translation>
+    </message>
+    <message>
+        <source>%1 is not in a git repository</source>
+        <translation>%1 is not in a git repository</translation>
+    </message>
+    <message>
+        <source>git failed</source>
+        <translation>git failed</translation>
     </message>
 </context>
 </TS>

@@ -170,6 +170,62 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</source>
+        <translation>&apos;--staged&apos;는 검사만 하므로 &apos;--fix&apos;와 함께 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>&apos;--untrack&apos; goes with &apos;--fix&apos;</source>
+        <translation>&apos;--untrack&apos;은 &apos;--fix&apos;와 함께 씁니다</translation>
+    </message>
+    <message>
+        <source>staged with secrets in plain text</source>
+        <translation>비밀 값이 평문으로 든 채 스테이징되어 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 is set again (first on line %2); the last one is read</source>
+        <translation>%1이(가) 다시 설정되어 있습니다(처음은 %2번째 줄). 마지막 값이 읽힙니다</translation>
+    </message>
+    <message>
+        <source>made private (mode 0600)</source>
+        <translation>비공개로 만들었습니다 (모드 0600)</translation>
+    </message>
+    <message>
+        <source>could not be made private: %1</source>
+        <translation>비공개로 만들지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>holds secrets and other users can read it (mode %1)</source>
+        <translation>비밀 값이 들어 있는데 다른 사용자가 읽을 수 있습니다 (모드 %1)</translation>
+    </message>
+    <message>
+        <source>not ignored by git: `git add -A` would stage it</source>
+        <translation>git이 무시하지 않습니다: `git add -A`가 스테이징합니다</translation>
+    </message>
+    <message>
+        <source>not ignored by git and holds secrets in plain text: `git add -A` would stage it</source>
+        <translation>git이 무시하지 않으며 비밀 값이 평문으로 들어 있습니다: `git add -A`가 스테이징합니다</translation>
+    </message>
+    <message>
+        <source>taken out of the index (still on disk); the history still holds it: change its secrets</source>
+        <translation>인덱스에서 뺐습니다(디스크에는 남아 있음). 기록에는 아직 남아 있으니 비밀 값을 바꾸세요</translation>
+    </message>
+    <message>
+        <source>could not be taken out of the index: %1</source>
+        <translation>인덱스에서 빼지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>added to .gitignore</source>
+        <translation>.gitignore에 추가했습니다</translation>
+    </message>
+    <message>
+        <source>could not be added to .gitignore: %1</source>
+        <translation>.gitignore에 추가하지 못했습니다: %1</translation>
+    </message>
+    <message>
+        <source>tracked by git and holds secrets in plain text</source>
+        <translation>git이 추적하고 있으며 비밀 값이 평문으로 들어 있습니다</translation>
+    </message>
+    <message>
         <source>&apos;--values&apos; is blank or template, not &apos;%1&apos;</source>
         <translation>&apos;--values&apos;는 &apos;%1&apos;이(가) 아니라 blank 또는 template이어야 합니다</translation>
     </message>
@@ -239,6 +295,12 @@ Commands:
   example SOURCE [--output FILE] [--dry-run] [--json]
                              add the keys SOURCE has to its example (.env.example
                              beside it) with blank values, or create the example
+  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
+                             report env files git would publish or others can read,
+                             repeated keys and lines that are no entries (exit status
+                             1 when there is one); --fix adds them to .gitignore and
+                             makes them private, --untrack also takes tracked ones
+                             out of the index; --staged checks what is staged
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
@@ -270,6 +332,12 @@ Options:
   example SOURCE [--output FILE] [--dry-run] [--json]
                              SOURCE의 키를 예시 파일(옆의 .env.example)에 빈 값으로
                              추가하거나, 예시 파일이 없으면 만듦
+  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
+                             git이 공개할 env 파일, 다른 사용자가 읽을 수 있는 파일,
+                             반복된 키, 항목이 아닌 줄을 보고 (하나라도 있으면 종료
+                             상태 1). --fix는 .gitignore에 추가하고 비공개로 만들며,
+                             --untrack은 추적 중인 파일을 인덱스에서도 뺌. --staged는
+                             스테이징된 내용을 검사
   install-guardrails [--project DIR]... [--home DIR] [--json]
                              AI 코딩 도구에 .env 규칙을 설치
 
@@ -1649,6 +1717,25 @@ An editor for .env files.</source>
     <message>
         <source>Fill in the template&apos;s values</source>
         <translation>템플릿의 값 채우기</translation>
+    </message>
+</context>
+<context>
+    <name>GitState</name>
+    <message>
+        <source>%1 is not inside its repository&apos;s working folder</source>
+        <translation>%1은(는) 저장소의 작업 폴더 안에 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 is in a repository without a working folder</source>
+        <translation>%1은(는) 작업 폴더가 없는 저장소에 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 is not in a git repository</source>
+        <translation>%1은(는) git 저장소 안에 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>git failed</source>
+        <translation>git 작업에 실패했습니다</translation>
     </message>
 </context>
 </TS>
