@@ -4,6 +4,7 @@
 #include "discovery/EnvProjectScanner.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallerService.h"
+#include "workspace/LeakGuard.h"
 #include "workspace/SaveTransaction.h"
 #include "discovery/FSEventWatcher.h"
 #include "discovery/GitState.h"
@@ -582,11 +583,8 @@ QString findingsOutput(const QList<Finding> &findings, const QList<Finding> &fix
 void examine(const QString &path, const QString &shown, const EnvDocument &document, GitState::State state, bool fix,
              bool untrack, QList<Finding> &findings, QList<Finding> &fixed)
 {
-    const QString name = QFileInfo(path).fileName();
-    const bool isTemplate = SecretRules::isTemplateFileName(name);
-    const QList<qsizetype> secretLines = SecretRules::plaintextSecretLines(document);
-    const bool secrets = SecretRules::isKeysFileName(name) || !secretLines.isEmpty();
-    const std::optional<qsizetype> firstSecret = secretLines.isEmpty() ? std::nullopt : std::optional(secretLines.first());
+    const LeakGuard::Risk risk = LeakGuard::riskOf(path, document, state);
+    const std::optional<qsizetype> firstSecret = risk.firstSecretLine ? std::optional(risk.firstSecretLine) : std::nullopt;
     const auto report = [&](const QString &code, std::optional<qsizetype> line, const QString &message,
                             const std::function<std::optional<QString>()> &mend = {}) {
         if (fix && mend) {
@@ -604,25 +602,25 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
         }
         return tr("added to .gitignore");
     };
-    if (state == GitState::State::tracked && secrets) {
+    if (risk.tracked) {
         report(u"tracked"_s, firstSecret, tr("tracked by git and holds secrets in plain text"), untrack ? std::function([&]() -> std::optional<QString> {
                    if (const std::optional<QString> error = GitState::stopTracking(path)) {
                        findings.append({shown, u"tracked"_s, firstSecret, tr("could not be taken out of the index: %1").arg(*error)});
                        return std::nullopt;
                    }
-                   if (!isTemplate)
+                   if (!risk.isTemplate)
                        ignore();
                    return tr("taken out of the index (still on disk); the history still holds it: change its secrets");
                }) : std::function<std::optional<QString>()>());
     }
-    if (state == GitState::State::untracked && (secrets || !isTemplate)) {
+    if (risk.notIgnored) {
         report(u"not-ignored"_s, std::nullopt,
-               secrets ? tr("not ignored by git and holds secrets in plain text: `git add -A` would stage it")
+               risk.holdsSecrets ? tr("not ignored by git and holds secrets in plain text: `git add -A` would stage it")
                        : tr("not ignored by git: `git add -A` would stage it"),
-               isTemplate ? std::function<std::optional<QString>()>() : std::function<std::optional<QString>()>(ignore));
+               risk.isTemplate ? std::function<std::optional<QString>()>() : std::function<std::optional<QString>()>(ignore));
     }
     struct stat st;
-    if (secrets && ::stat(Paths::encode(path).constData(), &st) == 0 && (st.st_mode & (S_IRGRP | S_IROTH))) {
+    if (risk.readableByOthers && ::stat(Paths::encode(path).constData(), &st) == 0) {
         report(u"readable-by-others"_s, std::nullopt,
                tr("holds secrets and other users can read it (mode %1)").arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')),
                [&]() -> std::optional<QString> {

@@ -162,8 +162,8 @@ bool EnvProjectScanner::isRelevantEventPath(QStringView path, QStringView projec
     const QList<QStringView> components = below.split(u'/', Qt::SkipEmptyParts);
     for (qsizetype i = 0; i < components.size(); ++i) {
         const QStringView component = components[i];
-        if (isHiddenName(component))
-            return i == components.size() - 1 && isEnvFileName(component);
+        if (isHiddenName(component)) // an env file, or a .gitignore (it decides what git would publish)
+            return i == components.size() - 1 && (isEnvFileName(component) || component == u".gitignore");
         if (ignore.contains(component.toString()))
             return false;
     }

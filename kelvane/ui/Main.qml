@@ -42,7 +42,8 @@ ApplicationWindow {
     }
 
     // The window lost the focus to another application: the new-file field closes.
-    onActiveChanged: if (!active) viewState.newFile.cancel()
+    // Back from a terminal, a `git add` may have changed what would leak.
+    onActiveChanged: active ? appModel.checkLeaks() : viewState.newFile.cancel()
 
     Component.onCompleted: {
         requestActivate()

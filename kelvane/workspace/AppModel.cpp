@@ -16,6 +16,7 @@
 #include <QJsonObject>
 
 #include <cerrno>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -56,6 +57,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     for (auto changed : {&AppModel::projectsChanged, &AppModel::selectedProjectIDChanged,
                          &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
         connect(this, changed, this, &AppModel::selectionChanged);
+    connect(this, &AppModel::selectionChanged, this, &AppModel::leaksChanged); // the open file's leak
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
@@ -95,6 +97,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
             if (const std::optional<QString> &file = m_autosaver.openFile())
                 removeRecovery(*file);
         }
+        // An edit may have added or removed a secret.
+        if (const std::optional<EnvFile> file = selectedFile())
+            updateRisks({*file});
     });
     connect(&m_autosaver, &Autosaver::conflict, this, [this] {
         keepUnsavedEdit();
@@ -282,6 +287,7 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
     m_suggestions.invalidate(path);
     if (m_projects.update(project))
         emit projectsChanged();
+    updateRisks(project.allFiles());
     m_watchers.sync(projects());
 
     if (how.select) {
@@ -858,6 +864,92 @@ QStringList AppModel::updateExample(const QString &sourceFileID)
     }
     replaceTextAsOneStep(updated.text);
     return updated.added;
+}
+
+// ---- Leaks -----------------------------------------------------------------------------------
+
+void AppModel::updateRisks(const QList<EnvFile> &files)
+{
+    QStringList paths;
+    for (const EnvFile &file : files)
+        paths << file.path;
+    const QHash<QString, LeakGuard::Risk> risks = LeakGuard::risksOf(paths);
+    bool changed = false;
+    for (const QString &path : paths) {
+        const LeakGuard::Risk before = m_risks.value(path);
+        const LeakGuard::Risk after = risks.value(path);
+        if (LeakGuard::describe(before) != LeakGuard::describe(after) || before.canIgnore() != after.canIgnore())
+            changed = true;
+        if (after.any())
+            m_risks.insert(path, after);
+        else
+            m_risks.remove(path);
+    }
+    if (changed)
+        emit leaksChanged();
+}
+
+QVariantMap AppModel::selectedLeak() const
+{
+    const std::optional<EnvFile> file = selectedFile();
+    const LeakGuard::Risk risk = file ? m_risks.value(file->path) : LeakGuard::Risk();
+    return {{u"text"_s, LeakGuard::describe(risk)},
+            {u"short"_s, LeakGuard::shortly(risk)},
+            {u"canIgnore"_s, risk.canIgnore()},
+            {u"canStopTracking"_s, risk.canStopTracking()},
+            {u"canMakePrivate"_s, risk.canMakePrivate()}};
+}
+
+QString AppModel::leakWarning(const QString &fileID) const
+{
+    const auto found = m_risks.constFind(fileID);
+    return found == m_risks.cend() ? QString() : LeakGuard::shortly(*found);
+}
+
+void AppModel::checkLeaks()
+{
+    if (const std::optional<EnvProject> project = selectedProject())
+        updateRisks(project->allFiles());
+}
+
+void AppModel::addSelectedToGitignore()
+{
+    const std::optional<EnvFile> file = selectedFile();
+    if (!file)
+        return;
+    if (const std::optional<QString> error = GitState::addToGitignore(file->path)) {
+        showError(u"gitignore_failed"_s, tr("%1 was not added to .gitignore: %2").arg(Paths::displayText(file->name()), *error));
+        return;
+    }
+    updateRisks({*file});
+    setStatusMessage(tr("%1 was added to .gitignore.").arg(Paths::displayText(file->name())));
+}
+
+void AppModel::stopTrackingSelected()
+{
+    const std::optional<EnvFile> file = selectedFile();
+    if (!file)
+        return;
+    if (const std::optional<QString> error = GitState::stopTracking(file->path)) {
+        showError(u"untrack_failed"_s, tr("Git still tracks %1: %2").arg(Paths::displayText(file->name()), *error));
+        return;
+    }
+    updateRisks({*file});
+    setStatusMessage(tr("Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.")
+                             .arg(Paths::displayText(file->name())));
+}
+
+void AppModel::makeSelectedPrivate()
+{
+    const std::optional<EnvFile> file = selectedFile();
+    if (!file)
+        return;
+    if (::chmod(Paths::encode(file->path).constData(), 0600) != 0) {
+        showError(u"chmod_failed"_s, tr("%1 could not be made private: %2").arg(Paths::displayText(file->name()), qt_error_string(errno)));
+        return;
+    }
+    updateRisks({*file});
+    setStatusMessage(tr("Only you can read %1 now.").arg(Paths::displayText(file->name())));
 }
 
 void AppModel::toggleEncryptionReveal(const QUuid &id)

@@ -6,6 +6,7 @@
 #include "EditorSession.h"
 #include "EntryListModel.h"
 #include "FileOperations.h"
+#include "LeakGuard.h"
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
 #include "Selection.h"
@@ -64,6 +65,9 @@ class AppModel : public QObject
     Q_PROPERTY(int linesNotTakenCount READ linesNotTakenCount NOTIFY linesNotTakenChanged)
     // Why the selected file could not be read at all ("" when it was read).
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
+    // What would leak the open file, and the steps that mend it: {"text", "short",
+    // "canIgnore", "canStopTracking", "canMakePrivate"}; "text" is "" when nothing would.
+    Q_PROPERTY(QVariantMap selectedLeak READ selectedLeak NOTIFY leaksChanged)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -186,6 +190,19 @@ public:
     // added.
     Q_INVOKABLE QStringList updateExample(const QString &sourceFileID);
 
+    // Leaks: whether git would publish an env file or other users can read its secrets,
+    // checked at each scan and save, and again when asked (the window does when it is
+    // activated: a `git add` in a terminal changes nothing Kelvane watches).
+    QVariantMap selectedLeak() const;
+    // A few words for a file's mark ("not ignored by git"), or "".
+    Q_INVOKABLE QString leakWarning(const QString &fileID) const;
+    Q_INVOKABLE void checkLeaks();
+    // The steps, on the open file: its path into the repository's .gitignore; out of the index
+    // (kept on disk, nothing committed); readable by its owner only.
+    Q_INVOKABLE void addSelectedToGitignore();
+    Q_INVOKABLE void stopTrackingSelected();
+    Q_INVOKABLE void makeSelectedPrivate();
+
     // Encrypted values.
     void toggleEncryptionReveal(const QUuid &id);
     void concealRevealed(const QUuid &id);
@@ -238,6 +255,7 @@ signals:
     // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
     void documentReplaced();
     void linesNotTakenChanged();
+    void leaksChanged();
     void statusMessageChanged();
     void errorMessageChanged();
     // An error was shown, also when it is the same text as the one before: the alert reopens.
@@ -269,6 +287,7 @@ private:
     void setStatusMessage(const QString &message);
     void setErrorMessage(const std::optional<QString> &message);
     bool replaceTextAsOneStep(const QByteArray &text);
+    void updateRisks(const QList<EnvFile> &files);
     void showError(const QString &code, const QString &message, const QString &details = QString());
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();
@@ -299,6 +318,7 @@ private:
     Selection m_selection;
     EditorSession m_session;
     EditHistory m_history;
+    QHash<QString, LeakGuard::Risk> m_risks;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     ProjectWatchers m_watchers;

@@ -20,9 +20,15 @@ AbstractButton {
     checkable: false
     checked: isSelected
     onClicked: viewState.openFileTab(fileID)
-    // A page tab to screen readers, named by its label, selected while its file is open.
+    // What would leak the file ("not ignored by git"), or "".
+    readonly property string leak: {
+        void tab.viewState.appModel.selectedLeak // read again when the marks change
+        return tab.viewState.appModel.leakWarning(tab.fileID)
+    }
+    // A page tab to screen readers, named by its label (and what would leak it), selected while
+    // its file is open.
     readonly property int screenReaderRole: Accessible.PageTab
-    text: label
+    text: leak === "" ? label : qsTr("%1 (%2)").arg(label).arg(leak)
     Accessible.onPressAction: clicked()
     Keys.onReturnPressed: clicked()
     Keys.onLeftPressed: moveFocus(-1)
@@ -71,6 +77,16 @@ AbstractButton {
             Label {
                 text: tab.label
                 color: tab.isSelected ? tab.palette.windowText : tab.palette.placeholderText
+            }
+            SymbolIcon {
+                objectName: "leakMark"
+                visible: tab.leak !== ""
+                symbol: "exclamationmark.triangle.fill"
+                size: Theme.iconSmall
+                color: Theme.orange
+                ToolTip.visible: leakHover.hovered
+                ToolTip.text: tab.leak
+                HoverHandler { id: leakHover }
             }
         }
     }

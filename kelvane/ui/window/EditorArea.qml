@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Layouts
 import Kelvane.Ui
 
 // An empty state, the raw text editor or the form, decided from the model.
@@ -66,10 +67,58 @@ Rectangle {
             Accessible.name: text
         }
     }
+    // What would leak the open file, and the steps that mend it.
+    Rectangle {
+        id: leakBanner
+        objectName: "leakBanner"
+        readonly property var leak: area.appModel.selectedLeak
+        anchors { left: parent.left; right: parent.right; top: readOnlyBanner.bottom }
+        visible: area.appModel.hasSelectedFile && leakBanner.leak.text !== ""
+        height: visible ? leakRow.implicitHeight + 16 : 0
+        color: Qt.rgba(Theme.orange.r, Theme.orange.g, Theme.orange.b, 0.16)
+        z: 1
+        RowLayout {
+            id: leakRow
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
+            spacing: Theme.spacing
+            SymbolIcon {
+                symbol: "exclamationmark.triangle.fill"
+                color: Theme.orange
+            }
+            Label {
+                Layout.fillWidth: true
+                text: leakBanner.leak.text
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.AlertMessage
+                Accessible.name: text
+            }
+            Button {
+                objectName: "addToGitignore"
+                visible: leakBanner.leak.canIgnore
+                text: qsTr("Add to .gitignore")
+                onClicked: area.appModel.addSelectedToGitignore()
+                Accessible.onPressAction: clicked()
+            }
+            Button {
+                objectName: "stopTracking"
+                visible: leakBanner.leak.canStopTracking
+                text: qsTr("Stop Tracking")
+                onClicked: area.appModel.stopTrackingSelected()
+                Accessible.onPressAction: clicked()
+            }
+            Button {
+                objectName: "makePrivate"
+                visible: leakBanner.leak.canMakePrivate
+                text: qsTr("Make Private")
+                onClicked: area.appModel.makeSelectedPrivate()
+                Accessible.onPressAction: clicked()
+            }
+        }
+    }
     PlainTextEditor {
         id: textEditor
         objectName: "textMode"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         readOnly: area.appModel.readOnlyReason !== ""
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
@@ -80,7 +129,7 @@ Rectangle {
     FormEditor {
         id: formEditor
         objectName: "formMode"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Form
         appModel: area.appModel
         viewState: area.viewState
@@ -89,7 +138,7 @@ Rectangle {
     CompareView {
         id: compareView
         objectName: "compareMode"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Compare
         appModel: area.appModel
     }

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "discovery/GitState.h"
+#include "document/EnvDocument.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+// Whether an env file would leak: git would publish it (it is tracked while holding secrets in
+// plain text, or not ignored while holding them or being more than a template) or other users
+// can read its secrets. The rules for secrets are SecretRules'.
+namespace LeakGuard {
+
+struct Risk {
+    GitState::State git = GitState::State::outside;
+    bool holdsSecrets = false;
+    bool isTemplate = false;
+    bool tracked = false;          // tracked while holding secrets in plain text
+    bool notIgnored = false;       // untracked, not ignored, and secrets or no template
+    bool readableByOthers = false; // secrets readable by group or others
+    qsizetype firstSecretLine = 0; // 0: none (or a .env.keys file)
+
+    bool any() const { return tracked || notIgnored || readableByOthers; }
+    // The steps that mend it.
+    bool canIgnore() const { return (notIgnored || tracked) && !isTemplate; }
+    bool canStopTracking() const { return tracked; }
+    bool canMakePrivate() const { return readableByOthers; }
+};
+
+Risk riskOf(const QString &path, const EnvDocument &document, GitState::State git);
+// The risks of every file, read from disk; files that cannot be read have none.
+QHash<QString, Risk> risksOf(const QStringList &paths);
+// What is wrong, in a sentence ("" when nothing is).
+QString describe(const Risk &risk);
+// For screen readers and tooltips: a few words ("not ignored by git").
+QString shortly(const Risk &risk);
+
+} // namespace LeakGuard
