@@ -164,6 +164,14 @@ public slots:
         // A second project where Cursor's rule folder cannot be made: a file stands in its place.
         m_fixture->write(QStringLiteral("broken/.cursor"), "a file, not a folder");
         engine->rootContext()->setContextProperty(QStringLiteral("brokenProjectPath"), m_fixture->path(QStringLiteral("broken")));
+        // A project that is a git repository, its .env holding a secret, not ignored.
+        m_fixture->write(QStringLiteral("leaky/.env"), "DB_PASSWORD=hunter2\n");
+        m_fixture->write(QStringLiteral("leaky/.env.example"), "DB_PASSWORD=\n");
+        QProcess git;
+        git.setWorkingDirectory(m_fixture->path(QStringLiteral("leaky")));
+        git.start(QStringLiteral("git"), {QStringLiteral("init"), QStringLiteral("-q")});
+        git.waitForFinished(30000);
+        engine->rootContext()->setContextProperty(QStringLiteral("leakyProjectPath"), m_fixture->path(QStringLiteral("leaky")));
         engine->rootContext()->setContextProperty(QStringLiteral("disk"), &m_disk);
         engine->rootContext()->setContextProperty(QStringLiteral("desktop"), &m_desktop);
         engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &m_accessibility);

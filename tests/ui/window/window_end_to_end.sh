@@ -3,7 +3,8 @@
 # Ctrl+F opens the filter, Return goes to the first key, Tab to its value, typing changes it, Tab
 # on to the blank row, typing adds an entry. Then the "Text" switch is pressed through AT-SPI and
 # Ctrl+End and typing add a line to the raw text. Last, Ctrl+3 compares the files and the menu key
-# and Return add the key the example has and the file lacks. The file on disk must hold every edit.
+# and Return add the key the example has and the file lacks; the banner's "Add to .gitignore" (the
+# project is a repository) puts the file in .gitignore. The file on disk must hold every edit.
 set -euo pipefail
 kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
@@ -12,6 +13,7 @@ start_desktop
 mkdir -p "$work/project"
 printf '# Settings\nA=1\n' > "$work/project/.env"
 printf '# Settings\nA=\n# from the example\nFROM_EXAMPLE=\n' > "$work/project/.env.example"
+git init -q "$work/project"
 
 "$kelvane" "$work/project" >"$work/log" 2>&1 &
 app=$!
@@ -42,9 +44,10 @@ xdotool type --delay 20 "v" 2>/dev/null
 expect_line 'A=12'
 expect_line 'NEW=v'
 
-# What a screen reader is told: the file tab is a selected page tab, the editor switch a pair of
+# What a screen reader is told: the file tab is a selected page tab named with what would leak
+# it (the project is a repository that does not ignore it), the editor switch a pair of
 # radio buttons, a menu title has no "&", and a menu item that cannot act is not enabled.
-"$atspi" is .env "page tab" selected showing
+"$atspi" is ".env (not ignored by git)" "page tab" selected showing
 "$atspi" is Form "radio button" checked
 "$atspi" is Help "menu bar"
 xdotool key alt+h 2>/dev/null
@@ -75,3 +78,11 @@ expect_line 'FROM_EXAMPLE='
 expect_line '# from the example'
 expect_line 'A=12'
 echo "saved: $(tr '\n' '|' < "$work/project/.env")"
+
+# Git would publish .env: the banner's button, pressed through the accessibility tree.
+"$atspi" press "Add to .gitignore"
+for _ in $(seq 50); do
+  grep -qx '/.env' "$work/project/.gitignore" 2>/dev/null && break
+  sleep 0.1
+done
+grep -qx '/.env' "$work/project/.gitignore" || { echo "the banner did not add .env to .gitignore"; cat "$work/log"; exit 1; }

@@ -1,0 +1,55 @@
+// A file git would publish or others can read: marked on its tab (and told to screen readers),
+// explained in a banner whose buttons mend it.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Leaks"
+    when: windowShown
+    property var window: null
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+    }
+    function find(name) {
+        const found = findChild(window, name)
+        verify(found, "no " + name)
+        return found
+    }
+
+    function test_bannerMendsTheFile() {
+        workspace.chooseProjectFolder(Qt.url("file://" + leakyProjectPath))
+        tryCompare(workspace, "selectedFileID", leakyProjectPath + "/.env")
+        const banner = find("leakBanner")
+        tryVerify(() => banner.visible)
+        verify(workspace.selectedLeak.text.includes("does not ignore"), workspace.selectedLeak.text)
+        verify(!workspace.selectedLeak.text.includes("hunter2"))
+        const tab = find("fileTabList").itemAtIndex(0)
+        compare(accessibility.state(tab).name, ".env (not ignored by git, readable by others)")
+        verify(findChild(tab, "leakMark").visible)
+        // The template holds no secret: no mark.
+        compare(accessibility.state(find("fileTabList").itemAtIndex(1)).name, ".env.example")
+
+        waitForRendering(banner)
+        mouseClick(find("addToGitignore"))
+        tryVerify(() => disk.read(leakyProjectPath + "/.gitignore") === "/.env\n")
+        tryVerify(() => !find("addToGitignore").visible)
+        verify(find("makePrivate").visible)
+        waitForRendering(banner)
+        mouseClick(find("makePrivate"))
+        tryVerify(() => !banner.visible)
+        compare(accessibility.state(tab).name, ".env")
+        verify(!findChild(tab, "leakMark").visible)
+    }
+}
