@@ -4,6 +4,30 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Only you can read %1 now.</source>
+        <translation>Only you can read %1 now.</translation>
+    </message>
+    <message>
+        <source>%1 could not be made private: %2</source>
+        <translation>%1 could not be made private: %2</translation>
+    </message>
+    <message>
+        <source>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</source>
+        <translation>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</translation>
+    </message>
+    <message>
+        <source>Git still tracks %1: %2</source>
+        <translation>Git still tracks %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 was added to .gitignore.</source>
+        <translation>%1 was added to .gitignore.</translation>
+    </message>
+    <message>
+        <source>%1 was not added to .gitignore: %2</source>
+        <translation>%1 was not added to .gitignore: %2</translation>
+    </message>
+    <message>
         <source>This file is the example itself.</source>
         <translation>This file is the example itself.</translation>
     </message>
@@ -577,6 +601,18 @@ Options:
 <context>
     <name>EditorArea</name>
     <message>
+        <source>Make Private</source>
+        <translation>Make Private</translation>
+    </message>
+    <message>
+        <source>Stop Tracking</source>
+        <translation>Stop Tracking</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore</source>
+        <translation>Add to .gitignore</translation>
+    </message>
+    <message>
         <source>Kelvane cannot show this file</source>
         <translation>Kelvane cannot show this file</translation>
     </message>
@@ -821,6 +857,10 @@ Options:
 </context>
 <context>
     <name>FileTab</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
     <message>
         <source>Show in File Manager</source>
         <translation>Show in File Manager</translation>
@@ -1738,6 +1778,37 @@ An editor for .env files.</translation>
     <message>
         <source>git failed</source>
         <translation>git failed</translation>
+    </message>
+</context>
+<context>
+    <name>LeakGuard</name>
+    <message>
+        <source>readable by others</source>
+        <translation>readable by others</translation>
+    </message>
+    <message>
+        <source>not ignored by git</source>
+        <translation>not ignored by git</translation>
+    </message>
+    <message>
+        <source>tracked by git with secrets</source>
+        <translation>tracked by git with secrets</translation>
+    </message>
+    <message>
+        <source>Other users of this computer can read its secrets.</source>
+        <translation>Other users of this computer can read its secrets.</translation>
+    </message>
+    <message>
+        <source>Git does not ignore this file: `git add -A` would stage it.</source>
+        <translation>Git does not ignore this file: `git add -A` would stage it.</translation>
+    </message>
+    <message>
+        <source>Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.</source>
+        <translation>Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.</translation>
+    </message>
+    <message>
+        <source>Git tracks this file and it holds secrets in plain text: the next push publishes them.</source>
+        <translation>Git tracks this file and it holds secrets in plain text: the next push publishes them.</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,30 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Only you can read %1 now.</source>
+        <translation>이제 나만 %1을(를) 읽을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 could not be made private: %2</source>
+        <translation>%1을(를) 비공개로 만들지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</source>
+        <translation>git이 더 이상 %1을(를) 추적하지 않습니다(디스크에는 남아 있음). 기록에는 비밀 값이 아직 남아 있으니 바꾸세요.</translation>
+    </message>
+    <message>
+        <source>Git still tracks %1: %2</source>
+        <translation>git이 여전히 %1을(를) 추적합니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 was added to .gitignore.</source>
+        <translation>%1을(를) .gitignore에 추가했습니다.</translation>
+    </message>
+    <message>
+        <source>%1 was not added to .gitignore: %2</source>
+        <translation>%1을(를) .gitignore에 추가하지 못했습니다: %2</translation>
+    </message>
+    <message>
         <source>This file is the example itself.</source>
         <translation>이 파일이 예시 파일 자체입니다.</translation>
     </message>
@@ -577,6 +601,18 @@ Options:
 <context>
     <name>EditorArea</name>
     <message>
+        <source>Make Private</source>
+        <translation>비공개로 만들기</translation>
+    </message>
+    <message>
+        <source>Stop Tracking</source>
+        <translation>추적 중지</translation>
+    </message>
+    <message>
+        <source>Add to .gitignore</source>
+        <translation>.gitignore에 추가</translation>
+    </message>
+    <message>
         <source>Kelvane cannot show this file</source>
         <translation>이 파일을 표시할 수 없습니다</translation>
     </message>
@@ -821,6 +857,10 @@ Options:
 </context>
 <context>
     <name>FileTab</name>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
     <message>
         <source>Show in File Manager</source>
         <translation>파일 관리자에서 보기</translation>
@@ -1736,6 +1776,37 @@ An editor for .env files.</source>
     <message>
         <source>git failed</source>
         <translation>git 작업에 실패했습니다</translation>
+    </message>
+</context>
+<context>
+    <name>LeakGuard</name>
+    <message>
+        <source>readable by others</source>
+        <translation>다른 사용자가 읽을 수 있음</translation>
+    </message>
+    <message>
+        <source>not ignored by git</source>
+        <translation>git이 무시하지 않음</translation>
+    </message>
+    <message>
+        <source>tracked by git with secrets</source>
+        <translation>비밀 값과 함께 git이 추적 중</translation>
+    </message>
+    <message>
+        <source>Other users of this computer can read its secrets.</source>
+        <translation>이 컴퓨터의 다른 사용자가 비밀 값을 읽을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>Git does not ignore this file: `git add -A` would stage it.</source>
+        <translation>git이 이 파일을 무시하지 않습니다: `git add -A`가 스테이징합니다.</translation>
+    </message>
+    <message>
+        <source>Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.</source>
+        <translation>git이 이 파일을 무시하지 않으며 비밀 값이 평문으로 들어 있습니다: `git add -A`가 스테이징합니다.</translation>
+    </message>
+    <message>
+        <source>Git tracks this file and it holds secrets in plain text: the next push publishes them.</source>
+        <translation>git이 이 파일을 추적하며 비밀 값이 평문으로 들어 있습니다: 다음 푸시 때 공개됩니다.</translation>
     </message>
 </context>
 </TS>
