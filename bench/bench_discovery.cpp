@@ -1,8 +1,10 @@
 // make bench: the scanner against find(1) with the same pruning on a generated tree of about
-// 100,000 entries, and the watcher's set-up time and watch count for it. The last line is the
-// ratio scan_seconds / find_seconds.
+// 100,000 entries, the watcher's set-up time and watch count for it, and (the tree made a git
+// repository of its 95,000 files) what asking git about every env file adds to a scan. The last
+// line is the ratio scan_seconds / find_seconds.
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/FSEventWatcher.h"
+#include "discovery/GitState.h"
 
 #include "BenchTiming.h"
 
@@ -70,7 +72,7 @@ int main(int argc, char *argv[])
         makeFile(folders[random.bounded(int(folders.size()))] + names[i % 4]);
     }
     makeTree(root + "/node_modules", 5000, 10, 200, random); // ~50,000
-    makeTree(root + "/.git/objects", 300, 50, 30, random);   // ~15,000
+    makeTree(root + "/.cache/objects", 300, 50, 30, random); // ~15,000
     std::printf("tree: %d files, %lld ordinary folders\n", g_files, qlonglong(folders.size()));
 
     const QString rootPath = QFile::decodeName(root);
@@ -100,6 +102,40 @@ int main(int argc, char *argv[])
     std::printf("scan_ms %.1f\n", scanSeconds * 1000);
     std::printf("find_ms %.1f\n", findSeconds * 1000);
     std::printf("watcher_setup_ms %.1f, inotify watches %d\n", watchSeconds * 1000, watcher ? watcher->watchCount() : 0);
+    // The tree as a repository: every file tracked but the env files, which .gitignore keeps out
+    // (a tenth of them tracked all the same).
+    const auto git = [&](const QStringList &arguments) {
+        QProcess process;
+        process.setWorkingDirectory(rootPath);
+        process.start(u"git"_s, QStringList{u"-c"_s, u"user.name=b"_s, u"-c"_s, u"user.email=b@b"_s} + arguments);
+        if (!process.waitForFinished(-1) || process.exitCode() != 0)
+            qFatal("git %s failed: %s", qPrintable(arguments.join(u' ')), process.readAllStandardError().constData());
+    };
+    QFile ignore(rootPath + u"/.gitignore"_s);
+    ignore.open(QIODevice::WriteOnly);
+    ignore.write(".env*\n*.env\n");
+    ignore.close();
+    git({u"init"_s, u"-q"_s});
+    git({u"add"_s, u"-A"_s});
+    const QList<EnvFile> envFiles = EnvProjectScanner::scan(rootPath, EnvProjectScanner::ignoredDirectoryNames()).allFiles();
+    QStringList envPaths;
+    for (const EnvFile &file : envFiles)
+        envPaths << file.path;
+    QStringList forced{u"add"_s, u"-f"_s};
+    for (qsizetype i = 0; i < envPaths.size(); i += 10)
+        forced << envPaths[i];
+    git(forced);
+    git({u"commit"_s, u"-qm"_s, u"tree"_s});
+    QProcess count;
+    count.setWorkingDirectory(rootPath);
+    count.start(u"git"_s, {u"ls-files"_s});
+    count.waitForFinished(-1);
+    const qsizetype tracked = count.readAllStandardOutput().count('\n');
+    QHash<QString, GitState::State> states;
+    const double gitSeconds = bestSeconds(5, [&] { states = GitState::statesOf(envPaths); });
+    const auto trackedEnv = std::count_if(states.cbegin(), states.cend(), [](GitState::State s) { return s == GitState::State::tracked; });
+    std::printf("git_state_ms %.1f for %lld env files (%lld tracked) in a repository of %lld files\n", gitSeconds * 1000,
+                qlonglong(envPaths.size()), qlonglong(trackedEnv), qlonglong(tracked));
     std::printf("scan_seconds / find_seconds = %.2f\n", scanSeconds / findSeconds);
     return 0;
 }

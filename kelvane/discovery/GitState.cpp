@@ -151,15 +151,34 @@ QString GitState::name(State state)
     return {};
 }
 
+// Where the repository holding a folder keeps its data (its .git), or "" outside any: cheap, so
+// that each repository is opened (and its index read) once however many folders it holds.
+QString repositoryOf(const QString &folder)
+{
+    ensureLibrary();
+    git_buf buffer = GIT_BUF_INIT;
+    QString found;
+    if (git_repository_discover(&buffer, Paths::encode(folder).constData(), 0, nullptr) == 0)
+        found = Paths::decode(QByteArray(buffer.ptr, qsizetype(buffer.size)));
+    git_buf_dispose(&buffer);
+    return found;
+}
+
 QHash<QString, GitState::State> GitState::statesOf(const QStringList &paths)
 {
     QHash<QString, State> states;
     QHash<QString, std::shared_ptr<Repository>> byFolder; // null: no repository there
+    QHash<QString, std::shared_ptr<Repository>> byRepository;
     for (const QString &path : paths) {
         const QString folder = realFolderOf(path);
         auto found = byFolder.constFind(folder);
-        if (found == byFolder.cend())
-            found = byFolder.insert(folder, openRepository(folder));
+        if (found == byFolder.cend()) {
+            const QString repository = repositoryOf(folder);
+            auto opened = byRepository.constFind(repository);
+            if (opened == byRepository.cend())
+                opened = byRepository.insert(repository, repository.isEmpty() ? nullptr : openRepository(folder));
+            found = byFolder.insert(folder, *opened);
+        }
         const std::shared_ptr<Repository> &repository = *found;
         const std::optional<QByteArray> relative = repository ? repository->relative(realPathOf(path)) : std::nullopt;
         if (!relative) {
