@@ -1366,6 +1366,10 @@ An editor for .env files.</translation>
 <context>
     <name>SidebarRow</name>
     <message>
+        <source> (%1)</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
         <source>Project %1</source>
         <translation>Project %1</translation>
     </message>
@@ -1809,6 +1813,13 @@ An editor for .env files.</translation>
     <message>
         <source>Git tracks this file and it holds secrets in plain text: the next push publishes them.</source>
         <translation>Git tracks this file and it holds secrets in plain text: the next push publishes them.</translation>
+    </message>
+</context>
+<context>
+    <name>SidebarModel</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

@@ -1365,6 +1365,10 @@ An editor for .env files.</source>
 <context>
     <name>SidebarRow</name>
     <message>
+        <source> (%1)</source>
+        <translation> (%1)</translation>
+    </message>
+    <message>
         <source>Project %1</source>
         <translation>프로젝트 %1</translation>
     </message>
@@ -1807,6 +1811,13 @@ An editor for .env files.</source>
     <message>
         <source>Git tracks this file and it holds secrets in plain text: the next push publishes them.</source>
         <translation>git이 이 파일을 추적하며 비밀 값이 평문으로 들어 있습니다: 다음 푸시 때 공개됩니다.</translation>
+    </message>
+</context>
+<context>
+    <name>SidebarModel</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
     </message>
 </context>
 </TS>

@@ -38,6 +38,16 @@ TestCase {
         const tab = find("fileTabList").itemAtIndex(0)
         compare(accessibility.state(tab).name, ".env (not ignored by git, readable by others)")
         verify(findChild(tab, "leakMark").visible)
+        // The project's row in the sidebar says which of its files would leak.
+        const list = find("projectList")
+        tryVerify(() => {
+            for (let i = 0; i < list.count; ++i) {
+                const row = list.itemAtIndex(i)
+                if (row && accessibility.state(row).name === "Project leaky (.env: not ignored by git, readable by others)")
+                    return true
+            }
+            return false
+        })
         // The template holds no secret: no mark.
         compare(accessibility.state(find("fileTabList").itemAtIndex(1)).name, ".env.example")
 
@@ -51,5 +61,6 @@ TestCase {
         tryVerify(() => !banner.visible)
         compare(accessibility.state(tab).name, ".env")
         verify(!findChild(tab, "leakMark").visible)
+        verify(!findChild(list, "sidebarLeakMark") || !findChild(list, "sidebarLeakMark").visible)
     }
 }

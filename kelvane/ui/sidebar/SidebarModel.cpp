@@ -23,6 +23,10 @@ void SidebarModel::setAppModel(AppModel *model)
         connect(m_model, &AppModel::projectsChanged, this, &SidebarModel::rebuild);
         connect(m_model, &AppModel::selectedProjectIDChanged, this, &SidebarModel::selectionMarksChanged);
         connect(m_model, &AppModel::selectedDirectoryRelativePathChanged, this, &SidebarModel::selectionMarksChanged);
+        connect(m_model, &AppModel::leaksChanged, this, [this] {
+            if (rowCount() > 0)
+                emit dataChanged(index(0), index(rowCount() - 1), {LeakRole});
+        });
     }
     rebuild();
     emit appModelChanged();
@@ -240,6 +244,15 @@ QVariant SidebarModel::data(const QModelIndex &index, int role) const
         return isSelected(row);
     case ShowsSelectionBarRole:
         return showsSelectionBar(row);
+    case LeakRole: {
+        // A project's every file, a folder's own.
+        QStringList leaks;
+        for (const EnvFile &file : row.isProject ? row.node.allFiles() : row.node.directFiles) {
+            if (const QString leak = m_model ? m_model->leakWarning(file.id()) : QString(); !leak.isEmpty())
+                leaks << tr("%1: %2").arg(Paths::displayText(file.displayPath()), leak);
+        }
+        return leaks.join(u"; "_s);
+    }
     default:
         return {};
     }
@@ -258,5 +271,6 @@ QHash<int, QByteArray> SidebarModel::roleNames() const
             {FileCountRole, "fileCount"},
             {IsReadableRole, "isReadable"},
             {IsSelectedRole, "isSelected"},
-            {ShowsSelectionBarRole, "showsSelectionBar"}};
+            {ShowsSelectionBarRole, "showsSelectionBar"},
+            {LeakRole, "leak"}};
 }

@@ -38,6 +38,7 @@ public:
         IsReadableRole,
         IsSelectedRole,
         ShowsSelectionBarRole,       // the project of a selected folder
+        LeakRole,                    // what would leak its files ("NAME: not ignored by git"), or ""
     };
     Q_ENUM(Role)
 

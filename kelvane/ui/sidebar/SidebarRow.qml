@@ -19,6 +19,7 @@ ItemDelegate {
     required property bool hasChildren
     required property bool isExpanded
     required property int fileCount
+    required property string leak
     required property bool isSelected
     required property bool showsSelectionBar
 
@@ -53,7 +54,7 @@ ItemDelegate {
         ListView.view.forceActiveFocus(Qt.MouseFocusReason)
         activate()
     }
-    Accessible.name: isProject ? qsTr("Project %1").arg(name) : name
+    Accessible.name: (isProject ? qsTr("Project %1").arg(name) : name) + (leak === "" ? "" : qsTr(" (%1)").arg(leak))
     Accessible.onPressAction: activate()
 
     TapHandler {
@@ -131,6 +132,17 @@ ItemDelegate {
             }
         }
 
+        // A file here would leak (git would publish it, others can read it).
+        SymbolIcon {
+            objectName: "sidebarLeakMark"
+            visible: row.leak !== ""
+            symbol: "exclamationmark.triangle.fill"
+            size: Theme.iconSmall
+            color: Theme.orange
+            ToolTip.visible: sidebarLeakHover.hovered
+            ToolTip.text: row.leak
+            HoverHandler { id: sidebarLeakHover }
+        }
         Rectangle {
             visible: row.fileCount > 0
             radius: height / 2
