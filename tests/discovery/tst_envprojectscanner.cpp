@@ -220,6 +220,8 @@ void TestEnvProjectScanner::relevantEventPaths_data()
     QTest::newRow("git") << u"/p/.git/index"_s << p << false;
     QTest::newRow("hidden file") << u"/p/.DS_Store"_s << p << false;
     QTest::newRow("hidden env file") << u"/p/.env.production"_s << p << true;
+    QTest::newRow(".gitignore (what git would publish)") << u"/p/apps/.gitignore"_s << p << true;
+    QTest::newRow(".gitignore in a hidden folder") << u"/p/.cache/.gitignore"_s << p << false;
     QTest::newRow("hidden folder itself") << u"/p/.git"_s << p << false;
     QTest::newRow("build folder") << u"/p/build"_s << p << false;
     QTest::newRow("Build folder") << u"/p/Build/.env"_s << p << true;
