@@ -134,6 +134,27 @@ QByteArray anchoredPattern(const QByteArray &relative)
     return escaped;
 }
 
+// The repository holding a file and the file's path in it, or why there is none.
+struct FileInRepository {
+    std::shared_ptr<Repository> repository;
+    QByteArray relative;
+    QString error;
+};
+FileInRepository findFile(const QString &path)
+{
+    FileInRepository found;
+    found.repository = openRepository(realFolderOf(path), &found.error);
+    if (!found.repository)
+        return found;
+    if (const std::optional<QByteArray> relative = found.repository->relative(realPathOf(path))) {
+        found.relative = *relative;
+    } else {
+        found.repository.reset();
+        found.error = tr("%1 is not inside its repository's working folder").arg(path);
+    }
+    return found;
+}
+
 } // namespace
 
 QString GitState::name(State state)
@@ -233,13 +254,11 @@ QList<GitState::Staged> GitState::stagedFiles(const QString &path)
 
 std::optional<QString> GitState::addToGitignore(const QString &path)
 {
-    QString error;
-    const std::shared_ptr<Repository> repository = openRepository(realFolderOf(path), &error);
-    if (!repository)
-        return error;
-    const std::optional<QByteArray> relative = repository->relative(realPathOf(path));
-    if (!relative)
-        return tr("%1 is not inside its repository's working folder").arg(path);
+    const FileInRepository found = findFile(path);
+    if (!found.repository)
+        return found.error;
+    const std::shared_ptr<Repository> &repository = found.repository;
+    const QByteArray *relative = &found.relative;
     const QByteArray line = anchoredPattern(*relative);
     const QString gitignore = Paths::decode(repository->workdir + ".gitignore");
     QByteArray text;
@@ -266,13 +285,11 @@ std::optional<QString> GitState::addToGitignore(const QString &path)
 
 std::optional<QString> GitState::stopTracking(const QString &path)
 {
-    QString error;
-    const std::shared_ptr<Repository> repository = openRepository(realFolderOf(path), &error);
-    if (!repository)
-        return error;
-    const std::optional<QByteArray> relative = repository->relative(realPathOf(path));
-    if (!relative)
-        return tr("%1 is not inside its repository's working folder").arg(path);
+    const FileInRepository found = findFile(path);
+    if (!found.repository)
+        return found.error;
+    const std::shared_ptr<Repository> &repository = found.repository;
+    const QByteArray *relative = &found.relative;
     if (!git_index_get_bypath(repository->index.get(), relative->constData(), 0))
         return std::nullopt; // not in the index
     if (git_index_remove_bypath(repository->index.get(), relative->constData()) != 0
