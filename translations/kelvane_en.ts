@@ -194,6 +194,28 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</source>
+        <translation>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--decrypt&apos; shows the whole value; it does not go with &apos;--masked&apos;, &apos;--peek&apos; or &apos;--exists&apos;</source>
+        <translation>&apos;--decrypt&apos; shows the whole value; it does not go with &apos;--masked&apos;, &apos;--peek&apos; or &apos;--exists&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;--peek&apos; needs a number from 1 to 4, not &apos;%1&apos;</source>
+        <translation>&apos;--peek&apos; needs a number from 1 to 4, not &apos;%1&apos;</translation>
+    </message>
+    <message>
+        <source>choose one of &apos;--masked&apos;, &apos;--peek&apos; and &apos;--exists&apos;</source>
+        <translation>choose one of &apos;--masked&apos;, &apos;--peek&apos; and &apos;--exists&apos;</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 does not set %2
+</source>
+        <translation>kelvane-cli: %1 does not set %2
+</translation>
+    </message>
+    <message>
         <source>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</source>
         <translation>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</translation>
     </message>
@@ -310,6 +332,12 @@ Commands:
                              --stdin reads VALUE from standard input (one final
                              line feed removed): a VALUE on the command line is
                              visible to every local user while the command runs
+  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
+                             print KEY&apos;s value as dotenv reads it (exit status 1 when
+                             the file does not set it); --masked prints ******** in
+                             its place, --peek N also its last N characters (1-4),
+                             --exists only answers by the exit status; --decrypt
+                             decrypts an encrypted value
   compare FILE FILE... [--json]
                              list, per file, the keys another file has and it lacks
                              (exit status 1 when a file lacks one)
@@ -347,6 +375,12 @@ Commands:
                              --stdin reads VALUE from standard input (one final
                              line feed removed): a VALUE on the command line is
                              visible to every local user while the command runs
+  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
+                             print KEY&apos;s value as dotenv reads it (exit status 1 when
+                             the file does not set it); --masked prints ******** in
+                             its place, --peek N also its last N characters (1-4),
+                             --exists only answers by the exit status; --decrypt
+                             decrypts an encrypted value
   compare FILE FILE... [--json]
                              list, per file, the keys another file has and it lacks
                              (exit status 1 when a file lacks one)

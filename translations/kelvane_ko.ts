@@ -194,6 +194,28 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</source>
+        <translation>&apos;--dotenvx&apos;는 &apos;--decrypt&apos;와 함께 씁니다</translation>
+    </message>
+    <message>
+        <source>&apos;--decrypt&apos; shows the whole value; it does not go with &apos;--masked&apos;, &apos;--peek&apos; or &apos;--exists&apos;</source>
+        <translation>&apos;--decrypt&apos;는 값 전체를 보여 주므로 &apos;--masked&apos;, &apos;--peek&apos;, &apos;--exists&apos;와 함께 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>&apos;--peek&apos; needs a number from 1 to 4, not &apos;%1&apos;</source>
+        <translation>&apos;--peek&apos;에는 &apos;%1&apos;이(가) 아니라 1에서 4 사이의 수가 필요합니다</translation>
+    </message>
+    <message>
+        <source>choose one of &apos;--masked&apos;, &apos;--peek&apos; and &apos;--exists&apos;</source>
+        <translation>&apos;--masked&apos;, &apos;--peek&apos;, &apos;--exists&apos; 중 하나만 고르세요</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 does not set %2
+</source>
+        <translation>kelvane-cli: %1에는 %2이(가) 설정되어 있지 않습니다
+</translation>
+    </message>
+    <message>
         <source>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</source>
         <translation>&apos;--staged&apos;는 검사만 하므로 &apos;--fix&apos;와 함께 쓸 수 없습니다</translation>
     </message>
@@ -310,6 +332,12 @@ Commands:
                              --stdin reads VALUE from standard input (one final
                              line feed removed): a VALUE on the command line is
                              visible to every local user while the command runs
+  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
+                             print KEY&apos;s value as dotenv reads it (exit status 1 when
+                             the file does not set it); --masked prints ******** in
+                             its place, --peek N also its last N characters (1-4),
+                             --exists only answers by the exit status; --decrypt
+                             decrypts an encrypted value
   compare FILE FILE... [--json]
                              list, per file, the keys another file has and it lacks
                              (exit status 1 when a file lacks one)
@@ -347,6 +375,11 @@ Options:
                              --stdin은 표준 입력에서 VALUE를 읽습니다 (마지막
                              줄바꿈 하나는 제거): 명령줄의 VALUE는 명령이 실행되는
                              동안 이 컴퓨터의 모든 사용자에게 보입니다
+  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
+                             dotenv가 읽는 대로 KEY의 값을 출력 (파일에 없으면 종료
+                             상태 1). --masked는 값 대신 ********를, --peek N은 마지막
+                             N글자(1~4)도 함께 출력, --exists는 종료 상태로만 답함.
+                             --decrypt는 암호화된 값을 복호화
   compare FILE FILE... [--json]
                              파일마다 다른 파일에는 있고 그 파일에는 없는 키를 나열
                              (키가 빠진 파일이 있으면 종료 상태 1)

@@ -8,10 +8,12 @@
 #include "workspace/SaveTransaction.h"
 #include "discovery/FSEventWatcher.h"
 #include "discovery/GitState.h"
+#include "document/DotenvReading.h"
 #include "document/EnvComparison.h"
 #include "document/SecretRules.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
+#include "document/EnvSyntax.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
@@ -61,6 +63,12 @@ QString usage()
               "                             --stdin reads VALUE from standard input (one final\n"
               "                             line feed removed): a VALUE on the command line is\n"
               "                             visible to every local user while the command runs\n"
+              "  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]\n"
+              "                             print KEY's value as dotenv reads it (exit status 1 when\n"
+              "                             the file does not set it); --masked prints ******** in\n"
+              "                             its place, --peek N also its last N characters (1-4),\n"
+              "                             --exists only answers by the exit status; --decrypt\n"
+              "                             decrypts an encrypted value\n"
               "  compare FILE FILE... [--json]\n"
               "                             list, per file, the keys another file has and it lacks\n"
               "                             (exit status 1 when a file lacks one)\n"
@@ -696,6 +704,63 @@ int doctor(QStringList folders, bool asJson, bool fix, bool untrack, bool staged
     return written != success ? written : (findings.isEmpty() && !unreadable) ? success : failure;
 }
 
+// What `get` prints for a value: all of it, a mask, or a mask and its last characters.
+struct Reading {
+    enum class Shape { whole, masked, peek, exists } shape = Shape::whole;
+    int peek = 0;
+};
+
+QString shownValue(const QString &value, const Reading &reading)
+{
+    static const QString mask = u"********"_s;
+    switch (reading.shape) {
+    case Reading::Shape::whole:
+        return value;
+    case Reading::Shape::masked:
+        return value.isEmpty() ? QString() : mask;
+    case Reading::Shape::peek: {
+        const QList<uint> characters = value.toUcs4();
+        if (characters.size() < 4 * reading.peek)
+            return value.isEmpty() ? QString() : mask;
+        const QList<uint> last = characters.mid(characters.size() - reading.peek);
+        return mask + QString::fromUcs4(reinterpret_cast<const char32_t *>(last.constData()), last.size());
+    }
+    case Reading::Shape::exists:
+        return {};
+    }
+    return {};
+}
+
+int get(const QString &path, const QString &key, const Reading &reading, bool decrypt, const std::optional<QString> &tool,
+        std::FILE *out, std::FILE *err)
+{
+    const std::optional<EnvDocument> document = loadOrReport(path, err);
+    if (!document)
+        return failure;
+    // As dotenv reads the file: the last assignment wins, quotes and escapes as it takes them.
+    std::optional<QString> value = DotenvReading::valueOf(EnvSyntax::decoded(document->text()), key);
+    if (!value) {
+        if (reading.shape != Reading::Shape::exists)
+            print(err, tr("kelvane-cli: %1 does not set %2\n").arg(path, key));
+        return failure;
+    }
+    if (reading.shape == Reading::Shape::exists)
+        return success;
+    if (decrypt && EnvParser::isEncryptedValue(*value)) {
+        // Through the private copy: the ciphertext and the key pair never reach a command line.
+        const DotenvxCLI dotenvx = tool ? DotenvxCLI({Paths::standardized(*tool)}, {u"/bin/false"_s, {}}) : DotenvxCLI();
+        const DotenvxResult<QString> plaintext = dotenvx.decrypt(key, path);
+        if (!plaintext) {
+            print(err, u"kelvane-cli: "_s + plaintext.error().description().trimmed() + u'\n');
+            if (!plaintext.error().details().isEmpty())
+                print(err, plaintext.error().details() + u'\n');
+            return failure;
+        }
+        value = plaintext.value();
+    }
+    return finish(out, err, shownValue(*value, reading) + u'\n');
+}
+
 int installGuardrails(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
                       std::FILE *err)
 {
@@ -834,8 +899,9 @@ QString CommandLine::documentJson(const EnvDocument &document)
 int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
     static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s, u"--dotenvx"_s,
-                                             u"--from"_s,    u"--values"_s,  u"--output"_s};
-    static const QStringList flags = {u"--json"_s, u"--encrypt"_s, u"--stdin"_s, u"--dry-run"_s, u"--fix"_s, u"--untrack"_s, u"--staged"_s};
+                                             u"--from"_s,    u"--values"_s,  u"--output"_s, u"--peek"_s};
+    static const QStringList flags = {u"--json"_s,  u"--encrypt"_s, u"--stdin"_s,  u"--dry-run"_s, u"--fix"_s,
+                                      u"--untrack"_s, u"--staged"_s, u"--masked"_s, u"--exists"_s, u"--decrypt"_s};
     QStringList positional;
     QMultiHash<QString, QString> options;
     bool optionsEnded = false;
@@ -876,6 +942,7 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
             {u"watch"_s, {1, {u"--seconds"_s}}},
             {u"keys"_s, {1, {u"--json"_s}}},
             {u"set"_s, {3, {u"--encrypt"_s, u"--dotenvx"_s, u"--stdin"_s}}},
+            {u"get"_s, {2, {u"--masked"_s, u"--peek"_s, u"--exists"_s, u"--decrypt"_s, u"--dotenvx"_s}}},
             {u"compare"_s, {2, {u"--json"_s}, true}},
             {u"fill"_s, {1, {u"--from"_s, u"--values"_s, u"--dry-run"_s, u"--json"_s}}},
             {u"example"_s, {1, {u"--output"_s, u"--dry-run"_s, u"--json"_s}}},
@@ -918,6 +985,29 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         if (!project.isReadable())
             return failure;
         return finish(out, err, scanJson(project.root));
+    }
+    if (command == u"get") {
+        Reading reading;
+        const int shapes = int(options.contains(u"--masked"_s)) + int(options.contains(u"--peek"_s)) + int(options.contains(u"--exists"_s));
+        if (shapes > 1)
+            return usageError(err, tr("choose one of '--masked', '--peek' and '--exists'"));
+        if (options.contains(u"--masked"_s))
+            reading.shape = Reading::Shape::masked;
+        if (options.contains(u"--exists"_s))
+            reading.shape = Reading::Shape::exists;
+        if (const std::optional<QString> peek = option(u"--peek"_s)) {
+            bool ok = false;
+            reading.peek = peek->toInt(&ok);
+            if (!ok || reading.peek < 1 || reading.peek > 4)
+                return usageError(err, tr("'--peek' needs a number from 1 to 4, not '%1'").arg(*peek));
+            reading.shape = Reading::Shape::peek;
+        }
+        const bool decrypt = options.contains(u"--decrypt"_s);
+        if (decrypt && reading.shape != Reading::Shape::whole)
+            return usageError(err, tr("'--decrypt' shows the whole value; it does not go with '--masked', '--peek' or '--exists'"));
+        if (options.contains(u"--dotenvx"_s) && !decrypt)
+            return usageError(err, tr("'--dotenvx' goes with '--decrypt'"));
+        return get(positional[0], positional[1], reading, decrypt, option(u"--dotenvx"_s), out, err);
     }
     if (command == u"doctor") {
         if (options.contains(u"--untrack"_s) && !options.contains(u"--fix"_s))

@@ -43,6 +43,8 @@ private slots:
     void setOnAnEncryptedCrlfFile();
     void compareFillAndExample();
     void doctorFindsAndFixes();
+    void getReadsAsDotenv();
+    void getWithoutShowing();
     void installGuardrails();
     void optionsEndAtDoubleDash();
     void failedOutputIsAnError();
@@ -592,6 +594,67 @@ void TestCli::doctorFindsAndFixes()
 
     QCOMPARE(runCli({u"doctor"_s, repo.path(), u"--untrack"_s}).exitCode, 2);
     QCOMPARE(runCli({u"doctor"_s, repo.filePath(u"absent"_s)}).exitCode, 1);
+}
+
+// `get` prints what dotenv reads for each key: the last assignment, `export`, quotes, escapes,
+// inline comments, lines over several lines; an encrypted value as stored, or decrypted.
+void TestCli::getReadsAsDotenv()
+{
+    const QString path = write(u"get.env"_s, "A=first\nexport A=\"second value\"\nB=\nC=\"line1\\nline2\"\nD='x y' # note\n"
+                                             "E=\"one\ntwo\"\nF = spaced  \n# G=off\nH=`tick`\n");
+    QProcess node;
+    node.start(u"node"_s, {QStringLiteral(KELVANE_DOTENV_SCRIPT), QStringLiteral(KELVANE_DOTENV_MODULE), path});
+    QVERIFY(node.waitForFinished(60000));
+    const QJsonObject read = QJsonDocument::fromJson(node.readAllStandardOutput()).array().first().toObject();
+    QVERIFY(read.size() >= 7);
+    for (auto it = read.constBegin(); it != read.constEnd(); ++it) {
+        const Run got = runCli({u"get"_s, path, it.key()});
+        QCOMPARE(got.exitCode, 0);
+        QCOMPARE(QString::fromUtf8(got.out), it.value().toString() + u'\n');
+    }
+    const Run missing = runCli({u"get"_s, path, u"G"_s});
+    QCOMPARE(missing.exitCode, 1);
+    QVERIFY(missing.err.contains("does not set G"));
+
+    // Encrypted: as stored; with --decrypt, through dotenvx.
+    QTemporaryDir project;
+    const QString env = project.path() + u"/.env"_s;
+    QVERIFY(!FileIO::writeAtomically(env, "SECRET=opensesame\n"));
+    QProcess dotenvx;
+    dotenvx.setWorkingDirectory(project.path());
+    dotenvx.setStandardInputFile(QProcess::nullDevice());
+    dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"encrypt"_s, u"-f"_s, env});
+    QVERIFY(dotenvx.waitForFinished(60000));
+    const Run stored = runCli({u"get"_s, env, u"SECRET"_s});
+    QVERIFY2(stored.out.startsWith("encrypted:"), stored.out.constData());
+    const Run decrypted = runCli({u"get"_s, env, u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
+    QCOMPARE(decrypted.exitCode, 0);
+    QCOMPARE(decrypted.out, QByteArray("opensesame\n"));
+    QCOMPARE(runCli({u"get"_s, env, u"SECRET"_s, u"--masked"_s}).out, QByteArray("********\n"));
+}
+
+void TestCli::getWithoutShowing()
+{
+    const QString path = write(u"masked.env"_s, "SHORT=abc\nLONG=abcdefghijklmnop\nEMPTY=\nEMOJI=\"abcdef😀😀\"\n");
+    const QList<std::tuple<QStringList, int, QByteArray>> cases = {
+            {{u"LONG"_s, u"--masked"_s}, 0, "********\n"},
+            {{u"EMPTY"_s, u"--masked"_s}, 0, "\n"},
+            {{u"LONG"_s, u"--peek"_s, u"4"_s}, 0, "********mnop\n"},
+            {{u"SHORT"_s, u"--peek"_s, u"1"_s}, 0, "********\n"}, // shorter than 4 characters per one shown
+            {{u"EMOJI"_s, u"--peek"_s, u"2"_s}, 0, "********\xF0\x9F\x98\x80\xF0\x9F\x98\x80\n"}, // characters, not UTF-16 units
+            {{u"SHORT"_s, u"--exists"_s}, 0, ""},
+            {{u"NONE"_s, u"--exists"_s}, 1, ""},
+            {{u"LONG"_s, u"--peek"_s, u"0"_s}, 2, ""},
+            {{u"LONG"_s, u"--masked"_s, u"--exists"_s}, 2, ""},
+            {{u"LONG"_s, u"--masked"_s, u"--decrypt"_s}, 2, ""},
+            {{u"LONG"_s, u"--dotenvx"_s, u"x"_s}, 2, ""},
+    };
+    for (const auto &[arguments, exitCode, output] : cases) {
+        const Run run = runCli(QStringList{u"get"_s, path} + arguments);
+        QVERIFY2(run.exitCode == exitCode, qPrintable(arguments.join(u' ')));
+        QCOMPARE(run.out, output);
+        QVERIFY(!run.out.contains("abcdefgh") && !run.err.contains("abcdefgh"));
+    }
 }
 
 void TestCli::installGuardrails()
