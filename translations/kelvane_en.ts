@@ -635,6 +635,10 @@ Options:
 <context>
     <name>EditorArea</name>
     <message>
+        <source>Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.</source>
+        <translation>Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.</translation>
+    </message>
+    <message>
         <source>Make Private</source>
         <translation>Make Private</translation>
     </message>
@@ -669,6 +673,14 @@ Options:
 </context>
 <context>
     <name>EntryCard</name>
+    <message>
+        <source>Show value of %1</source>
+        <translation>Show value of %1</translation>
+    </message>
+    <message>
+        <source>Show while pressed</source>
+        <translation>Show while pressed</translation>
+    </message>
     <message>
         <source>new entry</source>
         <translation>new entry</translation>
@@ -1131,6 +1143,14 @@ Options:
 </context>
 <context>
     <name>Main</name>
+    <message>
+        <source>Values are hidden</source>
+        <translation>Values are hidden</translation>
+    </message>
+    <message>
+        <source>Hide Values</source>
+        <translation>Hide Values</translation>
+    </message>
     <message>
         <source>Compare</source>
         <translation>Compare</translation>
@@ -1854,6 +1874,13 @@ An editor for .env files.</translation>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CardField</name>
+    <message>
+        <source>Hidden</source>
+        <translation>Hidden</translation>
     </message>
 </context>
 </TS>

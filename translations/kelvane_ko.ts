@@ -634,6 +634,10 @@ Options:
 <context>
     <name>EditorArea</name>
     <message>
+        <source>Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.</source>
+        <translation>값이 숨겨져 있어 텍스트를 편집할 수 없습니다. 편집하려면 값 숨기기(Ctrl+Shift+H)를 끄세요.</translation>
+    </message>
+    <message>
         <source>Make Private</source>
         <translation>비공개로 만들기</translation>
     </message>
@@ -668,6 +672,14 @@ Options:
 </context>
 <context>
     <name>EntryCard</name>
+    <message>
+        <source>Show value of %1</source>
+        <translation>%1의 값 보기</translation>
+    </message>
+    <message>
+        <source>Show while pressed</source>
+        <translation>누르는 동안 보기</translation>
+    </message>
     <message>
         <source>new entry</source>
         <translation>새 항목</translation>
@@ -1129,6 +1141,14 @@ Options:
 </context>
 <context>
     <name>Main</name>
+    <message>
+        <source>Values are hidden</source>
+        <translation>값이 숨겨져 있습니다</translation>
+    </message>
+    <message>
+        <source>Hide Values</source>
+        <translation>값 숨기기</translation>
+    </message>
     <message>
         <source>Compare</source>
         <translation>비교</translation>
@@ -1851,6 +1871,13 @@ An editor for .env files.</source>
     <message>
         <source>%1: %2</source>
         <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>CardField</name>
+    <message>
+        <source>Hidden</source>
+        <translation>숨김</translation>
     </message>
 </context>
 </TS>

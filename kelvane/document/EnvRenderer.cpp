@@ -458,6 +458,42 @@ std::optional<QString> writableValue(const QString &value, QStringView comment)
 
 } // namespace
 
+QString EnvRenderer::withMaskedValues(const QString &text)
+{
+    static const QByteArray mask = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022").toUtf8();
+    const QByteArray bytes = text.toUtf8();
+    const EnvDocument document = EnvParser::parseValidUtf8(bytes);
+    const EnvSource *source = document.source();
+    if (!source)
+        return text;
+    QByteArray out;
+    out.reserve(bytes.size());
+    qsizetype copied = 0;
+    const auto maskRange = [&](qsizetype from, qsizetype to) {
+        out += QByteArrayView(bytes).sliced(copied, from - copied);
+        out += mask;
+        copied = to;
+    };
+    EnvSyntax::forEachLine(bytes, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
+        if (index >= 0) {
+            const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, line.start));
+            // A value over several lines goes whole; its inline comment stays.
+            if (entry && entry->valueLength > 0)
+                maskRange(entry->valueStart, entry->valueStart + entry->valueLength);
+            return;
+        }
+        // A line that is no entry may still be read as one by other tools: what follows its
+        // first "=" may be a secret.
+        const QByteArrayView content = QByteArrayView(bytes).sliced(line.start, line.end - line.start);
+        const QByteArrayView trimmed = EnvSyntax::trimmedBlank(content);
+        const qsizetype equals = content.indexOf('=');
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#') && equals >= 0 && equals + 1 < content.size())
+            maskRange(line.start + equals + 1, line.end);
+    });
+    out += QByteArrayView(bytes).sliced(copied);
+    return EnvSyntax::decoded(out);
+}
+
 QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry)
 {
     if (entry.encryption.kind() != EncryptionState::Kind::plain)

@@ -40,6 +40,11 @@ QByteArray withStoredCiphertext(const EnvDocument &document, const QString &key,
 // parsed anew, so its ids are new.
 EnvDocument withBlankValues(const EnvDocument &document);
 
+// The text with every entry's value (active or commented out) in one fixed row of bullets, so
+// that not even its length shows; keys, comments, blank lines and lines that are no entries
+// stay. An empty value stays empty. For showing only: it is never written.
+QString withMaskedValues(const QString &text);
+
 // The value text the entry's line holds: as typed when the file reads it back as meant (by
 // Kelvane and by dotenv), otherwise in the quotes that carry it exactly ("pass#1" becomes
 // 'pass#1'); a value wrapped in quotes means what is inside them. Encrypted: the ciphertext.

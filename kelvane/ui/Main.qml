@@ -192,6 +192,14 @@ ApplicationWindow {
         ShortcutMenu {
             title: qsTr("&View")
             Action {
+                text: qsTr("Hide Values")
+                shortcut: "Ctrl+Shift+H"
+                checkable: true
+                checked: window.appModel.hideValues
+                onTriggered: window.appModel.hideValues = checked
+            }
+            MenuSeparator {}
+            Action {
                 text: qsTr("Form")
                 shortcut: "Ctrl+1"
                 checkable: true
@@ -431,6 +439,19 @@ ApplicationWindow {
             anchors.rightMargin: Theme.spacing
             spacing: Theme.spacing
             Item { Layout.fillWidth: true }
+            ToolButton {
+                objectName: "hideValuesButton"
+                text: qsTr("Hide Values")
+                icon.source: Theme.icon(checked ? "eye.slash" : "eye")
+                checkable: true
+                checked: window.appModel.hideValues
+                onToggled: {
+                    window.appModel.hideValues = checked
+                    checked = Qt.binding(() => window.appModel.hideValues)
+                }
+                Accessible.name: text
+                Accessible.onPressAction: toggle()
+            }
             SkillsInstallButton {
                 controller: window.installController
                 projectPaths: window.appModel.projectPaths
@@ -484,7 +505,8 @@ ApplicationWindow {
         objectName: "statusLine"
         padding: Theme.spacingTiny
         leftPadding: 10
-        text: window.appModel.statusMessage
+        // While values are hidden the status line says so, whatever else it says.
+        text: window.appModel.statusMessage + (window.appModel.hideValues ? "  ·  " + qsTr("Values are hidden") : "")
         color: window.palette.placeholderText
         font.pixelSize: Theme.fontSmall
     }

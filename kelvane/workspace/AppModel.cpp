@@ -3,6 +3,7 @@
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/ScanCache.h"
 #include "document/EnvParser.h"
+#include "document/EnvRenderer.h"
 #include "document/EnvSyntax.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
@@ -124,6 +125,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
     if (m_deps.settings) {
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
+        m_hideValues = m_deps.settings->value(QLatin1StringView(persistedHideValuesKey), false).toBool();
         m_openedFiles = m_deps.settings->value(QLatin1StringView(persistedOpenedFilesKey)).toStringList();
     }
     restoreProjects();
@@ -151,6 +153,21 @@ void AppModel::setGroupingDisabled(bool disabled)
     if (m_deps.settings)
         m_deps.settings->setValue(QLatin1StringView(persistedGroupingDisabledKey), disabled);
     emit groupingDisabledChanged();
+}
+
+void AppModel::setHideValues(bool hide)
+{
+    if (hide == m_hideValues)
+        return;
+    m_hideValues = hide;
+    if (m_deps.settings)
+        m_deps.settings->setValue(QLatin1StringView(persistedHideValuesKey), hide);
+    emit hideValuesChanged();
+}
+
+QString AppModel::maskedRawText() const
+{
+    return m_hideValues ? EnvRenderer::withMaskedValues(rawText()) : QString();
 }
 
 QStringList AppModel::projectPaths() const

@@ -52,6 +52,10 @@ class AppModel : public QObject
     // What a tool printed behind the error message (dotenvx's own text), or empty.
     Q_PROPERTY(QString errorDetails READ errorDetails NOTIFY errorMessageChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
+    // Values are hidden (for screen sharing): remembered across restarts.
+    Q_PROPERTY(bool hideValues READ hideValues WRITE setHideValues NOTIFY hideValuesChanged)
+    // The open file's text with every value in a fixed row of bullets (keys and comments kept).
+    Q_PROPERTY(QString maskedRawText READ maskedRawText NOTIFY rawTextChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
@@ -72,6 +76,7 @@ class AppModel : public QObject
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
     static constexpr const char *persistedGroupingDisabledKey = "kelvane.groupingDisabled";
+    static constexpr const char *persistedHideValuesKey = "kelvane.hideValues";
     // Files opened by name whose names discovery does not list (".env" is not in "app.conf").
     static constexpr const char *persistedOpenedFilesKey = "kelvane.openedFiles";
 
@@ -107,6 +112,9 @@ public:
     const QString &errorDetails() const { return m_errorDetails; }
     bool groupingDisabled() const { return m_groupingDisabled; }
     void setGroupingDisabled(bool disabled);
+    bool hideValues() const { return m_hideValues; }
+    void setHideValues(bool hide);
+    QString maskedRawText() const;
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &currentDocument() const { return m_session.document(); }
 
@@ -261,6 +269,7 @@ signals:
     // An error was shown, also when it is the same text as the one before: the alert reopens.
     void errorShown(const QString &message);
     void groupingDisabledChanged();
+    void hideValuesChanged();
     void savingChanged();
     void historyChanged();
     void unsavedEditChanged();
@@ -319,6 +328,7 @@ private:
     EditorSession m_session;
     EditHistory m_history;
     QHash<QString, LeakGuard::Risk> m_risks;
+    bool m_hideValues = false;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     ProjectWatchers m_watchers;

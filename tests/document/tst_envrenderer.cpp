@@ -25,6 +25,8 @@ class TestEnvRenderer : public QObject
     Q_OBJECT
 
 private slots:
+    void maskedValues_data();
+    void maskedValues();
     void renderedLine_data();
     void renderedLine();
     void roundTrip_data();
@@ -328,6 +330,26 @@ void TestEnvRenderer::write()
     const std::optional<IoError> error = EnvRenderer::write(document, dir.filePath(u"missing/.env"_s));
     QVERIFY(error);
     QCOMPARE(error->code, ENOENT);
+}
+
+void TestEnvRenderer::maskedValues_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked");
+    const QString m = u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_s;
+    QTest::newRow("entries, commented out, inline comment") << u"# Db\nA=1\n# B=two\nC=\"x y\"  # note\nEMPTY=\n"_s
+                                                            << u"# Db\nA=%1\n# B=%1\nC=%1  # note\nEMPTY=\n"_s.arg(m);
+    QTest::newRow("value over several lines") << u"K=\"one\ntwo\"\nL=2"_s << u"K=%1\nL=%1"_s.arg(m);
+    QTest::newRow("lines that are no entries") << u"MY-KEY=secret\n=novalue\njust text\n"_s << u"MY-KEY=%1\n=%1\njust text\n"_s.arg(m);
+    QTest::newRow("CR LF and mark kept") << u"\uFEFFA=1\r\nB=2\r\n"_s << u"\uFEFFA=%1\r\nB=%1\r\n"_s.arg(m);
+}
+
+// Every value as a fixed row of bullets: not even its length shows.
+void TestEnvRenderer::maskedValues()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    QCOMPARE(EnvRenderer::withMaskedValues(text), masked);
 }
 
 KELVANE_TEST_MAIN(TestEnvRenderer)

@@ -94,7 +94,30 @@ public:
         return names;
     }
 
+    // Everything a screen reader can read below the object: names, descriptions, values and the
+    // text of editable texts (invisible ones included: a reader may still ask them).
+    Q_INVOKABLE static QString everyText(QObject *object)
+    {
+        QStringList texts;
+        collectTexts(QAccessible::queryAccessibleInterface(object), texts);
+        return texts.join(u'\n');
+    }
+
 private:
+    static void collectTexts(QAccessibleInterface *iface, QStringList &texts)
+    {
+        if (!iface)
+            return;
+        for (int i = 0; i < iface->childCount(); ++i) {
+            QAccessibleInterface *child = iface->child(i);
+            if (!child)
+                continue;
+            texts << child->text(QAccessible::Name) << child->text(QAccessible::Description) << child->text(QAccessible::Value);
+            if (QAccessibleTextInterface *text = child->textInterface())
+                texts << text->text(0, text->characterCount());
+            collectTexts(child, texts);
+        }
+    }
     static void collect(QAccessibleInterface *iface, QStringList &names)
     {
         if (!iface)

@@ -224,6 +224,12 @@ void TestAppModelProjects::groupingPreference()
     QCOMPARE(changed.size(), 1);
     QCOMPARE(fixture.settings.value(u"kelvane.groupingDisabled"_s).toBool(), true);
     QVERIFY(fixture.makeModel()->groupingDisabled());
+
+    // Hidden values are remembered the same way.
+    QVERIFY(!model->hideValues());
+    model->setHideValues(true);
+    QCOMPARE(fixture.settings.value(u"kelvane.hideValues"_s).toBool(), true);
+    QVERIFY(fixture.makeModel()->hideValues());
 }
 
 KELVANE_TEST_MAIN(TestAppModelProjects)

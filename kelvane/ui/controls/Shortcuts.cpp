@@ -12,6 +12,11 @@ Qt::KeyboardModifiers shortcutModifiers(int modifiers)
 
 } // namespace
 
+bool Shortcuts::isHideValues(int key, int modifiers)
+{
+    return key == Qt::Key_H && shortcutModifiers(modifiers) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool Shortcuts::isRedo(int key, int modifiers)
 {
     const QKeyCombination pressed(shortcutModifiers(modifiers), Qt::Key(key));

@@ -18,6 +18,8 @@ public:
     Q_INVOKABLE static QString text(const QVariant &shortcut);
     // A key press that redoes: the desktop's Redo keys, and Ctrl+Shift+Z everywhere.
     Q_INVOKABLE static bool isRedo(int key, int modifiers);
+    // Ctrl+Shift+H, Hide Values: text fields take it before the window's shortcuts.
+    Q_INVOKABLE static bool isHideValues(int key, int modifiers);
     // A key press that opens the focused item's context menu: the Menu key or Shift+F10.
     Q_INVOKABLE static bool opensContextMenu(int key, int modifiers);
 };

@@ -3,6 +3,9 @@ import QtQuick
 // What a card asks of the form it stands in. A card calls these (they are signals) and the form
 // answers them: a card needs nothing else of the form, and the form is free to change.
 QtObject {
+    // Values shown as bullets: all of them (Hide Values), or those of a file of private keys.
+    property bool hideValues: false
+    property bool privateFile: false
     signal keyEdited(string entryID, string text, bool hadFocus)
     signal valueEdited(string entryID, string text, bool hadFocus)
     // Tab (forward) or Shift+Tab out of a card's key or value field.
@@ -14,4 +17,6 @@ QtObject {
     // Ctrl+Z and Ctrl+Shift+Z undo and redo the form's edits, not only a field's.
     signal undo()
     signal redo()
+    // Ctrl+Shift+H in a field.
+    signal toggleHideValues()
 }

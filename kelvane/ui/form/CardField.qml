@@ -22,12 +22,17 @@ Rectangle {
     readonly property alias input: edit
     readonly property bool hasFocus: edit.activeFocus
     property string accessibleName
+    // A hidden value shows as a fixed row of bullets (not even its length shows) unless the
+    // field has the keyboard or `peek` is on; screen readers are not told it either.
+    property bool masked: false
+    property bool peek: false
+    readonly property bool concealed: masked && !peek && !edit.activeFocus && edit.length > 0
     // The user changed the text (not the card handing it a new draft).
     signal edited(string text)
     signal tabbed(bool forward)
 
     readonly property real lineHeight: metrics.height
-    implicitHeight: Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight) + 18
+    implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight)) + 18
     radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
     // The field with the keyboard is drawn in the highlight colour.
@@ -61,6 +66,20 @@ Rectangle {
         }
     }
 
+    Text {
+        objectName: "mask"
+        visible: field.concealed
+        x: 10
+        y: 9
+        text: "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+        font: edit.font
+        color: field.palette.placeholderText
+        Accessible.role: Accessible.EditableText
+        Accessible.name: field.accessibleName
+        Accessible.description: qsTr("Hidden")
+        Accessible.ignored: !visible
+    }
+
     CaretFlickable {
         id: flick
         x: 10
@@ -87,12 +106,14 @@ Rectangle {
             textFormat: TextEdit.PlainText
             wrapMode: field.multiLine ? TextEdit.WrapAtWordBoundaryOrAnywhere : TextEdit.NoWrap
             selectByMouse: true
+            opacity: field.concealed ? 0 : 1
             color: field.enabled ? field.palette.text : field.palette.placeholderText
             selectionColor: field.palette.highlight
             selectedTextColor: field.palette.highlightedText
             activeFocusOnTab: field.enabled
             enabled: field.enabled
             Accessible.role: Accessible.EditableText
+            Accessible.ignored: field.concealed
             Accessible.name: field.accessibleName
             Accessible.description: field.placeholderText
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
@@ -102,6 +123,8 @@ Rectangle {
                     field.form.undo()
                 } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                     field.form.redo()
+                } else if (Shortcuts.isHideValues(event.key, event.modifiers)) {
+                    field.form.toggleHideValues() // the field takes Ctrl+Shift+H before the menu could
                 } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
                     field.tabbed(true)
                 } else if (event.key === Qt.Key_Backtab) {

@@ -32,6 +32,8 @@ Item {
     required property bool warningIsError
 
     readonly property alias keyField: keyField
+    // Shown as bullets: every value while values are hidden, private keys always.
+    readonly property bool valueHidden: form.hideValues || form.privateFile || key.trim().startsWith("DOTENV_PRIVATE_KEY")
     readonly property alias valueField: valueField
     readonly property bool noKey: warningIsError && key.trim().length === 0
     readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")
@@ -156,6 +158,8 @@ Item {
                         borderColor: card.hasDuplicateValue ? Theme.yellow : Theme.separator
                         borderWidth: card.hasDuplicateValue ? 1.2 : 1
                         accessibleName: qsTr("Value of %1").arg(card.label)
+                        masked: card.valueHidden
+                        peek: eyeButton.pressed
                         Component.onCompleted: card.sync(valueField, card.value)
                         onEdited: text => {
                             // A field that is not editable never hands its text over.
@@ -170,6 +174,29 @@ Item {
                         }
                     }
 
+                    // Shows the hidden value while pressed.
+                    ToolButton {
+                        id: eyeButton
+                        objectName: "showValueButton"
+                        visible: card.valueHidden && valueField.length > 0
+                        Layout.alignment: Qt.AlignTop
+                        Layout.topMargin: 7
+                        Layout.preferredWidth: 20
+                        Layout.preferredHeight: 20
+                        padding: 0
+                        flat: true
+                        focusPolicy: Qt.TabFocus
+                        contentItem: SymbolIcon {
+                            symbol: eyeButton.pressed ? "eye" : "eye.slash"
+                            size: Theme.iconSmall
+                            color: card.palette.placeholderText
+                        }
+                        ToolTip.visible: hovered
+                        ToolTip.delay: 500
+                        ToolTip.text: qsTr("Show while pressed")
+                        Accessible.name: qsTr("Show value of %1").arg(card.label)
+                        Accessible.ignored: !visible
+                    }
                     ToolButton {
                         objectName: "deleteButton"
                         visible: !card.isKeyPairEntry

@@ -107,6 +107,8 @@ Item {
     // The cards' requests.
     CardActions {
         id: cardActions
+        hideValues: form.appModel.hideValues
+        privateFile: form.appModel.selectedFileID.endsWith("/.env.keys")
         onKeyEdited: (entryID, text, hadFocus) => form.keyEdited(entryID, text, hadFocus)
         onValueEdited: (entryID, text, hadFocus) => form.valueEdited(entryID, text, hadFocus)
         onMoveFocus: (index, part, forward) => form.moveFocus(index, part, forward)
@@ -114,6 +116,7 @@ Item {
         onAccessoryPressed: entryID => form.accessoryPressed(entryID)
         onDeleteEntry: entryID => form.deleteEntry(entryID)
         onUndo: form.undo()
+        onToggleHideValues: form.appModel.hideValues = !form.appModel.hideValues
         onRedo: form.redo()
     }
     Connections {
@@ -250,7 +253,11 @@ Item {
                         color: Theme.mutedCard
                         border.color: Theme.tint(Theme.red, 0.6)
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: qsTr("Line %1, not an entry: %2. %3").arg(modelData.line).arg(modelData.text).arg(modelData.reason)
+                        // While values are hidden, what follows its first "=" may be one.
+                        readonly property string shownText: form.appModel.hideValues && modelData.text.includes("=")
+                                                            ? modelData.text.slice(0, modelData.text.indexOf("=") + 1) + "\u2022".repeat(8)
+                                                            : modelData.text
+                        Accessible.name: qsTr("Line %1, not an entry: %2. %3").arg(modelData.line).arg(shownText).arg(modelData.reason)
                         ColumnLayout {
                             id: lineColumn
                             x: Theme.spacingLarge
@@ -268,7 +275,7 @@ Item {
                                 }
                                 Label {
                                     Layout.fillWidth: true
-                                    text: lineCard.modelData.text
+                                    text: lineCard.shownText
                                     font.family: "monospace"
                                     font.pixelSize: Theme.fontBody
                                     wrapMode: Text.WrapAnywhere

@@ -14,6 +14,8 @@ import Kelvane.Ui
 // hands over what is pending at once (before the editor goes away or a save is needed).
 Item {
     id: root
+    // Ctrl+Shift+H in the text (which takes the keys before the window's shortcuts).
+    signal hideValuesPressed()
     property string text
     // The monospaced font, or the body text font (the "text_editor_uses_monospace" flag off).
     property bool monospace: true
@@ -324,6 +326,9 @@ Item {
                     Keys.onPressed: event => {
                         if (event.matches(StandardKey.Find)) { // qmllint disable unqualified
                             root.openFind()
+                            event.accepted = true
+                        } else if (Shortcuts.isHideValues(event.key, event.modifiers)) {
+                            root.hideValuesPressed() // the text takes Ctrl+Shift+H before the menu could
                             event.accepted = true
                         } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                             edit.redo()

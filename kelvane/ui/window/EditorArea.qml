@@ -115,16 +115,36 @@ Rectangle {
             }
         }
     }
+    // Why the raw text takes no edits while values are hidden.
+    Rectangle {
+        id: hiddenBanner
+        objectName: "hiddenValuesBanner"
+        anchors { left: parent.left; right: parent.right; top: leakBanner.bottom }
+        visible: textEditor.visible && area.appModel.hideValues
+        height: visible ? hiddenText.implicitHeight + 16 : 0
+        color: area.palette.alternateBase
+        z: 1
+        Label {
+            id: hiddenText
+            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
+            text: qsTr("Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.")
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
     PlainTextEditor {
         id: textEditor
         objectName: "textMode"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        readOnly: area.appModel.readOnlyReason !== ""
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: hiddenBanner.bottom }
+        // Hidden values: the text with its values as bullets, and no editing.
+        readOnly: area.appModel.readOnlyReason !== "" || area.appModel.hideValues
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
-        text: visible ? area.appModel.rawText : ""
+        text: !visible ? "" : area.appModel.hideValues ? area.appModel.maskedRawText : area.appModel.rawText
         monospace: area.viewState.editor.useMonoEditor
         onEdited: text => area.appModel.updateRawText(text)
+        onHideValuesPressed: area.appModel.hideValues = !area.appModel.hideValues
     }
     FormEditor {
         id: formEditor

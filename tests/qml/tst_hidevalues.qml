@@ -1,0 +1,113 @@
+// Hide Values: the form shows bullets (not even the length) except in the field with the
+// keyboard and while the eye is pressed, the raw text shows every value masked and takes no
+// edits, screen readers are told no value, and private keys stay masked with values shown.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "HideValues"
+    when: windowShown
+    property var window: null
+
+    function initTestCase() {
+        verify(disk.write(projectPath + "/.env.hide", "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n# OLD=old-secret\nBAD-KEY=bad-secret\nDOTENV_PRIVATE_KEY=privkeyvalue\n"))
+        workspace.selectProject(projectPath)
+        workspace.refreshSelectedProject()
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        window.requestActivate()
+        tryVerify(() => window.active)
+    }
+    function cleanupTestCase() {
+        workspace.hideValues = false
+        window.destroy()
+    }
+    function find(name) {
+        const found = findChild(window, name)
+        verify(found, "no " + name)
+        return found
+    }
+    function cardOf(key) {
+        const list = find("formList")
+        for (let i = 0; i < list.count; ++i) {
+            const card = list.itemAtIndex(i)
+            if (card && card.key === key)
+                return card
+        }
+        return null
+    }
+    function secretsIn(text) {
+        return ["visible-plain", "s3cr3t-token", "old-secret", "bad-secret", "privkeyvalue"].filter(s => text.includes(s))
+    }
+
+    function test_1_formAndText() {
+        workspace.selectFile(projectPath + "/.env.hide")
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null)
+        // Private keys are masked even with values shown.
+        verify(cardOf("DOTENV_PRIVATE_KEY").valueField.concealed)
+        verify(!cardOf("TOKEN").valueField.concealed)
+
+        keySequence("Ctrl+Shift+H")
+        tryVerify(() => workspace.hideValues)
+        const form = find("formMode")
+        tryVerify(() => cardOf("TOKEN").valueField.concealed)
+        compare(secretsIn(accessibility.everyText(form)), [])
+        verify(find("statusLine").text.includes("Values are hidden"))
+        // The focused field shows its value; the eye shows one while pressed.
+        const token = cardOf("TOKEN")
+        token.valueField.forceActiveFocus()
+        verify(!token.valueField.concealed)
+        cardOf("PLAIN").keyField.forceActiveFocus()
+        verify(token.valueField.concealed)
+        const eye = findChild(token, "showValueButton")
+        verify(eye.visible)
+        mousePress(eye)
+        verify(!token.valueField.concealed)
+        mouseRelease(eye)
+        verify(token.valueField.concealed)
+
+        // The raw text: masked, read-only, saying why.
+        window.viewState.editor.mode = EditorMode.Text
+        const text = find("textMode")
+        tryVerify(() => text.visible && find("hiddenValuesBanner").visible)
+        verify(text.readOnly)
+        compare(secretsIn(text.text), [])
+        verify(text.text.includes("TOKEN=\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"))
+        compare(secretsIn(accessibility.everyText(text)), [])
+
+        // Off again from the text itself (it takes the keys first): everything back, editable.
+        text.editor.forceActiveFocus()
+        keySequence("Ctrl+Shift+H")
+        tryVerify(() => !workspace.hideValues)
+        tryVerify(() => text.text.includes("s3cr3t-token"))
+        verify(!text.readOnly)
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null && !cardOf("TOKEN").valueField.concealed)
+        verify(cardOf("DOTENV_PRIVATE_KEY").valueField.concealed)
+    }
+
+    // Switching files and undoing while hidden shows no value either.
+    function test_2_afterSwitchingAndUndo() {
+        workspace.hideValues = true
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+        workspace.selectFile(projectPath + "/.env.hide")
+        tryVerify(() => cardOf("TOKEN") !== null)
+        const token = cardOf("TOKEN")
+        token.valueField.forceActiveFocus()
+        keyClick("x")
+        cardOf("PLAIN").keyField.forceActiveFocus()
+        workspace.undo()
+        tryVerify(() => cardOf("TOKEN").valueField.concealed)
+        compare(secretsIn(accessibility.everyText(find("formMode"))), [])
+        workspace.hideValues = false
+    }
+}
