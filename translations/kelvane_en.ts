@@ -674,6 +674,10 @@ Options:
 <context>
     <name>EntryCard</name>
     <message>
+        <source>Copy Value</source>
+        <translation>Copy Value</translation>
+    </message>
+    <message>
         <source>Show value of %1</source>
         <translation>Show value of %1</translation>
     </message>
@@ -952,6 +956,10 @@ Options:
 </context>
 <context>
     <name>FormEditor</name>
+    <message>
+        <source>Value copied. The clipboard is cleared in 30 seconds.</source>
+        <translation>Value copied. The clipboard is cleared in 30 seconds.</translation>
+    </message>
     <message numerus="yes">
         <source>%n more line(s) that are not entries: the Text view shows every line.</source>
         <translation>

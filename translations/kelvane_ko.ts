@@ -673,6 +673,10 @@ Options:
 <context>
     <name>EntryCard</name>
     <message>
+        <source>Copy Value</source>
+        <translation>값 복사</translation>
+    </message>
+    <message>
         <source>Show value of %1</source>
         <translation>%1의 값 보기</translation>
     </message>
@@ -951,6 +955,10 @@ Options:
 </context>
 <context>
     <name>FormEditor</name>
+    <message>
+        <source>Value copied. The clipboard is cleared in 30 seconds.</source>
+        <translation>값을 복사했습니다. 30초 뒤에 클립보드를 비웁니다.</translation>
+    </message>
     <message numerus="yes">
         <source>%n more line(s) that are not entries: the Text view shows every line.</source>
         <translation>

@@ -242,6 +242,8 @@ public:
 
     // The alert was dismissed.
     Q_INVOKABLE void clearErrorMessage();
+    // A message of the window's own for the status line.
+    Q_INVOKABLE void showStatus(const QString &message) { setStatusMessage(message); }
 
     // A usage event of the window (its names and properties are the catalogue's).
     void capture(const QString &name, const QVariantMap &properties = {});

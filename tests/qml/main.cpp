@@ -9,6 +9,8 @@
 #include "util/FileIO.h"
 
 #include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QMutex>
 #include <QWaitCondition>
@@ -54,6 +56,8 @@ class Desktop : public QObject
     Q_OBJECT
 
 public:
+    Q_INVOKABLE static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+    Q_INVOKABLE static void setClipboardText(const QString &text) { QGuiApplication::clipboard()->setText(text); }
     // Whether the window took the drop.
     Q_INVOKABLE static bool drop(QQuickWindow *window, const QList<QUrl> &urls, QPointF at)
     {

@@ -110,4 +110,28 @@ TestCase {
         compare(secretsIn(accessibility.everyText(find("formMode"))), [])
         workspace.hideValues = false
     }
+
+    // Copy Value: on the clipboard, never on screen, and off it again after the delay unless
+    // the user copied something else meanwhile.
+    function test_3_copyValue() {
+        SecretClipboard.clearAfter = 300
+        workspace.hideValues = true
+        workspace.selectFile(projectPath + "/.env.hide")
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null)
+        cardOf("PLAIN").keyField.forceActiveFocus()
+        cardOf("TOKEN").valueField.input.forceActiveFocus()
+        keySequence("Ctrl+Shift+C")
+        compare(desktop.clipboardText(), "s3cr3t-token")
+        verify(find("statusLine").text.includes("Value copied"))
+        tryVerify(() => desktop.clipboardText() === "", 3000)
+
+        keySequence("Ctrl+Shift+C")
+        compare(desktop.clipboardText(), "s3cr3t-token")
+        desktop.setClipboardText("mine")
+        wait(600)
+        compare(desktop.clipboardText(), "mine")
+        workspace.hideValues = false
+        SecretClipboard.clearAfter = 30000
+    }
 }

@@ -19,4 +19,6 @@ QtObject {
     signal redo()
     // Ctrl+Shift+H in a field.
     signal toggleHideValues()
+    // A value went to the clipboard without being shown.
+    signal valueCopied()
 }

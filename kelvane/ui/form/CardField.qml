@@ -30,6 +30,9 @@ Rectangle {
     // The user changed the text (not the card handing it a new draft).
     signal edited(string text)
     signal tabbed(bool forward)
+    // Ctrl+Shift+C (copy the value without showing it) and the context menu keys.
+    signal copyValueRequested()
+    signal contextMenuRequested()
 
     readonly property real lineHeight: metrics.height
     implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight)) + 18
@@ -123,6 +126,10 @@ Rectangle {
                     field.form.undo()
                 } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                     field.form.redo()
+                } else if (event.key === Qt.Key_C && (event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier)) === (Qt.ControlModifier | Qt.ShiftModifier)) {
+                    field.copyValueRequested()
+                } else if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
+                    field.contextMenuRequested()
                 } else if (Shortcuts.isHideValues(event.key, event.modifiers)) {
                     field.form.toggleHideValues() // the field takes Ctrl+Shift+H before the menu could
                 } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {

@@ -42,6 +42,12 @@ Item {
     x: Theme.cardInset
     implicitHeight: frame.y + frame.height
 
+    // The value on the clipboard, never on screen.
+    function copyValue() {
+        SecretClipboard.copy(valueField.text)
+        form.valueCopied()
+    }
+
     function focusField(part) {
         const field = part === "value" ? valueField : keyField
         if (!field.enabled)
@@ -66,6 +72,19 @@ Item {
     onEntryIDChanged: {
         sync(keyField, key)
         sync(valueField, value)
+    }
+
+    Menu {
+        id: cardMenu
+        MenuItem {
+            text: qsTr("Copy Value")
+            enabled: card.value.length > 0
+            onTriggered: card.copyValue()
+        }
+    }
+    TapHandler {
+        acceptedButtons: Qt.RightButton
+        onTapped: cardMenu.popup()
     }
 
     Rectangle {
@@ -160,6 +179,8 @@ Item {
                         accessibleName: qsTr("Value of %1").arg(card.label)
                         masked: card.valueHidden
                         peek: eyeButton.pressed
+                        onCopyValueRequested: card.copyValue()
+                        onContextMenuRequested: cardMenu.popup(valueField, 0, valueField.height)
                         Component.onCompleted: card.sync(valueField, card.value)
                         onEdited: text => {
                             // A field that is not editable never hands its text over.

@@ -117,6 +117,7 @@ Item {
         onDeleteEntry: entryID => form.deleteEntry(entryID)
         onUndo: form.undo()
         onToggleHideValues: form.appModel.hideValues = !form.appModel.hideValues
+        onValueCopied: form.appModel.showStatus(qsTr("Value copied. The clipboard is cleared in 30 seconds."))
         onRedo: form.redo()
     }
     Connections {
