@@ -4,7 +4,8 @@
 // and 100,000 entries, with frames while scrolling it and the memory the open file costs; a file
 // with one line of 1 MB (a certificate or a JSON value) in both editors; the peak memory of
 // opening the largest file Kelvane opens (64 MiB), and of saving an edit in it, against its size;
-// frames while scrolling a sidebar of 3,000 expanded folders; and ten files of 10,000 keys each
+// frames while scrolling a sidebar of 3,000 expanded folders; turning Hide Values on and off in the
+// 100,000-entry form and typing while it is on; and ten files of 10,000 keys each
 // compared side by side: from switching to the comparison to its first frame, a comparison again,
 // and frames while scrolling it.
 #include "skills/SkillsInstallController.h"
@@ -277,6 +278,19 @@ int main(int argc, char *argv[])
         frames.resize(frames.size() - 2);
         const Figures scroll = summarize(frames);
         const auto slow = std::count_if(frames.cbegin(), frames.cend(), [](double ms) { return ms > 16; });
+        if (entries == 100000) {
+            // Hide Values on and off, and typing while values are hidden.
+            const double hideOn = msToFrame(window, [&] { model.setHideValues(true); });
+            field->forceActiveFocus();
+            QList<double> hiddenKeys;
+            for (int i = 0; i < 50; ++i)
+                hiddenKeys << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_Y); });
+            const double hideOff = msToFrame(window, [&] { model.setHideValues(false); });
+            const Figures hiddenKey = summarize(hiddenKeys);
+            std::printf("window_hide_values entries %d on_ms %.1f off_ms %.1f keystroke_ms while hidden median %.1f worst %.1f\n",
+                        entries, hideOn, hideOff, hiddenKey.median, hiddenKey.worst);
+            QTest::qWait(400);
+        }
         std::printf("window_form entries %-6d first_frame_ms %.0f  keystroke_ms median %.1f worst %.1f  scroll_frame_ms median %.1f "
                     "worst %.1f, %lld of %lld over 16; jump to the middle %.0f, to the end %.0f  heap_MB %.1f\n",
                     entries, open, key.median, key.worst, scroll.median, scroll.worst, qlonglong(slow), qlonglong(frames.size()),

@@ -2,6 +2,7 @@
 
 #include "CharacterClasses.h"
 #include "EnvParser.h"
+#include "EnvSyntax.h"
 
 #include <QRegularExpression>
 
@@ -62,24 +63,53 @@ bool SecretRules::valueHasCredentialShape(QStringView value)
     return userinfo.match(v).hasMatch();
 }
 
+namespace {
+
+// Whether parsed entry `index` holds a secret in plain text, read from the file's bytes (a file
+// of a hundred thousand entries is checked after each save).
+bool holdsSecret(const EnvSource &source, qsizetype index)
+{
+    const QByteArrayView bytes(source.text);
+    const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, source.spans[index].start));
+    if (!entry || entry->isCommentedOut)
+        return false;
+    const QString value = EnvSyntax::decoded(bytes.sliced(entry->valueStart, entry->valueLength));
+    if (meaningOf(value).isEmpty() || EnvParser::isEncryptedValue(value))
+        return false;
+    return SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength)))
+            || SecretRules::valueHasCredentialShape(value);
+}
+
+} // namespace
+
 QList<qsizetype> SecretRules::plaintextSecretLines(const EnvDocument &document)
 {
     QList<qsizetype> lines;
     const EnvSource *source = document.source();
     if (!source)
         return lines;
-    const QList<qsizetype> numbers = EnvParser::entryLineNumbers(*source);
-    for (qsizetype i = 0; i < document.parsedEntryCount(); ++i) {
-        const EditableEnvEntry entry = document.parsedEntry(i);
-        if (entry.isCommentedOut || entry.encryption.storedCiphertext() || meaningOf(entry.value).isEmpty())
+    QList<qsizetype> numbers;
+    for (qsizetype i = 0; i < source->spans.size(); ++i) {
+        if (!holdsSecret(*source, i))
             continue;
-        if (keyNamesSecret(entry.key) || valueHasCredentialShape(entry.value))
-            lines.append(numbers.value(i));
+        if (numbers.isEmpty())
+            numbers = EnvParser::entryLineNumbers(*source); // only once there is one to number
+        lines.append(numbers.value(i));
     }
     return lines;
 }
 
+qsizetype SecretRules::firstPlaintextSecretLine(const EnvDocument &document)
+{
+    const EnvSource *source = document.source();
+    for (qsizetype i = 0; source && i < source->spans.size(); ++i) {
+        if (holdsSecret(*source, i))
+            return EnvParser::entryLineNumbers(*source).value(i);
+    }
+    return 0;
+}
+
 bool SecretRules::holdsPlaintextSecrets(const EnvDocument &document, QStringView fileName)
 {
-    return isKeysFileName(fileName) || !plaintextSecretLines(document).isEmpty();
+    return isKeysFileName(fileName) || firstPlaintextSecretLine(document) > 0;
 }

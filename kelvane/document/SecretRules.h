@@ -24,6 +24,8 @@ bool valueHasCredentialShape(QStringView value);
 
 // The lines (from 1) of the active entries that hold a secret in plain text.
 QList<qsizetype> plaintextSecretLines(const EnvDocument &document);
+// The first of them, or 0 (it stops there).
+qsizetype firstPlaintextSecretLine(const EnvDocument &document);
 bool holdsPlaintextSecrets(const EnvDocument &document, QStringView fileName);
 
 } // namespace SecretRules

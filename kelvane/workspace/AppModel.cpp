@@ -98,9 +98,12 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
             if (const std::optional<QString> &file = m_autosaver.openFile())
                 removeRecovery(*file);
         }
-        // An edit may have added or removed a secret.
-        if (const std::optional<EnvFile> file = selectedFile())
+        // An edit may have added or removed a secret: the saved document says, without reading
+        // the file again.
+        if (const std::optional<EnvFile> file = selectedFile(); file && m_autosaver.openFile() == file->path) {
+            LeakGuard::remember(file->path, m_session.document());
             updateRisks({*file});
+        }
     });
     connect(&m_autosaver, &Autosaver::conflict, this, [this] {
         keepUnsavedEdit();

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMutex>
 
 #include <sys/stat.h>
 
@@ -18,15 +19,16 @@ QString tr(const char *text)
 
 } // namespace
 
-LeakGuard::Risk LeakGuard::riskOf(const QString &path, const EnvDocument &document, GitState::State git)
+namespace {
+
+LeakGuard::Risk riskFrom(const QString &path, qsizetype firstSecretLine, GitState::State git)
 {
-    Risk risk;
+    LeakGuard::Risk risk;
     risk.git = git;
     const QString name = QFileInfo(path).fileName();
     risk.isTemplate = SecretRules::isTemplateFileName(name);
-    const QList<qsizetype> lines = SecretRules::plaintextSecretLines(document);
-    risk.firstSecretLine = lines.isEmpty() ? 0 : lines.first();
-    risk.holdsSecrets = SecretRules::isKeysFileName(name) || !lines.isEmpty();
+    risk.firstSecretLine = firstSecretLine;
+    risk.holdsSecrets = SecretRules::isKeysFileName(name) || firstSecretLine > 0;
     risk.tracked = git == GitState::State::tracked && risk.holdsSecrets;
     risk.notIgnored = git == GitState::State::untracked && (risk.holdsSecrets || !risk.isTemplate);
     struct stat st;
@@ -35,14 +37,58 @@ LeakGuard::Risk LeakGuard::riskOf(const QString &path, const EnvDocument &docume
     return risk;
 }
 
+// Where a file's first secret is, kept while the file stays the same: the rescan after each save
+// reads again only the files that changed, not every large file of the project.
+struct Known {
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds
+    qsizetype firstSecretLine = 0;
+};
+QMutex knownMutex;
+QHash<QString, Known> knownFiles;
+
+} // namespace
+
+void LeakGuard::remember(const QString &path, const EnvDocument &document)
+{
+    struct stat st;
+    if (::stat(Paths::encode(path).constData(), &st) != 0)
+        return;
+    const QMutexLocker lock(&knownMutex);
+    knownFiles.insert(path, {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                             SecretRules::firstPlaintextSecretLine(document)});
+}
+
+LeakGuard::Risk LeakGuard::riskOf(const QString &path, const EnvDocument &document, GitState::State git)
+{
+    return riskFrom(path, SecretRules::firstPlaintextSecretLine(document), git);
+}
+
 QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths)
 {
     QHash<QString, Risk> risks;
     const QHash<QString, GitState::State> states = GitState::statesOf(paths);
     for (const QString &path : paths) {
-        const Result<EnvDocument> document = EnvParser::load(path);
-        if (document)
-            risks.insert(path, riskOf(path, document.value(), states.value(path)));
+        struct stat st;
+        if (::stat(Paths::encode(path).constData(), &st) != 0)
+            continue;
+        const Known now{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, 0};
+        std::optional<qsizetype> firstSecretLine;
+        {
+            const QMutexLocker lock(&knownMutex);
+            const auto found = knownFiles.constFind(path);
+            if (found != knownFiles.cend() && found->size == now.size && found->modified == now.modified)
+                firstSecretLine = found->firstSecretLine;
+        }
+        if (!firstSecretLine) {
+            const Result<EnvDocument> document = EnvParser::load(path);
+            if (!document)
+                continue;
+            firstSecretLine = SecretRules::firstPlaintextSecretLine(document.value());
+            const QMutexLocker lock(&knownMutex);
+            knownFiles.insert(path, {now.size, now.modified, *firstSecretLine});
+        }
+        risks.insert(path, riskFrom(path, *firstSecretLine, states.value(path)));
     }
     return risks;
 }

@@ -29,7 +29,11 @@ struct Risk {
 };
 
 Risk riskOf(const QString &path, const EnvDocument &document, GitState::State git);
-// The risks of every file, read from disk; files that cannot be read have none.
+// What a file holds now, from a document already in memory (the one just saved): the next
+// check of the unchanged file does not read it again.
+void remember(const QString &path, const EnvDocument &document);
+// The risks of every file, read from disk (unless remembered unchanged); files that cannot be
+// read have none.
 QHash<QString, Risk> risksOf(const QStringList &paths);
 // What is wrong, in a sentence ("" when nothing is).
 QString describe(const Risk &risk);
