@@ -52,6 +52,15 @@ private slots:
     void usage();
 
 private:
+    // The real dotenvx encrypts the file in its folder (making a key pair there).
+    static bool encryptWithDotenvx(const QString &folder, const QString &file)
+    {
+        QProcess dotenvx;
+        dotenvx.setWorkingDirectory(folder);
+        dotenvx.setStandardInputFile(QProcess::nullDevice());
+        dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"encrypt"_s, u"-f"_s, file});
+        return dotenvx.waitForFinished(60000);
+    }
     QTemporaryDir m_dir;
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -352,11 +361,7 @@ void TestCli::setSavesThroughTheBackup()
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
     QVERIFY(!FileIO::writeAtomically(env, "A=plain\n"));
-    QProcess dotenvx;
-    dotenvx.setWorkingDirectory(project.path());
-    dotenvx.setStandardInputFile(QProcess::nullDevice());
-    dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"encrypt"_s, u"-f"_s, env});
-    QVERIFY(dotenvx.waitForFinished(60000));
+    QVERIFY(encryptWithDotenvx(project.path(), env));
     const Run encrypted = runCli({u"set"_s, env, u"A"_s, u"hunter2"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
     QCOMPARE(encrypted.exitCode, 0);
     QVERIFY(!FileIO::readAll(env).value().contains("hunter2"));
@@ -457,11 +462,7 @@ void TestCli::setOnAnEncryptedCrlfFile()
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
     QVERIFY(!FileIO::writeAtomically(env, "A=plain\n"));
-    QProcess dotenvx;
-    dotenvx.setWorkingDirectory(project.path());
-    dotenvx.setStandardInputFile(QProcess::nullDevice());
-    dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"encrypt"_s, u"-f"_s, env});
-    QVERIFY(dotenvx.waitForFinished(60000));
+    QVERIFY(encryptWithDotenvx(project.path(), env));
     QByteArray crlf = FileIO::readAll(env).value();
     crlf.replace("\n", "\r\n");
     QVERIFY(!FileIO::writeAtomically(env, crlf));
@@ -620,11 +621,7 @@ void TestCli::getReadsAsDotenv()
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
     QVERIFY(!FileIO::writeAtomically(env, "SECRET=opensesame\n"));
-    QProcess dotenvx;
-    dotenvx.setWorkingDirectory(project.path());
-    dotenvx.setStandardInputFile(QProcess::nullDevice());
-    dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"encrypt"_s, u"-f"_s, env});
-    QVERIFY(dotenvx.waitForFinished(60000));
+    QVERIFY(encryptWithDotenvx(project.path(), env));
     const Run stored = runCli({u"get"_s, env, u"SECRET"_s});
     QVERIFY2(stored.out.startsWith("encrypted:"), stored.out.constData());
     const Run decrypted = runCli({u"get"_s, env, u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
