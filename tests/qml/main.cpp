@@ -103,7 +103,13 @@ public:
     Q_INVOKABLE static QString everyText(QObject *object)
     {
         QStringList texts;
-        collectTexts(QAccessible::queryAccessibleInterface(object), texts);
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+        if (iface) {
+            texts << iface->text(QAccessible::Name) << iface->text(QAccessible::Value);
+            if (QAccessibleTextInterface *text = iface->textInterface())
+                texts << text->text(0, text->characterCount());
+        }
+        collectTexts(iface, texts);
         return texts.join(u'\n');
     }
 

@@ -55,9 +55,11 @@ TestCase {
         verify(cardOf("DOTENV_PRIVATE_KEY").valueField.concealed)
         verify(!cardOf("TOKEN").valueField.concealed)
 
+        // With values shown a screen reader reads them (so the checks below can fail).
+        verify(secretsIn(accessibility.everyText(find("formList"))).includes("s3cr3t-token"))
         keySequence("Ctrl+Shift+H")
         tryVerify(() => workspace.hideValues)
-        const form = find("formMode")
+        const form = find("formList")
         tryVerify(() => cardOf("TOKEN").valueField.concealed)
         compare(secretsIn(accessibility.everyText(form)), [])
         verify(find("statusLine").text.includes("Values are hidden"))
@@ -81,7 +83,7 @@ TestCase {
         verify(text.readOnly)
         compare(secretsIn(text.text), [])
         verify(text.text.includes("TOKEN=\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"))
-        compare(secretsIn(accessibility.everyText(text)), [])
+        compare(secretsIn(accessibility.everyText(text.editor)), [])
 
         // Off again from the text itself (it takes the keys first): everything back, editable.
         text.editor.forceActiveFocus()
@@ -89,6 +91,7 @@ TestCase {
         tryVerify(() => !workspace.hideValues)
         tryVerify(() => text.text.includes("s3cr3t-token"))
         verify(!text.readOnly)
+        verify(secretsIn(accessibility.everyText(text.editor)).includes("s3cr3t-token"))
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null && !cardOf("TOKEN").valueField.concealed)
         verify(cardOf("DOTENV_PRIVATE_KEY").valueField.concealed)
@@ -107,7 +110,7 @@ TestCase {
         cardOf("PLAIN").keyField.forceActiveFocus()
         workspace.undo()
         tryVerify(() => cardOf("TOKEN").valueField.concealed)
-        compare(secretsIn(accessibility.everyText(find("formMode"))), [])
+        compare(secretsIn(accessibility.everyText(find("formList"))), [])
         workspace.hideValues = false
     }
 
@@ -133,5 +136,26 @@ TestCase {
         compare(desktop.clipboardText(), "mine")
         workspace.hideValues = false
         SecretClipboard.clearAfter = 30000
+    }
+
+    // Scrolled through a long file while hidden, reused cards show no value either.
+    function test_4_scrolling() {
+        let text = ""
+        for (let i = 0; i < 300; ++i)
+            text += "KEY_" + i + "=value-secret-" + i + "\n"
+        verify(disk.write(projectPath + "/.env.long", text))
+        workspace.refreshSelectedProject()
+        workspace.hideValues = true
+        workspace.selectFile(projectPath + "/.env.long")
+        window.viewState.editor.mode = EditorMode.Form
+        const list = find("formList")
+        tryVerify(() => list.count > 250)
+        for (const at of [0.25, 0.5, 0.75, 1.0]) {
+            list.positionViewAtIndex(Math.floor((list.count - 1) * at), ListView.Center)
+            waitForRendering(list)
+            verify(!accessibility.everyText(find("formList")).includes("value-secret"), "at " + at)
+        }
+        workspace.hideValues = false
+        tryVerify(() => accessibility.everyText(find("formList")).includes("value-secret"))
     }
 }
