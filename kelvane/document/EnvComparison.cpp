@@ -66,14 +66,6 @@ struct Fact {
     qsizetype parsedIndex = -1;
 };
 
-QByteArrayView meaningOf(QByteArrayView value)
-{
-    value = EnvSyntax::trimmedBlank(value);
-    if (value.size() >= 2 && value.front() == value.back() && EnvSyntax::isQuote(value.front()))
-        return value.sliced(1, value.size() - 2);
-    return value;
-}
-
 // Characters, not bytes: a UTF-8 sequence counts once.
 qsizetype characterCount(QByteArrayView utf8)
 {
@@ -99,7 +91,7 @@ QList<Fact> factsOf(const EnvDocument &document, QList<QByteArray> &kept)
             fact.isCommentedOut = found->isCommentedOut;
             const QByteArrayView value = bytes.sliced(found->valueStart, found->valueLength);
             fact.isEncrypted = value.contains("encrypted:") && EnvParser::isEncryptedValue(EnvSyntax::decoded(value));
-            fact.value = meaningOf(value);
+            fact.value = EnvSyntax::valueMeaning(value);
         } else {
             const EditableEnvEntry entry = entries.at(row);
             kept.append(CharacterClasses::trimmedBlankAndNewline(entry.key).toUtf8());
@@ -107,7 +99,7 @@ QList<Fact> factsOf(const EnvDocument &document, QList<QByteArray> &kept)
             fact.isCommentedOut = entry.isCommentedOut;
             fact.isEncrypted = entry.encryption.storedCiphertext().has_value();
             kept.append(entry.value.toUtf8());
-            fact.value = meaningOf(kept.last());
+            fact.value = EnvSyntax::valueMeaning(kept.last());
         }
         if (!fact.key.isEmpty())
             facts.append(fact);

@@ -469,3 +469,11 @@ bool EnvSyntax::isValidKey(QStringView key)
     const std::optional<Match> match = matchFromKey(QByteArray(bytes + '='), 0);
     return match && match->keyLength == bytes.size();
 }
+
+QByteArrayView EnvSyntax::valueMeaning(QByteArrayView value)
+{
+    value = trimmedBlank(value);
+    if (value.size() >= 2 && value.front() == value.back() && isQuote(value.front()))
+        return value.sliced(1, value.size() - 2);
+    return value;
+}

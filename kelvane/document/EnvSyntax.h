@@ -76,6 +76,10 @@ bool isDigit(char32_t c); // \p{N}
 
 bool isQuote(char c);
 
+// What a value means to compare it or tell its shape: without the blanks around it and one pair
+// of outer quotes.
+QByteArrayView valueMeaning(QByteArrayView value);
+
 // UTF-8 to a string, keeping a byte-order mark at the start (QString::fromUtf8 drops it, and
 // a value or a line may begin with U+FEFF).
 QString decoded(QByteArrayView utf8);

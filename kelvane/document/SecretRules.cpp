@@ -1,24 +1,11 @@
 #include "SecretRules.h"
 
-#include "CharacterClasses.h"
 #include "EnvParser.h"
 #include "EnvSyntax.h"
 
 #include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QStringView meaningOf(QStringView value)
-{
-    value = CharacterClasses::trimmedBlankAndNewline(value);
-    if (value.size() >= 2 && value.front() == value.back() && (value.front() == u'"' || value.front() == u'\'' || value.front() == u'`'))
-        return value.sliced(1, value.size() - 2);
-    return value;
-}
-
-} // namespace
 
 bool SecretRules::isTemplateFileName(QStringView name)
 {
@@ -50,7 +37,7 @@ bool SecretRules::keyNamesSecret(QStringView key)
 
 bool SecretRules::valueHasCredentialShape(QStringView value)
 {
-    const QStringView v = meaningOf(value);
+    const QString v = EnvSyntax::decoded(EnvSyntax::valueMeaning(value.toUtf8()));
     for (const QStringView prefix : {u"sk_live_", u"rk_live_", u"ghp_", u"gho_", u"ghu_", u"ghs_", u"github_pat_", u"glpat-",
                                      u"xox", u"AKIA", u"ASIA", u"AIza"}) {
         if (v.startsWith(prefix))
@@ -73,8 +60,11 @@ bool holdsSecret(const EnvSource &source, qsizetype index)
     const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, source.spans[index].start));
     if (!entry || entry->isCommentedOut)
         return false;
-    const QString value = EnvSyntax::decoded(bytes.sliced(entry->valueStart, entry->valueLength));
-    if (meaningOf(value).isEmpty() || EnvParser::isEncryptedValue(value))
+    const QByteArrayView raw = bytes.sliced(entry->valueStart, entry->valueLength);
+    if (EnvSyntax::valueMeaning(raw).isEmpty())
+        return false;
+    const QString value = EnvSyntax::decoded(raw);
+    if (EnvParser::isEncryptedValue(value))
         return false;
     return SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength)))
             || SecretRules::valueHasCredentialShape(value);

@@ -58,7 +58,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     for (auto changed : {&AppModel::projectsChanged, &AppModel::selectedProjectIDChanged,
                          &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
         connect(this, changed, this, &AppModel::selectionChanged);
-    connect(this, &AppModel::selectionChanged, this, &AppModel::leaksChanged); // the open file's leak
+    connect(this, &AppModel::selectionChanged, this, &AppModel::selectedLeakChanged);
+    connect(this, &AppModel::leaksChanged, this, &AppModel::selectedLeakChanged);
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {

@@ -71,7 +71,7 @@ class AppModel : public QObject
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
     // What would leak the open file, and the steps that mend it: {"text", "short",
     // "canIgnore", "canStopTracking", "canMakePrivate"}; "text" is "" when nothing would.
-    Q_PROPERTY(QVariantMap selectedLeak READ selectedLeak NOTIFY leaksChanged)
+    Q_PROPERTY(QVariantMap selectedLeak READ selectedLeak NOTIFY selectedLeakChanged)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -265,7 +265,9 @@ signals:
     // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
     void documentReplaced();
     void linesNotTakenChanged();
+    // Some file's leak changed; the open file's (also when another file is opened).
     void leaksChanged();
+    void selectedLeakChanged();
     void statusMessageChanged();
     void errorMessageChanged();
     // An error was shown, also when it is the same text as the one before: the alert reopens.
