@@ -635,6 +635,14 @@ Options:
 <context>
     <name>EditorArea</name>
     <message>
+        <source>Show Private Keys</source>
+        <translation>Show Private Keys</translation>
+    </message>
+    <message>
+        <source>This file holds private keys. They are hidden, so the text cannot be edited until you show them.</source>
+        <translation>This file holds private keys. They are hidden, so the text cannot be edited until you show them.</translation>
+    </message>
+    <message>
         <source>Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.</source>
         <translation>Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.</translation>
     </message>

@@ -634,6 +634,14 @@ Options:
 <context>
     <name>EditorArea</name>
     <message>
+        <source>Show Private Keys</source>
+        <translation>개인 키 표시</translation>
+    </message>
+    <message>
+        <source>This file holds private keys. They are hidden, so the text cannot be edited until you show them.</source>
+        <translation>이 파일에는 개인 키가 있습니다. 개인 키가 가려져 있어 표시하기 전에는 텍스트를 편집할 수 없습니다.</translation>
+    </message>
+    <message>
         <source>Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.</source>
         <translation>값이 숨겨져 있어 텍스트를 편집할 수 없습니다. 편집하려면 값 숨기기(Ctrl+Shift+H)를 끄세요.</translation>
     </message>

@@ -46,7 +46,7 @@ bool EditableEnvEntry::isDotenvxPublicKeyEntry() const
     return isKeyPairName(key, u"DOTENV_PUBLIC_KEY");
 }
 
-bool EditableEnvEntry::isDotenvxPrivateKeyEntry() const
+bool EditableEnvEntry::isDotenvxPrivateKeyName(QStringView key)
 {
     return isKeyPairName(key, u"DOTENV_PRIVATE_KEY");
 }

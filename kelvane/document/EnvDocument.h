@@ -87,10 +87,11 @@ struct EditableEnvEntry {
 
     // dotenvx's key pair lives in the file as ordinary entries; the editor guards them.
     bool isDotenvxPublicKeyEntry() const;
-    bool isDotenvxPrivateKeyEntry() const;
+    bool isDotenvxPrivateKeyEntry() const { return isDotenvxPrivateKeyName(key); }
     bool isDotenvxKeyEntry() const { return isDotenvxKeyName(key); }
-    // Whether a key of this text would make an entry a key-pair entry.
+    // Whether a key of this text would make an entry a key-pair entry (a private key's).
     static bool isDotenvxKeyName(QStringView key);
+    static bool isDotenvxPrivateKeyName(QStringView key);
 
     bool operator==(const EditableEnvEntry &) const = default;
 };

@@ -458,9 +458,14 @@ std::optional<QString> writableValue(const QString &value, QStringView comment)
 
 } // namespace
 
-QString EnvRenderer::withMaskedValues(const QString &text)
+QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly, bool *maskedAny)
 {
     static const QByteArray mask = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022").toUtf8();
+    if (maskedAny)
+        *maskedAny = false;
+    // Most files hold no private key: no need to read them.
+    if (privateKeysOnly && !text.contains(u"DOTENV_PRIVATE_KEY"))
+        return text;
     const QByteArray bytes = text.toUtf8();
     const EnvDocument document = EnvParser::parseValidUtf8(bytes);
     const EnvSource *source = document.source();
@@ -474,11 +479,14 @@ QString EnvRenderer::withMaskedValues(const QString &text)
         out += mask;
         copied = to;
     };
+    const auto isMasked = [&](QByteArrayView key) {
+        return !privateKeysOnly || EditableEnvEntry::isDotenvxPrivateKeyName(QString::fromUtf8(key));
+    };
     EnvSyntax::forEachLine(bytes, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
         if (index >= 0) {
             const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, line.start));
             // A value over several lines goes whole; its inline comment stays.
-            if (entry && entry->valueLength > 0)
+            if (entry && entry->valueLength > 0 && isMasked(QByteArrayView(bytes).sliced(entry->keyStart, entry->keyLength)))
                 maskRange(entry->valueStart, entry->valueStart + entry->valueLength);
             return;
         }
@@ -487,9 +495,14 @@ QString EnvRenderer::withMaskedValues(const QString &text)
         const QByteArrayView content = QByteArrayView(bytes).sliced(line.start, line.end - line.start);
         const QByteArrayView trimmed = EnvSyntax::trimmedBlank(content);
         const qsizetype equals = content.indexOf('=');
-        if (!trimmed.isEmpty() && !trimmed.startsWith('#') && equals >= 0 && equals + 1 < content.size())
+        if (!trimmed.isEmpty() && !trimmed.startsWith('#') && equals >= 0 && equals + 1 < content.size()
+            && (!privateKeysOnly || content.first(equals).contains("DOTENV_PRIVATE_KEY")))
             maskRange(line.start + equals + 1, line.end);
     });
+    if (copied == 0)
+        return text;
+    if (maskedAny)
+        *maskedAny = true;
     out += QByteArrayView(bytes).sliced(copied);
     return EnvSyntax::decoded(out);
 }

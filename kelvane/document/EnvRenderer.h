@@ -43,7 +43,9 @@ EnvDocument withBlankValues(const EnvDocument &document);
 // The text with every entry's value (active or commented out) in one fixed row of bullets, so
 // that not even its length shows; keys, comments, blank lines and lines that are no entries
 // stay. An empty value stays empty. For showing only: it is never written.
-QString withMaskedValues(const QString &text);
+// With `privateKeysOnly`, only the values of dotenvx private keys (DOTENV_PRIVATE_KEY*) go;
+// `maskedAny` tells whether any value went.
+QString withMaskedValues(const QString &text, bool privateKeysOnly = false, bool *maskedAny = nullptr);
 
 // The value text the entry's line holds: as typed when the file reads it back as meant (by
 // Kelvane and by dotenv), otherwise in the quotes that carry it exactly ("pass#1" becomes

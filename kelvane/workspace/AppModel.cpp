@@ -171,7 +171,25 @@ void AppModel::setHideValues(bool hide)
 
 QString AppModel::maskedRawText() const
 {
-    return m_hideValues ? EnvRenderer::withMaskedValues(rawText()) : QString();
+    return m_hideValues ? EnvRenderer::withMaskedValues(rawText()) : privateKeysMask().masked;
+}
+
+bool AppModel::rawTextHoldsPrivateKeys() const
+{
+    return privateKeysMask().any;
+}
+
+const AppModel::PrivateKeysMask &AppModel::privateKeysMask() const
+{
+    const QString text = rawText();
+    if (text.constData() != m_privateKeysMask.text.constData() || text.size() != m_privateKeysMask.text.size()) {
+        const std::optional<EnvFile> file = selectedFile();
+        const bool keysFile = file && file->name() == u".env.keys";
+        bool any = false;
+        QString masked = EnvRenderer::withMaskedValues(text, !keysFile, &any);
+        m_privateKeysMask = {text, std::move(masked), any};
+    }
+    return m_privateKeysMask;
 }
 
 QStringList AppModel::projectPaths() const

@@ -54,8 +54,11 @@ class AppModel : public QObject
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
     // Values are hidden (for screen sharing): remembered across restarts.
     Q_PROPERTY(bool hideValues READ hideValues WRITE setHideValues NOTIFY hideValuesChanged)
-    // The open file's text with every value in a fixed row of bullets (keys and comments kept).
+    // The open file's text with the values it hides in a fixed row of bullets (keys and comments
+    // kept): every value while values are hidden, else its private keys' (all of `.env.keys`).
     Q_PROPERTY(QString maskedRawText READ maskedRawText NOTIFY rawTextChanged)
+    // Whether the open file's text holds a private key's value (or is `.env.keys` with values).
+    Q_PROPERTY(bool rawTextHoldsPrivateKeys READ rawTextHoldsPrivateKeys NOTIFY rawTextChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
@@ -115,6 +118,7 @@ public:
     bool hideValues() const { return m_hideValues; }
     void setHideValues(bool hide);
     QString maskedRawText() const;
+    bool rawTextHoldsPrivateKeys() const;
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &currentDocument() const { return m_session.document(); }
 
@@ -333,6 +337,15 @@ private:
     EditHistory m_history;
     QHash<QString, LeakGuard::Risk> m_risks;
     bool m_hideValues = false;
+    // The last text masked for its private keys, kept so that a view reading both the text and
+    // whether it holds any reads it once (the text held here keeps its buffer from reuse).
+    struct PrivateKeysMask {
+        QString text;
+        QString masked;
+        bool any = false;
+    };
+    const PrivateKeysMask &privateKeysMask() const;
+    mutable PrivateKeysMask m_privateKeysMask;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     ProjectWatchers m_watchers;

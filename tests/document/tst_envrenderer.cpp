@@ -27,6 +27,8 @@ class TestEnvRenderer : public QObject
 private slots:
     void maskedValues_data();
     void maskedValues();
+    void privateKeysMasked_data();
+    void privateKeysMasked();
     void renderedLine_data();
     void renderedLine();
     void roundTrip_data();
@@ -342,6 +344,30 @@ void TestEnvRenderer::maskedValues_data()
     QTest::newRow("value over several lines") << u"K=\"one\ntwo\"\nL=2"_s << u"K=%1\nL=%1"_s.arg(m);
     QTest::newRow("lines that are no entries") << u"MY-KEY=secret\n=novalue\njust text\n"_s << u"MY-KEY=%1\n=%1\njust text\n"_s.arg(m);
     QTest::newRow("CR LF and mark kept") << u"\uFEFFA=1\r\nB=2\r\n"_s << u"\uFEFFA=%1\r\nB=%1\r\n"_s.arg(m);
+}
+
+void TestEnvRenderer::privateKeysMasked_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("masked"); // empty: nothing masked
+    const QString m = u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_s;
+    QTest::newRow("no private key") << u"A=1\n# DOTENV_PRIVATE_KEY is kept in .env.keys\n"_s << QString();
+    QTest::newRow("only the private keys") << u"DOTENV_PUBLIC_KEY=pub\nDOTENV_PRIVATE_KEY=p1\nexport DOTENV_PRIVATE_KEY_CI=\"p2\" # ci\nA=1\n"_s
+                                           << u"DOTENV_PUBLIC_KEY=pub\nDOTENV_PRIVATE_KEY=%1\nexport DOTENV_PRIVATE_KEY_CI=%1 # ci\nA=1\n"_s.arg(m);
+    QTest::newRow("commented out") << u"# DOTENV_PRIVATE_KEY=old\n"_s << u"# DOTENV_PRIVATE_KEY=%1\n"_s.arg(m);
+    QTest::newRow("a look-alike key") << u"DOTENV_PRIVATE_KEYS=x\nMY_DOTENV_PRIVATE_KEY=y\n"_s << QString();
+    QTest::newRow("empty value") << u"DOTENV_PRIVATE_KEY=\n"_s << QString();
+    QTest::newRow("a line no entry") << u"DOTENV_PRIVATE_KEY-X=z\n"_s << u"DOTENV_PRIVATE_KEY-X=%1\n"_s.arg(m);
+}
+
+// Only dotenvx private keys, with values shown otherwise.
+void TestEnvRenderer::privateKeysMasked()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, masked);
+    bool any = true;
+    QCOMPARE(EnvRenderer::withMaskedValues(text, true, &any), masked.isEmpty() ? text : masked);
+    QCOMPARE(any, !masked.isEmpty());
 }
 
 // Every value as a fixed row of bullets: not even its length shows.

@@ -85,13 +85,20 @@ TestCase {
         verify(text.text.includes("TOKEN=\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"))
         compare(secretsIn(accessibility.everyText(text.editor)), [])
 
-        // Off again from the text itself (it takes the keys first): everything back, editable.
+        // Off again from the text itself (it takes the keys first): the values are back but
+        // the private key's, which shows (and the text takes edits) when asked for.
         text.editor.forceActiveFocus()
         keySequence("Ctrl+Shift+H")
         tryVerify(() => !workspace.hideValues)
         tryVerify(() => text.text.includes("s3cr3t-token"))
+        compare(secretsIn(accessibility.everyText(text.editor)), ["visible-plain", "s3cr3t-token", "old-secret", "bad-secret"])
+        verify(text.readOnly)
+        const show = find("showPrivateKeys")
+        verify(show.visible)
+        mouseClick(show)
+        tryVerify(() => text.text.includes("privkeyvalue"))
         verify(!text.readOnly)
-        verify(secretsIn(accessibility.everyText(text.editor)).includes("s3cr3t-token"))
+        verify(!find("hiddenValuesBanner").visible)
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null && !cardOf("TOKEN").valueField.concealed)
         verify(cardOf("DOTENV_PRIVATE_KEY").valueField.concealed)
@@ -157,5 +164,37 @@ TestCase {
         }
         workspace.hideValues = false
         tryVerify(() => accessibility.everyText(find("formList")).includes("value-secret"))
+    }
+
+    // Private keys in the raw text: all of `.env.keys`, only the private key's elsewhere,
+    // hidden again in the next file, and not hidden under the cursor while typing one.
+    function test_5_privateKeysInText() {
+        verify(disk.write(projectPath + "/.env.keys", "# keys\nDOTENV_PRIVATE_KEY_CI=ci-private\nOTHER=other-private\n"))
+        verify(disk.write(projectPath + "/.env.typed", "A=1\n"))
+        workspace.refreshSelectedProject()
+        workspace.selectFile(projectPath + "/.env.keys")
+        window.viewState.editor.mode = EditorMode.Text
+        const text = find("textMode")
+        tryVerify(() => text.visible && text.text.includes("# keys"))
+        verify(!text.text.includes("ci-private") && !text.text.includes("other-private"))
+        verify(text.readOnly && find("hiddenValuesBanner").visible)
+        mouseClick(find("showPrivateKeys"))
+        tryVerify(() => text.text.includes("other-private"))
+
+        workspace.selectFile(projectPath + "/.env.hide")
+        tryVerify(() => text.text.includes("s3cr3t-token"))
+        verify(!text.text.includes("privkeyvalue"))
+
+        workspace.selectFile(projectPath + "/.env.typed")
+        tryVerify(() => text.text === "A=1\n")
+        verify(!text.readOnly && !find("hiddenValuesBanner").visible)
+        text.editor.forceActiveFocus()
+        text.editor.cursorPosition = text.editor.length
+        keyClick(Qt.Key_Return)
+        for (const c of "DOTENV_PRIVATE_KEY=typed")
+            keyClick(c)
+        tryVerify(() => text.text.includes("DOTENV_PRIVATE_KEY=typed"))
+        verify(!text.readOnly)
+        window.viewState.editor.mode = EditorMode.Form
     }
 }

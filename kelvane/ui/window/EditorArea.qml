@@ -115,35 +115,65 @@ Rectangle {
             }
         }
     }
+    // The raw text hides a private key's value until the user asks to see it, unless the user
+    // has typed in this file's text (a key being typed must not vanish under the cursor).
+    property bool privateKeysShown: false
+    property bool textEditedHere: false
+    readonly property bool privateKeysMasked: !area.appModel.hideValues && !area.privateKeysShown && !area.textEditedHere
+                                              && area.appModel.rawTextHoldsPrivateKeys
+    Connections {
+        target: area.appModel
+        function onSelectedFileIDChanged() {
+            area.privateKeysShown = false
+            area.textEditedHere = false
+        }
+    }
     // Why the raw text takes no edits while values are hidden.
     Rectangle {
         id: hiddenBanner
         objectName: "hiddenValuesBanner"
         anchors { left: parent.left; right: parent.right; top: leakBanner.bottom }
-        visible: textEditor.visible && area.appModel.hideValues
-        height: visible ? hiddenText.implicitHeight + 16 : 0
+        visible: textEditor.visible && (area.appModel.hideValues || area.privateKeysMasked)
+        height: visible ? hiddenRow.implicitHeight + 16 : 0
         color: area.palette.alternateBase
         z: 1
-        Label {
-            id: hiddenText
+        RowLayout {
+            id: hiddenRow
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
-            text: qsTr("Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.")
-            wrapMode: Text.Wrap
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+            spacing: Theme.spacing
+            Label {
+                Layout.fillWidth: true
+                text: area.appModel.hideValues
+                      ? qsTr("Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.")
+                      : qsTr("This file holds private keys. They are hidden, so the text cannot be edited until you show them.")
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Button {
+                objectName: "showPrivateKeys"
+                visible: !area.appModel.hideValues
+                text: qsTr("Show Private Keys")
+                onClicked: area.privateKeysShown = true
+                Accessible.onPressAction: clicked()
+            }
         }
     }
     PlainTextEditor {
         id: textEditor
         objectName: "textMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: hiddenBanner.bottom }
+        readonly property bool masked: area.appModel.hideValues || area.privateKeysMasked
         // Hidden values: the text with its values as bullets, and no editing.
-        readOnly: area.appModel.readOnlyReason !== "" || area.appModel.hideValues
+        readOnly: area.appModel.readOnlyReason !== "" || masked
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
-        text: !visible ? "" : area.appModel.hideValues ? area.appModel.maskedRawText : area.appModel.rawText
+        text: !visible ? "" : masked ? area.appModel.maskedRawText : area.appModel.rawText
         monospace: area.viewState.editor.useMonoEditor
-        onEdited: text => area.appModel.updateRawText(text)
+        onEdited: text => {
+            area.textEditedHere = true
+            area.appModel.updateRawText(text)
+        }
         onHideValuesPressed: area.appModel.hideValues = !area.appModel.hideValues
     }
     FormEditor {
