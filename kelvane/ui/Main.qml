@@ -449,8 +449,9 @@ ApplicationWindow {
                     window.appModel.hideValues = checked
                     checked = Qt.binding(() => window.appModel.hideValues)
                 }
-                Accessible.name: text
-                Accessible.onPressAction: toggle()
+                // Told as a check box (its state is then read out), and pressed through the
+                // accessibility tree as a click presses it: toggle() alone would not tell the model.
+                readonly property int screenReaderRole: Accessible.CheckBox
             }
             SkillsInstallButton {
                 controller: window.installController

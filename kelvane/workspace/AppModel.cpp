@@ -125,6 +125,14 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
+    // A rescan while Kelvane's own save still owned the file's changes could not tell another
+    // program's change from that save's: the file is looked at again once it can.
+    connect(&m_autosaver, &Autosaver::selfAuthoredEnded, this, [this](const QString &path) {
+        const std::optional<QString> project = std::exchange(m_projectToRecheck, std::nullopt);
+        const std::optional<EnvFile> file = selectedFile();
+        if (project && file && Paths::standardized(file->path) == path && shouldReloadSelectedFile(*project, file->path))
+            rescanProject(*project);
+    });
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
 
     if (m_deps.settings) {
@@ -1047,6 +1055,8 @@ void AppModel::rescanProject(const QString &folder)
             file = selected->path;
     }
     const bool reload = shouldReloadSelectedFile(path, file);
+    if (file && m_autosaver.isSelfAuthored(Paths::standardized(*file)))
+        m_projectToRecheck = path;
     // Another program changed the open file while an edit waited for its save: the reload drops
     // that edit, and the user is told, as when the save itself finds the change.
     const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);

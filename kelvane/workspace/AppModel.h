@@ -337,6 +337,8 @@ private:
     EditHistory m_history;
     QHash<QString, LeakGuard::Risk> m_risks;
     bool m_hideValues = false;
+    // The project rescanned while the open file's changes were still taken for Kelvane's own save.
+    std::optional<QString> m_projectToRecheck;
     // The last text masked for its private keys, kept so that a view reading both the text and
     // whether it holds any reads it once (the text held here keeps its buffer from reuse).
     struct PrivateKeysMask {

@@ -304,7 +304,9 @@ void Autosaver::releaseSelfAuthored(const QString &path)
 {
     QTimer::singleShot(selfAuthoredLifetimeMs, Qt::PreciseTimer, this, [this, path] {
         auto it = m_selfAuthoredPaths.find(path);
-        if (it != m_selfAuthoredPaths.end() && --it.value() <= 0)
+        if (it != m_selfAuthoredPaths.end() && --it.value() <= 0) {
             m_selfAuthoredPaths.erase(it);
+            emit selfAuthoredEnded(path);
+        }
     });
 }

@@ -56,6 +56,8 @@ signals:
     void saveFinished();
     // isSaving() changed.
     void savingChanged();
+    // Changes to the file are no longer taken for Kelvane's own save's.
+    void selfAuthoredEnded(const QString &path);
 
 private:
     struct Job;

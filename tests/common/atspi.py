@@ -3,6 +3,8 @@
 
   atspi.py press NAME        presses the button, switch or check box named NAME
   atspi.py text NAME VALUE   waits until the text field named NAME holds VALUE
+  atspi.py shows TEXT        waits until a control's name or text holds TEXT
+  atspi.py hides TEXT        waits until no control's name or text holds TEXT
   atspi.py is NAME ROLE [STATE | !STATE ...]
                              waits until a control named NAME has the role and the states
                              (AT-SPI names: "page tab", "selected", "!enabled", "!showing")
@@ -55,6 +57,20 @@ def text_of(node):
         return None
 
 
+def everything(node, depth=0):
+    """The names and texts of the node and all below it."""
+    if node is None or depth > 40:
+        return []
+    try:
+        found = [node.name or "", text_of(node) or ""]
+        children = list(node)
+    except Exception:
+        return []
+    for child in children:
+        found += everything(child, depth + 1)
+    return found
+
+
 def has_states(node, wanted):
     states = {pyatspi.stateToString(s) for s in node.getState().getStates()}
     return all((w[1:] not in states) if w.startswith("!") else (w in states) for w in wanted)
@@ -66,6 +82,11 @@ def main():
         if command == "is":
             node = find(kelvane(), name, (sys.argv[3],))
             if node and has_states(node, sys.argv[4:]):
+                return 0
+        elif command in ("shows", "hides"):
+            app = kelvane()
+            held = app is not None and any(name in text for text in everything(app))
+            if app is not None and held == (command == "shows"):
                 return 0
         elif command == "press":
             control = find(kelvane(), name, CONTROLS)

@@ -11,6 +11,7 @@ class TestAppModelWatching : public QObject
 private slots:
     void outsideWriteReloads();
     void ownSaveDoesNotReload();
+    void outsideWriteRightAfterOwnSaveReloads();
     void outsideDeleteRepairsTheSelection();
     void newFilesAppear();
     void removedProjectStopsWatching();
@@ -43,6 +44,22 @@ void TestAppModelWatching::ownSaveDoesNotReload()
     QCOMPARE(reset.size(), 0);
     QCOMPARE(idOf(*model, u"A"_s), a);
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
+}
+
+// Another program writes the file while the rescan that Kelvane's own save caused still takes the
+// file's change for Kelvane's: the change is shown once that save's changes are told apart.
+void TestAppModelWatching::outsideWriteRightAfterOwnSaveReloads()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\n");
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    QSignalSpy rescans(model.get(), &AppModel::rescanned);
+    model->updateValue(idOf(*model, u"A"_s), u"2"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    fixture.write(u"p/.env"_s, "A=2\nB=outside\n");
+    QVERIFY(rescans.wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(model->rawText(), u"A=2\nB=outside\n"_s, 5000);
+    QCOMPARE(model->errorMessage(), std::nullopt);
 }
 
 void TestAppModelWatching::outsideDeleteRepairsTheSelection()

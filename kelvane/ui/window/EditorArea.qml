@@ -119,8 +119,9 @@ Rectangle {
     // has typed in this file's text (a key being typed must not vanish under the cursor).
     property bool privateKeysShown: false
     property bool textEditedHere: false
-    readonly property bool privateKeysMasked: !area.appModel.hideValues && !area.privateKeysShown && !area.textEditedHere
-                                              && area.appModel.rawTextHoldsPrivateKeys
+    // (Asked only while the text shows: in the form, reading the text would render it at each keystroke.)
+    readonly property bool privateKeysMasked: textEditor.visible && !area.appModel.hideValues && !area.privateKeysShown
+                                              && !area.textEditedHere && area.appModel.rawTextHoldsPrivateKeys
     Connections {
         target: area.appModel
         function onSelectedFileIDChanged() {

@@ -5,6 +5,8 @@
 # Ctrl+End and typing add a line to the raw text. Last, Ctrl+3 compares the files and the menu key
 # and Return add the key the example has and the file lacks; the banner's "Add to .gitignore" (the
 # project is a repository) puts the file in .gitignore. The file on disk must hold every edit.
+# Then "Hide Values", pressed through AT-SPI, leaves a screen reader no value to read, also after
+# a restart.
 set -euo pipefail
 kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
@@ -86,3 +88,21 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 grep -qx '/.env' "$work/project/.gitignore" || { echo "the banner did not add .env to .gitignore"; cat "$work/log"; exit 1; }
+
+# Hide Values: a value a screen reader could read before is gone from the whole tree, and stays
+# gone after a restart (the toggle is remembered); the file keeps it.
+printf '\nTOKEN=zq-secret-93\n' >> "$work/project/.env"
+xdotool key ctrl+1 2>/dev/null
+"$atspi" shows zq-secret-93
+"$atspi" press "Hide Values"
+"$atspi" is "Hide Values" "check box" checked
+"$atspi" hides zq-secret-93
+"$atspi" shows "Values are hidden"
+kill "$app"; wait "$app" 2>/dev/null || true
+"$kelvane" "$work/project" >"$work/log" 2>&1 &
+app=$!
+wait_for_window
+"$atspi" is "Hide Values" "check box" checked
+"$atspi" shows TOKEN
+"$atspi" hides zq-secret-93
+expect_line 'TOKEN=zq-secret-93'
