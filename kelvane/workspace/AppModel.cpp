@@ -179,12 +179,7 @@ void AppModel::setHideValues(bool hide)
 
 QString AppModel::maskedRawText() const
 {
-    return m_hideValues ? EnvRenderer::withMaskedValues(rawText()) : privateKeysMask().masked;
-}
-
-bool AppModel::rawTextHoldsPrivateKeys() const
-{
-    return privateKeysMask().any;
+    return EnvRenderer::withMaskedValues(rawText());
 }
 
 const AppModel::PrivateKeysMask &AppModel::privateKeysMask() const

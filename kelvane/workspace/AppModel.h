@@ -54,10 +54,11 @@ class AppModel : public QObject
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
     // Values are hidden (for screen sharing): remembered across restarts.
     Q_PROPERTY(bool hideValues READ hideValues WRITE setHideValues NOTIFY hideValuesChanged)
-    // The open file's text with the values it hides in a fixed row of bullets (keys and comments
-    // kept): every value while values are hidden, else its private keys' (all of `.env.keys`).
+    // The open file's text with every value in a fixed row of bullets (keys and comments kept).
     Q_PROPERTY(QString maskedRawText READ maskedRawText NOTIFY rawTextChanged)
-    // Whether the open file's text holds a private key's value (or is `.env.keys` with values).
+    // The same with only its private keys' values masked (every value of `.env.keys`), and
+    // whether it holds any.
+    Q_PROPERTY(QString rawTextWithoutPrivateKeys READ rawTextWithoutPrivateKeys NOTIFY rawTextChanged)
     Q_PROPERTY(bool rawTextHoldsPrivateKeys READ rawTextHoldsPrivateKeys NOTIFY rawTextChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
@@ -118,7 +119,8 @@ public:
     bool hideValues() const { return m_hideValues; }
     void setHideValues(bool hide);
     QString maskedRawText() const;
-    bool rawTextHoldsPrivateKeys() const;
+    QString rawTextWithoutPrivateKeys() const { return privateKeysMask().masked; }
+    bool rawTextHoldsPrivateKeys() const { return privateKeysMask().any; }
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &currentDocument() const { return m_session.document(); }
 

@@ -184,6 +184,13 @@ TestCase {
         workspace.selectFile(projectPath + "/.env.hide")
         tryVerify(() => text.text.includes("s3cr3t-token"))
         verify(!text.text.includes("privkeyvalue"))
+        // Hiding every value from there hides the rest too.
+        workspace.hideValues = true
+        tryVerify(() => !text.text.includes("s3cr3t-token"))
+        compare(secretsIn(text.text), [])
+        workspace.hideValues = false
+        tryVerify(() => text.text.includes("s3cr3t-token"))
+        verify(!text.text.includes("privkeyvalue"))
 
         workspace.selectFile(projectPath + "/.env.typed")
         tryVerify(() => text.text === "A=1\n")

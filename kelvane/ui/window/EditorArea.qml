@@ -169,7 +169,8 @@ Rectangle {
         readOnly: area.appModel.readOnlyReason !== "" || masked
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
         // Laid out only while shown: a hidden editor would lay out every file it is handed.
-        text: !visible ? "" : masked ? area.appModel.maskedRawText : area.appModel.rawText
+        text: !visible ? "" : area.appModel.hideValues ? area.appModel.maskedRawText
+                            : area.privateKeysMasked ? area.appModel.rawTextWithoutPrivateKeys : area.appModel.rawText
         monospace: area.viewState.editor.useMonoEditor
         onEdited: text => {
             area.textEditedHere = true
