@@ -129,7 +129,7 @@ Rectangle {
             area.textEditedHere = false
         }
     }
-    // Why the raw text takes no edits while values are hidden.
+    // Why the raw text takes no edits while values (or its private keys) are hidden.
     Rectangle {
         id: hiddenBanner
         objectName: "hiddenValuesBanner"
