@@ -90,6 +90,23 @@ public:
                 {QStringLiteral("checked"), bool(state.checked)}, {QStringLiteral("name"), iface->text(QAccessible::Name)},
                 {QStringLiteral("role"), int(iface->role())}};
     }
+    // Presses the control as a screen reader does, through its press action (or its toggle
+    // action when it has none); false when it has neither.
+    Q_INVOKABLE static bool press(QObject *object)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+        QAccessibleActionInterface *actions = iface ? iface->actionInterface() : nullptr;
+        if (!actions)
+            return false;
+        const QStringList names = actions->actionNames();
+        for (const QString &name : {QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()}) {
+            if (names.contains(name)) {
+                actions->doAction(name);
+                return true;
+            }
+        }
+        return false;
+    }
     // The names of everything below the object a screen reader is told is showing.
     Q_INVOKABLE static QStringList shownNames(QObject *object)
     {

@@ -99,6 +99,11 @@ TestCase {
         tryVerify(() => view.model.columns.length === 2)
         mouseClick(findChild(view, "compareFile:/apps/web/.env.local"))
         tryVerify(() => view.model.columns.length === 3)
+        // So does a screen reader's press.
+        verify(accessibility.press(findChild(view, "compareFile:/apps/web/.env.local")))
+        tryVerify(() => view.model.columns.length === 2)
+        verify(accessibility.press(findChild(view, "compareFile:/apps/web/.env.local")))
+        tryVerify(() => view.model.columns.length === 3)
     }
 
     // The arrow keys move between cells (section headers skipped); the focused cell is what a
@@ -167,6 +172,11 @@ TestCase {
         findChild(sheet.contentItem, "choose:W").forceActiveFocus()
         keyClick(Qt.Key_Space)
         tryVerify(() => !findChild(sheet.contentItem, "fillConfirm").enabled)
+        // A screen reader's presses choose the key again and fill in the template's value.
+        verify(accessibility.press(findChild(sheet.contentItem, "choose:W")))
+        tryVerify(() => findChild(sheet.contentItem, "fillConfirm").enabled)
+        verify(accessibility.press(findChild(sheet.contentItem, "useTemplateValues")))
+        tryVerify(() => findChild(sheet.contentItem, "value:W").text !== "")
         sheet.close()
         tryVerify(() => !sheet.visible)
     }

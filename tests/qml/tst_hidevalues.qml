@@ -57,6 +57,12 @@ TestCase {
 
         // With values shown a screen reader reads them (so the checks below can fail).
         verify(secretsIn(accessibility.everyText(find("formList"))).includes("s3cr3t-token"))
+        // The toolbar button, pressed by a screen reader, hides them and tells so.
+        const button = find("hideValuesButton")
+        verify(accessibility.press(button))
+        tryVerify(() => workspace.hideValues && accessibility.state(button).checked)
+        verify(accessibility.press(button))
+        tryVerify(() => !workspace.hideValues && !accessibility.state(button).checked)
         keySequence("Ctrl+Shift+H")
         tryVerify(() => workspace.hideValues)
         const form = find("formList")

@@ -144,6 +144,11 @@ TestCase {
         exclude.forceActiveFocus()
         keyClick(Qt.Key_Space)
         verify(window.viewState.fileActions.duplicateWithoutValues)
+        // A screen reader's press switches it as well (the copy must not take values it is told it leaves out).
+        verify(accessibility.press(exclude))
+        tryVerify(() => !window.viewState.fileActions.duplicateWithoutValues && !exclude.checked)
+        verify(accessibility.press(exclude))
+        tryVerify(() => window.viewState.fileActions.duplicateWithoutValues && exclude.checked)
         keyClick(Qt.Key_Return)
         tryVerify(() => !name.visible)
         const copy = disk.read(projectPath + "/.env.switched")

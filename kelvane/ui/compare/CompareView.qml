@@ -98,7 +98,7 @@ FocusScope {
                         checked: modelData.checked
                         onToggled: compareModel.setFileChecked(modelData.fileID, checked)
                         Accessible.name: qsTr("Compare %1").arg(modelData.label)
-                        Accessible.onPressAction: toggle()
+                        Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
                     }
                 }
             }

@@ -124,7 +124,7 @@ Dialog {
             objectName: "useTemplateValues"
             visible: !sheet.forExample && candidates.count > 0
             text: qsTr("Fill in the template's values")
-            Accessible.onPressAction: toggle()
+            Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
             onToggled: {
                 for (let i = 0; i < candidates.count; ++i)
                     candidates.setProperty(i, "value", checked ? candidates.get(i).templateValue : "")
@@ -177,7 +177,7 @@ Dialog {
                         sheet.recount()
                     }
                     Accessible.name: qsTr("Add %1").arg(candidate.key)
-                    Accessible.onPressAction: toggle()
+                    Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
                     Keys.onReturnPressed: sheet.confirm()
                     Keys.onEnterPressed: sheet.confirm()
                 }

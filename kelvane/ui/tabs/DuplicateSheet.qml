@@ -40,7 +40,7 @@ Dialog {
             text: qsTr("Exclude values")
             checked: sheet.viewState.fileActions.duplicateWithoutValues
             onToggled: sheet.viewState.fileActions.duplicateWithoutValues = checked
-            Accessible.onPressAction: toggle()
+            Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
             // Space switches it; Return makes the copy, as from the name field.
             Keys.onReturnPressed: sheet.viewState.fileActions.confirmDuplicate()
             Keys.onEnterPressed: sheet.viewState.fileActions.confirmDuplicate()
