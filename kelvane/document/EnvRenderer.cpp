@@ -11,6 +11,7 @@
 #include <QHash>
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <array>
 
 using namespace Qt::StringLiterals;
@@ -491,13 +492,24 @@ QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly,
             return;
         }
         // A line that is no entry may still be read as one by other tools: what follows its
-        // first "=" may be a secret.
+        // first "=" may be a secret. Without anything but "=" after it, it may be one whole (the
+        // body of a key or certificate that was not quoted, its padding, "API_KEY: ..."): all of
+        // it goes.
         const QByteArrayView content = QByteArrayView(bytes).sliced(line.start, line.end - line.start);
         const QByteArrayView trimmed = EnvSyntax::trimmedBlank(content);
-        const qsizetype equals = content.indexOf('=');
-        if (!trimmed.isEmpty() && !trimmed.startsWith('#') && equals >= 0 && equals + 1 < content.size()
-            && (!privateKeysOnly || content.first(equals).contains("DOTENV_PRIVATE_KEY")))
-            maskRange(line.start + equals + 1, line.end);
+        if (trimmed.isEmpty() || trimmed.startsWith('#'))
+            return;
+        const qsizetype equals = trimmed.indexOf('=');
+        const bool onlyPadding = equals < 0 || std::all_of(trimmed.begin() + equals, trimmed.end(), [](char c) { return c == '='; });
+        if (!onlyPadding) {
+            if (!privateKeysOnly || trimmed.first(equals).contains("DOTENV_PRIVATE_KEY")) {
+                const qsizetype from = line.start + (trimmed.data() - content.data()) + equals + 1;
+                maskRange(from, line.end);
+            }
+        } else if (!privateKeysOnly) {
+            const qsizetype from = line.start + (trimmed.data() - content.data());
+            maskRange(from, from + trimmed.size());
+        }
     });
     if (copied == 0)
         return text;

@@ -41,8 +41,9 @@ QByteArray withStoredCiphertext(const EnvDocument &document, const QString &key,
 EnvDocument withBlankValues(const EnvDocument &document);
 
 // The text with every entry's value (active or commented out) in one fixed row of bullets, so
-// that not even its length shows; keys, comments, blank lines and lines that are no entries
-// stay. An empty value stays empty. For showing only: it is never written.
+// that not even its length shows; keys, comments and blank lines stay. A line that is no entry
+// keeps what stands before its first "=" (all of it goes when it has none). An empty value stays
+// empty. For showing only: it is never written.
 // With `privateKeysOnly`, only the values of dotenvx private keys (DOTENV_PRIVATE_KEY*) go;
 // `maskedAny` tells whether any value went.
 QString withMaskedValues(const QString &text, bool privateKeysOnly = false, bool *maskedAny = nullptr);

@@ -151,13 +151,13 @@ ApplicationWindow {
             Action {
                 text: qsTr("Undo")
                 shortcut: StandardKey.Undo // qmllint disable unqualified
-                enabled: window.showsText || window.appModel.canUndo
+                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.canUndo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.undo() : editorArea.formEditor.undo()
             }
             Action {
                 text: qsTr("Redo")
                 shortcut: "Ctrl+Shift+Z"
-                enabled: window.showsText || window.appModel.canRedo
+                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.canRedo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.redo() : editorArea.formEditor.redo()
             }
             MenuSeparator {}
@@ -196,7 +196,7 @@ ApplicationWindow {
                 shortcut: "Ctrl+Shift+H"
                 checkable: true
                 checked: window.appModel.hideValues
-                onTriggered: window.appModel.hideValues = checked
+                onTriggered: editorArea.setHideValues(checked)
             }
             MenuSeparator {}
             Action {
@@ -446,7 +446,7 @@ ApplicationWindow {
                 checkable: true
                 checked: window.appModel.hideValues
                 onToggled: {
-                    window.appModel.hideValues = checked
+                    editorArea.setHideValues(checked)
                     checked = Qt.binding(() => window.appModel.hideValues)
                 }
                 // Told as a check box (its state is then read out), and pressed through the

@@ -182,6 +182,11 @@ QString AppModel::maskedRawText() const
     return EnvRenderer::withMaskedValues(rawText());
 }
 
+QString AppModel::maskedLine(const QString &line, bool privateKeysOnly)
+{
+    return EnvRenderer::withMaskedValues(line, privateKeysOnly);
+}
+
 const AppModel::PrivateKeysMask &AppModel::privateKeysMask() const
 {
     const QString text = rawText();

@@ -120,6 +120,8 @@ public:
     void setHideValues(bool hide);
     QString maskedRawText() const;
     QString rawTextWithoutPrivateKeys() const { return privateKeysMask().masked; }
+    // A line of the open file as shown while its values are hidden (all, or only private keys').
+    Q_INVOKABLE static QString maskedLine(const QString &line, bool privateKeysOnly);
     bool rawTextHoldsPrivateKeys() const { return privateKeysMask().any; }
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &currentDocument() const { return m_session.document(); }

@@ -25,8 +25,9 @@ start_desktop() {
   trap stop_desktop EXIT
   mkdir -p "$work/home" "$work/runtime"
   chmod 700 "$work/runtime"
-  # Xvfb picks a free display itself and names it once it accepts connections.
-  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  # Xvfb picks a free display itself and names it once it accepts connections; it is not reset
+  # when its last client leaves (a program started again right after one quits would find none).
+  Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 200); do
     [ -s "$work/display" ] && break

@@ -342,7 +342,11 @@ void TestEnvRenderer::maskedValues_data()
     QTest::newRow("entries, commented out, inline comment") << u"# Db\nA=1\n# B=two\nC=\"x y\"  # note\nEMPTY=\n"_s
                                                             << u"# Db\nA=%1\n# B=%1\nC=%1  # note\nEMPTY=\n"_s.arg(m);
     QTest::newRow("value over several lines") << u"K=\"one\ntwo\"\nL=2"_s << u"K=%1\nL=%1"_s.arg(m);
-    QTest::newRow("lines that are no entries") << u"MY-KEY=secret\n=novalue\njust text\n"_s << u"MY-KEY=%1\n=%1\njust text\n"_s.arg(m);
+    QTest::newRow("lines that are no entries") << u"MY-KEY=secret\n=novalue\n  just text\nAPI_KEY: sk_live\n"_s
+                                               << u"MY-KEY=%1\n=%1\n  %1\n%1\n"_s.arg(m);
+    QTest::newRow("a key's body that was not quoted") << u"PEM=-----BEGIN KEY-----\nMIIEvQIBADAN+gkq/w==\nQU+D=\n-----END KEY-----\n"_s
+                                                      << u"PEM=%1\n%1\n%1\n%1\n"_s.arg(m);
+    QTest::newRow("after a quote that does not close") << u"A=\"open\nsecret-line\n"_s << u"A=%1\n%1\n"_s.arg(m);
     QTest::newRow("CR LF and mark kept") << u"\uFEFFA=1\r\nB=2\r\n"_s << u"\uFEFFA=%1\r\nB=%1\r\n"_s.arg(m);
 }
 

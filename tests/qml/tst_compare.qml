@@ -176,7 +176,14 @@ TestCase {
         verify(accessibility.press(findChild(sheet.contentItem, "choose:W")))
         tryVerify(() => findChild(sheet.contentItem, "fillConfirm").enabled)
         verify(accessibility.press(findChild(sheet.contentItem, "useTemplateValues")))
-        tryVerify(() => findChild(sheet.contentItem, "value:W").text !== "")
+        tryVerify(() => findChild(sheet.contentItem, "value:W").text === "1")
+        // While values are hidden the template's value is filled in without showing.
+        const filled = findChild(sheet.contentItem, "value:W")
+        verify(filled.displayText === "1" && accessibility.everyText(filled).includes("1"))
+        workspace.hideValues = true
+        tryVerify(() => filled.displayText === "" && !accessibility.everyText(filled).includes("1"))
+        workspace.hideValues = false
+        tryVerify(() => filled.displayText === "1")
         sheet.close()
         tryVerify(() => !sheet.visible)
     }

@@ -210,4 +210,46 @@ TestCase {
         verify(!text.readOnly)
         window.viewState.editor.mode = EditorMode.Form
     }
+
+    // Typing just before hiding is kept; undo and redo while hidden change nothing (the bullets
+    // must never reach the file).
+    function test_6_typingThenHiding() {
+        verify(disk.write(projectPath + "/.env.typing", "A=one\n"))
+        workspace.refreshSelectedProject()
+        workspace.selectFile(projectPath + "/.env.typing")
+        window.viewState.editor.mode = EditorMode.Text
+        const text = find("textMode")
+        tryVerify(() => text.visible && text.text === "A=one\n")
+        text.editor.forceActiveFocus()
+        text.editor.cursorPosition = 5
+        keyClick("x")
+        keySequence("Ctrl+Shift+H")
+        tryVerify(() => workspace.hideValues)
+        tryVerify(() => disk.read(projectPath + "/.env.typing") === "A=onex\n")
+        compare(workspace.rawText, "A=onex\n")
+
+        text.editor.undo() // as Edit ▸ Undo does
+        keySequence("Ctrl+Z")
+        keySequence("Ctrl+Shift+Z")
+        wait(400)
+        compare(workspace.rawText, "A=onex\n")
+        compare(disk.read(projectPath + "/.env.typing"), "A=onex\n")
+        workspace.hideValues = false
+        tryVerify(() => text.text === "A=onex\n")
+        window.viewState.editor.mode = EditorMode.Form
+    }
+
+    // Hiding from inside a value field hides that value too: the keyboard moves to its key.
+    function test_7_hidingFromAValueField() {
+        workspace.selectFile(projectPath + "/.env.hide")
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null)
+        const token = cardOf("TOKEN")
+        token.valueField.input.forceActiveFocus()
+        keySequence("Ctrl+Shift+H")
+        tryVerify(() => workspace.hideValues)
+        tryVerify(() => token.valueField.concealed)
+        verify(token.keyField.hasFocus)
+        workspace.hideValues = false
+    }
 }

@@ -186,8 +186,14 @@ Dialog {
                     visible: !sheet.forExample
                     Layout.fillWidth: true
                     enabled: candidate.chosen
-                    text: candidate.value
-                    placeholderText: candidate.encrypted ? qsTr("blank (encrypted in the template)") : qsTr("blank")
+                    // Hidden values and private keys: filled in without being shown, as a row
+                    // of bullets that tells not even the length (screen readers are not told
+                    // either); while the field has the keyboard it shows, as the form's fields do.
+                    readonly property bool masked: (sheet.appModel.hideValues || candidate.key.startsWith("DOTENV_PRIVATE_KEY"))
+                                                   && !activeFocus && candidate.value !== ""
+                    text: masked ? "" : candidate.value
+                    placeholderText: masked ? "\u2022".repeat(8)
+                                   : candidate.encrypted ? qsTr("blank (encrypted in the template)") : qsTr("blank")
                     onTextEdited: candidates.setProperty(candidate.index, "value", text)
                     Accessible.name: qsTr("Value of %1").arg(candidate.key)
                     Keys.onReturnPressed: sheet.confirm()

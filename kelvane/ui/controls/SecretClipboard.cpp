@@ -8,13 +8,24 @@ SecretClipboard::SecretClipboard(QObject *parent) : QObject(parent)
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(30000);
-    connect(&m_timer, &QTimer::timeout, this, [this] {
-        QClipboard *clipboard = QGuiApplication::clipboard();
-        if (clipboard->text() == m_secret)
-            clipboard->clear();
-        m_secret.clear();
-        emit cleared();
+    connect(&m_timer, &QTimer::timeout, this, &SecretClipboard::clearSecret);
+    // Quitting before the delay: the value is not left behind (a clipboard manager would be
+    // handed it as Kelvane quits).
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (m_timer.isActive()) {
+            m_timer.stop();
+            clearSecret();
+        }
     });
+}
+
+void SecretClipboard::clearSecret()
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (clipboard->text() == m_secret)
+        clipboard->clear();
+    m_secret.clear();
+    emit cleared();
 }
 
 void SecretClipboard::setClearAfter(int milliseconds)

@@ -30,6 +30,7 @@ signals:
     void cleared();
 
 private:
+    void clearSecret();
     QTimer m_timer;
     QString m_secret;
 };

@@ -44,6 +44,8 @@ Item {
 
     // The value on the clipboard, never on screen.
     function copyValue() {
+        if (valueField.text === "")
+            return // nothing to copy: the clipboard keeps what it holds
         SecretClipboard.copy(valueField.text)
         form.valueCopied()
     }

@@ -127,14 +127,32 @@ Item {
         function onModelReset() {
             Qt.callLater(() => list.positionViewAtBeginning()) // qmllint disable type
         }
-        // After a decryption: the value field, the caret at the end, nothing selected.
+        // After a decryption: the value field, the caret at the end, nothing selected (while
+        // values are hidden the key's field: the value field would show the plain value).
         function onRevealFinished(entryID) {
             if (entryID !== form.revealing)
                 return
             form.revealing = ""
-            if (!form.focusEntryField(entryID, "value"))
+            if (!form.focusEntryField(entryID, form.appModel.hideValues ? "key" : "value"))
                 return
             caretTimer.restart()
+        }
+    }
+    Connections {
+        target: form.appModel
+        // Hidden from inside a value field (which shows its value while it has the keyboard):
+        // the keyboard moves to the card's key, so that this value is hidden too.
+        function onHideValuesChanged() {
+            if (!form.appModel.hideValues)
+                return
+            for (let item = form.Window.activeFocusItem; item; item = item.parent) {
+                const card = item as EntryCard
+                if (card) {
+                    if (card.valueField.hasFocus && !card.focusField("key"))
+                        list.forceActiveFocus()
+                    return
+                }
+            }
         }
     }
     Timer {
@@ -254,10 +272,9 @@ Item {
                         color: Theme.mutedCard
                         border.color: Theme.tint(Theme.red, 0.6)
                         Accessible.role: Accessible.StaticText
-                        // While values are hidden, what follows its first "=" may be one.
-                        readonly property string shownText: form.appModel.hideValues && modelData.text.includes("=")
-                                                            ? modelData.text.slice(0, modelData.text.indexOf("=") + 1) + "\u2022".repeat(8)
-                                                            : modelData.text
+                        // Masked as the text view masks it: while values are hidden, and a
+                        // private key's at all times.
+                        readonly property string shownText: form.appModel.maskedLine(modelData.text, !form.appModel.hideValues && !cardActions.privateFile)
                         Accessible.name: qsTr("Line %1, not an entry: %2. %3").arg(modelData.line).arg(shownText).arg(modelData.reason)
                         ColumnLayout {
                             id: lineColumn

@@ -56,6 +56,12 @@ Item {
         handOver()
     }
     function handOver() {
+        // A text that takes no edits (masked values) changed anyway, by an undo: what the
+        // model holds is put back, and nothing reaches the file.
+        if (root.readOnly) {
+            root.place()
+            return
+        }
         root.shown = rawDocument.fileText(edit.textDocument)
         root.edited(root.shown)
     }
@@ -331,7 +337,8 @@ Item {
                             root.hideValuesPressed() // the text takes Ctrl+Shift+H before the menu could
                             event.accepted = true
                         } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
-                            edit.redo()
+                            if (!edit.readOnly)
+                                edit.redo()
                             event.accepted = true
                         } else if ((event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp)
                                    && (event.modifiers & ~Qt.ShiftModifier) === Qt.NoModifier) {

@@ -14,6 +14,12 @@ Rectangle {
     // Shift+Tab from the first field of the form.
     signal leftBackward()
 
+    // Values hidden or shown: what was just typed in the text goes to the model first (the
+    // masked text replacing it would otherwise drop it as an outside change).
+    function setHideValues(hide) {
+        textEditor.commit()
+        appModel.hideValues = hide
+    }
     // The keyboard comes to the editor (F6): the text, or the form's first field.
     function takeFocus() {
         if (textEditor.visible)
@@ -128,6 +134,11 @@ Rectangle {
             area.privateKeysShown = false
             area.textEditedHere = false
         }
+        // Hidden and shown again: the private keys are hidden again too.
+        function onHideValuesChanged() {
+            area.privateKeysShown = false
+            area.textEditedHere = false
+        }
     }
     // Why the raw text takes no edits while values (or its private keys) are hidden.
     Rectangle {
@@ -176,7 +187,7 @@ Rectangle {
             area.textEditedHere = true
             area.appModel.updateRawText(text)
         }
-        onHideValuesPressed: area.appModel.hideValues = !area.appModel.hideValues
+        onHideValuesPressed: area.setHideValues(!area.appModel.hideValues)
     }
     FormEditor {
         id: formEditor
