@@ -21,6 +21,8 @@ Item {
     property bool monospace: true
     // The file takes no edits (the window says why).
     property bool readOnly: false
+    // The text shown has values masked: it is never handed back as an edit.
+    property bool masked: false
     // The edits, as the whole text, after a pause in typing.
     signal edited(string text)
     property alias editor: edit
@@ -56,9 +58,9 @@ Item {
         handOver()
     }
     function handOver() {
-        // A text that takes no edits (masked values) changed anyway, by an undo: what the
-        // model holds is put back, and nothing reaches the file.
-        if (root.readOnly) {
+        // The masked text changed anyway (by an undo): what the model holds is put back, and
+        // nothing reaches the file.
+        if (root.masked) {
             root.place()
             return
         }

@@ -175,7 +175,7 @@ Rectangle {
         id: textEditor
         objectName: "textMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: hiddenBanner.bottom }
-        readonly property bool masked: area.appModel.hideValues || area.privateKeysMasked
+        masked: area.appModel.hideValues || area.privateKeysMasked
         // Hidden values: the text with its values as bullets, and no editing.
         readOnly: area.appModel.readOnlyReason !== "" || masked
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
