@@ -187,14 +187,18 @@ QString AppModel::maskedLine(const QString &line, bool privateKeysOnly)
     return EnvRenderer::withMaskedValues(line, privateKeysOnly);
 }
 
+bool AppModel::selectedFileIsKeys() const
+{
+    const std::optional<EnvFile> file = selectedFile();
+    return file && file->name() == u".env.keys";
+}
+
 const AppModel::PrivateKeysMask &AppModel::privateKeysMask() const
 {
     const QString text = rawText();
     if (text.constData() != m_privateKeysMask.text.constData() || text.size() != m_privateKeysMask.text.size()) {
-        const std::optional<EnvFile> file = selectedFile();
-        const bool keysFile = file && file->name() == u".env.keys";
         bool any = false;
-        QString masked = EnvRenderer::withMaskedValues(text, !keysFile, &any);
+        QString masked = EnvRenderer::withMaskedValues(text, !selectedFileIsKeys(), &any);
         m_privateKeysMask = {text, std::move(masked), any};
     }
     return m_privateKeysMask;
@@ -823,6 +827,15 @@ QString AppModel::examplePathFor(const QString &path)
     return QFileInfo(path).dir().filePath(u".env.example"_s);
 }
 
+// Opens the file (a file's id is its path) unless it is open; whether it is and takes edits.
+bool AppModel::openForEditing(const QString &path)
+{
+    const auto isOpen = [&] { return selectedFile() && selectedFile()->path == path; };
+    if (!isOpen())
+        selectFile(path);
+    return isOpen() && m_readFailure.isEmpty() && mayEdit();
+}
+
 // The open file takes a new text as one step of its history.
 bool AppModel::replaceTextAsOneStep(const QByteArray &text)
 {
@@ -846,9 +859,7 @@ QStringList AppModel::addKeys(const QString &fileID, const QString &templatePath
                                                                     templateDocument.error().description));
         return {};
     }
-    if (!selectedFile() || selectedFile()->id() != fileID)
-        selectFile(fileID);
-    if (!selectedFile() || selectedFile()->id() != fileID || !m_readFailure.isEmpty() || !mayEdit())
+    if (!openForEditing(fileID))
         return {};
     const EnvComparison::Filled filled = EnvComparison::fill(EnvParser::parse(rawText()), templateDocument.value(), chosen);
     if (!filled.problem.isEmpty()) {
@@ -899,9 +910,7 @@ QStringList AppModel::updateExample(const QString &sourceFileID)
         refreshProject(project->path, {.preferredFile = examplePath, .persist = true, .select = true, .reload = true});
         return created.added;
     }
-    if (!selectedFile() || selectedFile()->path != examplePath)
-        selectFile(examplePath);
-    if (!selectedFile() || selectedFile()->path != examplePath || !m_readFailure.isEmpty() || !mayEdit())
+    if (!openForEditing(examplePath))
         return {};
     const EnvDocument example = EnvParser::parse(rawText());
     const EnvComparison::Example updated = EnvComparison::updateExample(sourceDocument.value(), &example);
@@ -959,44 +968,44 @@ void AppModel::checkLeaks()
         updateRisks(project->allFiles());
 }
 
-void AppModel::addSelectedToGitignore()
+// One step that mends what would leak the open file: done and said (its risk read again), or
+// why not. `failure` takes the file's name and the reason, `done` the name.
+void AppModel::mendSelectedLeak(const std::function<std::optional<QString>(const QString &path)> &step,
+                                const QString &errorCode, const QString &failure, const QString &done)
 {
     const std::optional<EnvFile> file = selectedFile();
     if (!file)
         return;
-    if (const std::optional<QString> error = GitState::addToGitignore(file->path)) {
-        showError(u"gitignore_failed"_s, tr("%1 was not added to .gitignore: %2").arg(Paths::displayText(file->name()), *error));
+    const QString name = Paths::displayText(file->name());
+    if (const std::optional<QString> error = step(file->path)) {
+        showError(errorCode, failure.arg(name, *error));
         return;
     }
     updateRisks({*file});
-    setStatusMessage(tr("%1 was added to .gitignore.").arg(Paths::displayText(file->name())));
+    setStatusMessage(done.arg(name));
+}
+
+void AppModel::addSelectedToGitignore()
+{
+    mendSelectedLeak(GitState::addToGitignore, u"gitignore_failed"_s, tr("%1 was not added to .gitignore: %2"),
+                     tr("%1 was added to .gitignore."));
 }
 
 void AppModel::stopTrackingSelected()
 {
-    const std::optional<EnvFile> file = selectedFile();
-    if (!file)
-        return;
-    if (const std::optional<QString> error = GitState::stopTracking(file->path)) {
-        showError(u"untrack_failed"_s, tr("Git still tracks %1: %2").arg(Paths::displayText(file->name()), *error));
-        return;
-    }
-    updateRisks({*file});
-    setStatusMessage(tr("Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.")
-                             .arg(Paths::displayText(file->name())));
+    mendSelectedLeak(GitState::stopTracking, u"untrack_failed"_s, tr("Git still tracks %1: %2"),
+                     tr("Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them."));
 }
 
 void AppModel::makeSelectedPrivate()
 {
-    const std::optional<EnvFile> file = selectedFile();
-    if (!file)
-        return;
-    if (::chmod(Paths::encode(file->path).constData(), 0600) != 0) {
-        showError(u"chmod_failed"_s, tr("%1 could not be made private: %2").arg(Paths::displayText(file->name()), qt_error_string(errno)));
-        return;
-    }
-    updateRisks({*file});
-    setStatusMessage(tr("Only you can read %1 now.").arg(Paths::displayText(file->name())));
+    mendSelectedLeak(
+            [](const QString &path) -> std::optional<QString> {
+                if (::chmod(Paths::encode(path).constData(), 0600) != 0)
+                    return qt_error_string(errno);
+                return std::nullopt;
+            },
+            u"chmod_failed"_s, tr("%1 could not be made private: %2"), tr("Only you can read %1 now."));
 }
 
 void AppModel::toggleEncryptionReveal(const QUuid &id)

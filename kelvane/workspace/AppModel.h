@@ -21,6 +21,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -60,6 +61,8 @@ class AppModel : public QObject
     // whether it holds any.
     Q_PROPERTY(QString rawTextWithoutPrivateKeys READ rawTextWithoutPrivateKeys NOTIFY rawTextChanged)
     Q_PROPERTY(bool rawTextHoldsPrivateKeys READ rawTextHoldsPrivateKeys NOTIFY rawTextChanged)
+    // The open file is `.env.keys`: every value in it is a private key.
+    Q_PROPERTY(bool selectedFileIsKeys READ selectedFileIsKeys NOTIFY selectedFileIDChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
@@ -123,6 +126,7 @@ public:
     // A line of the open file as shown while its values are hidden (all, or only private keys').
     Q_INVOKABLE static QString maskedLine(const QString &line, bool privateKeysOnly);
     bool rawTextHoldsPrivateKeys() const { return privateKeysMask().any; }
+    bool selectedFileIsKeys() const;
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &currentDocument() const { return m_session.document(); }
 
@@ -307,7 +311,10 @@ private:
     void restoreProjects();
     void setStatusMessage(const QString &message);
     void setErrorMessage(const std::optional<QString> &message);
+    bool openForEditing(const QString &path);
     bool replaceTextAsOneStep(const QByteArray &text);
+    void mendSelectedLeak(const std::function<std::optional<QString>(const QString &path)> &step, const QString &errorCode,
+                          const QString &failure, const QString &done);
     void updateRisks(const QList<EnvFile> &files);
     void showError(const QString &code, const QString &message, const QString &details = QString());
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }

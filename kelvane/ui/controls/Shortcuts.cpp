@@ -17,6 +17,11 @@ bool Shortcuts::isHideValues(int key, int modifiers)
     return key == Qt::Key_H && shortcutModifiers(modifiers) == (Qt::ControlModifier | Qt::ShiftModifier);
 }
 
+bool Shortcuts::isCopyValue(int key, int modifiers)
+{
+    return key == Qt::Key_C && shortcutModifiers(modifiers) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
 bool Shortcuts::isRedo(int key, int modifiers)
 {
     const QKeyCombination pressed(shortcutModifiers(modifiers), Qt::Key(key));

@@ -20,6 +20,8 @@ public:
     Q_INVOKABLE static bool isRedo(int key, int modifiers);
     // Ctrl+Shift+H, Hide Values: text fields take it before the window's shortcuts.
     Q_INVOKABLE static bool isHideValues(int key, int modifiers);
+    // Ctrl+Shift+C in a value field: Copy Value.
+    Q_INVOKABLE static bool isCopyValue(int key, int modifiers);
     // A key press that opens the focused item's context menu: the Menu key or Shift+F10.
     Q_INVOKABLE static bool opensContextMenu(int key, int modifiers);
 };

@@ -126,7 +126,7 @@ Rectangle {
                     field.form.undo()
                 } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                     field.form.redo()
-                } else if (event.key === Qt.Key_C && (event.modifiers & (Qt.ControlModifier | Qt.ShiftModifier)) === (Qt.ControlModifier | Qt.ShiftModifier)) {
+                } else if (Shortcuts.isCopyValue(event.key, event.modifiers)) {
                     field.copyValueRequested()
                 } else if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
                     field.contextMenuRequested()

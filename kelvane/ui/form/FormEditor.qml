@@ -108,7 +108,7 @@ Item {
     CardActions {
         id: cardActions
         hideValues: form.appModel.hideValues
-        privateFile: form.appModel.selectedFileID.endsWith("/.env.keys")
+        privateFile: form.appModel.selectedFileIsKeys
         onKeyEdited: (entryID, text, hadFocus) => form.keyEdited(entryID, text, hadFocus)
         onValueEdited: (entryID, text, hadFocus) => form.valueEdited(entryID, text, hadFocus)
         onMoveFocus: (index, part, forward) => form.moveFocus(index, part, forward)

@@ -128,17 +128,15 @@ Rectangle {
     // (Asked only while the text shows: in the form, reading the text would render it at each keystroke.)
     readonly property bool privateKeysMasked: textEditor.visible && !area.appModel.hideValues && !area.privateKeysShown
                                               && !area.textEditedHere && area.appModel.rawTextHoldsPrivateKeys
+    // Another file, or values hidden and shown again: the private keys are hidden again.
+    function maskPrivateKeysAgain() {
+        privateKeysShown = false
+        textEditedHere = false
+    }
     Connections {
         target: area.appModel
-        function onSelectedFileIDChanged() {
-            area.privateKeysShown = false
-            area.textEditedHere = false
-        }
-        // Hidden and shown again: the private keys are hidden again too.
-        function onHideValuesChanged() {
-            area.privateKeysShown = false
-            area.textEditedHere = false
-        }
+        function onSelectedFileIDChanged() { area.maskPrivateKeysAgain() }
+        function onHideValuesChanged() { area.maskPrivateKeysAgain() }
     }
     // Why the raw text takes no edits while values (or its private keys) are hidden.
     Rectangle {
