@@ -104,6 +104,7 @@ TestCase {
         mouseClick(show)
         tryVerify(() => text.text.includes("privkeyvalue"))
         verify(!text.readOnly)
+        tryVerify(() => text.editor.activeFocus) // on to the text, to edit it
         verify(!find("hiddenValuesBanner").visible)
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null && !cardOf("TOKEN").valueField.concealed)

@@ -59,6 +59,14 @@ TestCase {
         waitForRendering(banner)
         mouseClick(find("makePrivate"))
         tryVerify(() => !banner.visible)
+        // The keyboard goes on to the file rather than staying with the vanished button.
+        tryVerify(() => {
+            for (let item = window.activeFocusItem; item; item = item.parent) {
+                if (item.objectName === "formMode")
+                    return true
+            }
+            return false
+        })
         compare(accessibility.state(tab).name, ".env")
         verify(!findChild(tab, "leakMark").visible)
         verify(!findChild(list, "sidebarLeakMark") || !findChild(list, "sidebarLeakMark").visible)

@@ -102,21 +102,21 @@ Rectangle {
                 objectName: "addToGitignore"
                 visible: leakBanner.leak.canIgnore
                 text: qsTr("Add to .gitignore")
-                onClicked: area.appModel.addSelectedToGitignore()
+                onClicked: { area.appModel.addSelectedToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
             }
             Button {
                 objectName: "stopTracking"
                 visible: leakBanner.leak.canStopTracking
                 text: qsTr("Stop Tracking")
-                onClicked: area.appModel.stopTrackingSelected()
+                onClicked: { area.appModel.stopTrackingSelected(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
             }
             Button {
                 objectName: "makePrivate"
                 visible: leakBanner.leak.canMakePrivate
                 text: qsTr("Make Private")
-                onClicked: area.appModel.makeSelectedPrivate()
+                onClicked: { area.appModel.makeSelectedPrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
             }
         }
@@ -164,7 +164,7 @@ Rectangle {
                 objectName: "showPrivateKeys"
                 visible: !area.appModel.hideValues
                 text: qsTr("Show Private Keys")
-                onClicked: area.privateKeysShown = true
+                onClicked: { area.privateKeysShown = true; area.takeFocus() } // on to the text, to edit it
                 Accessible.onPressAction: clicked()
             }
         }
