@@ -223,6 +223,15 @@ GitState::State GitState::stateOf(const QString &path)
     return statesOf({path}).value(path, State::outside);
 }
 
+std::optional<QString> GitState::workingFolderOf(const QString &path)
+{
+    const QFileInfo info(path);
+    const std::shared_ptr<Repository> repository = openRepository(info.isDir() ? info.absoluteFilePath() : realFolderOf(path));
+    if (!repository)
+        return std::nullopt;
+    return Paths::decode(repository->workdir.chopped(1));
+}
+
 QList<GitState::Staged> GitState::stagedFiles(const QString &path)
 {
     QList<Staged> staged;

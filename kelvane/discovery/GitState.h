@@ -24,6 +24,10 @@ QString name(State state);
 QHash<QString, State> statesOf(const QStringList &paths);
 State stateOf(const QString &path);
 
+// The working folder (its real path, no final "/") of the innermost repository holding the path,
+// or nothing outside any.
+std::optional<QString> workingFolderOf(const QString &path);
+
 // The files staged in the index of the repository holding `path` (added, changed, renamed or
 // copied against HEAD), as absolute paths, each with the content the index holds for it; empty
 // outside a repository.
