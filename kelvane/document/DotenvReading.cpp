@@ -84,6 +84,30 @@ std::optional<QString> DotenvReading::valueOf(const QString &text, QStringView k
     return value;
 }
 
+QList<DotenvReading::Assignment> DotenvReading::assignments(const QString &text)
+{
+    QString lines = text;
+    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    QList<Assignment> found;
+    qsizetype counted = 0; // where the line count stands
+    qsizetype line = 0;
+    const auto lineOf = [&](qsizetype position) {
+        line += QStringView(lines).sliced(counted, position - counted).count(u'\n');
+        counted = position;
+        return line;
+    };
+    QRegularExpressionMatchIterator it = linePattern().globalMatch(lines);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch match = it.next();
+        Assignment assignment;
+        assignment.key = match.captured(1);
+        assignment.keyLine = lineOf(match.capturedStart(1));
+        assignment.lastLine = match.capturedLength(2) > 0 ? lineOf(match.capturedEnd(2)) : assignment.keyLine;
+        found.append(assignment);
+    }
+    return found;
+}
+
 bool DotenvReading::isPortableKey(QStringView key)
 {
     if (key.isEmpty())

@@ -4,6 +4,7 @@
 #include "EnvParser.h"
 #include "EnvRenderer.h"
 #include "EnvSyntax.h"
+#include "ValueFreeCopy.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -124,6 +125,7 @@ struct Placed {
     bool blankBefore = false;  // a blank line stands directly above it (and its comments)
     QString sectionTitle;
     bool firstOfSection = false;
+    bool insideValue = false; // a line dotenv reads as part of another entry's value: no entry
 };
 
 QList<Placed> placedEntries(const EnvDocument &document)
@@ -139,9 +141,25 @@ QList<Placed> placedEntries(const EnvDocument &document)
     bool sawLine = false;
     QString pendingTitle; // the first comment of the block that heads the next entries
     bool sectionOpen = false;
+    const QSet<qsizetype> continuation = ValueFreeCopy::continuationLineStarts(text);
     EnvSyntax::forEachLine(text, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
         const QByteArrayView content = text.sliced(line.start, line.end - line.start);
         const QByteArrayView trimmed = EnvSyntax::trimmedBlank(content);
+        if (continuation.contains(line.start)) {
+            // Part of a value, whatever it looks like: neither a comment above the next entry
+            // nor an entry of its own.
+            if (index >= 0) {
+                Placed p;
+                p.key = document.parsedEntry(index).key;
+                p.line = line;
+                p.insideValue = true;
+                placed.append(std::move(p));
+            }
+            comments.clear();
+            previousBlank = false;
+            sawLine = true;
+            return;
+        }
         if (index >= 0) {
             const EditableEnvEntry entry = document.parsedEntry(index);
             Placed p;
@@ -311,14 +329,19 @@ QList<EnvComparison::Addition> EnvComparison::additions(const EnvDocument &targe
 {
     QSet<QString> inTarget;
     const EntryList targetEntries = target.entryList();
-    for (qsizetype i = 0; i < targetEntries.size(); ++i)
+    const QList<Placed> targetPlaced = placedEntries(target);
+    for (qsizetype i = 0; i < targetEntries.size(); ++i) {
+        const qsizetype index = targetEntries.parsedIndexAt(i);
+        if (index >= 0 && index < targetPlaced.size() && targetPlaced[index].insideValue)
+            continue;
         inTarget.insert(CharacterClasses::trimmedBlankAndNewline(targetEntries.at(i).key).toString());
+    }
     QList<Addition> result;
     QHash<QString, qsizetype> indexOf;
     const QList<Placed> placed = placedEntries(templateDocument);
     for (qsizetype i = 0; i < placed.size(); ++i) {
         const Placed &p = placed[i];
-        if (p.isCommentedOut || p.key.isEmpty() || inTarget.contains(p.key))
+        if (p.isCommentedOut || p.insideValue || p.key.isEmpty() || inTarget.contains(p.key))
             continue;
         const EditableEnvEntry entry = templateDocument.parsedEntry(i);
         const bool encrypted = entry.encryption.storedCiphertext().has_value();
@@ -334,9 +357,14 @@ QList<EnvComparison::Addition> EnvComparison::additions(const EnvDocument &targe
     return result;
 }
 
-EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDocument &templateDocument,
-                                          const QList<Chosen> &chosen)
+namespace {
+
+// fill(), and with `shared` for a file meant to be committed: the comment lines that come along
+// keep no value and nothing that looks like a credential.
+EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &templateDocument,
+                                 const QList<EnvComparison::Chosen> &chosen, bool shared)
 {
+    using namespace EnvComparison;
     Filled filled;
     const EnvSource *targetSource = target.source();
     const QByteArray text = targetSource ? targetSource->text : QByteArray();
@@ -352,11 +380,14 @@ EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDo
         EditableEnvEntry entry = EditableEnvEntry::blank();
         entry.key = addition.key;
         entry.value = pick->value;
-        if (const std::optional<QString> problem = EnvRenderer::readBackProblem(entry)) {
+        // The template's own value goes in as the template has it, references to other variables
+        // and all; a value typed for the target means its text.
+        const bool asRead = pick->value == addition.templateValue;
+        if (const std::optional<QString> problem = EnvRenderer::readBackProblem(entry, asRead)) {
             filled.problem = tr("%1 cannot be added: %2").arg(addition.key, *problem);
             return filled;
         }
-        lineOf.insert(addition.key, EnvRenderer::renderedLine(entry));
+        lineOf.insert(addition.key, EnvRenderer::renderedLine(entry, asRead));
     }
     if (lineOf.isEmpty())
         return filled;
@@ -368,6 +399,8 @@ EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDo
                                             // first section with that header begins
     QString section;                        // the title followed now, if it is the first with it
     for (const Placed &p : targetPlaced) {
+        if (p.insideValue)
+            continue;
         afterKey.insert(p.key, p.line.next);
         if (p.firstOfSection)
             section = afterSection.contains(p.sectionTitle) ? QString() : p.sectionTitle;
@@ -385,12 +418,14 @@ EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDo
     QSet<QString> done;
     for (qsizetype i = 0; i < templatePlaced.size(); ++i) {
         const Placed &p = templatePlaced[i];
-        if (p.isCommentedOut || !lineOf.contains(p.key) || done.contains(p.key))
+        if (p.isCommentedOut || p.insideValue || !lineOf.contains(p.key) || done.contains(p.key))
             continue;
         done.insert(p.key);
         std::optional<qsizetype> at;
         bool keepComments = true;
         for (qsizetype j = i - 1; j >= 0 && !at; --j) {
+            if (templatePlaced[j].insideValue)
+                continue;
             const QString &before = templatePlaced[j].key;
             if (const auto found = afterKey.constFind(before); found != afterKey.cend())
                 at = *found;
@@ -405,8 +440,12 @@ EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDo
         }
         const qsizetype position = at.value_or(text.size());
         Block block;
-        if (keepComments)
+        if (keepComments && !shared)
             block.lines = p.commentLines;
+        for (qsizetype c = 0; keepComments && shared && c < p.commentLines.size(); ++c) {
+            if (const std::optional<QByteArray> line = ValueFreeCopy::lineWithoutValue(p.commentLines[c].toUtf8()))
+                block.lines.append(QString::fromUtf8(*line));
+        }
         // At the end, a block with a header stands apart from the section before it.
         block.blankBefore = keepComments && (p.blankBefore || (!at && !p.commentLines.isEmpty()));
         block.lines.append(lineOf.value(p.key));
@@ -464,6 +503,14 @@ EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDo
     return filled;
 }
 
+} // namespace
+
+EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDocument &templateDocument,
+                                          const QList<Chosen> &chosen)
+{
+    return filledText(target, templateDocument, chosen, false);
+}
+
 EnvComparison::Example EnvComparison::updateExample(const EnvDocument &source, const EnvDocument *example)
 {
     Example result;
@@ -476,14 +523,21 @@ EnvComparison::Example EnvComparison::updateExample(const EnvDocument &source, c
     }
     if (!example) {
         result.created = true;
-        result.text = EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(source));
-        for (const Addition &addition : all)
-            result.added.append(addition.key);
+        const EnvDocument blank = EnvRenderer::withBlankValues(source);
+        result.text = EnvRenderer::renderUtf8(blank);
+        // The keys the copy holds, also those only other tools read as keys (CERT: "...).
+        QSet<QString> seen;
+        for (const EditableEnvEntry &entry : blank.entries()) {
+            if (!entry.isCommentedOut && !seen.contains(entry.key)) {
+                seen.insert(entry.key);
+                result.added.append(entry.key);
+            }
+        }
         return result;
     }
     QList<Chosen> chosen;
     for (const Addition &addition : additions(*example, source))
         chosen.append({addition.key, QString()});
-    static_cast<Filled &>(result) = fill(*example, source, chosen);
+    static_cast<Filled &>(result) = filledText(*example, source, chosen, true);
     return result;
 }

@@ -4,6 +4,7 @@
 #include "DotenvReading.h"
 #include "EnvParser.h"
 #include "EnvSyntax.h"
+#include "ValueFreeCopy.h"
 #include "util/FileIO.h"
 
 #include <QAnyStringView>
@@ -284,59 +285,6 @@ QByteArray EnvRenderer::withStoredCiphertext(const EnvDocument &document, const 
     return renderUtf8(document, entries);
 }
 
-namespace {
-
-// Whether the text before an "=" reads as a variable name to other tools (dotenv takes letters,
-// digits, "_", "." and "-", with an optional "export"): "2FA_SECRET", "export MY-KEY".
-bool looksLikeAName(QByteArrayView before)
-{
-    QByteArrayView name = EnvSyntax::trimmedBlank(before);
-    if (name.startsWith("export ") || name.startsWith("export\t"))
-        name = EnvSyntax::trimmedBlank(name.sliced(7));
-    if (name.isEmpty())
-        return false;
-    return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
-    });
-}
-
-// Whether a line that is not an entry is an assignment other tools read whose quoted value
-// does not close on the line.
-bool opensQuoteOnItsOwn(QByteArrayView line)
-{
-    const qsizetype equals = line.indexOf('=');
-    if (equals < 0 || !looksLikeAName(line.first(equals)))
-        return false;
-    const QByteArrayView value = EnvSyntax::trimmedBlank(line.sliced(equals + 1));
-    return !value.isEmpty() && EnvSyntax::isQuote(value[0]) && !value.sliced(1).contains(value[0]);
-}
-
-// A line that is not an entry, in a copy without values: an assignment other tools would read
-// (also commented out) keeps its name and "=", anything else that might be part of a value goes;
-// blank lines, banners and prose comments stay.
-QByteArray withoutValue(QByteArrayView line)
-{
-    const QByteArrayView t = EnvSyntax::trimmedBlank(line);
-    const qsizetype equals = line.indexOf('=');
-    if (t.isEmpty() || t.startsWith("#/"))
-        return line.toByteArray();
-    if (t[0] == '#') {
-        if (equals < 0)
-            return line.toByteArray();
-        const qsizetype hash = line.indexOf('#');
-        // "# MY-TOKEN=sk_live_..." is a value waiting to be switched on; "# a = b means c" is prose.
-        return looksLikeAName(line.sliced(hash + 1, equals - hash - 1)) ? line.first(equals + 1).toByteArray()
-                                                                         : line.toByteArray();
-    }
-    // "abc==" is the end of a base64 body, not an assignment.
-    const bool padding = equals >= 0 && EnvSyntax::trimmedBlank(line.sliced(equals)).count('=') == EnvSyntax::trimmedBlank(line.sliced(equals)).size();
-    if (equals >= 0 && !padding && looksLikeAName(line.first(equals)))
-        return line.first(equals + 1).toByteArray();
-    return QByteArray(); // possibly a piece of a secret (a line of a value the parser did not take)
-}
-
-} // namespace
-
 EnvDocument EnvRenderer::withBlankValues(const EnvDocument &document)
 {
     const EnvDocument::Source *source = document.source();
@@ -346,23 +294,14 @@ EnvDocument EnvRenderer::withBlankValues(const EnvDocument &document)
     QByteArray out;
     out.reserve(text.size());
     out += text.first(source->bodyStart);
-    // A quoted value that other tools read over several lines, opened on a line this parser does
-    // not take (MY-KEY="-----BEGIN...): every line up to its closing quote goes, whatever it
-    // looks like.
-    char openQuote = 0;
-    // A line that is neither an entry, a comment nor blank may be a piece of a secret: it goes
-    // whole, with its line ending.
+    // A value dotenv reads over several lines, whatever this parser makes of them
+    // (MY-KEY="-----BEGIN..., CERT: "...): every line after the first goes.
+    const QSet<qsizetype> continuation = ValueFreeCopy::continuationLineStarts(text);
     EnvSyntax::forEachLine(text, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
-        const QByteArrayView content = text.sliced(line.start, line.end - line.start);
-        QByteArray kept;
-        if (openQuote) {
-            if (content.contains(openQuote))
-                openQuote = 0;
+        if (continuation.contains(line.start))
             return;
-        } else if (index < 0 && opensQuoteOnItsOwn(content)) {
-            openQuote = EnvSyntax::trimmedBlank(content.sliced(content.indexOf('=') + 1))[0];
-            kept = withoutValue(content);
-        } else if (index >= 0) {
+        QByteArray kept;
+        if (index >= 0) {
             EditableEnvEntry entry = document.parsedEntry(index);
             // "QWxhZGRpbg==" reads as a key with the value "=": the end of a base64 body.
             if (!entry.value.isEmpty() && entry.value.count(u'=') == entry.value.size())
@@ -371,10 +310,10 @@ EnvDocument EnvRenderer::withBlankValues(const EnvDocument &document)
             entry.encryption = EncryptionState::plain();
             entry.inlineComment.reset();
             kept = renderedLine(entry).toUtf8();
+        } else if (std::optional<QByteArray> copied = ValueFreeCopy::lineWithoutValue(text.sliced(line.start, line.end - line.start))) {
+            kept = std::move(*copied);
         } else {
-            kept = withoutValue(content);
-            if (kept.isEmpty() && !EnvSyntax::trimmedBlank(content).isEmpty())
-                return;
+            return; // with its line ending
         }
         out += kept;
         out += text.sliced(line.end, line.next - line.end);

@@ -35,8 +35,9 @@ std::optional<IoError> write(const EnvDocument &document, const QString &path,
 QByteArray withStoredCiphertext(const EnvDocument &document, const QString &key, const QString &ciphertext);
 
 // A copy of the file without its secrets: every value emptied (plain, no inline comment), keys,
-// flags, comments and blank lines kept, and any other line cut after its first "=" (a line the
-// parser does not take, such as "2FA_SECRET=...", is still read by other tools). The copy is
+// flags and blank lines kept, the lines of a value dotenv reads over several lines gone, and the
+// other lines as ValueFreeCopy::lineWithoutValue has them (a line the parser does not take, such
+// as "2FA_SECRET=...", is still read by other tools; comments lose parked values). The copy is
 // parsed anew, so its ids are new.
 EnvDocument withBlankValues(const EnvDocument &document);
 

@@ -2,6 +2,12 @@
 #include "document/EnvComparison.h"
 #include "document/EnvParser.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
 using namespace Qt::StringLiterals;
 using namespace EnvComparison;
 
@@ -30,6 +36,24 @@ QString states(const Row &row)
     return parts.join(u' ');
 }
 
+// What npm dotenv reads from each text, in order (empty when node cannot be run).
+QJsonArray dotenvReadings(const QList<QByteArray> &texts)
+{
+    QTemporaryDir folder;
+    QStringList files;
+    for (const QByteArray &text : texts) {
+        files << folder.filePath(QString::number(files.size()));
+        QFile file(files.last());
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+            return {};
+    }
+    QProcess node;
+    node.start(u"node"_s, QStringList{QStringLiteral(KELVANE_DOTENV_SCRIPT), QStringLiteral(KELVANE_DOTENV_MODULE)} + files);
+    if (!node.waitForFinished(120000) || node.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+}
+
 } // namespace
 
 class TestEnvComparison : public QObject
@@ -45,6 +69,8 @@ private slots:
     void fillRefusesWhatWouldNotReadBack();
     void example_data();
     void example();
+    void exampleTakesNoValue_data();
+    void exampleTakesNoValue();
 };
 
 // Rows follow the first file that has each key, under its section; cells tell states, never
@@ -206,6 +232,69 @@ void TestEnvComparison::example()
     const Example empty = updateExample(parsed("# only comments\n# OFF=1\n"), exampleDocument ? &*exampleDocument : nullptr);
     QVERIFY(!empty.problem.isEmpty());
     QVERIFY(empty.added.isEmpty());
+}
+
+// Whatever the source holds, the example (created, or updated with the keys it lacks) holds no
+// line of a value as npm dotenv reads it, no value parked in a comment and nothing shaped like a
+// credential; commented-out entries keep their names.
+void TestEnvComparison::exampleTakesNoValue_data()
+{
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<std::optional<QByteArray>>("exampleText");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<QStringList>("added");
+
+    const QByteArray cert = "A=1\nCERT: \"-----BEGIN CERT-----\n#sk_live_4eC39HqLyjWDarjtT1\nMIIBxyzQWxh=\nB=inside\n"
+                            "-----END CERT-----\"\nC=3\n";
+    QTest::newRow("created: a colon and a quoted value over lines")
+            << cert << std::optional<QByteArray>() << QByteArray("A=\nCERT=\nC=\n") << QStringList{u"A"_s, u"CERT"_s, u"C"_s};
+    QTest::newRow("updated: a colon and a quoted value over lines")
+            << cert << std::optional<QByteArray>("A=\n") << QByteArray("A=\nC=\n") << QStringList{u"C"_s};
+    const QByteArray hyphen = "MY-K=\"start\nD=2\n# hunter2 \nend\"\r\nE=5\n";
+    QTest::newRow("created: a name with a hyphen, a value over lines")
+            << hyphen << std::optional<QByteArray>() << QByteArray("MY-K=\nE=\n") << QStringList{u"E"_s};
+    QTest::newRow("updated: a name with a hyphen, a value over lines")
+            << hyphen << std::optional<QByteArray>("X=\n") << QByteArray("X=\nE=\n") << QStringList{u"E"_s};
+    const QByteArray comments = "#/ legacy xoxb-263594206564-FGqddMF8t08v8N7Oq4i57vs1\nA=1\n\n# Payments\n"
+                                "# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\n"
+                                "## OLD.PASS = hunter2\n# API_TOKEN: hunter2\n# Note: ask ops for it\nB=2\n";
+    const QByteArray commentsKept = "\n# Payments\n# MY-TOKEN=\n## OLD.PASS =\n# API_TOKEN:\n# Note: ask ops for it\nB=\n";
+    QTest::newRow("created: values parked in comments")
+            << comments << std::optional<QByteArray>() << QByteArray("A=\n" + commentsKept) << QStringList{u"A"_s, u"B"_s};
+    QTest::newRow("updated: values parked in comments")
+            << comments << std::optional<QByteArray>("A=\n") << QByteArray("A=\n" + commentsKept) << QStringList{u"B"_s};
+}
+
+void TestEnvComparison::exampleTakesNoValue()
+{
+    QFETCH(QByteArray, source);
+    QFETCH(std::optional<QByteArray>, exampleText);
+    QFETCH(QByteArray, expected);
+    QFETCH(QStringList, added);
+    const std::optional<EnvDocument> exampleDocument = exampleText ? std::optional(parsed(*exampleText)) : std::nullopt;
+    const Example result = updateExample(parsed(source), exampleDocument ? &*exampleDocument : nullptr);
+    QCOMPARE(result.problem, QString());
+    QCOMPARE(result.text, expected);
+    QCOMPARE(result.added, added);
+
+    // As the real dotenv reads them: every value of the example is empty, and no line of a value
+    // of the source is in it.
+    const QJsonArray read = dotenvReadings({source, result.text});
+    QCOMPARE(read.size(), 2);
+    const QJsonObject sourceValues = read[0].toObject();
+    const QJsonObject exampleValues = read[1].toObject();
+    QVERIFY(!exampleValues.isEmpty());
+    for (auto it = exampleValues.begin(); it != exampleValues.end(); ++it)
+        QCOMPARE(it.value().toString(), QString());
+    const QString text = QString::fromUtf8(result.text);
+    for (auto it = sourceValues.begin(); it != sourceValues.end(); ++it) {
+        for (const QString &line : it.value().toString().split(u'\n')) {
+            if (line.trimmed().size() > 1)
+                QVERIFY2(!text.contains(line.trimmed()), qPrintable(line));
+        }
+    }
+    for (const char *secret : {"ghp_", "sk_live_", "xoxb-", "hunter2", "MIIB"})
+        QVERIFY2(!result.text.contains(secret), secret);
 }
 
 KELVANE_TEST_MAIN(TestEnvComparison)

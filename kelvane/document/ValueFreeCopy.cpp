@@ -1,0 +1,155 @@
+#include "ValueFreeCopy.h"
+
+#include "DotenvReading.h"
+#include "EnvSyntax.h"
+#include "SecretRules.h"
+
+#include <QString>
+
+namespace {
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// dotenv's name characters: \w (ASCII), "." and "-".
+bool isNameCharacter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.'
+        || c == '-';
+}
+
+qsizetype skipBlanks(QByteArrayView text, qsizetype from)
+{
+    while (from < text.size() && isBlank(text[from]))
+        ++from;
+    return from;
+}
+
+// An assignment as dotenv reads one at the start of `text` (blanks first are fine): where its
+// name begins and ends, and where its "=" or ":" stands.
+struct Assignment {
+    qsizetype nameStart = 0;
+    qsizetype nameEnd = 0;
+    qsizetype separator = 0;
+    bool colon = false;
+};
+
+std::optional<Assignment> assignmentAt(QByteArrayView text)
+{
+    const qsizetype start = skipBlanks(text, 0);
+    // "export NAME=", and a name that is "export" itself.
+    for (const bool exported : {true, false}) {
+        qsizetype at = start;
+        if (exported) {
+            const QByteArrayView rest = text.sliced(start);
+            if (!rest.startsWith("export") || rest.size() < 7 || !isBlank(rest[6]))
+                continue;
+            at = skipBlanks(text, start + 6);
+        }
+        Assignment found;
+        found.nameStart = at;
+        while (at < text.size() && isNameCharacter(text[at]))
+            ++at;
+        if (at == found.nameStart)
+            continue;
+        found.nameEnd = at;
+        const qsizetype next = skipBlanks(text, at);
+        if (next < text.size() && text[next] == '=') {
+            found.separator = next;
+            return found;
+        }
+        // "NAME: value" needs white space after the colon, a line end included: "CERT:" alone
+        // takes the next line as its value.
+        if (at < text.size() && text[at] == ':' && (at + 1 == text.size() || isBlank(text[at + 1]))) {
+            found.separator = at;
+            found.colon = true;
+            return found;
+        }
+    }
+    return std::nullopt;
+}
+
+QString decoded(QByteArrayView bytes)
+{
+    return EnvSyntax::decoded(bytes);
+}
+
+} // namespace
+
+QSet<qsizetype> ValueFreeCopy::continuationLineStarts(QByteArrayView text)
+{
+    QSet<qsizetype> lines;
+    for (const DotenvReading::Assignment &assignment : DotenvReading::assignments(decoded(text))) {
+        for (qsizetype line = assignment.keyLine + 1; line <= assignment.lastLine; ++line)
+            lines.insert(line);
+    }
+    QSet<qsizetype> starts;
+    if (lines.isEmpty())
+        return starts;
+    qsizetype position = 0;
+    for (qsizetype number = 0;; ++number) {
+        if (lines.contains(number))
+            starts.insert(position);
+        const EnvSyntax::Line line = EnvSyntax::lineAt(text, position);
+        if (!line.hasEnding() || line.next >= text.size())
+            break;
+        position = line.next;
+    }
+    return starts;
+}
+
+bool ValueFreeCopy::holdsCredentialShape(QStringView text)
+{
+    qsizetype start = 0;
+    const auto isSeparator = [](QChar c) { return c.isSpace() || QStringView(u"\"'`()[]{}<>,;=").contains(c); };
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !isSeparator(text[i]))
+            continue;
+        // Short words ("xox", "ASIA") are prose, not tokens.
+        if (i - start >= 8 && SecretRules::valueHasCredentialShape(text.sliced(start, i - start)))
+            return true;
+        start = i + 1;
+    }
+    return false;
+}
+
+std::optional<QByteArray> ValueFreeCopy::lineWithoutValue(QByteArrayView line)
+{
+    const QByteArrayView trimmed = EnvSyntax::trimmedBlank(line);
+    if (trimmed.isEmpty())
+        return line.toByteArray();
+    if (trimmed.startsWith('#')) {
+        if (trimmed.startsWith("#/")) // a banner, such as dotenvx's header
+            return holdsCredentialShape(decoded(line)) ? std::nullopt : std::optional(line.toByteArray());
+        qsizetype body = line.indexOf('#');
+        while (body < line.size() && (line[body] == '#' || isBlank(line[body])))
+            ++body;
+        if (const std::optional<Assignment> found = assignmentAt(line.sliced(body))) {
+            const qsizetype separator = body + found->separator;
+            if (!found->colon)
+                return line.first(separator + 1).toByteArray();
+            // "# Note: run make first" is prose; "# API_TOKEN: abc" is a parked value.
+            const QString name = decoded(line.sliced(body + found->nameStart, found->nameEnd - found->nameStart));
+            if (SecretRules::keyNamesSecret(name))
+                return line.first(separator + 1).toByteArray();
+        }
+        return holdsCredentialShape(decoded(line)) ? std::nullopt : std::optional(line.toByteArray());
+    }
+    const std::optional<Assignment> found = assignmentAt(line);
+    if (!found)
+        return std::nullopt; // possibly a piece of a secret (a line of a value the parser did not take)
+    if (found->colon) {
+        // Written with "=": "CERT:" with nothing after it would take the next line as its value.
+        qsizetype end = found->separator;
+        while (end > 0 && isBlank(line[end - 1]))
+            --end;
+        return line.first(end).toByteArray() + '=';
+    }
+    // "abc==" is the end of a base64 body, not an assignment.
+    const QByteArrayView rest = EnvSyntax::trimmedBlank(line.sliced(found->separator));
+    if (rest.count('=') == rest.size())
+        return std::nullopt;
+    return line.first(found->separator + 1).toByteArray();
+}
