@@ -31,6 +31,7 @@ using namespace Qt::StringLiterals;
 #include <cmath>
 #include <limits>
 #include <functional>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <condition_variable>
 #include <mutex>
@@ -621,6 +622,10 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
                    return tr("taken out of the index (still on disk); the history still holds it: change its secrets");
                }) : std::function<std::optional<QString>()>());
     }
+    if (risk.gitCannotTell) {
+        report(u"unknown-git-state"_s, std::nullopt,
+               tr("cannot tell whether git would publish it: git cannot read its repository"));
+    }
     if (risk.notIgnored) {
         report(u"not-ignored"_s, std::nullopt,
                risk.holdsSecrets ? tr("not ignored by git and holds secrets in plain text: `git add -A` would stage it")
@@ -656,6 +661,68 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
     }
 }
 
+// The commit git is about to make (or the index, outside a hook) holds env files with secrets
+// in plain text; a repository git cannot read is reported too, never passed.
+bool checkStaged(const QString &folder, QList<Finding> &findings, std::FILE *err)
+{
+    if (!FileIO::exists(folder)) {
+        print(err, tr("kelvane-cli: cannot check %1: %2\n").arg(folder, qt_error_string(ENOENT)));
+        return false;
+    }
+    const QDir base(folder);
+    const GitState::StagedFiles staged = GitState::stagedFiles(folder);
+    if (staged.error) {
+        findings.append({base.relativeFilePath(folder), u"unknown-git-state"_s, std::nullopt,
+                         tr("cannot tell what the commit holds: %1").arg(*staged.error)});
+        return true;
+    }
+    for (const GitState::Staged &file : staged.files) {
+        const QString name = QFileInfo(file.path).fileName();
+        if (!EnvProjectScanner::isEnvFileName(name) && !FileIO::isTemporaryName(Paths::encode(name)))
+            continue;
+        const Result<EnvDocument> document = EnvParser::parseUtf8(file.content);
+        // A temporary copy of Kelvane's is a whole version of its file: committed, it publishes that.
+        const bool copy = FileIO::isTemporaryName(Paths::encode(name));
+        if (copy || (document && SecretRules::holdsPlaintextSecrets(document.value(), name))) {
+            const QList<qsizetype> lines = document ? SecretRules::plaintextSecretLines(document.value()) : QList<qsizetype>();
+            findings.append({base.relativeFilePath(file.path), copy ? u"leftover-copy"_s : u"tracked"_s,
+                             lines.isEmpty() ? std::nullopt : std::optional(lines.first()),
+                             copy ? tr("a temporary copy of an env file is staged") : tr("staged with secrets in plain text")});
+        }
+    }
+    return true;
+}
+
+// Temporary copies of Kelvane's that a save killed outright left beside the files: each holds a
+// whole version of its file. `--fix` removes them.
+void checkLeftoverCopies(const QStringList &folders, const QStringList &alsoListed, const QDir &base, bool fix,
+                         QList<Finding> &findings, QList<Finding> &fixed)
+{
+    QSet<QByteArray> seen;
+    const auto consider = [&](const QByteArray &path) {
+        if (seen.contains(path) || !FileIO::isLeftoverCopy(path))
+            return;
+        seen.insert(path);
+        const QString shown = base.relativeFilePath(Paths::decode(path));
+        if (fix && FileIO::removeLeftoverCopy(path))
+            fixed.append({shown, u"leftover-copy"_s, std::nullopt, tr("removed")});
+        else
+            findings.append({shown, u"leftover-copy"_s, std::nullopt,
+                             tr("a copy of an env file left by a save that was stopped: it holds the file's values")});
+    };
+    for (const QString &folder : folders) {
+        const QByteArray encoded = Paths::encode(folder);
+        FileIO::listFolder(encoded, true, [&](const char *name, unsigned char type) {
+            if ((type == DT_REG || type == DT_UNKNOWN) && FileIO::isTemporaryName(QByteArrayView(name)))
+                consider(encoded + '/' + name);
+        });
+    }
+    for (const QString &path : alsoListed) {
+        if (FileIO::isTemporaryName(Paths::encode(Paths::lastComponent(path))))
+            consider(Paths::encode(path));
+    }
+}
+
 int doctor(QStringList folders, bool asJson, bool fix, bool untrack, bool staged, std::FILE *out, std::FILE *err)
 {
     if (folders.isEmpty())
@@ -666,38 +733,51 @@ int doctor(QStringList folders, bool asJson, bool fix, bool untrack, bool staged
     for (const QString &folder : folders) {
         const QDir base(folder);
         if (staged) {
-            // What the next commit would publish: the index's content of each staged env file.
-            for (const GitState::Staged &file : GitState::stagedFiles(folder)) {
-                const QString name = QFileInfo(file.path).fileName();
-                if (!EnvProjectScanner::isEnvFileName(name))
-                    continue;
-                const Result<EnvDocument> document = EnvParser::parseUtf8(file.content);
-                if (document && SecretRules::holdsPlaintextSecrets(document.value(), name)) {
-                    const QList<qsizetype> lines = SecretRules::plaintextSecretLines(document.value());
-                    findings.append({base.relativeFilePath(file.path), u"tracked"_s,
-                                     lines.isEmpty() ? std::nullopt : std::optional(lines.first()),
-                                     tr("staged with secrets in plain text")});
-                }
-            }
+            // A hook pointed at a folder that is not there would pass every commit.
+            if (!checkStaged(folder, findings, err))
+                return badUsage;
             continue;
         }
         if (!checkFolder(folder, "check", err))
             return failure;
+        // The files the window lists, and every env file git tracks or would add, wherever it is
+        // in the repository (folders the window leaves out included).
         const EnvProject project = EnvProjectScanner::scanProject(folder, EnvProjectScanner::ignoredDirectoryNames());
-        const QList<EnvFile> files = project.allFiles();
         QStringList paths;
-        for (const EnvFile &file : files)
+        for (const EnvFile &file : project.allFiles())
             paths << file.path;
+        const GitState::Published published = GitState::filesGitWouldPublish(
+                folder, [](QStringView name) { return EnvProjectScanner::isEnvFileName(name) || FileIO::isTemporaryName(Paths::encode(name)); },
+                paths);
+        for (const QString &error : published.errors)
+            findings.append({base.relativeFilePath(folder), u"unknown-git-state"_s, std::nullopt,
+                             tr("cannot tell what git would publish: %1").arg(error)});
+        QStringList temporaries;
+        QSet<QString> known;
+        for (const QString &path : paths)
+            known.insert(QFileInfo(path).canonicalFilePath());
+        for (const QString &path : published.paths) {
+            if (FileIO::isTemporaryName(Paths::encode(Paths::lastComponent(path))))
+                temporaries << path;
+            else if (!known.contains(QFileInfo(path).canonicalFilePath()))
+                paths << path;
+        }
+        QStringList envFolders;
+        for (const QString &path : paths) {
+            const QString parent = QFileInfo(path).absolutePath();
+            if (!envFolders.contains(parent))
+                envFolders << parent;
+        }
+        checkLeftoverCopies(envFolders, temporaries, base, fix, findings, fixed);
         const QHash<QString, GitState::State> states = GitState::statesOf(paths);
-        for (const EnvFile &file : files) {
-            Result<EnvDocument> document = EnvParser::load(file.path);
+        for (const QString &path : paths) {
+            Result<EnvDocument> document = EnvParser::load(path);
             if (!document) {
-                print(err, tr("kelvane-cli: cannot read %1: %2\n").arg(file.path, document.error().description));
+                print(err, tr("kelvane-cli: cannot read %1: %2\n").arg(path, document.error().description));
                 unreadable = true;
                 continue;
             }
-            examine(file.path, base.relativeFilePath(file.path), document.value(), states.value(file.path), fix, untrack,
-                    findings, fixed);
+            examine(path, base.relativeFilePath(path), document.value(), states.value(path), fix, untrack, findings, fixed);
         }
     }
     const int written = finish(out, err, findingsOutput(findings, fixed, fix, asJson));

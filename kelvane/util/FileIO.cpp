@@ -155,18 +155,11 @@ namespace {
 
 // Temporaries of a save killed outright (SIGKILL cannot be caught) beside `target`, and leftovers
 // of earlier versions in its folder: a writer leaves the old or the new file, never a half, and
-// a running save holds a lock on its temporary, so an old unlocked one is of no use. Looked for
-// once per file and process, by the writes only (a command that only reads deletes nothing).
+// a running save holds a lock on its temporary, so an unlocked one is of no use. Looked for
+// at every write (a command that only reads deletes nothing): such a copy holds a whole version of
+// the file, so it goes as soon as nothing holds it.
 void sweepStaleTemporaries(const QByteArray &target)
 {
-    static QMutex mutex;
-    static QSet<QByteArray> swept;
-    {
-        QMutexLocker lock(&mutex);
-        if (swept.contains(target))
-            return;
-        swept.insert(target);
-    }
     const QByteArray folder = FileIO::parentOf(target);
     const qsizetype slash = target.lastIndexOf('/');
     const QByteArray ownPrefix = target.sliced(slash + 1) + QByteArray(FileIO::temporaryNameInfix.data());
@@ -175,7 +168,7 @@ void sweepStaleTemporaries(const QByteArray &target)
         const bool ours = entry.startsWith(ownPrefix) && entry.endsWith(".tmp");
         if ((type != DT_REG && type != DT_UNKNOWN) || !(ours || entry.startsWith(QByteArrayView(FileIO::temporaryNamePrefix.data()))))
             return;
-        FileIO::removeIfStale(folder + '/' + entry.toByteArray());
+        FileIO::removeLeftoverCopy(folder + '/' + entry.toByteArray());
     });
 }
 
@@ -214,6 +207,39 @@ void FileIO::removeIfStale(const QByteArray &path)
     if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::unlink(path.constData());
     ::close(fd);
+}
+
+namespace {
+
+// An open temporary copy of Kelvane's that no running save holds (`fd` at its path).
+bool unheld(int fd, const QByteArray &path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    struct stat st;
+    return FileIO::isTemporaryName(QByteArrayView(path).sliced(slash + 1)) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+            && (st.st_uid == ::geteuid() || ::geteuid() == 0) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+}
+
+} // namespace
+
+bool FileIO::isLeftoverCopy(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool leftover = unheld(fd, path);
+    ::close(fd); // and the lock with it
+    return leftover;
+}
+
+bool FileIO::removeLeftoverCopy(const QByteArray &path)
+{
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool removed = unheld(fd, path) && ::unlink(path.constData()) == 0;
+    ::close(fd);
+    return removed;
 }
 
 QByteArray FileIO::temporaryNameFor(QByteArrayView name)
@@ -545,15 +571,28 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
     // An existing file keeps its permission bits; a new one gets what any editor would give it.
     const mode_t mode = exists ? (st.st_mode & 0777) : mode_t(newFileMode.value_or(0666) & 0777);
 
-    const QByteArray temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
-    // The umask can only narrow the mode given here, so the temporary is never wider than the
-    // target, not even for the moment before fchmod restores the target's exact bits.
-    const int fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    QByteArray temporary;
+    int fd = -1;
+    // Held while it exists: a sweep of leftovers of killed saves leaves a live one alone. A sweep
+    // that came between the creation and the lock took it away: then another name is taken.
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
+        // The umask can only narrow the mode given here, so the temporary is never wider than the
+        // target, not even for the moment before fchmod restores the target's exact bits.
+        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0)
+            return IoError::fromErrno(errno);
+        struct stat created;
+        if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
     if (fd < 0)
-        return IoError::fromErrno(errno);
+        return IoError::fromErrno(EAGAIN);
     FileDescriptor file(fd);
-    // Held while it exists: a scan sweeping leftovers of killed saves leaves a live one alone.
-    (void)::flock(fd, LOCK_SH);
+    // The lock outlives the writing descriptor until the rename is done.
+    FileDescriptor lock(::dup(fd));
     SignalCleanup::Registration cleanup = SignalCleanup::Registration::removeFile(temporary);
     auto fail = [&](int code) -> std::optional<IoError> {
         if (file.get() >= 0)

@@ -54,6 +54,12 @@ Result<QByteArray> digestOfFile(const QString &path);
 // this user's, older than ten minutes, that no running save holds (saves keep a lock on theirs).
 void removeIfStale(const QByteArray &path);
 
+// A temporary copy of Kelvane's (isTemporaryName) beside a file that no running save holds: a
+// save killed outright left it. Such a copy holds a whole version of the file, secrets included;
+// removeLeftoverCopy removes it (whether it did).
+bool isLeftoverCopy(const QByteArray &path);
+bool removeLeftoverCopy(const QByteArray &path);
+
 // Writes all of the bytes to an open file (retrying short writes and EINTR); false on an error,
 // with errno set.
 bool writeFully(int fd, QByteArrayView bytes);

@@ -31,6 +31,8 @@ LeakGuard::Risk riskFrom(const QString &path, qsizetype firstSecretLine, GitStat
     risk.holdsSecrets = SecretRules::isKeysFileName(name) || firstSecretLine > 0;
     risk.tracked = git == GitState::State::tracked && risk.holdsSecrets;
     risk.notIgnored = git == GitState::State::untracked && (risk.holdsSecrets || !risk.isTemplate);
+    // Not knowing is never taken for "fine".
+    risk.gitCannotTell = git == GitState::State::unknown && (risk.holdsSecrets || !risk.isTemplate);
     struct stat st;
     risk.readableByOthers = risk.holdsSecrets && ::stat(Paths::encode(path).constData(), &st) == 0
                             && (st.st_mode & (S_IRGRP | S_IROTH));
@@ -102,6 +104,8 @@ QString LeakGuard::describe(const Risk &risk)
         parts << (risk.holdsSecrets ? tr("Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.")
                                     : tr("Git does not ignore this file: `git add -A` would stage it."));
     }
+    if (risk.gitCannotTell)
+        parts << tr("Git cannot read this file's repository, so whether the next commit publishes it cannot be told.");
     if (risk.readableByOthers)
         parts << tr("Other users of this computer can read its secrets.");
     return parts.join(u' ');
@@ -114,6 +118,8 @@ QString LeakGuard::shortly(const Risk &risk)
         parts << tr("tracked by git with secrets");
     if (risk.notIgnored)
         parts << tr("not ignored by git");
+    if (risk.gitCannotTell)
+        parts << tr("git cannot tell");
     if (risk.readableByOthers)
         parts << tr("readable by others");
     return parts.join(u", ");

@@ -19,9 +19,10 @@ struct Risk {
     bool tracked = false;          // tracked while holding secrets in plain text
     bool notIgnored = false;       // untracked, not ignored, and secrets or no template
     bool readableByOthers = false; // secrets readable by group or others
+    bool gitCannotTell = false;    // in a repository git cannot read, with secrets or no template
     qsizetype firstSecretLine = 0; // 0: none (or a .env.keys file)
 
-    bool any() const { return tracked || notIgnored || readableByOthers; }
+    bool any() const { return tracked || notIgnored || readableByOthers || gitCannotTell; }
     // The steps that mend it.
     bool canIgnore() const { return (notIgnored || tracked) && !isTemplate; }
     bool canStopTracking() const { return tracked; }

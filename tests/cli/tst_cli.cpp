@@ -570,7 +570,7 @@ void TestCli::doctorFindsAndFixes()
     const Run fixed = runCli({u"doctor"_s, repo.path(), u"--fix"_s});
     QCOMPARE(fixed.exitCode, 1);
     QVERIFY2(fixed.out.contains(".env: fixed not-ignored") && fixed.out.contains(".env: fixed readable-by-others"), fixed.out.constData());
-    QCOMPARE(FileIO::readAll(repo.filePath(u".gitignore"_s)).value(), QByteArray("node_modules\r\n/.env\r\n"));
+    QCOMPARE(FileIO::readAll(repo.filePath(u".gitignore"_s)).value(), QByteArray("node_modules\r\n/.env\r\n*.__kelvane_*.tmp\r\n"));
     QCOMPARE(QFileInfo(repo.filePath(u".env"_s)).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
     QVERIFY(fixed.out.contains("apps/.env.test:1: tracked"));
 
@@ -578,7 +578,7 @@ void TestCli::doctorFindsAndFixes()
     QVERIFY2(untracked.out.contains("apps/.env.test: fixed tracked"), untracked.out.constData());
     QVERIFY(QFile::exists(repo.filePath(u"apps/.env.test"_s)));
     const QByteArray gitignore = FileIO::readAll(repo.filePath(u".gitignore"_s)).value();
-    QCOMPARE(gitignore, QByteArray("node_modules\r\n/.env\r\n/apps/.env.test\r\n"));
+    QCOMPARE(gitignore, QByteArray("node_modules\r\n/.env\r\n*.__kelvane_*.tmp\r\n/apps/.env.test\r\n"));
     // A second run finds only what cannot be mended and changes nothing.
     const Run again = runCli({u"doctor"_s, repo.path(), u"--fix"_s, u"--untrack"_s});
     QCOMPARE(again.out, QByteArray(".env:3: duplicate-key: A is set again (first on line 2); the last one is read\n"

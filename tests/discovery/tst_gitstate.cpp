@@ -94,12 +94,14 @@ void TestGitState::addToGitignore_data()
 {
     QTest::addColumn<std::optional<QByteArray>>("before");
     QTest::addColumn<QByteArray>("after");
-    QTest::newRow("none yet") << std::optional<QByteArray>() << QByteArray("/apps/web/.env.local\n");
+    // With the file, a rule for Kelvane's own temporary copies (which hold a whole version of it).
+    QTest::newRow("none yet") << std::optional<QByteArray>() << QByteArray("/apps/web/.env.local\n*.__kelvane_*.tmp\n");
     QTest::newRow("CR LF kept") << std::optional<QByteArray>("node_modules\r\n*.log\r\n")
-                                << QByteArray("node_modules\r\n*.log\r\n/apps/web/.env.local\r\n");
+                                << QByteArray("node_modules\r\n*.log\r\n/apps/web/.env.local\r\n*.__kelvane_*.tmp\r\n");
     QTest::newRow("no final line end") << std::optional<QByteArray>("node_modules")
-                                       << QByteArray("node_modules\n/apps/web/.env.local\n");
-    QTest::newRow("there already") << std::optional<QByteArray>("/apps/web/.env.local\n# end") << QByteArray("/apps/web/.env.local\n# end");
+                                       << QByteArray("node_modules\n/apps/web/.env.local\n*.__kelvane_*.tmp\n");
+    QTest::newRow("there already") << std::optional<QByteArray>("/apps/web/.env.local\n# end\n*.__kelvane_*.tmp\n")
+                                   << QByteArray("/apps/web/.env.local\n# end\n*.__kelvane_*.tmp\n");
 }
 
 // The file's anchored path is added once; git then ignores it, and no template with it.
@@ -157,7 +159,7 @@ void TestGitState::stagedFilesWithTheirContent()
     write(dir.filePath(u"README"_s), "hi\n");
     git(dir.path(), {u"add"_s, u"."_s});
     write(dir.filePath(u".env"_s), "TOKEN=\n");
-    const QList<GitState::Staged> staged = GitState::stagedFiles(dir.path());
+    const QList<GitState::Staged> staged = GitState::stagedFiles(dir.path()).files;
     QCOMPARE(staged.size(), 2);
     const auto env = std::find_if(staged.cbegin(), staged.cend(), [](const auto &s) { return s.path.endsWith(u"/.env"); });
     QVERIFY(env != staged.cend());
