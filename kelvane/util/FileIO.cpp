@@ -658,3 +658,118 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
 }
 
 } // namespace
+
+namespace {
+
+IoError nameTaken()
+{
+    return IoError::withDescription(EEXIST, QCoreApplication::translate("FileIO", "Something with this name exists "
+                                                                                  "already; Kelvane does not replace it"));
+}
+
+// Gives the finished temporary the name `target` unless anything has that name by then (another
+// program may have created it meanwhile): without replacing it, ever. 0 or the errno.
+int placeWithoutReplacing(const QByteArray &temporary, const QByteArray &target, mode_t mode, bool exactMode)
+{
+    if (::renameat2(AT_FDCWD, temporary.constData(), AT_FDCWD, target.constData(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return errno;
+    // A file system without the flag: a second name for the temporary, which link(2) never
+    // gives over an existing one.
+    if (::link(temporary.constData(), target.constData()) == 0) {
+        ::unlink(temporary.constData());
+        return 0;
+    }
+    if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK)
+        return errno;
+    // Nor hard links (FAT, some network and FUSE file systems): the file is created exclusively
+    // and filled from the temporary. Readers may see it half-written, but nothing is replaced.
+    const int to = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (to < 0)
+        return errno;
+    FileDescriptor out(to);
+    const int from = openRetrying(temporary, O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    int failed = from < 0 ? errno : 0;
+    if (from >= 0) {
+        FileDescriptor in(from);
+        failed = readInPieces(from, [&](QByteArrayView piece) { return FileIO::writeFully(to, piece); });
+    }
+    if (!failed && exactMode && ::fchmod(to, mode) != 0)
+        failed = errno;
+    if (!failed && ::fsync(to) != 0)
+        failed = errno;
+    if (out.close() != 0 && !failed)
+        failed = errno;
+    if (failed) {
+        ::unlink(target.constData()); // made by this call (O_EXCL): no one else's
+        return failed;
+    }
+    ::unlink(temporary.constData());
+    return 0;
+}
+
+} // namespace
+
+std::optional<IoError> FileIO::createAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> mode)
+{
+    return createAtomically(path, [&](int fd) { return writeFully(fd, bytes); }, mode);
+}
+
+std::optional<IoError> FileIO::createAtomically(const QString &path, const std::function<bool(int fd)> &write,
+                                                std::optional<unsigned> mode)
+{
+    const QByteArray target = Paths::encode(path);
+    struct stat st;
+    if (::lstat(target.constData(), &st) == 0)
+        return nameTaken();
+    if (errno != ENOENT)
+        return IoError::fromErrno(errno);
+    sweepStaleTemporaries(target);
+    const mode_t bits = mode_t(mode.value_or(0666) & 0777);
+
+    QByteArray temporary;
+    int fd = -1;
+    // Held while it exists: a sweep of leftovers of killed saves leaves a live one alone. One that
+    // came between the creation and the lock took it away: then another name is taken.
+    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
+        temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
+        // The umask can only narrow the mode given here: never wider than asked, not even for a moment.
+        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, bits);
+        if (fd < 0)
+            return IoError::fromErrno(errno);
+        struct stat created;
+        if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink == 0) {
+            ::close(fd);
+            fd = -1;
+        }
+    }
+    if (fd < 0)
+        return IoError::fromErrno(EAGAIN);
+    FileDescriptor file(fd);
+    FileDescriptor lock(::dup(fd)); // the lock stays until the temporary has its name
+    SignalCleanup::Registration cleanup = SignalCleanup::Registration::removeFile(temporary);
+    auto fail = [&](int code) -> std::optional<IoError> {
+        if (file.get() >= 0)
+            file.close();
+        ::unlink(temporary.constData());
+        return code == EEXIST ? nameTaken() : IoError::fromErrno(code);
+    };
+    if (mode && ::fchmod(fd, bits) != 0)
+        return fail(errno);
+    if (!write(fd))
+        return fail(errno);
+    if (::fsync(fd) != 0)
+        return fail(errno);
+    if (file.close() != 0)
+        return fail(errno);
+    if (const int failed = placeWithoutReplacing(temporary, target, bits, mode.has_value()))
+        return fail(failed);
+
+    const int dirFd = openRetrying(parentOf(target), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        (void)::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return std::nullopt;
+}

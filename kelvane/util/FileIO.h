@@ -110,6 +110,20 @@ QByteArray parentOf(const QByteArray &path);
 std::optional<IoError> writeAtomically(const QString &path, QByteArrayView bytes,
                                        std::optional<unsigned> newFileMode = std::nullopt);
 
+// Creates a new file at `path` holding the bytes, whole or not at all, and never in place of
+// anything: written to a temporary beside it (permission bits `mode`, or 0666 minus the umask),
+// flushed, and then given the name only if nothing has it by then. What has the name (a file
+// another program created meanwhile, a folder, a link, even a dangling one) is left as it is, and
+// the call fails with EEXIST. The name is given with renameat2(RENAME_NOREPLACE); where the file
+// system lacks it, with link(2); where that fails too, the file is created with O_CREAT|O_EXCL
+// and filled from the temporary.
+std::optional<IoError> createAtomically(const QString &path, QByteArrayView bytes,
+                                        std::optional<unsigned> mode = std::nullopt);
+// The same with the content written by `write` into the open temporary (false with errno set
+// when it fails).
+std::optional<IoError> createAtomically(const QString &path, const std::function<bool(int fd)> &write,
+                                        std::optional<unsigned> mode = std::nullopt);
+
 // The same for a file that must exist: a file deleted meanwhile is never brought back, not even
 // by a deletion during the write (ENOENT then, and nothing is created). With `expectedDigest`
 // (digestOf what the caller read), the content taken out by the exchange must be that: if another

@@ -7,10 +7,18 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <array>
 #include <csignal>
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -60,7 +68,69 @@ private:
     void (*m_oldHandler)(int);
 };
 
+// What can have a name before a new file takes it: made before the call or while it writes.
+enum class Occupant { file, danglingLink, linkToFile, folder };
+
+void occupy(const QString &path, Occupant occupant)
+{
+    const QByteArray native = QFile::encodeName(path);
+    switch (occupant) {
+    case Occupant::file: {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("THEIRS=1\n");
+        break;
+    }
+    case Occupant::danglingLink:
+        QCOMPARE(::symlink("nowhere/.env", native.constData()), 0);
+        break;
+    case Occupant::linkToFile:
+        QCOMPARE(::symlink(".env", native.constData()), 0);
+        break;
+    case Occupant::folder:
+        QCOMPARE(::mkdir(native.constData(), 0755), 0);
+        break;
+    }
+}
+
+// What the name holds, to tell that nothing changed there.
+QByteArray occupantOf(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.isSymLink())
+        return "link to " + QFile::encodeName(info.symLinkTarget());
+    if (info.isDir())
+        return "folder";
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? "file " + file.readAll() : QByteArray("nothing");
+}
+
+// Makes the calls in this process fail as on a kernel or file system without them:
+// renameat2() with EINVAL, and with `noLinks` link() and linkat() with EPERM too.
+bool withoutNoReplaceRename(bool noLinks)
+{
+    const auto refuse = [](unsigned call, unsigned error) {
+        return std::array<sock_filter, 2>{{BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1),
+                                           BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error)}};
+    };
+    std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
+    std::vector<std::array<sock_filter, 2>> rules{refuse(SYS_renameat2, EINVAL)};
+    if (noLinks) {
+#ifdef SYS_link
+        rules.push_back(refuse(SYS_link, EPERM));
+#endif
+        rules.push_back(refuse(SYS_linkat, EPERM));
+    }
+    for (const auto &rule : rules)
+        program.insert(program.end(), rule.begin(), rule.end());
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(Occupant)
 
 class TestFileIO : public QObject
 {
@@ -80,6 +150,11 @@ private slots:
     void replacingNeverRecreates();
     void pathsKeepTheirBytes();
     void replacingKeepsAChangeMadeMeanwhile();
+    void creatingWritesWhole();
+    void creatingNeverReplaces_data();
+    void creatingNeverReplaces();
+    void creatingWithoutNoReplaceRename_data();
+    void creatingWithoutNoReplaceRename();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -304,6 +379,104 @@ void TestFileIO::pathsKeepTheirBytes()
         QCOMPARE(Paths::encode(Paths::decode(bytes)), bytes);
         QVERIFY(Paths::displayText(Paths::decode(bytes)).contains(QChar(QChar::ReplacementCharacter)));
     }
+}
+
+// A new file gets its content whole, the mode asked for (else what the umask allows), and
+// nothing is left beside it.
+void TestFileIO::creatingWritesWhole()
+{
+    const Umask mask(022);
+    QVERIFY(!FileIO::createAtomically(path(u".env.example"_s), "A=\n"));
+    QCOMPARE(FileIO::readAll(path(u".env.example"_s)).value(), QByteArray("A=\n"));
+    QCOMPARE(int(modeOf(path(u".env.example"_s))), 0644);
+    QVERIFY(!FileIO::createAtomically(path(u".env.copy"_s), "B=2\n", 0600));
+    QCOMPARE(int(modeOf(path(u".env.copy"_s))), 0600);
+    QVERIFY(!FileIO::createAtomically(path(u".env.empty"_s), QByteArrayView()));
+    QCOMPARE(FileIO::readAll(path(u".env.empty"_s)).value(), QByteArray());
+    QCOMPARE(namesIn(m_dir->path()), (QStringList{u".env.copy"_s, u".env.empty"_s, u".env.example"_s}));
+}
+
+void TestFileIO::creatingNeverReplaces_data()
+{
+    QTest::addColumn<Occupant>("occupant");
+    QTest::addColumn<bool>("meanwhile");
+    for (const bool meanwhile : {false, true}) {
+        const char *when = meanwhile ? "made while writing" : "there before";
+        QTest::addRow("a file, %s", when) << Occupant::file << meanwhile;
+        QTest::addRow("a dangling link, %s", when) << Occupant::danglingLink << meanwhile;
+        QTest::addRow("a link to a file, %s", when) << Occupant::linkToFile << meanwhile;
+        QTest::addRow("a folder, %s", when) << Occupant::folder << meanwhile;
+    }
+}
+
+// Whatever has the name, before the call or from another program while it writes, stays as it
+// is: the call fails with EEXIST and leaves no temporary behind.
+void TestFileIO::creatingNeverReplaces()
+{
+    QFETCH(Occupant, occupant);
+    QFETCH(bool, meanwhile);
+    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "MINE=1\n"));
+    const QString target = path(u".env.example"_s);
+    if (!meanwhile)
+        occupy(target, occupant);
+    const std::optional<IoError> error = FileIO::createAtomically(target, [&](int fd) {
+        if (meanwhile)
+            occupy(target, occupant);
+        return FileIO::writeFully(fd, "NEW=\n");
+    });
+    QVERIFY(error);
+    QCOMPARE(error->code, EEXIST);
+    QVERIFY(!error->description.isEmpty());
+    const QByteArray expected = occupant == Occupant::file ? QByteArray("file THEIRS=1\n")
+            : occupant == Occupant::danglingLink          ? "link to " + QFile::encodeName(path(u"nowhere/.env"_s))
+            : occupant == Occupant::linkToFile            ? "link to " + QFile::encodeName(path(u".env"_s))
+                                                          : QByteArray("folder");
+    QCOMPARE(occupantOf(target), expected);
+    QCOMPARE(FileIO::readAll(path(u".env"_s)).value(), QByteArray("MINE=1\n"));
+    QCOMPARE(namesIn(m_dir->path()), (QStringList{u".env"_s, u".env.example"_s}));
+}
+
+void TestFileIO::creatingWithoutNoReplaceRename_data()
+{
+    QTest::addColumn<bool>("noLinks");
+    QTest::newRow("link(2) in its place") << false;
+    QTest::newRow("no hard links either: exclusive creation") << true;
+}
+
+// On a file system without RENAME_NOREPLACE (and without hard links) the same holds: a new file
+// is created whole, and a name taken meanwhile is never replaced. Checked in a child process
+// whose kernel calls are refused as such a file system refuses them.
+void TestFileIO::creatingWithoutNoReplaceRename()
+{
+    QFETCH(bool, noLinks);
+    const QString created = path(u".env.example"_s);
+    const QString taken = path(u".env.sample"_s);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (!withoutNoReplaceRename(noLinks))
+            ::_exit(77);
+        int failures = 0;
+        if (FileIO::createAtomically(created, "A=\n", 0640))
+            failures |= 1;
+        const std::optional<IoError> error = FileIO::createAtomically(taken, [&](int fd) {
+            QFile other(taken);
+            return other.open(QIODevice::WriteOnly) && other.write("THEIRS=1\n") == 9 && FileIO::writeFully(fd, "NEW=\n");
+        });
+        if (!error || error->code != EEXIST)
+            failures |= 2;
+        ::_exit(failures);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77)
+        QSKIP("seccomp filters are not available here");
+    QCOMPARE(WEXITSTATUS(status), 0);
+    QCOMPARE(FileIO::readAll(created).value(), QByteArray("A=\n"));
+    QCOMPARE(int(modeOf(created)), 0640);
+    QCOMPARE(FileIO::readAll(taken).value(), QByteArray("THEIRS=1\n"));
+    QCOMPARE(namesIn(m_dir->path()), (QStringList{u".env.example"_s, u".env.sample"_s}));
 }
 
 KELVANE_TEST_MAIN(TestFileIO)
