@@ -317,8 +317,12 @@ std::optional<QString> AppModel::localPath(const QUrl &url)
 
 void AppModel::restoreProjects()
 {
-    for (const QString &path : m_projects.storedPaths())
+    for (const QString &path : m_projects.storedPaths()) {
         refreshProject(path, {.select = true, .reload = true});
+        // Copies a save killed outright left behind hold a whole version of a file: gone at start.
+        if (const std::optional<EnvProject> project = m_projects.find(Paths::standardized(path)))
+            LeakGuard::removeLeftoverCopies(project->allFiles());
+    }
     if (selectedProjectID())
         return;
     m_selection.setProjectID(m_projects.isEmpty() ? std::nullopt : std::optional(projects().first().id()));

@@ -2,6 +2,7 @@
 
 #include "document/EnvParser.h"
 #include "document/SecretRules.h"
+#include "util/FileIO.h"
 #include "util/Paths.h"
 
 #include <QCoreApplication>
@@ -93,6 +94,19 @@ QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths)
         risks.insert(path, riskFrom(path, *firstSecretLine, states.value(path)));
     }
     return risks;
+}
+
+void LeakGuard::removeLeftoverCopies(const QList<EnvFile> &files)
+{
+    QSet<QByteArray> folders;
+    for (const EnvFile &file : files)
+        folders.insert(FileIO::parentOf(Paths::encode(file.path)));
+    for (const QByteArray &folder : folders) {
+        FileIO::listFolder(folder, true, [&](const char *name, unsigned char) {
+            if (FileIO::isTemporaryName(QByteArrayView(name)))
+                FileIO::removeLeftoverCopy(folder + '/' + name);
+        });
+    }
 }
 
 QString LeakGuard::describe(const Risk &risk)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "discovery/EnvProject.h"
 #include "discovery/GitState.h"
 #include "document/EnvDocument.h"
 
@@ -36,6 +37,9 @@ void remember(const QString &path, const EnvDocument &document);
 // The risks of every file, read from disk (unless remembered unchanged); files that cannot be
 // read have none.
 QHash<QString, Risk> risksOf(const QStringList &paths);
+// Removes the temporary copies beside these files that no running save holds (a save killed
+// outright left them).
+void removeLeftoverCopies(const QList<EnvFile> &files);
 // What is wrong, in a sentence ("" when nothing is).
 QString describe(const Risk &risk);
 // For screen readers and tooltips: a few words ("not ignored by git").

@@ -349,6 +349,24 @@ void TestGitDifferential::unreadableRepositoryIsNeverFine()
     const CliRun staged = runCli({u"doctor"_s, dir.path(), u"--staged"_s});
     QCOMPARE(staged.exitCode, 1);
     QVERIFY2(staged.out.contains("unknown-git-state"), staged.out.constData());
+
+    // Without git installed, libgit2 answers; an index it cannot read (a split index) is no
+    // "fine" either.
+    QTemporaryDir split;
+    must(split.path(), {u"init"_s, u"-q"_s});
+    must(split.path(), {u"config"_s, u"core.splitIndex"_s, u"true"_s});
+    write(split.filePath(u".env"_s), secret);
+    must(split.path(), {u"add"_s, u".env"_s});
+    must(split.path(), {u"update-index"_s, u"--split-index"_s});
+    QProcess withoutGit;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"PATH"_s, u"/nonexistent"_s);
+    withoutGit.setProcessEnvironment(env);
+    withoutGit.start(QStringLiteral(KELVANE_CLI_PATH), {u"doctor"_s, split.path()});
+    QVERIFY(withoutGit.waitForFinished(60000));
+    const QByteArray out = withoutGit.readAllStandardOutput();
+    QCOMPARE(withoutGit.exitCode(), 1);
+    QVERIFY2(out.contains(".env: unknown-git-state"), out.constData());
 }
 
 // The README's hook, run by git itself: `commit -a` and `commit -- FILE` hand the hook an index
@@ -356,7 +374,8 @@ void TestGitDifferential::unreadableRepositoryIsNeverFine()
 void TestGitDifferential::preCommitHookBlocksWhatGitCommits()
 {
     QTemporaryDir dir;
-    const QString r = dir.path();
+    const QString r = dir.filePath(u"repo"_s);
+    QDir().mkpath(r);
     must(r, {u"init"_s, u"-q"_s});
     write(r + u"/.env"_s, "GITHUB_TOKEN=\n");
     write(r + u"/README"_s, "x\n");

@@ -3,6 +3,10 @@
 
 #include <QFile>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 class TestAppModelProjects : public QObject
@@ -18,6 +22,7 @@ private slots:
     void removingProjects();
     void selection();
     void groupingPreference();
+    void leftoverCopiesGoAtStart();
 };
 
 void TestAppModelProjects::restoresInNameOrderSelectingTheLastRestored()
@@ -230,6 +235,24 @@ void TestAppModelProjects::groupingPreference()
     model->setHideValues(true);
     QCOMPARE(fixture.settings.value(u"kelvane.hideValues"_s).toBool(), true);
     QVERIFY(fixture.makeModel()->hideValues());
+}
+
+// A copy of a file that a save killed outright left beside it holds a whole version of the file:
+// the next start removes it, unless a running save (another Kelvane) holds it.
+void TestAppModelProjects::leftoverCopiesGoAtStart()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\n");
+    fixture.write(u"p/sub/.env.local.__kelvane_0a1b.tmp"_s, "TOKEN=secret\n");
+    fixture.write(u"p/sub/.env.local"_s, "TOKEN=\n");
+    fixture.write(u"p/.env.__kelvane_beef.tmp"_s, "TOKEN=being saved\n");
+    const int holder = ::open(QFile::encodeName(fixture.path(u"p/.env.__kelvane_beef.tmp"_s)).constData(), O_RDONLY | O_CLOEXEC);
+    QVERIFY(holder >= 0);
+    QCOMPARE(::flock(holder, LOCK_SH), 0);
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    QVERIFY(!QFile::exists(fixture.path(u"p/sub/.env.local.__kelvane_0a1b.tmp"_s)));
+    QVERIFY(QFile::exists(fixture.path(u"p/.env.__kelvane_beef.tmp"_s)));
+    ::close(holder);
 }
 
 KELVANE_TEST_MAIN(TestAppModelProjects)
