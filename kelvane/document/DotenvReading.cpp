@@ -36,7 +36,7 @@ bool isJsSpace(QChar c)
             || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
 }
 
-QString interpreted(QStringView raw)
+QStringView trimmedJs(QStringView raw)
 {
     // String.prototype.trim
     qsizetype begin = 0;
@@ -45,7 +45,12 @@ QString interpreted(QStringView raw)
         ++begin;
     while (end > begin && isJsSpace(raw[end - 1]))
         --end;
-    QString value = raw.sliced(begin, end - begin).toString();
+    return raw.sliced(begin, end - begin);
+}
+
+QString interpreted(QStringView raw)
+{
+    QString value = trimmedJs(raw).toString();
     const QChar maybeQuote = value.isEmpty() ? QChar() : value.front();
     value.replace(outerQuotes(), u"\\2"_s);
     if (maybeQuote == u'"')
@@ -53,16 +58,42 @@ QString interpreted(QStringView raw)
     return value;
 }
 
-template <typename Visit>
-void forEachAssignment(const QString &text, Visit visit)
+// dotenvx's reading of the raw value: the quote is the trimmed value's first character, closed
+// or not.
+DotenvReading::DotenvxValue dotenvxInterpreted(QStringView raw)
+{
+    const QStringView trimmed = trimmedJs(raw);
+    const QChar quote = trimmed.isEmpty() ? QChar() : trimmed.front();
+    QString value = trimmed.toString();
+    value.replace(outerQuotes(), u"\\2"_s);
+    if (quote == u'\'')
+        value.replace(u"\\'"_s, u"'"_s);
+    else if (quote == u'"')
+        value.replace(u"\\n"_s, u"\n"_s).replace(u"\\r"_s, u"\r"_s).replace(u"\\t"_s, u"\t"_s);
+    const bool literal = quote == u'\'' || !DotenvReading::dotenvxReplacesIn(value);
+    return {std::move(value), literal};
+}
+
+QString normalized(const QString &text)
 {
     QString lines = text;
     lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
+    return lines;
+}
+
+template <typename Visit>
+void forEachMatch(const QString &lines, Visit visit)
+{
     QRegularExpressionMatchIterator it = linePattern().globalMatch(lines);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        visit(match.capturedView(1), match.capturedView(2));
-    }
+    while (it.hasNext())
+        visit(it.next());
+}
+
+template <typename Visit>
+void forEachAssignment(const QString &text, Visit visit)
+{
+    forEachMatch(normalized(text),
+                 [&](const QRegularExpressionMatch &match) { visit(match.capturedView(1), match.capturedView(2)); });
 }
 
 } // namespace
@@ -106,6 +137,35 @@ QList<DotenvReading::Assignment> DotenvReading::assignments(const QString &text)
         found.append(assignment);
     }
     return found;
+}
+
+QHash<QString, DotenvReading::DotenvxValue> DotenvReading::dotenvxParse(const QString &text)
+{
+    QHash<QString, DotenvxValue> values;
+    forEachAssignment(text,
+                      [&](QStringView key, QStringView raw) { values.insert(key.toString(), dotenvxInterpreted(raw)); });
+    return values;
+}
+
+std::optional<DotenvReading::DotenvxValue> DotenvReading::dotenvxValueOf(const QString &text, QStringView key)
+{
+    std::optional<DotenvxValue> value;
+    forEachAssignment(text, [&](QStringView found, QStringView raw) {
+        if (found == key)
+            value = dotenvxInterpreted(raw);
+    });
+    return value;
+}
+
+bool DotenvReading::dotenvxReplacesIn(QStringView value)
+{
+    for (qsizetype i = value.indexOf(u'$'); i >= 0; i = value.indexOf(u'$', i + 1)) {
+        const QChar next = i + 1 < value.size() ? value[i + 1] : QChar();
+        const bool name = (next >= u'A' && next <= u'Z') || (next >= u'a' && next <= u'z') || next == u'_';
+        if (name || next == u'(' || next == u'{' || (i > 0 && value[i - 1] == u'\\'))
+            return true;
+    }
+    return false;
 }
 
 bool DotenvReading::isPortableKey(QStringView key)

@@ -32,4 +32,19 @@ QList<Assignment> assignments(const QString &text);
 // A key both dotenv and the shells take as a variable name: [A-Za-z_][A-Za-z0-9_.]*.
 bool isPortableKey(QStringView key);
 
+// What dotenvx hands a program. It reads the same lines and takes off the same quotes as dotenv,
+// but unescapes \' inside single quotes and \t too inside double quotes; and outside single quotes
+// it replaces references ($NAME, ${NAME}, "\$" by "$") and runs commands ($(...)) through the
+// shell, with the program's environment.
+struct DotenvxValue {
+    QString value;         // quotes and escapes taken off, nothing replaced
+    bool isLiteral = true; // nothing in it is replaced or run: the program gets `value` exactly
+};
+QHash<QString, DotenvxValue> dotenvxParse(const QString &text);
+std::optional<DotenvxValue> dotenvxValueOf(const QString &text, QStringView key);
+// Whether dotenvx, outside single quotes, would replace or run anything in the value: it holds
+// "$(", "${", "$" before a letter or "_", or "\$". (More than dotenvx replaces, such as "${"
+// without "}", counts too: such a value is never written where dotenvx might touch it.)
+bool dotenvxReplacesIn(QStringView value);
+
 } // namespace DotenvReading

@@ -118,7 +118,7 @@ bool endsUntitled(const EnvDocument &document)
 
 } // namespace
 
-QString EnvRenderer::renderedLine(const EditableEnvEntry &entry)
+QString EnvRenderer::renderedLine(const EditableEnvEntry &entry, bool valueAsRead)
 {
     const QStringView key = keyOf(entry);
     QString line;
@@ -130,7 +130,7 @@ QString EnvRenderer::renderedLine(const EditableEnvEntry &entry)
         line += u"export ";
     line += key;
     line += u'=';
-    line += writtenValueText(entry);
+    line += writtenValueText(entry, valueAsRead);
     const QStringView comment = commentOf(entry);
     if (!comment.isEmpty()) {
         line += u"  # ";
@@ -221,10 +221,13 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
             }
             const EditableEnvEntry entry = entries[kept[k]];
             const std::optional<EnvSyntax::Entry> parsed = EnvSyntax::entryAt(text, EnvSyntax::lineAt(text, span.start));
-            if (parsed && readsAsParsed(text, *parsed, entry))
+            if (parsed && readsAsParsed(text, *parsed, entry)) {
                 writer.line(text.sliced(span.start, span.length), text.sliced(end, ending));
-            else
-                writer.line(renderedLine(entry).toUtf8(), text.sliced(end, ending));
+            } else {
+                const bool valueAsRead =
+                        parsed && equals(valueTextOf(entry), text.sliced(parsed->valueStart, parsed->valueLength));
+                writer.line(renderedLine(entry, valueAsRead).toUtf8(), text.sliced(end, ending));
+            }
         }
         endsInEntry = lastEntryWritten && pos >= n;
         if (pos < n)
@@ -349,9 +352,22 @@ QString meantValue(const QString &value)
     return inner;
 }
 
+// Why dotenvx would not hand a program `meant` for the line's K, or nothing.
+std::optional<QString> dotenvxProblem(const QString &line, const QString &meant)
+{
+    const std::optional<DotenvReading::DotenvxValue> read = DotenvReading::dotenvxValueOf(line, u"K");
+    if (read && read->isLiteral && read->value == meant)
+        return std::nullopt;
+    if (read && !read->isLiteral)
+        return tr("dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except in single "
+                  "quotes.");
+    return tr("dotenvx reads “\\'” in single quotes and “\\t” in double quotes as escapes.");
+}
+
 // Why `KEY=value` (with the entry's inline comment after it) on a line of its own would not give
-// `meant` to Kelvane's own reading and to dotenv's, or nothing.
-std::optional<QString> valueProblem(const QString &value, QStringView comment, const QString &meant)
+// `meant` to Kelvane's own reading and to dotenv's (and, with `dotenvxToo`, to dotenvx's), or
+// nothing.
+std::optional<QString> valueProblem(const QString &value, QStringView comment, const QString &meant, bool dotenvxToo)
 {
     QByteArray line = "K=" + value.toUtf8();
     const qsizetype valueEnd = line.size();
@@ -364,7 +380,7 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment, c
     if (parsed && parsed->isUnterminatedQuote && !value.isEmpty() && EnvSyntax::isQuote(value.toUtf8()[0]))
         return tr("The value opens a quote that it does not close, so it could take in the lines below it.");
     if (readsBack && !value.startsWith(u'#') && DotenvReading::valueOf(QString::fromUtf8(line), u"K") == meant)
-        return std::nullopt;
+        return dotenvxToo ? dotenvxProblem(QString::fromUtf8(line), meant) : std::nullopt;
     if (value.contains(u'\r'))
         return tr("A carriage return in a value is read as a line break.");
     if (hasLineBreak(value))
@@ -383,14 +399,22 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment, c
 
 // The value as it must stand in the file to read back as meant: as typed when it does, else in
 // the first quotes that carry it exactly (single quotes first: dotenvx expands nothing in them).
-std::optional<QString> writableValue(const QString &value, QStringView comment)
+// A value the user typed or changed means its text to dotenvx too, so one with "$" or a backtick
+// goes in single quotes where they carry it; a value as the file had it keeps its references.
+std::optional<QString> writableValue(const QString &value, QStringView comment, bool valueAsRead)
 {
     const QString meant = meantValue(value);
-    if (!valueProblem(value, comment, meant))
+    const bool dotenvxToo = !valueAsRead;
+    if (dotenvxToo && (meant.contains(u'$') || meant.contains(u'`'))) {
+        const QString quoted = u'\'' + meant + u'\'';
+        if (!valueProblem(quoted, comment, meant, true))
+            return quoted;
+    }
+    if (!valueProblem(value, comment, meant, dotenvxToo))
         return value;
     for (const QChar quote : {u'\'', u'"', u'`'}) {
         const QString quoted = quote + meant + quote;
-        if (!valueProblem(quoted, comment, meant))
+        if (!valueProblem(quoted, comment, meant, dotenvxToo))
             return quoted;
     }
     return std::nullopt;
@@ -458,14 +482,36 @@ QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly,
     return EnvSyntax::decoded(out);
 }
 
-QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry)
+QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry, bool valueAsRead)
 {
     if (entry.encryption.kind() != EncryptionState::Kind::plain)
         return valueTextOf(entry);
-    return writableValue(entry.value, commentOf(entry)).value_or(entry.value);
+    return writableValue(entry.value, commentOf(entry), valueAsRead).value_or(entry.value);
+}
+
+bool EnvRenderer::holdsValueAsRead(const EnvDocument &document, const EditableEnvEntry &entry)
+{
+    const qsizetype parsed = document.parsedIndexOf(entry.id);
+    return parsed >= 0 && entry.encryption.kind() == EncryptionState::Kind::plain
+            && document.parsedEntry(parsed).value == entry.value;
+}
+
+QString EnvRenderer::storedCiphertext(const QString &ciphertext, const QString &plaintext)
+{
+    // dotenvx expands and runs what the plaintext holds as it would a plain value's, unless the
+    // ciphertext stands in single quotes.
+    if (!plaintext.contains(u'$'))
+        return ciphertext;
+    const QString bare = meantValue(ciphertext);
+    return u'\'' + bare + u'\'';
 }
 
 std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entry)
+{
+    return readBackProblem(entry, false);
+}
+
+std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entry, bool valueAsRead)
 {
     if (keyOf(entry).isEmpty())
         return std::nullopt;
@@ -475,9 +521,15 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
     if (entry.encryption.kind() != EncryptionState::Kind::plain)
         return std::nullopt; // the ciphertext is written as it was read
     const QStringView comment = commentOf(entry);
-    if (writableValue(entry.value, comment))
+    if (writableValue(entry.value, comment, valueAsRead))
         return std::nullopt;
-    const QString problem = *valueProblem(entry.value, comment, meantValue(entry.value));
+    const QString meant = meantValue(entry.value);
+    const QString problem = *valueProblem(entry.value, comment, meant, !valueAsRead);
+    if (!valueAsRead && DotenvReading::dotenvxReplacesIn(meant)) {
+        return problem + u' '
+                + tr("Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its "
+                     "single quotes, or its “#” and line breaks.");
+    }
     return problem + u' '
             + tr("No quotes keep it exactly: leave out one kind of quote (', \" or `) and Kelvane quotes it with that kind.");
 }
@@ -512,11 +564,12 @@ std::array<quint64, 3> readings(const EntryList &entries)
 std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document, const EntryList &entries, qsizetype index)
 {
     const EditableEnvEntry entry = entries[index];
-    if (std::optional<QString> problem = readBackProblem(entry))
+    const bool valueAsRead = holdsValueAsRead(document, entry);
+    if (std::optional<QString> problem = readBackProblem(entry, valueAsRead))
         return problem;
     // Only quotes reach beyond a line: without one in the new value or in the line it replaces,
     // no other line can read differently.
-    bool quotes = hasQuote(EnvRenderer::writtenValueText(entry));
+    bool quotes = hasQuote(EnvRenderer::writtenValueText(entry, valueAsRead));
     if (const qsizetype parsed = document.parsedIndexOf(entry.id); !quotes && parsed >= 0) {
         const EnvDocument::Span span = document.source()->spans[parsed];
         const QByteArrayView line = document.text().sliced(span.start, span.length);

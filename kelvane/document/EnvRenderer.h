@@ -14,8 +14,8 @@ namespace EnvRenderer {
 // The entry's line without a line ending, in the one canonical shape: "# " when commented out,
 // "export " when exported, the trimmed key, "=", the written value text (below; the ciphertext
 // for anything encrypted, never a plaintext), and "  # comment" when there is one. A keyless entry
-// renders as the empty string.
-QString renderedLine(const EditableEnvEntry &entry);
+// renders as the empty string. `valueAsRead`: see writtenValueText.
+QString renderedLine(const EditableEnvEntry &entry, bool valueAsRead = false);
 
 // The file text. Every line the entries do not own is written byte for byte with its own line
 // ending, and so is every entry that still reads as its line did; only an edited entry's line
@@ -31,8 +31,14 @@ std::optional<IoError> write(const EnvDocument &document, const QString &path,
                              const std::optional<EntryList> &entries = std::nullopt);
 
 // The file text with a dotenvx ciphertext stored as dotenvx's own `set` stores a value: in every
-// active entry with the key, or in a new entry at the end.
+// active entry with the key, or in a new entry at the end. The ciphertext is written as given
+// (see storedCiphertext).
 QByteArray withStoredCiphertext(const EnvDocument &document, const QString &key, const QString &ciphertext);
+
+// A new ciphertext of `plaintext` as the file is to hold it: in single quotes when the plaintext
+// holds "$", since dotenvx expands (and runs commands in) a decrypted value as it does a plain
+// one unless its ciphertext is single-quoted; else as given.
+QString storedCiphertext(const QString &ciphertext, const QString &plaintext);
 
 // A copy of the file without its secrets: every value emptied (plain, no inline comment), keys,
 // flags and blank lines kept, the lines of a value dotenv reads over several lines gone, and the
@@ -50,14 +56,24 @@ EnvDocument withBlankValues(const EnvDocument &document);
 QString withMaskedValues(const QString &text, bool privateKeysOnly = false, bool *maskedAny = nullptr);
 
 // The value text the entry's line holds: as typed when the file reads it back as meant (by
-// Kelvane and by dotenv), otherwise in the quotes that carry it exactly ("pass#1" becomes
-// 'pass#1'); a value wrapped in quotes means what is inside them. Encrypted: the ciphertext.
-QString writtenValueText(const EditableEnvEntry &entry);
+// Kelvane, dotenv and dotenvx), otherwise in the quotes that carry it exactly ("pass#1" becomes
+// 'pass#1', "Pa$s" 'Pa$s'); a value wrapped in quotes means what is inside them. A value with
+// "$" or a backtick goes in single quotes where they carry it: dotenvx replaces and runs nothing
+// there. Encrypted: the ciphertext.
+// `valueAsRead`: the value is the one the entry's line already holds (the user edited something
+// else). It is then kept as the file has it where dotenv reads it back, references to other
+// variables and all ("${DB_USER}"), since the file's author may mean dotenvx to expand them.
+QString writtenValueText(const EditableEnvEntry &entry, bool valueAsRead = false);
+
+// Whether the entry is a plain entry of the document's parse whose value is still the one its
+// line holds.
+bool holdsValueAsRead(const EnvDocument &document, const EditableEnvEntry &entry);
 
 // Why the entry, written to a file, would not read back as the same key and value (and how to
 // write the value so it would), or nothing when it would. A keyless row and a masked value have
-// nothing to check.
+// nothing to check. A new value is checked against dotenvx's reading too (see writtenValueText).
 std::optional<QString> readBackProblem(const EditableEnvEntry &entry);
+std::optional<QString> readBackProblem(const EditableEnvEntry &entry, bool valueAsRead);
 
 // The same for entries[index] in its file: besides the line itself, a quote in the value (or one
 // the edit removes) must not let an unclosed quote of an earlier line run on over other lines.

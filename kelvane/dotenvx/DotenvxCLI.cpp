@@ -455,7 +455,10 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     if (!current)
         return current.error();
     if (const std::optional<IoError> error =
-                FileIO::replaceAtomically(path, EnvRenderer::withStoredCiphertext(current.value(), key, ciphertext), digest))
+                FileIO::replaceAtomically(path,
+                                           EnvRenderer::withStoredCiphertext(
+                                                   current.value(), key, EnvRenderer::storedCiphertext(ciphertext, value)),
+                                           digest))
         return *error;
 
     // Read back what the file now holds, so the answer is what is stored.

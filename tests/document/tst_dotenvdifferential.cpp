@@ -20,10 +20,12 @@
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -53,11 +55,15 @@ QString interpreted(QString value)
     return text;
 }
 
-QByteArray generateFile(QRandomGenerator &random)
+const QList<QByteArray> plainWords = {"word", "two words", " ", "x=y", "$HOME", "é✓", "'", "\"", "`", "a # b"};
+// What dotenvx reads in a way of its own: references, commands, escapes.
+const QList<QByteArray> dotenvxWords = plainWords
+        + QList<QByteArray>{"$X", "${X}", "${B_2}", "\\$X", "$(echo run)", "\\t", "\\'", "\\n", "5$", "$", "${"};
+
+QByteArray generateFile(QRandomGenerator &random, const QList<QByteArray> &words = plainWords)
 {
     static const char *const keys[] = {"A", "B_2", "export C", "D.d", "  E", "F"};
     static const char *const endings[] = {"\n", "\r\n", "\r"};
-    static const char *const words[] = {"word", "two words", " ", "x=y", "$HOME", "é✓", "'", "\"", "`", "a # b"};
     static const char *const quotes[] = {"\"", "'", "`"};
     QByteArray out;
     const int lines = int(random.bounded(1, 12));
@@ -73,6 +79,8 @@ QByteArray generateFile(QRandomGenerator &random)
             // A quoted value, sometimes over several lines, sometimes with a comment after it.
             const char *quote = quotes[random.bounded(3)];
             out += QByteArray(keys[random.bounded(6)]) + (random.bounded(2) ? " = " : "=") + quote + "v";
+            if (words.size() > plainWords.size() && random.bounded(2))
+                out += words[random.bounded(int(words.size()))];
             for (int k = int(random.bounded(3)); k > 0; --k)
                 out += QByteArray(ending) + "line=" + QByteArray::number(k);
             out += quote;
@@ -87,7 +95,7 @@ QByteArray generateFile(QRandomGenerator &random)
         default: {
             QByteArray value = "v";
             for (int k = int(random.bounded(3)); k > 0; --k) {
-                const QByteArray word = words[random.bounded(10)];
+                const QByteArray word = words[random.bounded(int(words.size()))];
                 value += QByteArray(random.bounded(2) ? " " : "") + word;
             }
             out += QByteArray(keys[random.bounded(6)]) + "=" + value;
@@ -111,6 +119,32 @@ QJsonArray dotenvReadings(const QStringList &files)
     return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
 }
 
+// What the dotenvx package hands a program for each file (read with an empty environment).
+QJsonArray dotenvxReadings(const QStringList &files)
+{
+    QProcess node;
+    node.start(u"node"_s,
+               QStringList{QStringLiteral(KELVANE_DOTENVX_SCRIPT), QStringLiteral(KELVANE_DOTENVX_MODULE)} + files);
+    if (!node.waitForFinished(120000) || node.exitCode() != 0)
+        return {};
+    return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
+}
+
+// The real dotenvx command in `folder` with an environment that holds none of the file's keys
+// and no X: its standard output.
+QByteArray runDotenvx(const QString &folder, const QStringList &arguments)
+{
+    QProcess dotenvx;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"X"_s);
+    dotenvx.setProcessEnvironment(environment);
+    dotenvx.setWorkingDirectory(folder);
+    dotenvx.start(QStringLiteral(KELVANE_DOTENVX), arguments);
+    if (!dotenvx.waitForFinished(120000) || dotenvx.exitCode() != 0)
+        return {};
+    return dotenvx.readAllStandardOutput();
+}
+
 QJsonObject jsonOf(const QHash<QString, QString> &values)
 {
     QJsonObject object;
@@ -120,13 +154,17 @@ QJsonObject jsonOf(const QHash<QString, QString> &values)
 }
 
 // A value as someone might type it: words, quotes, "#", blanks, backslashes, line breaks.
-QString generateValue(QRandomGenerator &random)
+QString generateValue(QRandomGenerator &random, bool dotenvxPieces = false)
 {
     static const char16_t *const pieces[] = {u"a",  u"word", u"#",  u" #", u"'",    u"\"", u"`",  u" ",   u"\t",
-                                             u"\\", u"\\n", u"=",  u"$X", u"é✓",   u"\n",  u"\u00a0", u"\"a\"", u"'b'"};
+                                             u"\\", u"\\n", u"=",  u"$X", u"é✓",   u"\n",  u"\u00a0", u"\"a\"", u"'b'",
+                                             // dotenvx's own: references, commands, escapes
+                                             u"${X}", u"$(echo pwned)", u"$(touch marker)", u"\\$", u"\\t", u"\\'", u"$"};
+    // The first pieces only, for the test that was written before the last ones.
+    const int count = dotenvxPieces ? int(std::size(pieces)) : 18;
     QString value;
     for (int k = int(random.bounded(1, 6)); k > 0; --k)
-        value += QString::fromUtf16(pieces[random.bounded(int(std::size(pieces)))]);
+        value += QString::fromUtf16(pieces[random.bounded(count)]);
     return value;
 }
 
@@ -152,6 +190,8 @@ class TestDotenvDifferential : public QObject
 private slots:
     void sameValuesAsDotenv();
     void writtenValuesReadBack();
+    void sameValuesAsDotenvx();
+    void writtenValuesReadBackInDotenvx();
 };
 
 void TestDotenvDifferential::sameValuesAsDotenv()
@@ -234,6 +274,113 @@ void TestDotenvDifferential::writtenValuesReadBack()
     }
     // Refusals are rare: almost every value has quotes that carry it.
     QVERIFY2(refused < 200, qPrintable(QString::number(refused)));
+}
+
+void TestDotenvDifferential::sameValuesAsDotenvx()
+{
+    // The reading Kelvane checks its writes with against the dotenvx package's own, on files full
+    // of references, commands and escapes: every value it calls literal is what dotenvx hands over.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QRandomGenerator random(20261214);
+    QStringList files;
+    for (int i = 0; i < 1000; ++i) {
+        const QString path = dir.filePath(u"%1.env"_s.arg(i));
+        QVERIFY(!FileIO::writeAtomically(path, generateFile(random, dotenvxWords)));
+        files << path;
+    }
+    const QJsonArray results = dotenvxReadings(files);
+    QCOMPARE(results.size(), files.size());
+    int literal = 0;
+    int replaced = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QJsonObject theirs = results[i].toObject();
+        const QString text = QString::fromUtf8(FileIO::readAll(files[i]).value());
+        const QHash<QString, DotenvReading::DotenvxValue> ours = DotenvReading::dotenvxParse(text);
+        QCOMPARE(QStringList(ours.keys()).size(), theirs.keys().size());
+        for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+            QVERIFY2(theirs.contains(it.key()), qPrintable(it.key()));
+            if (!it->isLiteral) {
+                ++replaced;
+                continue;
+            }
+            ++literal;
+            QVERIFY2(theirs.value(it.key()).toString() == it->value,
+                     qPrintable(u"%1: dotenvx [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(),
+                                                                             it->value, text)));
+        }
+    }
+    QVERIFY(literal > 1500);
+    QVERIFY(replaced > 500);
+}
+
+void TestDotenvDifferential::writtenValuesReadBackInDotenvx()
+{
+    // Values typed into the form or given to `kelvane-cli set`, written as Kelvane writes them
+    // into one file: the real dotenv, the real dotenvx command (`get` and `run`) read each exactly
+    // as typed, and no command in any of them runs.
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QStringList values = {u"Pa$sw0rd!"_s,     u"$(echo pwned)"_s,   u"x $(touch marker) y"_s, u"`touch marker`"_s,
+                          u"${X}"_s,          u"$X"_s,              u"a\\$b"_s,              u"\"${X}\""_s,
+                          u"it's $HOME"_s,    u"a\n$X\nb"_s,        u"x # $X"_s,              u"  $X  "_s,
+                          u"a\\tb"_s,         u"\"a\\tb\""_s,       u"it's 5$ #1"_s,          u"a`b`c"_s,
+                          u"\\'"_s,           u"a\\'b #1"_s,        u"'$X'"_s,                u"5$"_s};
+    const qsizetype curated = values.size();
+    QRandomGenerator random(20261215);
+    while (values.size() < 1500)
+        values << generateValue(random, true);
+
+    // Each value is checked where the form checks it, between two other entries.
+    const EnvDocument document = EnvParser::parse(u"BEFORE=1\n"_s);
+    QList<EditableEnvEntry> entries = document.entries();
+    QStringList kept;
+    QHash<QString, QString> lineOf; // for the message
+    int refused = 0;
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        EditableEnvEntry entry = EditableEnvEntry::blank();
+        entry.key = u"K%1"_s.arg(i);
+        entry.value = values[i];
+        QList<EditableEnvEntry> alone = document.entries();
+        alone << entry << document.entries().first();
+        alone.last().id = QUuid::createUuid();
+        alone.last().key = u"AFTER"_s;
+        if (EnvRenderer::readBackProblem(document, alone, 1)) {
+            QVERIFY2(i >= curated, qPrintable(values[i])); // every curated value is carried
+            ++refused;
+            continue;
+        }
+        entries << entry;
+        kept << entry.key;
+        lineOf.insert(entry.key, EnvRenderer::renderedLine(entry));
+    }
+    EditableEnvEntry after = EditableEnvEntry::blank();
+    after.key = u"AFTER"_s;
+    after.value = u"2"_s;
+    entries << after;
+    const QString path = dir.filePath(u".env"_s);
+    QVERIFY(!FileIO::writeAtomically(path, EnvRenderer::renderUtf8(document, entries)));
+
+    const QJsonObject fromDotenv = dotenvReadings({path}).first().toObject();
+    const QJsonObject fromGet = QJsonDocument::fromJson(runDotenvx(dir.path(), {u"get"_s, u"-f"_s, path})).object();
+    const QJsonObject fromRun = QJsonDocument::fromJson(
+            runDotenvx(dir.path(), {u"run"_s, u"-f"_s, path, u"--"_s, u"node"_s, u"-e"_s,
+                                    u"process.stdout.write(JSON.stringify(process.env))"_s}))
+                                        .object();
+    for (const QJsonObject &reading : {fromDotenv, fromGet, fromRun}) {
+        QCOMPARE(reading.value(u"BEFORE"_s).toString(), u"1"_s);
+        QCOMPARE(reading.value(u"AFTER"_s).toString(), u"2"_s);
+    }
+    for (const QString &key : kept) {
+        const QString typed = values[key.sliced(1).toInt()];
+        for (const QJsonObject &reading : {fromDotenv, fromGet, fromRun}) {
+            QVERIFY2(reading.value(key).toString() == meant(typed),
+                     qPrintable(u"typed [%1], read [%2] (dotenv [%3]) from [%4]"_s.arg(
+                             typed, reading.value(key).toString(), fromDotenv.value(key).toString(), lineOf.value(key))));
+        }
+    }
+    QVERIFY2(!QFile::exists(dir.filePath(u"marker"_s)), "a command in a value ran");
+    QVERIFY2(refused < 250, qPrintable(QString::number(refused)));
 }
 
 KELVANE_TEST_MAIN(TestDotenvDifferential)

@@ -42,6 +42,9 @@ private slots:
     void readBackProblem_data();
     void readBackProblem();
     void readBackProblemInItsFile();
+    void referencesKeptUnlessEdited();
+    void storedCiphertext_data();
+    void storedCiphertext();
     void write();
 };
 
@@ -226,7 +229,7 @@ void TestEnvRenderer::readBackProblem_data()
 
     const auto same = [](const QString &value) { QTest::addRow("%s", qPrintable(value)) << u"A"_s << value << QString() << value << QString(); };
     for (const QString &value : {u"value with spaces"_s, u"'pass #word'"_s, u"\"x\nB=evil\""_s, u"\"a\\nb\""_s, u"a\\nb"_s,
-                                 u"x=y"_s, u"$HOME/é✓"_s, u"\"a\"b\""_s})
+                                 u"x=y"_s, u"\"a\"b\""_s, u"a\\'b"_s})
         same(value);
     QTest::newRow("empty") << u"A"_s << QString() << QString() << u""_s << QString();
     QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString() << QString() << QString();
@@ -247,11 +250,29 @@ void TestEnvRenderer::readBackProblem_data()
     quoted("single quote and hash", u"it's #1"_s, u"\"it's #1\""_s);
     quoted("single and double quote, hash", u"it's \"#1\""_s, u"`it's \"#1\"`"_s);
     quoted("quoted value, hash after it", u"'a'#b'"_s, u"\"a'#b\""_s);
+    // A value means its text to dotenvx too: it replaces references and runs commands except in
+    // single quotes, and reads escapes of its own.
+    quoted("reference", u"$HOME/é✓"_s, u"'$HOME/é✓'"_s);
+    quoted("lone dollar", u"5$"_s, u"'5$'"_s);
+    quoted("dollar in a word", u"Pa$sw0rd!"_s, u"'Pa$sw0rd!'"_s);
+    quoted("command", u"$(echo pwned)"_s, u"'$(echo pwned)'"_s);
+    quoted("braced reference", u"${X}"_s, u"'${X}'"_s);
+    quoted("reference typed in double quotes", u"\"a${X}\""_s, u"'a${X}'"_s);
+    quoted("escaped dollar", u"a\\$b"_s, u"'a\\$b'"_s);
+    quoted("backtick", u"a`b"_s, u"'a`b'"_s);
+    quoted("dollar and single quote", u"it's $HOME"_s, u"'it's $HOME'"_s);
+    quoted("dollar and line break", u"a\n$HOME"_s, u"'a\n$HOME'"_s);
+    quoted("lone dollar, single quote and hash", u"it's 5$ #1"_s, u"\"it's 5$ #1\""_s);
+    quoted("tab escape typed in double quotes", u"\"a\\tb\""_s, u"'a\\tb'"_s);
+    quoted("escaped single quote, hash", u"a\\'b #1"_s, u"\"a\\'b #1\""_s);
     const auto refused = [](const char *name, const QString &value, const QString &problem) {
         QTest::newRow(name) << u"A"_s << value << QString() << QString() << problem;
     };
     refused("every quote and a hash", u"'\"`#"_s, u"No quotes keep it exactly"_s);
     refused("carriage return", u"a\rb"_s, u"carriage return"_s);
+    refused("dollar, single quote and hash", u"it's $HOME #1"_s, u"Only single quotes"_s);
+    refused("dollar, single quote and line break", u"it's\n$HOME"_s, u"Only single quotes"_s);
+    refused("command, single quote and hash", u"it's $(id) #"_s, u"Only single quotes"_s);
     for (const QString &key : {u"a b"_s, u"#X"_s, u" A"_s, u"A=B"_s, u"A\nC"_s, u"1A"_s, u"MY-KEY"_s, u"É"_s, u"KEY_é"_s})
         QTest::addRow("key %s", qPrintable(key)) << key << u"x"_s << QString() << QString() << u"A key starts with"_s;
 }
@@ -307,6 +328,49 @@ void TestEnvRenderer::readBackProblemInItsFile()
     QVERIFY(EnvRenderer::readBackProblem(stopped, entries, 1));
     entries[1].value = u"it' z"_s;
     QCOMPARE(EnvRenderer::readBackProblem(stopped, entries, 1), std::nullopt);
+}
+
+void TestEnvRenderer::referencesKeptUnlessEdited()
+{
+    // A value the file already holds keeps its references for dotenvx to expand, whatever else
+    // of its entry changes; a value edited means its text.
+    const EnvDocument document =
+            EnvParser::parse(u"URL=\"postgres://${DB_USER}@db\"\nB=$HOME/x\n# C=$(hostname)\nD=$X\n"_s);
+    QList<EditableEnvEntry> entries = document.entries();
+    entries[0].inlineComment = u"note"_s;
+    entries[1].isExported = true;
+    entries[2].isCommentedOut = false;
+    entries[3].value = u"$X2"_s;
+    for (qsizetype i = 0; i < 3; ++i)
+        QCOMPARE(EnvRenderer::readBackProblem(document, entries, i), std::nullopt);
+    QCOMPARE(EnvRenderer::render(document, entries),
+             u"URL=\"postgres://${DB_USER}@db\"  # note\nexport B=$HOME/x\nC=$(hostname)\nD='$X2'\n"_s);
+    entries[0].value = u"\"postgres://${DB_USER}@db2\""_s;
+    QCOMPARE(EnvRenderer::renderedLine(entries[0]), u"URL='postgres://${DB_USER}@db2'  # note"_s);
+    QCOMPARE(EnvRenderer::render(document, entries).section(u'\n', 0, 0), u"URL='postgres://${DB_USER}@db2'  # note"_s);
+}
+
+void TestEnvRenderer::storedCiphertext_data()
+{
+    QTest::addColumn<QString>("ciphertext");
+    QTest::addColumn<QString>("plaintext");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("plain text") << u"encrypted:QUJD"_s << u"secret"_s << u"encrypted:QUJD"_s;
+    QTest::newRow("dollar") << u"encrypted:QUJD"_s << u"Pa$sw0rd!"_s << u"'encrypted:QUJD'"_s;
+    QTest::newRow("command") << u"encrypted:QUJD"_s << u"$(id)"_s << u"'encrypted:QUJD'"_s;
+    QTest::newRow("double quoted") << u"\"encrypted:QUJD\""_s << u"a$b"_s << u"'encrypted:QUJD'"_s;
+}
+
+void TestEnvRenderer::storedCiphertext()
+{
+    QFETCH(QString, ciphertext);
+    QFETCH(QString, plaintext);
+    QFETCH(QString, stored);
+    QCOMPARE(EnvRenderer::storedCiphertext(ciphertext, plaintext), stored);
+    const EnvDocument document = EnvParser::parse(u"A=encrypted:old\nB=1\n"_s);
+    const QByteArray text = EnvRenderer::withStoredCiphertext(document, u"A"_s, stored);
+    QCOMPARE(text, "A=" + stored.toUtf8() + "\nB=1\n");
+    QCOMPARE(EnvParser::parse(QString::fromUtf8(text)).entries().first().encryption.storedCiphertext(), stored);
 }
 
 void TestEnvRenderer::write()
