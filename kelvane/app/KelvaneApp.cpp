@@ -34,9 +34,14 @@ KelvaneApp::KelvaneApp(BuildSettings build, QStringList arguments)
         m_handedOver = true;
         return;
     }
-    if (!m_instance.listen())
-        std::fprintf(stderr, "kelvane: other launches cannot hand files to this window (%s cannot be made).\n",
-                     qPrintable(m_instance.socketPath()));
+    if (!m_instance.listen()) {
+        if (m_instance.socketPath().isEmpty())
+            std::fprintf(stderr, "kelvane: other launches cannot hand files to this window (no private folder for its "
+                                 "socket: XDG_RUNTIME_DIR is not one and the state folder cannot be made).\n");
+        else
+            std::fprintf(stderr, "kelvane: other launches cannot hand files to this window (%s cannot be made).\n",
+                         qPrintable(m_instance.socketPath()));
+    }
     m_reportingCrashes = configureTelemetry(m_preferences, m_analytics, m_build, CrashReports::defaultFolder());
 }
 
