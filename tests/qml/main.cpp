@@ -88,6 +88,7 @@ public:
         return {{QStringLiteral("disabled"), bool(state.disabled)}, {QStringLiteral("invisible"), bool(state.invisible)},
                 {QStringLiteral("focused"), bool(state.focused)}, {QStringLiteral("selected"), bool(state.selected)},
                 {QStringLiteral("checked"), bool(state.checked)}, {QStringLiteral("name"), iface->text(QAccessible::Name)},
+                {QStringLiteral("description"), iface->text(QAccessible::Description)},
                 {QStringLiteral("role"), int(iface->role())}};
     }
     // Presses the control as a screen reader does, through its press action (or its toggle

@@ -182,8 +182,25 @@ TestCase {
         verify(filled.displayText === "1" && accessibility.everyText(filled).includes("1"))
         workspace.hideValues = true
         tryVerify(() => filled.displayText === "" && !accessibility.everyText(filled).includes("1"))
+        // Moving onto it keeps it hidden; F2 shows it, the caret at its end; typing shows it
+        // and goes after it.
+        findChild(sheet.contentItem, "choose:W").forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => filled.activeFocus)
+        verify(filled.displayText === "" && !accessibility.everyText(filled).includes("1"))
+        compare(accessibility.state(filled).description, "Hidden")
+        keyClick(Qt.Key_F2)
+        compare(filled.displayText, "1")
+        compare(filled.cursorPosition, 1)
+        keyClick(Qt.Key_Backtab)
+        tryVerify(() => !filled.activeFocus && filled.displayText === "")
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => filled.activeFocus)
+        keyClick("x")
+        compare(filled.displayText, "1x")
+        compare(filled.cursorPosition, 2)
         workspace.hideValues = false
-        tryVerify(() => filled.displayText === "1")
+        tryVerify(() => filled.displayText === "1x")
         sheet.close()
         tryVerify(() => !sheet.visible)
     }

@@ -1,5 +1,5 @@
-// Hide Values: the form shows bullets (not even the length) except in the field with the
-// keyboard and while the eye is pressed, the raw text shows every value masked and takes no
+// Hide Values: the form shows bullets (not even the length) except in a field whose value the user
+// asked for (Enter, F2, typing) and while the eye is pressed; moving onto a field shows nothing; the raw text shows every value masked and takes no
 // edits, screen readers are told no value, and private keys stay masked with values shown.
 import QtQuick
 import QtQuick.Controls
@@ -69,9 +69,12 @@ TestCase {
         tryVerify(() => cardOf("TOKEN").valueField.concealed)
         compare(secretsIn(accessibility.everyText(form)), [])
         verify(find("statusLine").text.includes("Values are hidden"))
-        // The focused field shows its value; the eye shows one while pressed.
+        // The field with the keyboard shows its value once asked (F2); the eye shows one while
+        // pressed.
         const token = cardOf("TOKEN")
         token.valueField.forceActiveFocus()
+        verify(token.valueField.concealed)
+        keyClick(Qt.Key_F2)
         verify(!token.valueField.concealed)
         cardOf("PLAIN").keyField.forceActiveFocus()
         verify(token.valueField.concealed)
@@ -252,5 +255,138 @@ TestCase {
         tryVerify(() => token.valueField.concealed)
         verify(token.keyField.hasFocus)
         workspace.hideValues = false
+    }
+
+    // Moving onto a hidden value with the keyboard shows nothing, on screen or to a screen reader:
+    // the bullets take the keyboard. Enter or F2 shows it, the caret at its end; typing or pasting
+    // shows it and goes after it; a key that would delete shows it and deletes nothing.
+    function test_8_tabbingOntoHiddenValues_data() {
+        return [
+            { tag: "Return", key: Qt.Key_Return, value: "s3cr3t-token" },
+            { tag: "Enter on the keypad", key: Qt.Key_Enter, modifiers: Qt.KeypadModifier, value: "s3cr3t-token" },
+            { tag: "F2", key: Qt.Key_F2, value: "s3cr3t-token" },
+            { tag: "typing", key: "x", value: "s3cr3t-tokenx" },
+            { tag: "pasting", key: Qt.Key_V, modifiers: Qt.ControlModifier, clipboard: "-pasted", value: "s3cr3t-token-pasted" },
+            { tag: "Backspace", key: Qt.Key_Backspace, value: "s3cr3t-token" },
+        ]
+    }
+    function test_8_tabbingOntoHiddenValues(data) {
+        const path = projectPath + "/.env.tabbing"
+        verify(disk.write(path, "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n"))
+        workspace.refreshSelectedProject()
+        workspace.hideValues = true
+        workspace.selectFile(path)
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null && cardOf("TOKEN").value === "s3cr3t-token")
+        const plain = cardOf("PLAIN")
+        const token = cardOf("TOKEN")
+        plain.keyField.forceActiveFocus()
+        for (const field of [plain.valueField, token.keyField, token.valueField]) {
+            keyClick(Qt.Key_Tab)
+            const focused = window.activeFocusItem
+            if (field === token.keyField) {
+                verify(field.hasFocus)
+                continue
+            }
+            compare(focused.objectName, "mask")
+            verify(focused.parent === field)
+            verify(field.concealed && !field.hasFocus)
+            const told = accessibility.state(focused)
+            verify(told.focused)
+            compare(told.name, field === token.valueField ? "Value of TOKEN" : "Value of PLAIN")
+            compare(told.description, "Hidden")
+            compare(secretsIn(accessibility.everyText(focused)), [])
+            compare(secretsIn(accessibility.everyText(find("formList"))), [])
+        }
+
+        if (data.clipboard)
+            desktop.setClipboardText(data.clipboard)
+        keyClick(data.key, data.modifiers === undefined ? Qt.NoModifier : data.modifiers)
+        verify(!token.valueField.concealed)
+        verify(token.valueField.hasFocus)
+        tryCompare(token, "value", data.value)
+        compare(token.valueField.text, data.value)
+        compare(token.valueField.cursorPosition, token.valueField.length)
+        compare(token.valueField.input.selectedText, "")
+        verify(accessibility.everyText(window.activeFocusItem).includes(data.value))
+        tryVerify(() => disk.read(path) === "PLAIN=visible-plain\nTOKEN=" + data.value + "\n")
+        // Moving on hides it again.
+        keyClick(Qt.Key_Tab)
+        verify(token.valueField.concealed)
+        compare(secretsIn(accessibility.everyText(find("formList"))), [])
+        workspace.hideValues = false
+    }
+
+    // Shift+Tab, the Tab order of the card's buttons and a click land on the bullets too; the eye
+    // shows the value while pressed and leaves the keyboard there; Hide Values turned off from
+    // the bullets hands the keyboard to the value. The values of .env.keys behave so with values
+    // shown.
+    function test_9_otherWaysOntoHiddenValues() {
+        const path = projectPath + "/.env.tabbing"
+        verify(disk.write(path, "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n"))
+        verify(disk.write(projectPath + "/.env.keys", "OTHER=other-private\n"))
+        workspace.refreshSelectedProject()
+        workspace.hideValues = true
+        workspace.selectFile(path)
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null && cardOf("TOKEN").value === "s3cr3t-token" && cardOf("") !== null)
+        const token = cardOf("TOKEN")
+        const onBullets = field => window.activeFocusItem && window.activeFocusItem.objectName === "mask"
+                                   && window.activeFocusItem.parent === field && field.concealed && !field.hasFocus
+        cardOf("").keyField.forceActiveFocus() // the blank last row
+        keyClick(Qt.Key_Backtab)
+        verify(onBullets(token.valueField))
+        const eye = findChild(token, "showValueButton")
+        eye.forceActiveFocus()
+        keyClick(Qt.Key_Backtab)
+        verify(onBullets(token.valueField))
+        cardOf("PLAIN").keyField.forceActiveFocus()
+        mouseClick(token.valueField)
+        verify(onBullets(token.valueField))
+        compare(secretsIn(accessibility.everyText(find("formList"))), [])
+        mousePress(eye)
+        verify(!token.valueField.concealed)
+        mouseRelease(eye)
+        verify(onBullets(token.valueField))
+
+        keySequence("Ctrl+Shift+H")
+        tryVerify(() => !workspace.hideValues)
+        verify(token.valueField.hasFocus && !token.valueField.concealed)
+        verify(accessibility.everyText(window.activeFocusItem).includes("s3cr3t-token"))
+        compare(disk.read(path), "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n")
+
+        workspace.selectFile(projectPath + "/.env.keys")
+        tryVerify(() => cardOf("OTHER") !== null && cardOf("OTHER").value === "other-private")
+        const other = cardOf("OTHER")
+        other.keyField.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(onBullets(other.valueField))
+        verify(!accessibility.everyText(find("formList")).includes("other-private"))
+        keyClick(Qt.Key_F2)
+        verify(other.valueField.hasFocus && !other.valueField.concealed)
+    }
+
+    // Values shown: Tab onto a value gives its text the keyboard as before, typing goes in at
+    // the caret, Return moves on to the next key.
+    function test_9_valuesShown() {
+        const path = projectPath + "/.env.shown"
+        verify(disk.write(path, "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n"))
+        workspace.refreshSelectedProject()
+        workspace.hideValues = false
+        workspace.selectFile(path)
+        window.viewState.editor.mode = EditorMode.Form
+        tryVerify(() => cardOf("TOKEN") !== null && cardOf("TOKEN").value === "s3cr3t-token")
+        const plain = cardOf("PLAIN")
+        plain.keyField.forceActiveFocus()
+        keyClick(Qt.Key_Tab)
+        verify(plain.valueField.hasFocus && !plain.valueField.concealed)
+        verify(accessibility.everyText(window.activeFocusItem).includes("visible-plain"))
+        const at = plain.valueField.cursorPosition
+        keyClick("y")
+        const typed = "visible-plain".slice(0, at) + "y" + "visible-plain".slice(at)
+        tryCompare(plain, "value", typed)
+        keyClick(Qt.Key_Return)
+        verify(cardOf("TOKEN").keyField.hasFocus)
+        tryVerify(() => disk.read(path) === "PLAIN=" + typed + "\nTOKEN=s3cr3t-token\n")
     }
 }

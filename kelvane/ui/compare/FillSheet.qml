@@ -188,14 +188,55 @@ Dialog {
                     enabled: candidate.chosen
                     // Hidden values and private keys: filled in without being shown, as a row
                     // of bullets that tells not even the length (screen readers are not told
-                    // either); while the field has the keyboard it shows, as the form's fields do.
+                    // either). Coming onto the field keeps it hidden, as in the form: it shows
+                    // on F2 or once the user types or pastes, which goes after the value.
+                    property bool revealed: false
                     readonly property bool masked: (sheet.appModel.hideValues || candidate.key.startsWith("DOTENV_PRIVATE_KEY"))
-                                                   && !activeFocus && candidate.value !== ""
+                                                   && !revealed && candidate.value !== ""
+                    onActiveFocusChanged: if (!activeFocus) revealed = false
+                    function reveal() {
+                        revealed = true
+                        deselect()
+                        cursorPosition = length
+                    }
                     text: masked ? "" : candidate.value
                     placeholderText: masked ? "\u2022".repeat(8)
                                    : candidate.encrypted ? qsTr("blank (encrypted in the template)") : qsTr("blank")
-                    onTextEdited: candidates.setProperty(candidate.index, "value", text)
+                    onTextEdited: {
+                        // Text that reached the field while it showed nothing (an input method,
+                        // a middle-click paste) goes after the hidden value, never over it.
+                        const typed = masked ? candidate.value + text : text
+                        if (masked)
+                            revealed = true
+                        candidates.setProperty(candidate.index, "value", typed)
+                        if (text !== typed)
+                            cursorPosition = length
+                    }
                     Accessible.name: qsTr("Value of %1").arg(candidate.key)
+                    Accessible.description: masked ? qsTr("Hidden") : ""
+                    Keys.onPressed: event => {
+                        // Return confirms the sheet, hidden or not.
+                        if (!masked || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                            return
+                        switch (HiddenValueKeys.actionFor(event.key, event.modifiers, event.text)) {
+                        case HiddenValueKeys.Reveal:
+                            reveal()
+                            break
+                        case HiddenValueKeys.Type:
+                            reveal()
+                            insert(length, event.text)
+                            candidates.setProperty(candidate.index, "value", text)
+                            break
+                        case HiddenValueKeys.Paste:
+                            reveal()
+                            paste()
+                            candidates.setProperty(candidate.index, "value", text)
+                            break
+                        default:
+                            return
+                        }
+                        event.accepted = true
+                    }
                     Keys.onReturnPressed: sheet.confirm()
                     Keys.onEnterPressed: sheet.confirm()
                 }

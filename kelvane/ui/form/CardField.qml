@@ -20,13 +20,18 @@ Rectangle {
     property color borderColor: Theme.separator
     property real borderWidth: 1
     readonly property alias input: edit
+    // The text itself has the keyboard (a hidden value's bullets may have it instead).
     readonly property bool hasFocus: edit.activeFocus
     property string accessibleName
-    // A hidden value shows as a fixed row of bullets (not even its length shows) unless the
-    // field has the keyboard or `peek` is on; screen readers are not told it either.
+    // A hidden value shows as a fixed row of bullets (not even its length shows); screen readers
+    // are told "Hidden", never the value. Coming onto the field (Tab, a click) keeps it hidden:
+    // the keyboard goes to the bullets, and the value shows once the user asks for it (Enter,
+    // F2) or starts changing it (see HiddenValueKeys), and while `peek` is on. Tabbing through
+    // a form on a shared screen shows nothing.
     property bool masked: false
     property bool peek: false
-    readonly property bool concealed: masked && !peek && !edit.activeFocus && edit.length > 0
+    readonly property bool guarded: masked && edit.length > 0
+    readonly property bool concealed: guarded && !peek && !edit.activeFocus
     // The user changed the text (not the card handing it a new draft).
     signal edited(string text)
     signal tabbed(bool forward)
@@ -39,12 +44,51 @@ Rectangle {
     radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
     // The field with the keyboard is drawn in the highlight colour.
-    border.color: edit.activeFocus ? palette.highlight : borderColor
-    border.width: edit.activeFocus ? 2 : borderWidth
+    border.color: edit.activeFocus || cover.activeFocus ? palette.highlight : borderColor
+    border.width: edit.activeFocus || cover.activeFocus ? 2 : borderWidth
     activeFocusOnTab: false
 
     function forceActiveFocus(reason) {
-        edit.forceActiveFocus(reason === undefined ? Qt.OtherFocusReason : reason)
+        const why = reason === undefined ? Qt.OtherFocusReason : reason
+        if (guarded && !edit.activeFocus)
+            cover.forceActiveFocus(why)
+        else
+            edit.forceActiveFocus(why)
+    }
+    // The hidden value shows, the caret at its end: whatever the user does next happens where
+    // they can see it.
+    function reveal() {
+        edit.forceActiveFocus(Qt.OtherFocusReason)
+        edit.deselect()
+        edit.cursorPosition = edit.length
+    }
+    // A value shown again (values no longer hidden, or emptied underneath) takes the keyboard
+    // from its bullets, which go away.
+    onGuardedChanged: {
+        if (!guarded && cover.activeFocus)
+            edit.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
+    // The keys the text and the bullets both take; false for any other.
+    function commonKey(event) {
+        if (event.matches(StandardKey.Undo)) { // qmllint disable unqualified
+            field.form.undo()
+        } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
+            field.form.redo()
+        } else if (Shortcuts.isCopyValue(event.key, event.modifiers)) {
+            field.copyValueRequested()
+        } else if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
+            field.contextMenuRequested()
+        } else if (Shortcuts.isHideValues(event.key, event.modifiers)) {
+            field.form.toggleHideValues() // the field takes Ctrl+Shift+H before the menu could
+        } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+            field.tabbed(true)
+        } else if (event.key === Qt.Key_Backtab) {
+            field.tabbed(false)
+        } else {
+            return false
+        }
+        return true
     }
 
     FontMetrics {
@@ -69,18 +113,50 @@ Rectangle {
         }
     }
 
+    // The bullets, which hold the keyboard while the value stays hidden.
     Text {
+        id: cover
         objectName: "mask"
-        visible: field.concealed
+        visible: (field.guarded && !edit.activeFocus) || activeFocus
+        opacity: field.concealed ? 1 : 0
         x: 10
         y: 9
         text: "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
         font: edit.font
         color: field.palette.placeholderText
+        // (Qt refuses to take the item with the keyboard out of the Tab order.)
+        activeFocusOnTab: field.enabled && (field.guarded || activeFocus)
         Accessible.role: Accessible.EditableText
         Accessible.name: field.accessibleName
         Accessible.description: qsTr("Hidden")
-        Accessible.ignored: !visible
+        Accessible.ignored: !field.concealed
+        // Pasting and the field's own shortcuts come here before the window's shortcuts.
+        Keys.onShortcutOverride: event => {
+            event.accepted = HiddenValueKeys.actionFor(event.key, event.modifiers, event.text) !== HiddenValueKeys.Keep
+                    || Shortcuts.isCopyValue(event.key, event.modifiers) || Shortcuts.isHideValues(event.key, event.modifiers)
+        }
+        Keys.onPressed: event => {
+            if (field.commonKey(event)) {
+                event.accepted = true
+                return
+            }
+            switch (HiddenValueKeys.actionFor(event.key, event.modifiers, event.text)) {
+            case HiddenValueKeys.Reveal:
+                field.reveal()
+                break
+            case HiddenValueKeys.Type:
+                field.reveal()
+                edit.insert(edit.length, event.text)
+                break
+            case HiddenValueKeys.Paste:
+                field.reveal()
+                edit.paste()
+                break
+            default:
+                return
+            }
+            event.accepted = true
+        }
     }
 
     CaretFlickable {
@@ -113,7 +189,7 @@ Rectangle {
             color: field.enabled ? field.palette.text : field.palette.placeholderText
             selectionColor: field.palette.highlight
             selectedTextColor: field.palette.highlightedText
-            activeFocusOnTab: field.enabled
+            activeFocusOnTab: field.enabled && (!field.guarded || activeFocus)
             enabled: field.enabled
             Accessible.role: Accessible.EditableText
             Accessible.ignored: field.concealed
@@ -122,26 +198,11 @@ Rectangle {
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
             onTextChanged: if (!field.syncing) field.edited(text)
             Keys.onPressed: event => {
-                if (event.matches(StandardKey.Undo)) { // qmllint disable unqualified
-                    field.form.undo()
-                } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
-                    field.form.redo()
-                } else if (Shortcuts.isCopyValue(event.key, event.modifiers)) {
-                    field.copyValueRequested()
-                } else if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
-                    field.contextMenuRequested()
-                } else if (Shortcuts.isHideValues(event.key, event.modifiers)) {
-                    field.form.toggleHideValues() // the field takes Ctrl+Shift+H before the menu could
-                } else if (event.key === Qt.Key_Tab && !(event.modifiers & (Qt.ControlModifier | Qt.AltModifier))) {
+                if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
+                        && !(field.multiLine && (event.modifiers & Qt.ShiftModifier)))
                     field.tabbed(true)
-                } else if (event.key === Qt.Key_Backtab) {
-                    field.tabbed(false)
-                } else if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
-                           && !(field.multiLine && (event.modifiers & Qt.ShiftModifier))) {
-                    field.tabbed(true)
-                } else {
+                else if (!field.commonKey(event))
                     return
-                }
                 event.accepted = true
             }
 
@@ -153,5 +214,15 @@ Rectangle {
                 Accessible.ignored: true
             }
         }
+    }
+
+    // A click on a hidden value gives the keyboard to its bullets, as Tab does: the text under
+    // them must not take it (nor select what cannot be seen).
+    MouseArea {
+        anchors.fill: parent
+        visible: field.guarded && !edit.activeFocus
+        enabled: field.enabled
+        cursorShape: Qt.IBeamCursor
+        onPressed: cover.forceActiveFocus(Qt.MouseFocusReason)
     }
 }
