@@ -8,6 +8,7 @@
 #include "workspace/SaveTransaction.h"
 #include "discovery/FSEventWatcher.h"
 #include "discovery/GitState.h"
+#include "discovery/LinkBoundary.h"
 #include "document/DotenvReading.h"
 #include "document/EnvComparison.h"
 #include "document/SecretRules.h"
@@ -511,6 +512,10 @@ int updateExample(const QString &sourcePath, const std::optional<QString> &outpu
     if (!source)
         return failure;
     const QString examplePath = output.value_or(QFileInfo(sourcePath).dir().filePath(u".env.example"_s));
+    if (const std::optional<QString> refusal = LinkBoundary::refusal(examplePath, sourcePath)) {
+        print(err, tr("kelvane-cli: %1 is not updated: %2\n").arg(examplePath, *refusal));
+        return failure;
+    }
     std::optional<EnvDocument> example;
     if (FileIO::exists(examplePath)) {
         example = loadOrReport(examplePath, err);
@@ -524,12 +529,10 @@ int updateExample(const QString &sourcePath, const std::optional<QString> &outpu
     }
     if (!dryRun && result.created) {
         // Never over a file that appeared meanwhile.
-        if (FileIO::exists(examplePath)) {
-            print(err, tr("kelvane-cli: %1 appeared meanwhile; run the command again\n").arg(examplePath));
-            return failure;
-        }
-        if (const std::optional<IoError> error = FileIO::writeAtomically(examplePath, result.text)) {
-            print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, error->description));
+        if (const std::optional<IoError> error = FileIO::createAtomically(examplePath, result.text)) {
+            print(err, error->code == EEXIST
+                          ? tr("kelvane-cli: %1 appeared meanwhile; run the command again\n").arg(examplePath)
+                          : tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, error->description));
             return failure;
         }
     } else if (!dryRun && !result.added.isEmpty()) {

@@ -1,6 +1,7 @@
 #include "AppModel.h"
 
 #include "discovery/EnvProjectScanner.h"
+#include "discovery/LinkBoundary.h"
 #include "discovery/ScanCache.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
@@ -895,6 +896,10 @@ QStringList AppModel::updateExample(const QString &sourceFileID)
         showError(u"update_example_failed"_s, tr("This file is the example itself."));
         return {};
     }
+    if (const std::optional<QString> refusal = LinkBoundary::refusal(examplePath, source->path)) {
+        showError(u"update_example_failed"_s, *refusal);
+        return {};
+    }
     const Result<EnvDocument> sourceDocument = documentOf(source->path);
     if (!sourceDocument) {
         showError(u"update_example_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(source->name()),
@@ -905,7 +910,7 @@ QStringList AppModel::updateExample(const QString &sourceFileID)
         const EnvComparison::Example created = EnvComparison::updateExample(sourceDocument.value(), nullptr);
         std::optional<IoError> error;
         if (created.problem.isEmpty())
-            error = FileIO::writeAtomically(examplePath, created.text);
+            error = FileIO::createAtomically(examplePath, created.text); // never over a file made meanwhile
         if (!created.problem.isEmpty() || error) {
             showError(u"update_example_failed"_s,
                       tr(".env.example was not created: %1").arg(error ? error->description : created.problem));

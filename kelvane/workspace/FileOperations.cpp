@@ -71,8 +71,12 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
     const QString target = Paths::standardized(Paths::child(folder, name));
     if (FileIO::exists(target))
         return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
-    if (const std::optional<IoError> error = FileIO::writeAtomically(target, QByteArrayView()))
+    // Never over a file another program created meanwhile.
+    if (const std::optional<IoError> error = FileIO::createAtomically(target, QByteArrayView())) {
+        if (error->code == EEXIST)
+            return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
         return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + error->description);
+    }
     return Created{target, typed.isEmpty()};
 }
 
@@ -87,20 +91,24 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
     const QString target = Paths::child(Paths::parent(source).toString(), name);
     if (FileIO::exists(target))
         return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
+    // The copy is no more readable than its source, values or not.
+    struct stat st;
+    const std::optional<unsigned> mode = ::stat(Paths::encode(source).constData(), &st) == 0
+            ? std::optional(unsigned(st.st_mode & 0777))
+            : std::nullopt;
     std::optional<IoError> error;
     if (withoutValues) {
-        // The copy is no more readable than its source, values or not.
-        struct stat st;
-        const std::optional<unsigned> mode = ::stat(Paths::encode(source).constData(), &st) == 0
-                ? std::optional(unsigned(st.st_mode & 0777))
-                : std::nullopt;
         const Result<EnvDocument> document = EnvParser::load(source);
-        error = document ? FileIO::writeAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())),
-                                                   mode)
+        error = document ? FileIO::createAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())),
+                                                    mode)
                          : std::optional(document.error());
     } else {
-        error = FileIO::copyFile(source, target);
+        const Result<QByteArray> bytes = FileIO::readAll(source);
+        error = bytes ? FileIO::createAtomically(target, bytes.value(), mode) : std::optional(bytes.error());
     }
+    // Created whole under the new name, and never over a file another program created meanwhile.
+    if (error && error->code == EEXIST)
+        return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
     if (error)
         return failure(u"duplicate"_s, "write_failed", tr("Failed to duplicate file: ") + error->description);
     return target;

@@ -76,6 +76,14 @@ QString runtimeDir()
     return qEnvironmentVariable("XDG_RUNTIME_DIR");
 }
 
+bool runGit(const QString &folder, const QStringList &arguments)
+{
+    QProcess git;
+    git.setWorkingDirectory(folder);
+    git.start(u"git"_s, arguments);
+    return git.waitForFinished(60000) && git.exitStatus() == QProcess::NormalExit && git.exitCode() == 0;
+}
+
 QStringList privateCopies()
 {
     return QDir(runtimeDir()).entryList({u"kelvane-dotenvx-*"_s}, QDir::Dirs | QDir::NoDotAndDotDot);
@@ -100,6 +108,8 @@ private slots:
     void namesThatAreNotUtf8();
     void rollbackKeepsAnotherProgramsChange();
     void readOnlyAndForeignFilesAreRefused();
+    void exampleNeverWritesThroughOutsideLinks_data();
+    void exampleNeverWritesThroughOutsideLinks();
 };
 
 void TestCliSafety::bareNameFailingToolIsRolledBack()
@@ -413,6 +423,62 @@ void TestCliSafety::namesThatAreNotUtf8()
                           QFile::decodeName(replacement)});
     QVERIFY(value.waitForFinished(30000));
     QCOMPARE(value.exitCode(), 2);
+}
+
+void TestCliSafety::exampleNeverWritesThroughOutsideLinks_data()
+{
+    QTest::addColumn<bool>("repository");
+    QTest::addColumn<QByteArray>("linkTarget"); // from project/, where .env is
+    QTest::addColumn<bool>("allowed");
+    QTest::newRow("repository: to a file of the user's") << true << QByteArray("../home/.bashrc") << false;
+    QTest::newRow("repository: to a file not there yet") << true << QByteArray("../home/new-file") << false;
+    QTest::newRow("repository: through a link inside") << true << QByteArray("docs/hop") << false;
+    QTest::newRow("repository: into git's own files") << true << QByteArray(".git/config") << false;
+    QTest::newRow("repository: to a file inside") << true << QByteArray("docs/env.example") << true;
+    QTest::newRow("no repository: to another folder") << false << QByteArray("../home/.bashrc") << false;
+    QTest::newRow("no repository: beside the file") << false << QByteArray("env.example") << true;
+}
+
+// A project (a cloned repository, say) that ships .env.example as a link decides nothing about
+// where `example` writes: a link leading out of the repository (out of the file's folder when
+// there is none) is refused with a message naming it, and nothing is written or created.
+void TestCliSafety::exampleNeverWritesThroughOutsideLinks()
+{
+    QFETCH(bool, repository);
+    QFETCH(QByteArray, linkTarget);
+    QFETCH(bool, allowed);
+    QTemporaryDir dir;
+    const QString project = dir.filePath(u"project"_s);
+    QVERIFY(QDir().mkpath(project + u"/docs"_s));
+    QVERIFY(QDir().mkpath(dir.filePath(u"home"_s)));
+    if (repository)
+        QVERIFY(runGit(project, {u"init"_s, u"-q"_s}));
+    const QByteArray bashrc = "alias ll='ls -l'\n";
+    writeFile(dir.filePath(u"home/.bashrc"_s), bashrc);
+    writeFile(project + u"/docs/env.example"_s, "A=\n");
+    writeFile(project + u"/env.example"_s, "A=\n");
+    QCOMPARE(::symlink("../../home/.bashrc", QFile::encodeName(project + u"/docs/hop"_s).constData()), 0);
+    writeFile(project + u"/.env"_s, "A=1\nDATABASE_URL=postgres://u:p@db/app\n");
+    const QString example = project + u"/.env.example"_s;
+    QCOMPARE(::symlink(linkTarget.constData(), QFile::encodeName(example).constData()), 0);
+    const QByteArray gitConfig = repository ? readFile(project + u"/.git/config"_s) : QByteArray();
+
+    const CliRun run = runCli({u"example"_s, project + u"/.env"_s});
+    if (allowed) {
+        QCOMPARE(run.exitCode, 0);
+        QCOMPARE(run.out, QByteArray("DATABASE_URL\n"));
+        QCOMPARE(readFile(project + u"/"_s + QString::fromUtf8(linkTarget)), QByteArray("A=\nDATABASE_URL=\n"));
+        QVERIFY(QFileInfo(example).isSymLink());
+        return;
+    }
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.err.contains(QFile::encodeName(example)) && run.err.contains("symbolic link"), run.err.constData());
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(readFile(dir.filePath(u"home/.bashrc"_s)), bashrc);
+    QCOMPARE(namesIn(dir.filePath(u"home"_s)), QStringList{u".bashrc"_s});
+    QCOMPARE(readFile(project + u"/docs/env.example"_s), QByteArray("A=\n"));
+    if (repository)
+        QCOMPARE(readFile(project + u"/.git/config"_s), gitConfig);
 }
 
 KELVANE_TEST_MAIN(TestCliSafety)

@@ -1,5 +1,9 @@
 #include "WorkspaceFixture.h"
 
+#include <QProcess>
+
+#include <unistd.h>
+
 using namespace Qt::StringLiterals;
 
 class TestAppModelFileOperations : public QObject
@@ -16,6 +20,8 @@ private slots:
     void directorySuggestions();
     void addKeysAsOneStep();
     void updateExample();
+    void updateExampleNeverThroughOutsideLinks_data();
+    void updateExampleNeverThroughOutsideLinks();
 };
 
 void TestAppModelFileOperations::createNewFile_data()
@@ -215,6 +221,38 @@ void TestAppModelFileOperations::updateExample()
     QVERIFY(!fixture.read(u"p/.env.example"_s).contains("secret"));
     QCOMPARE(model->updateExample(fixture.path(u"p/.env.example"_s)), QStringList());
     QVERIFY(model->errorMessage().has_value());
+}
+
+void TestAppModelFileOperations::updateExampleNeverThroughOutsideLinks_data()
+{
+    QTest::addColumn<bool>("repository");
+    QTest::newRow("in a repository") << true;
+    QTest::newRow("in no repository") << false;
+}
+
+// A project that ships .env.example as a link out of the repository (out of the file's folder
+// when there is none) does not make "Update .env.example" write there: it is refused, naming
+// the link, and the file it points to stays as it is.
+void TestAppModelFileOperations::updateExampleNeverThroughOutsideLinks()
+{
+    QFETCH(bool, repository);
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\nDATABASE_URL=postgres://u:p@db/app\n");
+    fixture.write(u"home/.bashrc"_s, "alias ll='ls -l'\n");
+    if (repository) {
+        QProcess git;
+        git.setWorkingDirectory(fixture.path(u"p"_s));
+        git.start(u"git"_s, {u"init"_s, u"-q"_s});
+        QVERIFY(git.waitForFinished(60000) && git.exitCode() == 0);
+    }
+    QCOMPARE(::symlink("../home/.bashrc", QFile::encodeName(fixture.path(u"p/.env.example"_s)).constData()), 0);
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+
+    QCOMPARE(model->updateExample(fixture.path(u"p/.env"_s)), QStringList());
+    QVERIFY(model->errorMessage().has_value());
+    QVERIFY2(model->errorMessage()->contains(fixture.path(u"p/.env.example"_s)), qPrintable(*model->errorMessage()));
+    QCOMPARE(fixture.events.errorCodes(), QStringList{u"update_example_failed"_s});
+    QCOMPARE(fixture.read(u"home/.bashrc"_s), QByteArray("alias ll='ls -l'\n"));
 }
 
 KELVANE_TEST_MAIN(TestAppModelFileOperations)
