@@ -437,6 +437,35 @@ QString addedOutput(const QStringList &added, bool asJson, const std::function<v
     return json.text() + u'\n';
 }
 
+// A file name on one line of compare's text output, the way git writes names: as it is, or, when
+// it holds a control character (a line break would split the line) or a byte that is not UTF-8,
+// in double quotes with C escapes (`\n`, `\t`, `\"`, `\\`, other such bytes as `\ooo` in octal).
+QString oneLineName(const QString &path)
+{
+    const auto needsEscape = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7f || (u >= 0xDC80 && u <= 0xDCFF); // the last: a byte that is not UTF-8
+    };
+    if (std::none_of(path.cbegin(), path.cend(), needsEscape))
+        return path;
+    QString quoted = u"\""_s;
+    for (const QChar c : path) {
+        switch (c.unicode()) {
+        case u'"': quoted += u"\\\""_s; break;
+        case u'\\': quoted += u"\\\\"_s; break;
+        case u'\n': quoted += u"\\n"_s; break;
+        case u'\r': quoted += u"\\r"_s; break;
+        case u'\t': quoted += u"\\t"_s; break;
+        default:
+            if (needsEscape(c))
+                quoted += u'\\' + QString::number(c.unicode() & 0xFF, 8).rightJustified(3, u'0');
+            else
+                quoted += c;
+        }
+    }
+    return quoted + u'"';
+}
+
 int compareFiles(const QStringList &paths, bool asJson, std::FILE *out, std::FILE *err)
 {
     QList<EnvDocument> documents;
@@ -473,10 +502,11 @@ int compareFiles(const QStringList &paths, bool asJson, std::FILE *out, std::FIL
         text = json.text() + u'\n';
     } else {
         for (qsizetype i = 0; i < paths.size(); ++i) {
+            const QString name = oneLineName(paths[i]);
             for (const QString &key : lacks[i].missing)
-                text += tr("%1: missing %2\n").arg(paths[i], key);
+                text += tr("%1: missing %2\n").arg(name, key);
             for (const QString &key : lacks[i].inactive)
-                text += tr("%1: commented out %2\n").arg(paths[i], key);
+                text += tr("%1: commented out %2\n").arg(name, key);
         }
     }
     const int written = finish(out, err, text);

@@ -7,9 +7,13 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QProcess>
+#include <QScopeGuard>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -42,6 +46,8 @@ private slots:
     void setRefusesWhatWouldNotReadBack();
     void setOnAnEncryptedCrlfFile();
     void compareFillAndExample();
+    void compareNamesAnyFileName_data();
+    void compareNamesAnyFileName();
     void doctorFindsAndFixes();
     void getReadsAsDotenv();
     void getWithoutShowing();
@@ -527,6 +533,73 @@ void TestCli::compareFillAndExample()
     QCOMPARE(runCli({u"compare"_s, env, project.filePath(u"absent"_s)}).exitCode, 2);
     QCOMPARE(runCli({u"fill"_s, target}).exitCode, 2);
     QCOMPARE(runCli({u"fill"_s, target, u"--from"_s, env, u"--values"_s, u"all"_s}).exitCode, 2);
+}
+
+void TestCli::compareNamesAnyFileName_data()
+{
+    QTest::addColumn<QByteArray>("name"); // the file's name, bytes
+    QTest::addColumn<QByteArray>("shown"); // in the text output
+    QTest::addColumn<QString>("inJson"); // the JSON string, read back
+    QTest::newRow("not UTF-8") << QByteArray(".env\xff") << QByteArray("\".env\\377\"") << u".env"_s + QChar(0xDCFF);
+    QTest::newRow("line break") << QByteArray(".env\nx") << QByteArray("\".env\\nx\"") << u".env\nx"_s;
+    QTest::newRow("carriage return, tab, quote, backslash")
+        << QByteArray(".env\r\t\"\\") << QByteArray("\".env\\r\\t\\\"\\\\\"") << u".env\r\t\"\\"_s;
+    QTest::newRow("other control characters")
+        << QByteArray(".env\x01\x7f") << QByteArray("\".env\\001\\177\"") << u".env\x01\x7f"_s;
+    // Names that need no escape are printed as they are, UTF-8 included.
+    QTest::newRow("UTF-8") << QByteArray(".env.\xc3\xa9t\xc3\xa9") << QByteArray(".env.\xc3\xa9t\xc3\xa9")
+                           << u".env.été"_s;
+    QTest::newRow("backslash alone") << QByteArray(".env\\x") << QByteArray(".env\\x") << u".env\\x"_s;
+}
+
+// compare names files by any name: on one line of the text output (escaped as git escapes
+// names), and as the same JSON string `scan` writes (a byte that is not UTF-8 as \udcXX), in
+// output that is UTF-8 throughout.
+void TestCli::compareNamesAnyFileName()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QByteArray, shown);
+    QFETCH(QString, inJson);
+    QTemporaryDir dir;
+    const QByteArray folder = QFile::encodeName(dir.path());
+    QVERIFY(!FileIO::writeAtomically(QFile::decodeName(folder + "/.env.example"), "A=1\nB=2\n"));
+    const QByteArray path = folder + '/' + name;
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    QVERIFY(fd >= 0);
+    // (QTemporaryDir cannot remove a name that is not UTF-8.)
+    const auto removeFile = qScopeGuard([&] { ::unlink(path.constData()); });
+    QCOMPARE(::write(fd, "A=1\n", 4), ssize_t(4));
+    ::close(fd);
+    // The name reaches the program byte for byte through printf's octal escapes.
+    QByteArray octal;
+    for (const char byte : name)
+        octal += '\\' + QByteArray::number(uchar(byte), 8).rightJustified(3, '0');
+    const auto compare = [&](const QStringList &more) {
+        QProcess shell;
+        shell.setWorkingDirectory(dir.path());
+        shell.start(u"sh"_s,
+            QStringList {u"-c"_s, u"name=$(printf \"$1\"); shift; exec \"$0\" compare \"$name\" .env.example \"$@\""_s,
+                QStringLiteral(KELVANE_CLI_PATH), QString::fromLatin1(octal)}
+                + more);
+        shell.waitForFinished(30000);
+        return std::pair(shell.exitCode(), shell.readAllStandardOutput());
+    };
+
+    const auto [textExit, text] = compare({});
+    QCOMPARE(textExit, 1);
+    QCOMPARE(text, shown + ": missing B\n");
+
+    const auto [jsonExit, json] = compare({u"--json"_s});
+    QCOMPARE(jsonExit, 1);
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString decoded = utf8.decode(json);
+    QVERIFY2(!utf8.hasError(), json.constData());
+    QVERIFY2(!decoded.contains(QChar::ReplacementCharacter), json.constData());
+    QJsonParseError error;
+    const QJsonObject object = QJsonDocument::fromJson(json, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    QCOMPARE(object.value(u"files"_s).toArray().first().toString(), inJson);
+    QCOMPARE(object.value(u"missing"_s).toObject().value(inJson).toArray(), QJsonArray({u"B"_s}));
 }
 
 // doctor: what git would publish and others can read, repeated keys and lines that are no
