@@ -199,8 +199,21 @@ TestCase {
         keyClick("x")
         compare(filled.displayText, "1x")
         compare(filled.cursorPosition, 2)
+        // Typed into an empty field, the value stays in view while the field has the keyboard.
+        keySequence("Ctrl+A")
+        keyClick(Qt.Key_Backspace)
+        compare(filled.displayText, "")
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Tab)
+        tryVerify(() => filled.activeFocus)
+        keyClick("a")
+        compare(filled.displayText, "a")
+        keyClick("b")
+        compare(filled.displayText, "ab")
+        keyClick(Qt.Key_Backtab)
+        tryVerify(() => !filled.activeFocus && filled.displayText === "")
         workspace.hideValues = false
-        tryVerify(() => filled.displayText === "1x")
+        tryVerify(() => filled.displayText === "ab")
         sheet.close()
         tryVerify(() => !sheet.visible)
     }

@@ -204,12 +204,12 @@ Dialog {
                                    : candidate.encrypted ? qsTr("blank (encrypted in the template)") : qsTr("blank")
                     onTextEdited: {
                         // Text that reached the field while it showed nothing (an input method,
-                        // a middle-click paste) goes after the hidden value, never over it.
-                        const typed = masked ? candidate.value + text : text
-                        if (masked)
-                            revealed = true
-                        candidates.setProperty(candidate.index, "value", typed)
-                        if (text !== typed)
+                        // a middle-click paste) goes after the hidden value, never over it. What
+                        // the user types stays in view until they move on.
+                        const wasMasked = masked
+                        revealed = true
+                        candidates.setProperty(candidate.index, "value", wasMasked ? candidate.value + text : text)
+                        if (wasMasked)
                             cursorPosition = length
                     }
                     Accessible.name: qsTr("Value of %1").arg(candidate.key)
