@@ -255,6 +255,13 @@ void TestEnvComparison::exampleTakesNoValue_data()
             << hyphen << std::optional<QByteArray>() << QByteArray("MY-K=\nE=\n") << QStringList{u"E"_s};
     QTest::newRow("updated: a name with a hyphen, a value over lines")
             << hyphen << std::optional<QByteArray>("X=\n") << QByteArray("X=\nE=\n") << QStringList{u"E"_s};
+    QTest::newRow("created: single quotes and backticks over lines, CR LF")
+            << QByteArray("export K1='a\r\nSECRET_LINE=x\r\n'\r\nK2=`b\r\n# sk_live_4eC39HqLyjWDarjtT1\r\n`\r\nK3=3\r\n")
+            << std::optional<QByteArray>() << QByteArray("export K1=\r\nK2=\r\nK3=\r\n")
+            << QStringList{u"K1"_s, u"K2"_s, u"K3"_s};
+    // dotenv reads an unclosed quote as the rest of its line: the lines after it are entries.
+    QTest::newRow("created: a quote that never closes") << QByteArray("MY-A=\"open\nB=2\n") << std::optional<QByteArray>()
+                                                        << QByteArray("MY-A=\nB=\n") << QStringList{u"B"_s};
     const QByteArray comments = "#/ legacy xoxb-263594206564-FGqddMF8t08v8N7Oq4i57vs1\nA=1\n\n# Payments\n"
                                 "# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\n"
                                 "## OLD.PASS = hunter2\n# API_TOKEN: hunter2\n# Note: ask ops for it\nB=2\n";
