@@ -873,6 +873,10 @@ Options:
         <source>Not a regular file</source>
         <translation>Not a regular file</translation>
     </message>
+    <message>
+        <source>Something with this name exists already; Kelvane does not replace it</source>
+        <translation>Something with this name exists already; Kelvane does not replace it</translation>
+    </message>
 </context>
 <context>
     <name>FileOperations</name>
@@ -1897,6 +1901,25 @@ An editor for .env files.</translation>
     <message>
         <source>Hidden</source>
         <translation>Hidden</translation>
+    </message>
+</context>
+<context>
+    <name>LinkBoundary</name>
+    <message>
+        <source>%1 is a symbolic link whose target cannot be told; Kelvane does not write through it.</source>
+        <translation>%1 is a symbolic link whose target cannot be told; Kelvane does not write through it.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link to %2, among git&apos;s own files; Kelvane does not write through it.</source>
+        <translation>%1 is a symbolic link to %2, among git&apos;s own files; Kelvane does not write through it.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link to %2, outside the repository %3; Kelvane does not write through it.</source>
+        <translation>%1 is a symbolic link to %2, outside the repository %3; Kelvane does not write through it.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.</source>
+        <translation>%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.</translation>
     </message>
 </context>
 </TS>

@@ -872,6 +872,10 @@ Options:
         <source>Not a regular file</source>
         <translation>일반 파일이 아닙니다</translation>
     </message>
+    <message>
+        <source>Something with this name exists already; Kelvane does not replace it</source>
+        <translation>이 이름을 가진 항목이 이미 있습니다. Kelvane은 이를 대체하지 않습니다</translation>
+    </message>
 </context>
 <context>
     <name>FileOperations</name>
@@ -1894,6 +1898,25 @@ An editor for .env files.</source>
     <message>
         <source>Hidden</source>
         <translation>숨김</translation>
+    </message>
+</context>
+<context>
+    <name>LinkBoundary</name>
+    <message>
+        <source>%1 is a symbolic link whose target cannot be told; Kelvane does not write through it.</source>
+        <translation>%1은(는) 대상을 알 수 없는 심볼릭 링크입니다. Kelvane은 이 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link to %2, among git&apos;s own files; Kelvane does not write through it.</source>
+        <translation>%1은(는) git 자체 파일인 %2을(를) 가리키는 심볼릭 링크입니다. Kelvane은 이 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link to %2, outside the repository %3; Kelvane does not write through it.</source>
+        <translation>%1은(는) 저장소 %3 밖의 %2을(를) 가리키는 심볼릭 링크입니다. Kelvane은 이 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.</source>
+        <translation>%1은(는) 폴더 %3 밖의 %2을(를) 가리키는 심볼릭 링크입니다. Kelvane은 이 링크를 통해 쓰지 않습니다.</translation>
     </message>
 </context>
 </TS>
