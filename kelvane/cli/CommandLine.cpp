@@ -341,6 +341,17 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
             targets.append(i);
     }
     if (targets.isEmpty()) {
+        // A line that assigns the key but is part of another key's value to dotenv is no entry:
+        // the user means that line, and a new one at the end would leave it standing.
+        if (const std::optional<EnvParser::AssignmentInValue> inValue =
+                    document.source() ? EnvParser::assignmentInValue(*document.source(), key) : std::nullopt) {
+            print(err, tr("kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value "
+                          "of %3, which begins on line %4. Close that value's quote first, or edit the text.\n")
+                               .arg(inValue->lineNumber)
+                               .arg(key, inValue->valueKey)
+                               .arg(inValue->valueLineNumber));
+            return badUsage;
+        }
         // A new entry, the way the form's new row adds one.
         EditableEnvEntry entry = EditableEnvEntry::blank();
         entry.key = key;
@@ -368,6 +379,23 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
     if (text.size() > EnvParser::maximumFileSize) {
         print(err, u"kelvane-cli: "_s + EnvParser::tooLargeToWrite() + u'\n');
         return failure;
+    }
+    // dotenv must read the change as Kelvane does: the key as written, every other key as before.
+    {
+        QHash<QString, QString> before = DotenvReading::parse(EnvSyntax::decoded(document.text()));
+        QHash<QString, QString> after = DotenvReading::parse(EnvSyntax::decoded(text));
+        const std::optional<QString> written = DotenvReading::valueOf(
+                u"K="_s + EnvRenderer::writtenValueText(entries[targets.last()],
+                                                      EnvRenderer::holdsValueAsRead(document, entries[targets.last()])),
+                u"K");
+        const bool readAsWritten = written && after.contains(key) && after.take(key) == *written;
+        before.remove(key);
+        if (!readAsWritten || before != after) {
+            print(err, tr("kelvane-cli: not set: dotenv would read the file differently than Kelvane does around %1 "
+                          "(a quote that runs on over several lines). Edit the text instead.\n")
+                               .arg(key));
+            return badUsage;
+        }
     }
     // Only over the file as it was read: a change by another program since then is kept.
     const SaveTransaction save = SaveTransaction::begin(path, FileIO::digestOf(document.text()));

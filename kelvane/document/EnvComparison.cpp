@@ -377,6 +377,18 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
         const auto pick = std::find_if(chosen.cbegin(), chosen.cend(), [&](const Chosen &c) { return c.key == addition.key; });
         if (pick == chosen.cend())
             continue;
+        // A line that assigns the key inside another key's value (to dotenv) stands for it: the
+        // user sees it there, and an entry added elsewhere would leave it standing.
+        if (const std::optional<EnvParser::AssignmentInValue> inValue =
+                    targetSource ? EnvParser::assignmentInValue(*targetSource, addition.key) : std::nullopt) {
+            filled.problem = tr("%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the "
+                                "value of %3, which begins on line %4. Close that value's quote first.")
+                                     .arg(addition.key)
+                                     .arg(inValue->lineNumber)
+                                     .arg(inValue->valueKey)
+                                     .arg(inValue->valueLineNumber);
+            return filled;
+        }
         EditableEnvEntry entry = EditableEnvEntry::blank();
         entry.key = addition.key;
         entry.value = pick->value;

@@ -119,6 +119,16 @@ struct EnvSource {
     QList<Span> spans;        // the entries, in file order
     bool hadTrailingNewline = false;
     QByteArray lineEnding = "\n"; // the ending most lines have
+    // Values dotenv reads over several lines, each as [key line, last line] (lines from 0, after
+    // the byte-order mark): a line after the first is part of that value, never an entry. Only
+    // worked out when a line may begin one that this parse does not take as it does (MY-KEY="...,
+    // CERT: "..., a backslash before a quote); else empty.
+    struct ValueOverLines {
+        QString key;
+        qsizetype keyLine = 0;
+        qsizetype lastLine = 0;
+    };
+    QList<ValueOverLines> valuesOverLines;
     QUuid idSalt;             // parsed entry ids are made from it and the entry's position
 
     QUuid entryID(qsizetype index) const;

@@ -1,13 +1,16 @@
 #include "EnvParser.h"
 
 #include "CharacterClasses.h"
+#include "DotenvReading.h"
 #include "EnvSyntax.h"
 #include "util/FileIO.h"
 
 #include <QCoreApplication>
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 using CharacterClasses::trimmedBlank;
 
@@ -46,6 +49,29 @@ std::optional<EnvParser::EntryMatch> toUtf16(QByteArrayView utf8, const std::opt
                                  at(match->restStart + match->restLength) - at(match->restStart)};
 }
 
+// Whether dotenv might read an entry's value on over later lines where this parser stops: its
+// quote stays open here, or a backslash stands before a quote (dotenv skips only \", \' and \`
+// inside the same quotes, this parser any escaped character).
+bool mayRunOnEntry(QByteArrayView lines, const EnvSyntax::Entry &entry)
+{
+    if (entry.isUnterminatedQuote)
+        return true;
+    for (qsizetype i = lines.indexOf('\\'); i >= 0 && i + 1 < lines.size(); i = lines.indexOf('\\', i + 1)) {
+        if (EnvSyntax::isQuote(lines[i + 1]))
+            return true;
+    }
+    return false;
+}
+
+// Whether a line that is no entry might begin a value dotenv reads over later lines: an
+// assignment of its own (MY-KEY="..., CERT: "..., KEY= followed by a quote on the next line)
+// holds a quote. A comment never does.
+bool mayRunOnLine(QByteArrayView line)
+{
+    const QByteArrayView trimmed = EnvSyntax::trimmedBlank(line);
+    return !trimmed.startsWith('#') && (trimmed.contains('"') || trimmed.contains('\'') || trimmed.contains('`'));
+}
+
 IoError tooLarge()
 {
     return IoError::withDescription(
@@ -79,19 +105,54 @@ EnvDocument EnvParser::parseValidUtf8(QByteArray bytes)
     source->hadTrailingNewline = n > source->bodyStart && (text[n - 1] == '\n' || text[n - 1] == '\r');
 
     // Cut at every CR LF, lone CR and LF; an entry may take several lines (a quoted value that
-    // closes on a later one).
+    // closes on a later one). A line that dotenv reads as part of a value begun on an earlier
+    // line is no entry, whatever it looks like: an edit to it would change that value. Only when
+    // a line might begin such a value is the text read as dotenv reads it, and cut again.
     qsizetype endings[3] = {0, 0, 0}; // LF, CR LF, CR
-    qsizetype pos = source->bodyStart;
-    while (pos < n) {
-        EnvSyntax::Line line = EnvSyntax::lineAt(text, pos);
-        if (const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(text, line)) {
-            source->spans.append({quint32(line.start), quint32(entry->end - line.start)});
-            line.end = entry->end;
-            line.next = line.end + EnvSyntax::endingLengthAt(text, line.end);
+    bool mayRunOn = false;
+    for (bool again = false;; again = true) {
+        source->spans.clear();
+        std::fill(std::begin(endings), std::end(endings), 0);
+        const QList<EnvSource::ValueOverLines> &inside = source->valuesOverLines;
+        qsizetype lineNumber = 0;
+        qsizetype range = 0; // the first value over lines that does not end before lineNumber
+        qsizetype pos = source->bodyStart;
+        while (pos < n) {
+            EnvSyntax::Line line = EnvSyntax::lineAt(text, pos);
+            while (range < inside.size() && inside[range].lastLine < lineNumber)
+                ++range;
+            const bool partOfValue = range < inside.size() && inside[range].keyLine < lineNumber;
+            std::optional<EnvSyntax::Entry> entry = partOfValue ? std::nullopt : EnvSyntax::entryAt(text, line);
+            qsizetype lastLine = lineNumber;
+            for (qsizetype at = line.next; entry && at <= entry->end && at < n; ++lastLine)
+                at = EnvSyntax::lineAt(text, at).next;
+            // Nor is an entry whose value dotenv reads on over lines after its own (KEY= with the
+            // quote on the next line, a backslash before its closing quote).
+            if (entry && range < inside.size() && inside[range].keyLine == lineNumber && inside[range].lastLine > lastLine)
+                entry.reset();
+            if (entry) {
+                source->spans.append({quint32(line.start), quint32(entry->end - line.start)});
+                mayRunOn = mayRunOn || mayRunOnEntry(text.sliced(line.start, entry->end - line.start), *entry);
+                lineNumber = lastLine;
+                line.end = entry->end;
+                line.next = line.end + EnvSyntax::endingLengthAt(text, line.end);
+            } else {
+                mayRunOn = mayRunOn || mayRunOnLine(text.sliced(line.start, line.end - line.start));
+            }
+            if (line.hasEnding())
+                ++endings[line.next - line.end == 2 ? 1 : text[line.end] == '\r' ? 2 : 0];
+            ++lineNumber;
+            pos = line.next;
         }
-        if (line.hasEnding())
-            ++endings[line.next - line.end == 2 ? 1 : text[line.end] == '\r' ? 2 : 0];
-        pos = line.next;
+        if (again || !mayRunOn)
+            break;
+        const QString decoded = EnvSyntax::decoded(text.sliced(source->bodyStart));
+        for (const DotenvReading::Assignment &assignment : DotenvReading::assignments(decoded)) {
+            if (assignment.lastLine > assignment.keyLine)
+                source->valuesOverLines.append({assignment.key, assignment.keyLine, assignment.lastLine});
+        }
+        if (source->valuesOverLines.isEmpty())
+            break;
     }
     source->spans.squeeze();
     if (endings[1] > endings[0] && endings[1] >= endings[2])
@@ -177,7 +238,56 @@ void forEachNumberedLine(const EnvSource &source, Visit visit)
     });
 }
 
+// The value over several lines that the line (from 1) is part of, after its first line.
+const EnvSource::ValueOverLines *valueHolding(const EnvSource &source, qsizetype lineNumber)
+{
+    const auto &values = source.valuesOverLines;
+    const auto found =
+            std::upper_bound(values.cbegin(), values.cend(), lineNumber - 1,
+                             [](qsizetype line, const EnvSource::ValueOverLines &value) { return line < value.keyLine; });
+    if (found == values.cbegin())
+        return nullptr;
+    const EnvSource::ValueOverLines &value = *std::prev(found);
+    return lineNumber - 1 > value.keyLine && lineNumber - 1 <= value.lastLine ? &value : nullptr;
+}
+
+// The value over several lines whose key stands on the line (from 1).
+const EnvSource::ValueOverLines *valueStartingOn(const EnvSource &source, qsizetype lineNumber)
+{
+    const auto &values = source.valuesOverLines;
+    const auto found = std::find_if(values.cbegin(), values.cend(),
+                                    [&](const EnvSource::ValueOverLines &value) { return value.keyLine >= lineNumber - 1; });
+    return found != values.cend() && found->keyLine == lineNumber - 1 ? &*found : nullptr;
+}
+
+// Why a line that reads as an entry on its own is none: dotenv reads it as part of a value.
+QString partOfValue(const EnvSource::ValueOverLines &value)
+{
+    return QCoreApplication::translate("EnvParser", "not an entry: dotenv reads this line as part of the value of %1, "
+                                                    "which begins on line %2")
+            .arg(value.key)
+            .arg(value.keyLine + 1);
+}
+
 } // namespace
+
+std::optional<EnvParser::AssignmentInValue> EnvParser::assignmentInValue(const EnvSource &source, QStringView key)
+{
+    std::optional<AssignmentInValue> found;
+    if (source.valuesOverLines.isEmpty())
+        return found;
+    const QByteArrayView text(source.text);
+    forEachNumberedLine(source, [&](const EnvSyntax::Line &line, qsizetype entry, qsizetype lineNumber) {
+        const EnvSource::ValueOverLines *value = entry < 0 && !found ? valueHolding(source, lineNumber) : nullptr;
+        if (!value)
+            return;
+        const std::optional<EnvSyntax::Entry> assignment = EnvSyntax::entryAt(text, line);
+        if (assignment && !assignment->isCommentedOut
+            && QString::fromUtf8(text.sliced(assignment->keyStart, assignment->keyLength)) == key)
+            found = AssignmentInValue{lineNumber, value->key, value->keyLine + 1};
+    });
+    return found;
+}
 
 EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsizetype limit)
 {
@@ -187,7 +297,18 @@ EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsize
         if (entry >= 0)
             return;
         const QString lineText = QString::fromUtf8(text.sliced(line.start, line.end - line.start));
-        if (QString reason = whyNotAnEntry(lineText); !reason.isEmpty()) {
+        QString reason = whyNotAnEntry(lineText);
+        // A line that would be an entry on its own is listed too, with the value it is part of
+        // (or the lines its own value runs on over).
+        if (const EnvSource::ValueOverLines *value = valueHolding(source, lineNumber);
+            value && EnvSyntax::entryAt(text, line))
+            reason = partOfValue(*value);
+        else if (const EnvSource::ValueOverLines *own = valueStartingOn(source, lineNumber);
+                 own && EnvSyntax::entryAt(text, line))
+            reason = QCoreApplication::translate("EnvParser", "not an entry: dotenv reads its value on over the lines "
+                                                              "up to line %1")
+                             .arg(own->lastLine + 1);
+        if (!reason.isEmpty()) {
             if (result.lines.size() < limit)
                 result.lines.append({lineNumber, lineText, std::move(reason)});
             ++result.total;

@@ -64,6 +64,14 @@ struct LinesNotTaken {
     qsizetype total = 0;
 };
 LinesNotTaken linesNotTaken(const EnvSource &source, qsizetype limit);
+// An active assignment of `key` on a line that dotenv reads as part of another key's value
+// (MY-KEY="start / B=2 / end"): where it stands, and whose value it is part of (lines from 1).
+struct AssignmentInValue {
+    qsizetype lineNumber = 0;
+    QString valueKey;
+    qsizetype valueLineNumber = 0;
+};
+std::optional<AssignmentInValue> assignmentInValue(const EnvSource &source, QStringView key);
 // The line (from 1) each parsed entry starts on.
 QList<qsizetype> entryLineNumbers(const EnvSource &source);
 

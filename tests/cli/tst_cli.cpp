@@ -3,6 +3,7 @@
 #include "util/FileIO.h"
 
 #include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -45,6 +46,9 @@ private slots:
     void setRefusesWhatWouldNotReadBack_data();
     void setRefusesWhatWouldNotReadBack();
     void setOnAnEncryptedCrlfFile();
+    void refusedInsideAValue_data();
+    void refusedInsideAValue();
+    void setWritesWhatDotenvxReads();
     void compareFillAndExample();
     void compareNamesAnyFileName_data();
     void compareNamesAnyFileName();
@@ -478,6 +482,79 @@ void TestCli::setOnAnEncryptedCrlfFile()
     QVERIFY2(!after.contains("\nA=2"), after.constData());
     QCOMPARE(after.count("\nA="), 1); // one entry (a ciphertext may itself end in "A==")
     QVERIFY(after.contains("\r\nA=encrypted:"));
+}
+
+void TestCli::refusedInsideAValue_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QStringList>("arguments"); // after the file; TEMPLATE: a template holding B
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArray>("reason");
+    const QByteArray quoted = "A=1\nMY-K=\"start\nB=2\nend\"\nC=3\n";
+    QTest::newRow("set") << quoted << QStringList{u"set"_s, u"B"_s, u"5"_s} << 2
+                         << QByteArray("line 3 assigns B, but dotenv reads that line as part of the value of MY-K");
+    QTest::newRow("set, colon form") << QByteArray("CERT: \"-----BEGIN\r\nTOKEN=abc\r\n-----END\"\r\n")
+                                     << QStringList{u"set"_s, u"TOKEN"_s, u"x"_s} << 2
+                                     << QByteArray("part of the value of CERT, which begins on line 1");
+    QTest::newRow("fill") << quoted << QStringList{u"fill"_s, u"--from"_s, u"TEMPLATE"_s} << 1
+                          << QByteArray("B cannot be added: line 3 assigns it");
+    QTest::newRow("fill with its values") << quoted
+                                          << QStringList{u"fill"_s, u"--from"_s, u"TEMPLATE"_s, u"--values"_s, u"template"_s}
+                                          << 1 << QByteArray("part of the value of MY-K");
+    // dotenv reads A on over the lines below (a backslash before its quote): a change to A would
+    // make B a key of its own.
+    QTest::newRow("set, value running on") << QByteArray("X=1\nA=\"x\\\\\"\nB=1\n\"\n") << QStringList{u"set"_s, u"B"_s, u"2"_s}
+                                           << 2 << QByteArray("part of the value of A");
+}
+
+void TestCli::refusedInsideAValue()
+{
+    // A line dotenv reads as part of another key's value is no entry: `set` and `fill` say so
+    // and write nothing.
+    QFETCH(QByteArray, input);
+    QFETCH(QStringList, arguments);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArray, reason);
+    const QString path = write(u"inside.env"_s, input);
+    const QString templatePath = write(u"inside.template"_s, "A=\nB=x\nD=\n");
+    if (const qsizetype at = arguments.indexOf(u"TEMPLATE"_s); at >= 0)
+        arguments[at] = templatePath;
+    const Run run = runCli(QStringList{arguments.first(), path} + arguments.sliced(1));
+    QCOMPARE(run.exitCode, exitCode);
+    QVERIFY2(run.err.contains(reason), run.err.constData());
+    QCOMPARE(FileIO::readAll(path).value(), input);
+}
+
+void TestCli::setWritesWhatDotenvxReads()
+{
+    // The real dotenvx reads what `set` wrote exactly: no reference replaced, no command run; an
+    // encrypted value with "$" is decrypted to exactly its text too.
+    QTemporaryDir project;
+    const QString env = project.path() + u"/.env"_s;
+    QVERIFY(!FileIO::writeAtomically(env, "REF=${HOME}\nSECRET=plain\n"));
+    QVERIFY(encryptWithDotenvx(project.path(), env));
+    const QStringList values = {u"Pa$sw0rd!"_s, u"$(touch marker)"_s, u"it's $HOME"_s, u"a`id`b"_s};
+    for (qsizetype i = 0; i < values.size(); ++i) {
+        const Run set = runCli({u"set"_s, env, u"V%1"_s.arg(i), u"--"_s, values[i]});
+        QCOMPARE(set.exitCode, 0);
+    }
+    const Run encrypted = runCli({u"set"_s, env, u"SECRET"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2), u"--"_s,
+                                  u"Pa$s $(touch marker)"_s});
+    QCOMPARE(encrypted.exitCode, 0);
+    const QByteArray text = FileIO::readAll(env).value();
+    QVERIFY2(text.contains("\nSECRET='encrypted:"), text.constData());
+    QVERIFY2(text.contains("\nREF=\"encrypted:") || text.contains("\nREF=encrypted:"), text.constData());
+
+    QProcess dotenvx;
+    dotenvx.setWorkingDirectory(project.path());
+    dotenvx.start(QStringLiteral(KELVANE_DOTENVX_2), {u"get"_s, u"-f"_s, env});
+    QVERIFY(dotenvx.waitForFinished(60000));
+    const QJsonObject read = QJsonDocument::fromJson(dotenvx.readAllStandardOutput()).object();
+    for (qsizetype i = 0; i < values.size(); ++i)
+        QCOMPARE(read.value(u"V%1"_s.arg(i)).toString(), values[i]);
+    QCOMPARE(read.value(u"SECRET"_s).toString(), u"Pa$s $(touch marker)"_s);
+    QCOMPARE(read.value(u"REF"_s).toString(), QDir::homePath()); // left as the file had it
+    QVERIFY(!QFile::exists(project.filePath(u"marker"_s)));
 }
 
 // The drift commands: what lacks where (exit 1 when a key is missing), keys added beside their

@@ -191,6 +191,7 @@ private slots:
     void sameValuesAsDotenv();
     void writtenValuesReadBack();
     void sameValuesAsDotenvx();
+    void everyEntryIsWhatDotenvReads();
     void writtenValuesReadBackInDotenvx();
 };
 
@@ -312,6 +313,60 @@ void TestDotenvDifferential::sameValuesAsDotenvx()
     }
     QVERIFY(literal > 1500);
     QVERIFY(replaced > 500);
+}
+
+void TestDotenvDifferential::everyEntryIsWhatDotenvReads()
+{
+    // Files where dotenv reads values over several lines from lines that are no entries here
+    // (MY-K="..., CERT: "..., 1X='...) or from entries whose quote runs on: every active entry
+    // Kelvane shows (and lets the user edit) is a key dotenv reads, with that value.
+    static const char *const pool[] = {"MY-K=\"start", "CERT: \"-----BEGIN", "1X='y", "B=2",  "C=plain", "end\"",
+                                       "'",            "`",                  "x`",    "D=\"v", "E='w",    "F=`u",
+                                       "# G=1",        "H=ok",               " J = 'k' ", "export K=\"v\"", "L: \"", "M=",
+                                       "\"",           "N=a'b",              "",      "P=\"a\\\"", "Q=\"a\\\"b\"", "R-S='t"};
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QRandomGenerator random(20261216);
+    QStringList files;
+    for (int i = 0; i < 2000; ++i) {
+        QByteArray text;
+        for (int k = int(random.bounded(2, 10)); k > 0; --k)
+            text += QByteArray(pool[random.bounded(int(std::size(pool)))]) + (random.bounded(4) ? "\n" : "\r\n");
+        const QString path = dir.filePath(u"%1.env"_s.arg(i));
+        QVERIFY(!FileIO::writeAtomically(path, text));
+        files << path;
+    }
+    const QJsonArray results = dotenvReadings(files);
+    QCOMPARE(results.size(), files.size());
+    int compared = 0;
+    int inside = 0;
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QJsonObject theirs = results[i].toObject();
+        const EnvDocument document = EnvParser::load(files[i]).value();
+        inside += document.source()->valuesOverLines.size();
+        QHash<QString, QString> ours;
+        for (const EditableEnvEntry &entry : document.entries()) {
+            if (!entry.isCommentedOut)
+                ours.insert(entry.key, interpreted(entry.value));
+        }
+        // A key assigned twice is left out: dotenv's last assignment may be one that is no
+        // entry here (a value over lines after an entry of the same key).
+        QHash<QString, int> assignments;
+        for (const DotenvReading::Assignment &assignment :
+             DotenvReading::assignments(QString::fromUtf8(FileIO::readAll(files[i]).value())))
+            ++assignments[assignment.key];
+        for (auto it = ours.cbegin(); it != ours.cend(); ++it) {
+            if (assignments.value(it.key()) > 1)
+                continue;
+            ++compared;
+            QVERIFY2(theirs.contains(it.key()) && theirs.value(it.key()).toString() == it.value(),
+                     qPrintable(u"%1: dotenv [%2], Kelvane [%3] in:\n%4"_s.arg(
+                             it.key(), theirs.value(it.key()).toString(), it.value(),
+                             QString::fromUtf8(FileIO::readAll(files[i]).value()))));
+        }
+    }
+    QVERIFY(compared > 3000);
+    QVERIFY(inside > 500);
 }
 
 void TestDotenvDifferential::writtenValuesReadBackInDotenvx()

@@ -97,6 +97,7 @@ private slots:
     void entryListFollowsEdits();
     void load();
     void linesNotTaken();
+    void linesInsideAValue();
 };
 
 void TestEnvParser::singleLines_data()
@@ -333,6 +334,18 @@ void TestEnvParser::multiLineValues_data()
     QTest::newRow("never closed") << u"A=\"x\nB=2\n"_s << QStringList{u"A=\"x"_s, u"B=2"_s};
     QTest::newRow("commented out stays one line") << u"# A=\"x\ny\"\n"_s << QStringList{u"A=\"x [commented]"_s};
     QTest::newRow("closed on its own line") << u"A=\"x\" y\nB=\"\n"_s << QStringList{u"A=\"x\" y"_s, u"B=\""_s};
+    // A value dotenv reads over several lines from a line that is no entry here: the lines after
+    // its first are part of it, so no entry either (an edit there would change that value).
+    QTest::newRow("inside another key's value") << u"A=1\nMY-K=\"start\nB=2\n# C=3\nend\"\nD=4\n"_s
+                                                << QStringList{u"A=1"_s, u"D=4"_s};
+    QTest::newRow("inside a value, crlf") << u"MY-K='start\r\nB=2\r\nend'\r\nD=4"_s << QStringList{u"D=4"_s};
+    QTest::newRow("colon form") << u"CERT: \"-----BEGIN\nTOKEN=abc\n-----END\"\nX=1\n"_s << QStringList{u"X=1"_s};
+    QTest::newRow("digit key") << u"1X=`y\nB=2\n`\nC=3"_s << QStringList{u"C=3"_s};
+    // An entry whose value dotenv reads on over later lines is none either.
+    QTest::newRow("quote on the next line") << u"A=\n\"x\nB=1\n\"\nC=2\n"_s << QStringList{u"C=2"_s};
+    QTest::newRow("backslash before the quote") << u"A=\"x\\\\\"\nB=1\n\"\nC=2\n"_s << QStringList{u"C=2"_s};
+    QTest::newRow("quote in a line that runs on nowhere") << u"MY-K=\"start\nB=2\n"_s
+                                                          << QStringList{u"B=2"_s};
 }
 
 void TestEnvParser::multiLineValues()
@@ -461,6 +474,33 @@ void TestEnvParser::linesNotTaken()
     const EnvParser::LinesNotTaken first = EnvParser::linesNotTaken(*document.source(), 2);
     QCOMPARE(first.lines.size(), 2);
     QCOMPARE(first.total, 6);
+}
+
+void TestEnvParser::linesInsideAValue()
+{
+    // Shown with the value they are part of, found by key for `set` and `fill`.
+    const EnvDocument document = EnvParser::parse(u"A=1\nMY-K=\"start\nB=2\n# C=3\nend\"\nB=real\nCERT: \"\nD=x\n\"\n"_s);
+    QCOMPARE(describeEntries(document), (QStringList{u"A=1"_s, u"B=real"_s}));
+    QStringList seen;
+    for (const EnvParser::LineNotTaken &line : EnvParser::linesNotTaken(*document.source(), 100).lines)
+        seen << u"%1 %2 | %3"_s.arg(line.lineNumber).arg(line.text, line.reason);
+    QCOMPARE(seen, (QStringList{
+                           u"2 MY-K=\"start | not an entry: a key may not contain '-'"_s,
+                           u"3 B=2 | not an entry: dotenv reads this line as part of the value of MY-K, which begins on line 2"_s,
+                           u"4 # C=3 | not an entry: dotenv reads this line as part of the value of MY-K, which begins on line 2"_s,
+                           u"5 end\" | not an entry: there is no '=' after the key"_s,
+                           u"7 CERT: \" | not an entry: there is no '=' after the key"_s,
+                           u"8 D=x | not an entry: dotenv reads this line as part of the value of CERT, which begins on line 7"_s,
+                           u"9 \" | not an entry: there is no '=' after the key"_s,
+                   }));
+    const std::optional<EnvParser::AssignmentInValue> d = EnvParser::assignmentInValue(*document.source(), u"D");
+    QVERIFY(d);
+    QCOMPARE(d->lineNumber, 8);
+    QCOMPARE(d->valueKey, u"CERT"_s);
+    QCOMPARE(d->valueLineNumber, 7);
+    QCOMPARE(EnvParser::assignmentInValue(*document.source(), u"B")->lineNumber, 3);
+    QVERIFY(!EnvParser::assignmentInValue(*document.source(), u"C")); // commented out: assigns nothing
+    QVERIFY(!EnvParser::assignmentInValue(*document.source(), u"A"));
 }
 
 #include "tst_envparser.moc"

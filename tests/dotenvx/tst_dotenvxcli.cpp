@@ -152,7 +152,10 @@ void TestDotenvxCLI::roundTripsExactly()
     for (const QString &value : values) {
         const DotenvxResult<QString> ciphertext = dotenvx.encrypt(u"SECRET"_s, value, file);
         QVERIFY2(ciphertext.ok(), qPrintable(ciphertext.ok() ? QString() : ciphertext.error().description()));
-        QVERIFY(ciphertext.value().startsWith(u"encrypted:"));
+        // Stored in single quotes when the plaintext holds "$": dotenvx would expand it otherwise.
+        QCOMPARE(ciphertext.value().startsWith(u"'encrypted:"), value.contains(u'$'));
+        QVERIFY(ciphertext.value().startsWith(u"encrypted:") || value.contains(u'$'));
+        QVERIFY(read(file).contains("\nSECRET=" + ciphertext.value().toUtf8() + '\n'));
         const DotenvxResult<QString> plaintext = dotenvx.decrypt(u"SECRET"_s, file);
         QVERIFY2(plaintext.ok(), qPrintable(plaintext.ok() ? QString() : plaintext.error().description()));
         QCOMPARE(plaintext.value(), value);
@@ -160,7 +163,7 @@ void TestDotenvxCLI::roundTripsExactly()
     QVERIFY(!QFile::exists(canary));
     QCOMPARE(int(modeOf(file)), 0600);
     QVERIFY(read(file).startsWith("#/---")); // dotenvx's banner and everything else stay
-    QVERIFY(read(file).contains("\n# Secrets\nSECRET=encrypted:"));
+    QVERIFY(read(file).contains("\n# Secrets\nSECRET=encrypted:") || read(file).contains("\n# Secrets\nSECRET='encrypted:"));
     QVERIFY(read(file).contains("\nPLAIN=visible\n"));
     QCOMPARE(namesIn(runtimeDir()), QStringList()); // every private copy is gone
 }
