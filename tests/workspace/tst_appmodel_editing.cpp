@@ -19,6 +19,8 @@ private slots:
     void undoAndRedo();
     void undoPutsRemovedRowsBack();
     void readBackProblemsKeepTheLastGoodLine();
+    void valuesMeanTheirTextToDotenvx();
+    void linesInsideAValueAreNoCards();
 
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
@@ -245,6 +247,42 @@ void TestAppModelEditing::readBackProblemsKeepTheLastGoodLine()
     QVERIFY(problemOf(a).isEmpty());
     m_model->updateKey(b, u"MY_KEY"_s);
     QCOMPARE(m_model->rawText(), u"# about A\nA=\"pass #word\"\nMY_KEY=2\n# C=3\n"_s);
+}
+
+void TestAppModelEditing::valuesMeanTheirTextToDotenvx()
+{
+    // A value typed in the form is written so that dotenvx hands over exactly its text; the
+    // references the file already has stay for dotenvx to expand, also when their entry is
+    // switched on or gets a comment.
+    EntryListModel *rows = m_model->entryModel();
+    const auto problemOf = [&](const QUuid &id) {
+        return rows->data(rows->index(int(rows->indexOf(id))), EntryListModel::ReadBackProblemRole).toString();
+    };
+    m_model->updateRawText(u"URL=\"postgres://${DB_USER}@db\"\n# HOST=$(hostname)\nA=1\n"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    m_model->activateCommentedOut(idOf(*m_model, u"HOST"_s));
+    QVERIFY(problemOf(idOf(*m_model, u"HOST"_s)).isEmpty());
+    m_model->updateValue(idOf(*m_model, u"A"_s), u"Pa$sw0rd!"_s);
+    QVERIFY(problemOf(idOf(*m_model, u"A"_s)).isEmpty());
+    QCOMPARE(m_model->rawText(), u"URL=\"postgres://${DB_USER}@db\"\nHOST=$(hostname)\nA='Pa$sw0rd!'\n"_s);
+    m_model->updateValue(idOf(*m_model, u"URL"_s), u"\"postgres://${DB_USER}@db2\""_s);
+    QCOMPARE(m_model->rawText(), u"URL='postgres://${DB_USER}@db2'\nHOST=$(hostname)\nA='Pa$sw0rd!'\n"_s);
+    // Nothing carries "$" past dotenvx together with a quote and a "#": red, the last good line stays.
+    m_model->updateValue(idOf(*m_model, u"A"_s), u"it's $X #1"_s);
+    QVERIFY(problemOf(idOf(*m_model, u"A"_s)).contains(u"Only single quotes"_s));
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("URL='postgres://${DB_USER}@db2'\nHOST=$(hostname)\nA='Pa$sw0rd!'\n"));
+}
+
+void TestAppModelEditing::linesInsideAValueAreNoCards()
+{
+    // dotenv reads B=2 as part of MY-K's value: no card offers it, the lines that are no entries
+    // say whose value it is part of.
+    m_model->updateRawText(u"A=1\nMY-K=\"start\nB=2\nend\"\n"_s);
+    QCOMPARE(idOf(*m_model, u"B"_s), QUuid());
+    QCOMPARE(m_model->linesNotTakenCount(), 3);
+    const QVariantMap b = m_model->linesNotTaken().at(1).toMap();
+    QVERIFY2(b.value(u"reason"_s).toString().contains(u"part of the value of MY-K"_s), qPrintable(b.value(u"reason"_s).toString()));
 }
 
 KELVANE_TEST_MAIN(TestAppModelEditing)
