@@ -188,7 +188,7 @@ TestCase {
         keyClick(Qt.Key_Tab)
         tryVerify(() => filled.activeFocus)
         verify(filled.displayText === "" && !accessibility.everyText(filled).includes("1"))
-        compare(accessibility.state(filled).description, "Hidden")
+        verify(!accessibility.state(filled).description.includes("1")) // (a text field's is its placeholder)
         keyClick(Qt.Key_F2)
         compare(filled.displayText, "1")
         compare(filled.cursorPosition, 1)

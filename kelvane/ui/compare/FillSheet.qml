@@ -213,7 +213,6 @@ Dialog {
                             cursorPosition = length
                     }
                     Accessible.name: qsTr("Value of %1").arg(candidate.key)
-                    Accessible.description: masked ? qsTr("Hidden") : ""
                     Keys.onPressed: event => {
                         // Return confirms the sheet, hidden or not.
                         if (!masked || event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
