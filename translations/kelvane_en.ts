@@ -194,6 +194,18 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first, or edit the text.
+</source>
+        <translation>kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first, or edit the text.
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: not set: dotenv would read the file differently than Kelvane does around %1 (a quote that runs on over several lines). Edit the text instead.
+</source>
+        <translation>kelvane-cli: not set: dotenv would read the file differently than Kelvane does around %1 (a quote that runs on over several lines). Edit the text instead.
+</translation>
+    </message>
+    <message>
         <source>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</source>
         <translation>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</translation>
     </message>
@@ -725,6 +737,14 @@ Options:
 <context>
     <name>EnvParser</name>
     <message>
+        <source>not an entry: dotenv reads this line as part of the value of %1, which begins on line %2</source>
+        <translation>not an entry: dotenv reads this line as part of the value of %1, which begins on line %2</translation>
+    </message>
+    <message>
+        <source>not an entry: dotenv reads its value on over the lines up to line %1</source>
+        <translation>not an entry: dotenv reads its value on over the lines up to line %1</translation>
+    </message>
+    <message>
         <source>not an entry: the line cannot be read as KEY=value</source>
         <translation>not an entry: the line cannot be read as KEY=value</translation>
     </message>
@@ -759,6 +779,18 @@ Options:
 </context>
 <context>
     <name>EnvRenderer</name>
+    <message>
+        <source>dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except in single quotes.</source>
+        <translation>dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except in single quotes.</translation>
+    </message>
+    <message>
+        <source>dotenvx reads “\&apos;” in single quotes and “\t” in double quotes as escapes.</source>
+        <translation>dotenvx reads “\&apos;” in single quotes and “\t” in double quotes as escapes.</translation>
+    </message>
+    <message>
+        <source>Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its single quotes, or its “#” and line breaks.</source>
+        <translation>Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its single quotes, or its “#” and line breaks.</translation>
+    </message>
     <message>
         <source>“#” in a value starts a comment, so the rest of the value would be lost.</source>
         <translation>“#” in a value starts a comment, so the rest of the value would be lost.</translation>
@@ -1621,6 +1653,10 @@ An editor for .env files.</translation>
 </context>
 <context>
     <name>EnvComparison</name>
+    <message>
+        <source>%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first.</source>
+        <translation>%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first.</translation>
+    </message>
     <message>
         <source>the source has no keys</source>
         <translation>the source has no keys</translation>

@@ -194,6 +194,18 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first, or edit the text.
+</source>
+        <translation>kelvane-cli: 설정하지 못했습니다: %1번째 줄이 %2을(를) 지정하지만, dotenv는 그 줄을 %4번째 줄에서 시작하는 %3 값의 일부로 읽습니다. 먼저 그 값의 따옴표를 닫거나 텍스트를 직접 편집하세요.
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: not set: dotenv would read the file differently than Kelvane does around %1 (a quote that runs on over several lines). Edit the text instead.
+</source>
+        <translation>kelvane-cli: 설정하지 못했습니다: %1 부근에서 dotenv가 파일을 Kelvane과 다르게 읽게 됩니다(여러 줄에 걸쳐 이어지는 따옴표). 대신 텍스트를 직접 편집하세요.
+</translation>
+    </message>
+    <message>
         <source>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</source>
         <translation>&apos;--dotenvx&apos;는 &apos;--decrypt&apos;와 함께 씁니다</translation>
     </message>
@@ -724,6 +736,14 @@ Options:
 <context>
     <name>EnvParser</name>
     <message>
+        <source>not an entry: dotenv reads this line as part of the value of %1, which begins on line %2</source>
+        <translation>항목이 아님: dotenv는 이 줄을 %2번째 줄에서 시작하는 %1 값의 일부로 읽습니다</translation>
+    </message>
+    <message>
+        <source>not an entry: dotenv reads its value on over the lines up to line %1</source>
+        <translation>항목이 아님: dotenv는 이 값을 %1번째 줄까지 이어서 읽습니다</translation>
+    </message>
+    <message>
         <source>not an entry: the line cannot be read as KEY=value</source>
         <translation>항목이 아님: 이 줄을 KEY=value로 읽을 수 없습니다</translation>
     </message>
@@ -758,6 +778,18 @@ Options:
 </context>
 <context>
     <name>EnvRenderer</name>
+    <message>
+        <source>dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except in single quotes.</source>
+        <translation>dotenvx는 작은따옴표 안이 아니면 값 안의 “$NAME”과 “${NAME}”을 다른 값으로 바꾸고 “$(…)”를 명령으로 실행합니다.</translation>
+    </message>
+    <message>
+        <source>dotenvx reads “\&apos;” in single quotes and “\t” in double quotes as escapes.</source>
+        <translation>dotenvx는 작은따옴표 안의 “\&apos;”와 큰따옴표 안의 “\t”를 이스케이프로 읽습니다.</translation>
+    </message>
+    <message>
+        <source>Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its single quotes, or its “#” and line breaks.</source>
+        <translation>dotenvx가 이 값을 바꾸지 않게 하는 것은 작은따옴표뿐인데, 작은따옴표로는 이 값을 담을 수 없습니다: 값에서 작은따옴표를 빼거나 “#”과 줄바꿈을 빼세요.</translation>
+    </message>
     <message>
         <source>“#” in a value starts a comment, so the rest of the value would be lost.</source>
         <translation>값 안의 “#”부터는 주석이 되므로 값의 나머지 부분이 사라집니다.</translation>
@@ -1618,6 +1650,10 @@ An editor for .env files.</source>
 </context>
 <context>
     <name>EnvComparison</name>
+    <message>
+        <source>%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first.</source>
+        <translation>%1을(를) 추가할 수 없습니다: %2번째 줄이 이 키를 지정하지만, dotenv는 그 줄을 %4번째 줄에서 시작하는 %3 값의 일부로 읽습니다. 먼저 그 값의 따옴표를 닫으세요.</translation>
+    </message>
     <message>
         <source>the source has no keys</source>
         <translation>원본에 키가 없습니다</translation>
