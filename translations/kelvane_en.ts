@@ -593,6 +593,10 @@ Options:
         <source>%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once first (dotenvx encrypt -f %1), then try again.</source>
         <translation>%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once first (dotenvx encrypt -f %1), then try again.</translation>
     </message>
+    <message>
+        <source>There is no private place in memory for dotenvx&apos;s copy of the value: XDG_RUNTIME_DIR is not set and /proc is not mounted.</source>
+        <translation>There is no private place in memory for dotenvx&apos;s copy of the value: XDG_RUNTIME_DIR is not set and /proc is not mounted.</translation>
+    </message>
 </context>
 <context>
     <name>DotenvxError</name>

@@ -592,6 +592,10 @@ Options:
         <source>%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once first (dotenvx encrypt -f %1), then try again.</source>
         <translation>%1에 아직 DOTENV_PUBLIC_KEY가 없습니다. 먼저 dotenvx로 파일을 한 번 암호화한 다음(dotenvx encrypt -f %1) 다시 시도하세요.</translation>
     </message>
+    <message>
+        <source>There is no private place in memory for dotenvx&apos;s copy of the value: XDG_RUNTIME_DIR is not set and /proc is not mounted.</source>
+        <translation>dotenvx에 넘길 값의 사본을 둘 메모리 속 개인 공간이 없습니다: XDG_RUNTIME_DIR이 설정되지 않았고 /proc이 마운트되지 않았습니다.</translation>
+    </message>
 </context>
 <context>
     <name>DotenvxError</name>

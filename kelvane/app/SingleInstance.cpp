@@ -2,13 +2,13 @@
 
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "util/RuntimeFolder.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLocalSocket>
 
 #include <sys/socket.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -16,18 +16,6 @@ namespace {
 constexpr qsizetype maxMessage = 1 << 20;
 
 constexpr QStringView socketName = u"kelvane-instance";
-
-// $XDG_RUNTIME_DIR as the XDG base directory rules require it: an absolute path to a folder
-// (not a link) of this user's that nobody else may enter. Anything else may be another user's.
-QString privateRuntimeFolder()
-{
-    const QByteArray folder = qgetenv("XDG_RUNTIME_DIR");
-    struct stat st;
-    if (!folder.startsWith('/') || ::lstat(folder.constData(), &st) != 0 || !S_ISDIR(st.st_mode)
-        || st.st_uid != ::geteuid() || (st.st_mode & 0077) != 0)
-        return QString();
-    return Paths::decode(folder);
-}
 
 } // namespace
 
@@ -53,7 +41,7 @@ SingleInstance::SingleInstance(QString socketPath, uid_t peerUser, QObject *pare
 
 QString SingleInstance::defaultSocketPath()
 {
-    QString folder = privateRuntimeFolder();
+    QString folder = RuntimeFolder::privateFolder();
     if (folder.isEmpty()) {
         const Result<QString> state = FileIO::privateStateFolder(QLatin1StringView("run"));
         if (!state)

@@ -5,6 +5,7 @@
 #include "document/EnvSyntax.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "util/RuntimeFolder.h"
 #include "util/SignalCleanup.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,7 @@
 #include <vector>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -117,19 +119,33 @@ QString copyNameFor(const QString &path)
     return Paths::displayText(Paths::lastComponent(Paths::standardized(path)));
 }
 
-QString privateFolderBase()
+// Where the private copies' folders go: $XDG_RUNTIME_DIR when it is this user's private folder
+// (the session keeps it in memory); else the private state folder, which is on a disk and so
+// holds nothing but links to memory files (see PrivateCopies).
+struct CopiesBase {
+    QString folder;
+    bool inMemory = false;
+};
+
+Result<CopiesBase> copiesBase()
 {
-    QString base = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (base.isEmpty() || !QFileInfo(base).isDir())
-        base = QDir::tempPath();
-    return base;
+    if (const QString runtime = RuntimeFolder::privateFolder(); !runtime.isEmpty())
+        return CopiesBase{runtime, true};
+    const Result<QString> state = FileIO::privateStateFolder(QLatin1StringView("dotenvx"));
+    if (!state)
+        return state.error();
+    return CopiesBase{state.value(), false};
 }
 
 // Private copies left by a process that was killed outright (SIGKILL cannot be caught): this
-// user's folders whose process is gone. Their names carry the process id.
+// user's folders whose process is gone. Their names carry the process id. The shared temporary
+// folder is looked at too, for what earlier versions left there.
 void removeStalePrivateFolders()
 {
-    for (const QString &base : {qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()}) {
+    QStringList bases{qEnvironmentVariable("XDG_RUNTIME_DIR"), QDir::tempPath()};
+    if (const Result<CopiesBase> base = copiesBase(); base && !base.value().inMemory)
+        bases << base.value().folder;
+    for (const QString &base : bases) {
         if (base.isEmpty())
             continue;
         const QByteArray folder = Paths::encode(base);
@@ -152,65 +168,113 @@ void removeStalePrivateFolders()
     }
 }
 
-// A private folder for one call, removed with everything in it when the call ends.
-class PrivateFolder
+// The private copies of one call, kept only in memory and gone when the call ends. A 0700 folder
+// holds each copy under the user's file name (dotenvx derives key names from it) beside a link to
+// the user's .env.keys. In $XDG_RUNTIME_DIR (memory, private to the user) the copies are files
+// there. Without one, the folder is in the private state folder on a disk and each copy is a
+// memory file that the child inherits: the folder holds only a link to /proc/self/fd/N, which
+// leads the child to its own descriptor, and nothing of a value. Never the shared temporary
+// folder. Kelvane itself is not dumpable (SignalCleanup::install), so no other process of the
+// user can open its /proc/PID/fd; a process killed outright takes its memory files with it.
+class PrivateCopies
 {
 public:
-    PrivateFolder()
+    PrivateCopies()
     {
+        const Result<CopiesBase> base = copiesBase();
+        if (!base) {
+            m_error = base.error();
+            return;
+        }
+        m_inMemory = base.value().inMemory;
+        if (!m_inMemory && ::access("/proc/self/fd", X_OK) != 0) {
+            m_error = IoError::withDescription(
+                    ENOENT, QCoreApplication::translate("DotenvxCLI", "There is no private place in memory for dotenvx's copy "
+                                                                      "of the value: XDG_RUNTIME_DIR is not set and /proc is "
+                                                                      "not mounted."));
+            return;
+        }
         // The process id in the name tells a later run whether the folder's owner is gone.
-        QByteArray pattern = Paths::encode(privateFolderBase()) + '/' + privateFolderPrefix.toByteArray()
+        QByteArray pattern = Paths::encode(base.value().folder) + '/' + privateFolderPrefix.toByteArray()
                 + QByteArray::number(::getpid()) + "-XXXXXX";
         if (::mkdtemp(pattern.data())) { // mode 0700
-            m_path = Paths::decode(pattern);
+            m_folder = Paths::decode(pattern);
             m_cleanup.push_back(SignalCleanup::Registration::removeFolder(pattern));
         } else {
             m_error = IoError::fromErrno(errno);
         }
     }
-    ~PrivateFolder()
+    ~PrivateCopies()
     {
-        if (!m_path.isEmpty()) {
+        for (const int fd : m_descriptors)
+            ::close(fd);
+        if (!m_folder.isEmpty()) {
             std::error_code ignored;
-            std::filesystem::remove_all(Paths::encode(m_path).toStdString(), ignored);
+            std::filesystem::remove_all(Paths::encode(m_folder).toStdString(), ignored);
         }
     }
-    PrivateFolder(const PrivateFolder &) = delete;
-    PrivateFolder &operator=(const PrivateFolder &) = delete;
+    PrivateCopies(const PrivateCopies &) = delete;
+    PrivateCopies &operator=(const PrivateCopies &) = delete;
 
-    const QString &path() const { return m_path; }
-    const IoError &error() const { return m_error; }
+    const std::optional<IoError> &error() const { return m_error; }
+    const QString &folder() const { return m_folder; }
+    // What the child must inherit.
+    const std::vector<int> &descriptors() const { return m_descriptors; }
 
-    // Writes a 0600 file into the folder and returns its path.
-    Result<QString> write(const QString &name, const QString &text) const
+    // A copy holding `text`, readable by its owner only, under `name` in the folder; the path
+    // dotenvx is to read it at.
+    Result<QString> write(const QString &name, const QString &text)
     {
-        const QString file = m_path + u'/' + name;
-        const int fd = ::open(Paths::encode(file).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        const QByteArray bytes = text.toUtf8();
+        const QString file = m_folder + u'/' + name;
+        const QByteArray native = Paths::encode(file);
+        const int fd = m_inMemory ? ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600)
+                                  : ::memfd_create("kelvane-dotenvx-copy", MFD_CLOEXEC);
         if (fd < 0)
             return IoError::fromErrno(errno);
-        m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(Paths::encode(file)));
-        const QByteArray bytes = text.toUtf8();
-        qsizetype done = 0;
-        while (done < bytes.size()) {
-            const ssize_t written = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (written < 0 && errno == EINTR)
-                continue;
-            if (written <= 0) {
-                const int code = written < 0 ? errno : EIO;
-                ::close(fd);
-                return IoError::fromErrno(code);
+        if (m_inMemory)
+            m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(native));
+        const bool written = SignalCleanup::writeAll(fd, bytes.constData(), bytes.size());
+        const int code = written ? 0 : (errno ? errno : EIO);
+        if (m_inMemory) {
+            ::close(fd);
+        } else {
+            m_descriptors.push_back(fd);
+            if (written) {
+                if (::symlink(("/proc/self/fd/" + QByteArray::number(fd)).constData(), native.constData()) != 0)
+                    return IoError::fromErrno(errno);
+                m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(native));
             }
-            done += written;
         }
-        ::close(fd);
+        if (!written)
+            return IoError::fromErrno(code);
         return file;
     }
 
+    // The user's .env.keys, linked in the folder (an argument is text, and the user's folder name
+    // need not be); empty when there is none (the private key may then come from the
+    // environment).
+    QString keysFile(const QByteArray &keysPath)
+    {
+        struct stat st;
+        if (::stat(keysPath.constData(), &st) != 0 || !S_ISREG(st.st_mode))
+            return QString();
+        const QString link = m_folder + u"/.env.keys"_s;
+        const QByteArray native = Paths::encode(link);
+        if (::symlink(keysPath.constData(), native.constData()) != 0)
+            return QString();
+        // Removed on a signal too, or the folder could not go.
+        m_cleanup.insert(m_cleanup.begin(), SignalCleanup::Registration::removeFile(native));
+        return link;
+    }
+
 private:
-    QString m_path;
-    IoError m_error;
+    QString m_folder;
+    bool m_inMemory = false;
+    std::optional<IoError> m_error;
+    std::vector<int> m_descriptors;
     // Undone on SIGINT, SIGTERM and SIGHUP too: the files first, then the folder.
-    mutable std::vector<SignalCleanup::Registration> m_cleanup;
+    std::vector<SignalCleanup::Registration> m_cleanup;
 };
 
 // The value text without blanks and one pair of outer quotes: the bare ciphertext.
@@ -297,7 +361,7 @@ bool DotenvxCLI::isAvailable() const
 }
 
 Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStringList &arguments,
-                                          const QString &workingDirectory) const
+    const QString &workingDirectory, const std::vector<int> &inherited) const
 {
     QProcess process;
     process.setProgram(executable);
@@ -308,7 +372,13 @@ Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStri
     process.setStandardInputFile(QProcess::nullDevice());
     // A group of its own, so that ending it ends whatever it started too (a wrapper script's
     // node, say), on the time limit, on every way out of this call and on SIGINT/SIGTERM.
-    process.setChildProcessModifier([] { ::setpgid(0, 0); });
+    // The private copies' descriptors stay open across exec in the child only (in this process they
+    // close on exec, so no other program started meanwhile gets them).
+    process.setChildProcessModifier([inherited] {
+        ::setpgid(0, 0);
+        for (const int fd : inherited)
+            ::fcntl(fd, F_SETFD, 0);
+    });
     process.start();
     if (!process.waitForStarted(-1))
         return IoError::withDescription(ENOEXEC, process.errorString());
@@ -361,26 +431,21 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     if (!shape.match(ciphertext).hasMatch())
         return DotenvxError::decryptFailed(tr("The value of %1 is not a dotenvx ciphertext.").arg(key));
 
-    PrivateFolder folder;
-    if (folder.path().isEmpty())
-        return folder.error();
+    PrivateCopies copies;
+    if (copies.error())
+        return *copies.error();
     const QString fileName = copyNameFor(path);
-    const Result<QString> copy = folder.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
+    const Result<QString> copy
+        = copies.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
     if (!copy)
         return copy.error();
-    QStringList arguments{u"get"_s, u"-f"_s, copy.value()};
-    // Handed over as a link in the private folder: an argument is text, and the user's folder
-    // name need not be.
-    const QByteArray keysFile = Paths::encode(Paths::parent(Paths::standardized(path))) + "/.env.keys";
-    struct stat keys;
-    if (::stat(keysFile.constData(), &keys) == 0 && S_ISREG(keys.st_mode)) {
-        const QString link = folder.path() + u"/.env.keys"_s;
-        if (::symlink(keysFile.constData(), Paths::encode(link).constData()) == 0)
-            arguments << u"-fk"_s << link; // else the private key may come from the environment
-    }
+    QStringList arguments {u"get"_s, u"-f"_s, copy.value()};
+    const QString keysFile = copies.keysFile(Paths::encode(Paths::parent(Paths::standardized(path))) + "/.env.keys");
+    if (!keysFile.isEmpty())
+        arguments << u"-fk"_s << keysFile;
     // --overload: the file's value wins over a variable of the same name in Kelvane's environment.
     arguments << u"--overload"_s << u"--format"_s << u"json"_s;
-    const Result<ProcessOutput> run = runTool(*executable, arguments, folder.path());
+    const Result<ProcessOutput> run = runTool(*executable, arguments, copies.folder(), copies.descriptors());
     if (!run)
         return run.error();
     const ProcessOutput &output = run.value();
@@ -396,8 +461,7 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     return plaintext;
 }
 
-DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &value, const QString &path,
-                                           const std::optional<QByteArray> &expectedDigest) const
+DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QString &value, const QString &path) const
 {
     const std::optional<QString> executable = locateExecutable();
     if (!executable)
@@ -414,34 +478,41 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     if (publicKeys.isEmpty()) {
         return DotenvxError::encryptFailed(tr("%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once "
                                               "first (dotenvx encrypt -f %1), then try again.")
-                                                   .arg(fileName));
+                                               .arg(fileName));
     }
 
     // Encrypt the plaintext inside the private copy; dotenvx prints the result instead of
     // writing it.
-    QString ciphertext;
-    {
-        PrivateFolder folder;
-        if (folder.path().isEmpty())
-            return folder.error();
-        const Result<QString> copy = folder.write(fileName, publicKeys + key + u"='"_s + value + u"'\n"_s);
-        if (!copy)
-            return copy.error();
-        const Result<ProcessOutput> run =
-                runTool(*executable, {u"encrypt"_s, u"-f"_s, copy.value(), u"-k"_s, key, u"--stdout"_s}, folder.path());
-        if (!run)
-            return run.error();
-        if (run.value().exitStatus != 0)
-            return encryptFailure(run.value());
-        for (const EditableEnvEntry &entry : EnvParser::parse(run.value().standardOutput).entries()) {
-            if (!entry.isCommentedOut && entry.key == key && entry.encryption.storedCiphertext()) {
-                ciphertext = bareCiphertext(entry.value);
-                break;
-            }
+    PrivateCopies copies;
+    if (copies.error())
+        return *copies.error();
+    const Result<QString> copy = copies.write(fileName, publicKeys + key + u"='"_s + value + u"'\n"_s);
+    if (!copy)
+        return copy.error();
+    const Result<ProcessOutput> run
+        = runTool(*executable, {u"encrypt"_s, u"-f"_s, copy.value(), u"-k"_s, key, u"--stdout"_s},
+            copies.folder(), copies.descriptors());
+    if (!run)
+        return run.error();
+    if (run.value().exitStatus != 0)
+        return encryptFailure(run.value());
+    for (const EditableEnvEntry &entry : EnvParser::parse(run.value().standardOutput).entries()) {
+        if (!entry.isCommentedOut && entry.key == key && entry.encryption.storedCiphertext()) {
+            const QString ciphertext = bareCiphertext(entry.value);
+            if (ciphertext.startsWith(u"encrypted:"))
+                return ciphertext;
         }
-        if (!ciphertext.startsWith(u"encrypted:"))
-            return DotenvxError::ciphertextNotFoundAfterEncrypt(key);
     }
+    return DotenvxError::ciphertextNotFoundAfterEncrypt(key);
+}
+
+DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &value, const QString &path,
+    const std::optional<QByteArray> &expectedDigest) const
+{
+    const DotenvxResult<QString> encrypted = ciphertextFor(key, value, path);
+    if (!encrypted)
+        return encrypted.error();
+    const QString &ciphertext = encrypted.value();
 
     // Store it as dotenvx's own `set` would, into the file as it is now; never onto a file
     // deleted while dotenvx ran, nor over another program's change.

@@ -5,6 +5,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // What a finished child process left behind.
 struct ProcessOutput {
@@ -19,10 +20,13 @@ struct ProcessOutput {
 //
 // dotenvx evaluates the files it reads: `$VAR` is expanded and `$(command)` is run in unquoted
 // and double-quoted values. It is therefore never pointed at the user's file. Each call writes
-// a private copy (a 0700 folder, a 0600 file with the user's file name, so that dotenvx derives
-// the same key names) holding only the file's DOTENV_PUBLIC_KEY lines and the one entry needed,
-// its value in single quotes, which dotenvx takes literally. Secrets never appear on a command
-// line, where every local user could read them. The copy is removed when the call ends.
+// a private copy holding only the file's DOTENV_PUBLIC_KEY lines and the one entry needed, its
+// value in single quotes, which dotenvx takes literally, under the user's file name (dotenvx
+// derives key names from it) in a private folder. The copy lives only in memory: a file in
+// $XDG_RUNTIME_DIR, or, when there is no private runtime folder, a memory file the child inherits
+// and reads as /proc/self/fd/N; never on a disk. Secrets never appear on a command line, where
+// every local user could read them. The copy is removed when the call ends, and on every signal
+// that can be caught (a process killed outright takes its memory files with it).
 class DotenvxCLI : public DotenvxInterface
 {
 public:
@@ -44,6 +48,7 @@ public:
     using DotenvxInterface::encrypt;
     DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path,
                                    const std::optional<QByteArray> &expectedDigest) const override;
+    DotenvxResult<QString> ciphertextFor(const QString &key, const QString &value, const QString &path) const override;
 
     // /opt/homebrew/bin, /usr/local/bin, ~/.local/bin and ~/.bun/bin, built once per process.
     static const QStringList &candidatePaths();
@@ -52,8 +57,9 @@ public:
     std::optional<QString> locateExecutable() const;
     // Runs the program directly (no shell) with stdin from /dev/null, reading both pipes until it
     // exits. A child still running after the time limit is killed and the call fails.
+    // `inherited`: descriptors the child is to have open (they close on exec elsewhere).
     Result<ProcessOutput> runTool(const QString &executable, const QStringList &arguments,
-                                  const QString &workingDirectory) const;
+                                  const QString &workingDirectory, const std::vector<int> &inherited = {}) const;
 
     // "DOTENV_PUBLIC_KEY" or "DOTENV_PUBLIC_KEY_..."; case-sensitive, untrimmed.
     static bool isPublicKeyName(QStringView name);

@@ -25,7 +25,8 @@ public:
         return decrypt(key, path, std::nullopt);
     }
     // Sets `key` to `value`, encrypted, in the file at `path`, and returns the new ciphertext
-    // (the value text as stored, starting "encrypted:"). The file then holds
+    // (the value text as stored: "encrypted:...", in single quotes when `value` holds "$", see
+    // EnvRenderer::storedCiphertext). The file then holds
     // EnvRenderer::withStoredCiphertext of what it held. With `expectedDigest`, the file must
     // hold what has that digest (FileIO::digestOf) when the ciphertext goes in: a change by
     // another program meanwhile fails the call with FileIO::changedByAnotherProgram, and the
@@ -36,4 +37,8 @@ public:
     {
         return encrypt(key, value, path, std::nullopt);
     }
+    // The ciphertext ("encrypted:...") that `value` would be stored as under `key` in the file at
+    // `path` (only the file's public key is needed), written nowhere: an edit is kept this way
+    // without its plaintext.
+    virtual DotenvxResult<QString> ciphertextFor(const QString &key, const QString &value, const QString &path) const = 0;
 };

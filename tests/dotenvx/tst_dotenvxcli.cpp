@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -75,6 +76,8 @@ private slots:
     void missingPrivateKey();
     void refusesWhatCannotBeStored_data();
     void refusesWhatCannotBeStored();
+    void copiesInMemoryWithoutRuntimeFolder_data();
+    void copiesInMemoryWithoutRuntimeFolder();
 
     // With fake tools.
     void locatesTheExecutable();
@@ -457,6 +460,46 @@ void TestDotenvxCLI::errorDescriptions()
              u"The value of K was not found in the file after re-encryption."_s);
     const QString notFound = DotenvxError::cliNotFound().errorDescription();
     QVERIFY(notFound.contains(u"~/.local/bin"_s) && notFound.contains(u"npm install -g @dotenvx/dotenvx"_s) && !notFound.contains(u"brew install"_s));
+}
+
+void TestDotenvxCLI::copiesInMemoryWithoutRuntimeFolder_data()
+{
+    QTest::addColumn<QString>("tool");
+    QTest::addColumn<QString>("fileName"); // dotenvx 1 derives the key names from it
+    for (const auto &[name, tool] : {std::pair{"dotenvx 2", KELVANE_DOTENVX_2}, std::pair{"dotenvx 1", KELVANE_DOTENVX_1}}) {
+        for (const QString &fileName : {u".env"_s, u".env.production"_s})
+            QTest::addRow("%s, %s", name, qPrintable(fileName)) << QString::fromUtf8(tool) << fileName;
+    }
+}
+
+void TestDotenvxCLI::copiesInMemoryWithoutRuntimeFolder()
+{
+    // The copies are memory files then, reached through links in the private state folder:
+    // every call works as with a runtime folder, and the folder is empty afterwards.
+    QFETCH(QString, tool);
+    QFETCH(QString, fileName);
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    qunsetenv("XDG_RUNTIME_DIR");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_RUNTIME_DIR", saved); });
+    const QString file = makeEncryptedProject(tool, fileName);
+    const QByteArray before = read(file);
+    const DotenvxCLI dotenvx = toolAt(tool);
+
+    const DotenvxResult<QString> kept = dotenvx.ciphertextFor(u"SECRET"_s, u"kept $value"_s, file);
+    QVERIFY2(kept.ok(), qPrintable(kept.ok() ? QString() : kept.error().description()));
+    QVERIFY(kept.value().startsWith(u"encrypted:"));
+    QCOMPARE(read(file), before); // written nowhere
+    const DotenvxResult<QString> stored = dotenvx.encrypt(u"SECRET"_s, u"new value"_s, file);
+    QVERIFY2(stored.ok(), qPrintable(stored.ok() ? QString() : stored.error().description()));
+    const DotenvxResult<QString> plaintext = dotenvx.decrypt(u"SECRET"_s, file);
+    QVERIFY2(plaintext.ok(), qPrintable(plaintext.ok() ? QString() : plaintext.error().description()));
+    QCOMPARE(plaintext.value(), u"new value"_s);
+    // The ciphertext kept aside decrypts to its value too.
+    const DotenvxResult<QString> keptPlaintext = dotenvx.decrypt(u"SECRET"_s, file, kept.value());
+    QVERIFY2(keptPlaintext.ok(), qPrintable(keptPlaintext.ok() ? QString() : keptPlaintext.error().description()));
+    QCOMPARE(keptPlaintext.value(), u"kept $value"_s);
+    QCOMPARE(namesIn(qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/dotenvx"_s), QStringList());
+    QCOMPARE(namesIn(QDir::tempPath()).filter(u"kelvane-dotenvx-"_s), QStringList());
 }
 
 KELVANE_TEST_MAIN(TestDotenvxCLI)

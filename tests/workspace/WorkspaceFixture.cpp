@@ -57,6 +57,15 @@ DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &v
     return ciphertext;
 }
 
+DotenvxResult<QString> FakeDotenvx::ciphertextFor(const QString &, const QString &value, const QString &) const
+{
+    QMutexLocker lock(&mutex);
+    ++ciphertextCalls;
+    if (failEncryptFromCall > 0)
+        return DotenvxError::encryptFailed(u"locked"_s);
+    return ciphertextOf(value);
+}
+
 WorkspaceFixture::WorkspaceFixture()
     : settings(TestEnvironment::root() + u"/settings-"_s + QString::number(quintptr(this)) + u".ini"_s,
                QSettings::IniFormat)

@@ -77,12 +77,14 @@ public:
     using DotenvxInterface::encrypt;
     DotenvxResult<QString> encrypt(const QString &key, const QString &value, const QString &path,
                                    const std::optional<QByteArray> &expectedDigest) const override;
+    DotenvxResult<QString> ciphertextFor(const QString &key, const QString &value, const QString &path) const override;
 
     static QString ciphertextOf(const QString &plaintext);
 
     mutable QMutex mutex;
     mutable int decryptCalls = 0;
     mutable int encryptCalls = 0;
+    mutable int ciphertextCalls = 0;
     int failEncryptFromCall = 0; // 1: the first call fails; 0: never
     bool failDecrypt = false;
     // Called at the start of every encrypt, on the worker thread, with the file's path.
