@@ -1901,6 +1901,14 @@ An editor for .env files.</translation>
 <context>
     <name>LeakGuard</name>
     <message>
+        <source>Git cannot read this file&apos;s repository, so whether the next commit publishes it cannot be told.</source>
+        <translation>Git cannot read this file&apos;s repository, so whether the next commit publishes it cannot be told.</translation>
+    </message>
+    <message>
+        <source>git cannot tell</source>
+        <translation>git cannot tell</translation>
+    </message>
+    <message>
         <source>readable by others</source>
         <translation>readable by others</translation>
     </message>

@@ -1898,6 +1898,14 @@ An editor for .env files.</source>
 <context>
     <name>LeakGuard</name>
     <message>
+        <source>Git cannot read this file&apos;s repository, so whether the next commit publishes it cannot be told.</source>
+        <translation>Git이 이 파일의 저장소를 읽을 수 없어 다음 커밋이 이 파일을 공개할지 알 수 없습니다.</translation>
+    </message>
+    <message>
+        <source>git cannot tell</source>
+        <translation>git이 판단할 수 없음</translation>
+    </message>
+    <message>
         <source>readable by others</source>
         <translation>다른 사용자가 읽을 수 있음</translation>
     </message>

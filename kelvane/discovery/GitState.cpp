@@ -23,11 +23,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("GitState", text);
-}
-
 // The file's own folder, its links resolved (as a repository's working folder is).
 QString realFolderOf(const QString &path)
 {
@@ -87,13 +82,13 @@ std::optional<QString> appendToIgnoreFile(const QString &path, const QByteArrayL
     const int fd = ::open(encoded.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == ELOOP)
-            return tr("%1 is a symbolic link, which git does not read; replace it with a file of its own").arg(path);
-        return tr("cannot open %1: %2").arg(path, qt_error_string(errno));
+            return QCoreApplication::translate("GitState", "%1 is a symbolic link, which git does not read; replace it with a file of its own").arg(path);
+        return QCoreApplication::translate("GitState", "cannot open %1: %2").arg(path, qt_error_string(errno));
     }
     const auto closeLater = qScopeGuard([fd] { ::close(fd); });
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
-        return tr("%1 is not a regular file").arg(path);
+        return QCoreApplication::translate("GitState", "%1 is not a regular file").arg(path);
     const Result<QByteArray> read = FileIO::readAllFrom(fd);
     if (!read)
         return read.error().description;
@@ -115,7 +110,7 @@ std::optional<QString> appendToIgnoreFile(const QString &path, const QByteArrayL
     // O_APPEND: the write lands after whatever another program appended since the read.
     const ssize_t written = ::write(fd, chunk.constData(), size_t(chunk.size()));
     if (written != chunk.size() || ::fsync(fd) != 0)
-        return tr("cannot write %1: %2").arg(path, qt_error_string(written < 0 ? errno : ENOSPC));
+        return QCoreApplication::translate("GitState", "cannot write %1: %2").arg(path, qt_error_string(written < 0 ? errno : ENOSPC));
     return std::nullopt;
 }
 
@@ -152,16 +147,21 @@ struct GitRun {
     QByteArray err;
 
     bool ok() const { return ran && exitCode == 0; }
-    QString problem() const
-    {
-        QString text = QString::fromUtf8(err).trimmed();
-        if (text.startsWith(u"fatal: "_s))
-            text = text.sliced(7);
-        if (text.isEmpty())
-            text = ran ? tr("git failed (exit status %1)").arg(exitCode) : tr("git could not be run");
-        return text;
-    }
+    QString problem() const;
 };
+
+// What git said went wrong, in its own words.
+QString GitRun::problem() const
+{
+    QString text = QString::fromUtf8(err).trimmed();
+    if (text.startsWith(u"fatal: "_s))
+        text = text.sliced(7);
+    if (text.isEmpty()) {
+        text = ran ? QCoreApplication::translate("GitState", "git failed (exit status %1)").arg(exitCode)
+                   : QCoreApplication::translate("GitState", "git could not be run");
+    }
+    return text;
+}
 
 class Git
 {
@@ -330,7 +330,7 @@ void ensureLibrary()
 QString lastLibraryError()
 {
     const git_error *error = git_error_last();
-    return error && error->message ? QString::fromUtf8(error->message).trimmed() : tr("git failed");
+    return error && error->message ? QString::fromUtf8(error->message).trimmed() : QCoreApplication::translate("GitState", "git failed");
 }
 
 struct RepositoryFree {
@@ -435,7 +435,7 @@ Asked askRepository(const Git &git, const QString &path, Repository *byGit, std:
     if (isFolder)
         return asked;
     if (!asked.outside && asked.error.isEmpty() && !asked.relative)
-        asked.error = tr("%1 is not inside its repository's working folder").arg(path);
+        asked.error = QCoreApplication::translate("GitState", "%1 is not inside its repository's working folder").arg(path);
     return asked;
 }
 
@@ -605,7 +605,7 @@ GitState::Published GitState::filesGitWouldPublish(const QString &folder, const 
             continue;
         asked.insert(repository.top);
         if (!repository.error.isEmpty()) {
-            published.errors << tr("%1: %2").arg(repository.top.isEmpty() ? folder : repository.top, repository.error);
+            published.errors << (repository.top.isEmpty() ? folder : repository.top) + u": "_s + repository.error;
             continue;
         }
         // Only what lies below the folder asked about.
@@ -618,7 +618,7 @@ GitState::Published GitState::filesGitWouldPublish(const QString &folder, const 
                                                   u"--"_s, u":(glob,icase)**/*.env*"_s},
                                           git.environmentFor(byGit.gitDir));
             if (!listed.ok()) {
-                published.errors << tr("%1: %2").arg(repository.top, listed.problem());
+                published.errors << repository.top + u": "_s + listed.problem();
                 continue;
             }
             for (const QByteArray &relative : splitNul(listed.out))
@@ -634,7 +634,7 @@ GitState::Published GitState::filesGitWouldPublish(const QString &folder, const 
         options.flags = GIT_STATUS_OPT_INCLUDE_UNTRACKED | GIT_STATUS_OPT_RECURSE_UNTRACKED_DIRS;
         git_status_list *list = nullptr;
         if (git_status_list_new(&list, library.repo.get(), &options) != 0) {
-            published.errors << tr("%1: %2").arg(library.top, lastLibraryError());
+            published.errors << library.top + u": "_s + lastLibraryError();
             continue;
         }
         for (size_t i = 0, n = git_status_list_entrycount(list); i < n; ++i) {
@@ -761,7 +761,7 @@ std::optional<QString> GitState::addToGitignore(const QString &path)
     std::shared_ptr<LibraryRepository> byLibrary;
     const Asked repository = askRepository(git, path, &byGit, &byLibrary);
     if (repository.outside)
-        return tr("%1 is not in a git repository").arg(path);
+        return QCoreApplication::translate("GitState", "%1 is not in a git repository").arg(path);
     if (!repository.error.isEmpty())
         return repository.error;
     const QByteArray &relative = *repository.relative;
@@ -784,7 +784,7 @@ std::optional<QString> GitState::addToGitignore(const QString &path)
     if (!verdict)
         return verdict.error();
     if (!verdict.value())
-        return tr("git still does not ignore %1: another rule un-ignores it").arg(path);
+        return QCoreApplication::translate("GitState", "git still does not ignore %1: another rule un-ignores it").arg(path);
     return std::nullopt;
 }
 
@@ -795,11 +795,11 @@ std::optional<QString> GitState::stopTracking(const QString &path)
     std::shared_ptr<LibraryRepository> byLibrary;
     const Asked repository = askRepository(git, path, &byGit, &byLibrary);
     if (repository.outside)
-        return tr("%1 is not in a git repository").arg(path);
+        return QCoreApplication::translate("GitState", "%1 is not in a git repository").arg(path);
     if (!repository.error.isEmpty())
         return repository.error;
     const QByteArray &relative = *repository.relative;
-    const QString lost = tr("the index holds a version of %1 that is neither the last commit's nor the file's; it "
+    const QString lost = QCoreApplication::translate("GitState", "the index holds a version of %1 that is neither the last commit's nor the file's; it "
                             "would be lost. Commit it, or unstage it with `git restore --staged`, first")
                                  .arg(path);
 
