@@ -1882,6 +1882,38 @@ An editor for .env files.</translation>
 <context>
     <name>GitState</name>
     <message>
+        <source>%1 is a symbolic link, which git does not read; replace it with a file of its own</source>
+        <translation>%1 is a symbolic link, which git does not read; replace it with a file of its own</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>cannot open %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1 is not a regular file</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>cannot write %1: %2</translation>
+    </message>
+    <message>
+        <source>git failed (exit status %1)</source>
+        <translation>git failed (exit status %1)</translation>
+    </message>
+    <message>
+        <source>git could not be run</source>
+        <translation>git could not be run</translation>
+    </message>
+    <message>
+        <source>git still does not ignore %1: another rule un-ignores it</source>
+        <translation>git still does not ignore %1: another rule un-ignores it</translation>
+    </message>
+    <message>
+        <source>the index holds a version of %1 that is neither the last commit&apos;s nor the file&apos;s; it would be lost. Commit it, or unstage it with `git restore --staged`, first</source>
+        <translation>the index holds a version of %1 that is neither the last commit&apos;s nor the file&apos;s; it would be lost. Commit it, or unstage it with `git restore --staged`, first</translation>
+    </message>
+    <message>
         <source>%1 is not inside its repository&apos;s working folder</source>
         <translation>%1 is not inside its repository&apos;s working folder</translation>
     </message>

@@ -1879,6 +1879,38 @@ An editor for .env files.</source>
 <context>
     <name>GitState</name>
     <message>
+        <source>%1 is a symbolic link, which git does not read; replace it with a file of its own</source>
+        <translation>%1은(는) 심볼릭 링크라서 git이 읽지 않습니다. 링크 대신 파일을 두세요</translation>
+    </message>
+    <message>
+        <source>cannot open %1: %2</source>
+        <translation>%1을(를) 열 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a regular file</source>
+        <translation>%1은(는) 일반 파일이 아닙니다</translation>
+    </message>
+    <message>
+        <source>cannot write %1: %2</source>
+        <translation>%1에 쓸 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>git failed (exit status %1)</source>
+        <translation>git이 실패했습니다(종료 상태 %1)</translation>
+    </message>
+    <message>
+        <source>git could not be run</source>
+        <translation>git을 실행할 수 없습니다</translation>
+    </message>
+    <message>
+        <source>git still does not ignore %1: another rule un-ignores it</source>
+        <translation>git이 여전히 %1을(를) 무시하지 않습니다: 다른 규칙이 무시를 해제합니다</translation>
+    </message>
+    <message>
+        <source>the index holds a version of %1 that is neither the last commit&apos;s nor the file&apos;s; it would be lost. Commit it, or unstage it with `git restore --staged`, first</source>
+        <translation>인덱스에 마지막 커밋의 것도 파일의 것도 아닌 %1의 버전이 있어 잃게 됩니다. 먼저 커밋하거나 `git restore --staged`로 스테이징을 해제하세요</translation>
+    </message>
+    <message>
         <source>%1 is not inside its repository&apos;s working folder</source>
         <translation>%1은(는) 저장소의 작업 폴더 안에 있지 않습니다</translation>
     </message>
