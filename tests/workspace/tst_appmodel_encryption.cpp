@@ -24,6 +24,7 @@ private slots:
     void decryptFailure();
     void commentedOutAndNoFile();
     void realDotenvxRoundTripsWithoutConflict();
+    void dollarInAnEncryptedValueReadsBack();
     void changeDuringReencryptionIsKept();
 
 private:
@@ -253,6 +254,42 @@ void TestAppModelEncryption::realDotenvxRoundTripsWithoutConflict()
     QVERIFY(done.wait(60000));
     QCOMPARE(entryOf(*model, u"SECRET"_s).value, u"second edit"_s);
     QCOMPARE(QDir(fixture.path(u"p"_s)).entryList(QDir::Files | QDir::Hidden), (QStringList{u".env"_s, u".env.keys"_s}));
+}
+
+void TestAppModelEncryption::dollarInAnEncryptedValueReadsBack()
+{
+    // An encrypted value edited to hold "$" is saved single-quoted: the real dotenvx then hands
+    // the program exactly the typed text, runs nothing, and the save is Kelvane's own write.
+    const QString tool = QStringLiteral(KELVANE_DOTENVX_2);
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "SECRET=initial\nOTHER=x\n");
+    QProcess encrypt;
+    encrypt.setWorkingDirectory(fixture.path(u"p"_s));
+    encrypt.setStandardInputFile(QProcess::nullDevice());
+    encrypt.start(tool, {u"encrypt"_s, u"-f"_s, fixture.path(u"p/.env"_s), u"-k"_s, u"SECRET"_s});
+    QVERIFY(encrypt.waitForFinished(60000));
+    QCOMPARE(encrypt.exitCode(), 0);
+    fixture.dotenvx.reset();
+    auto model = std::make_unique<AppModel>(AppModel::Dependencies{
+            &fixture.settings, std::make_shared<DotenvxCLI>(QStringList{tool}, DotenvxCLI::Lookup{u"/bin/false"_s, {}}),
+            &fixture.events, fixture.scanCacheDirectory()});
+    model->addProject(fixture.path(u"p"_s));
+    QSignalSpy done(model.get(), &AppModel::revealFinished);
+    model->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
+    QVERIFY(done.wait(60000));
+
+    const QString typed = u"Pa$sw0rd! $(touch marker)"_s;
+    model->updateValue(idOf(*model, u"SECRET"_s), typed);
+    QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
+    QCOMPARE(model->errorMessage(), std::nullopt);
+    QVERIFY2(fixture.read(u"p/.env"_s).contains("\nSECRET='encrypted:"), fixture.read(u"p/.env"_s).constData());
+    QProcess get;
+    get.setWorkingDirectory(fixture.path(u"p"_s));
+    get.start(tool, {u"get"_s, u"SECRET"_s, u"-f"_s, fixture.path(u"p/.env"_s)});
+    QVERIFY(get.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(get.readAllStandardOutput()).trimmed(), typed);
+    QVERIFY(!QFile::exists(fixture.path(u"p/marker"_s)));
+    QVERIFY(fixture.events.errorCodes().isEmpty());
 }
 
 void TestAppModelEncryption::changeDuringReencryptionIsKept()
