@@ -53,7 +53,8 @@ TestCase {
 
         waitForRendering(banner)
         mouseClick(find("addToGitignore"))
-        tryVerify(() => disk.read(leakyProjectPath + "/.gitignore") === "/.env\n")
+        // With the file, a rule for Kelvane's own temporary copies of it.
+        tryVerify(() => disk.read(leakyProjectPath + "/.gitignore") === "/.env\n*.__kelvane_*.tmp\n")
         tryVerify(() => !find("addToGitignore").visible)
         verify(find("makePrivate").visible)
         waitForRendering(banner)
