@@ -548,8 +548,12 @@ EnvComparison::Example EnvComparison::updateExample(const EnvDocument &source, c
         return result;
     }
     QList<Chosen> chosen;
-    for (const Addition &addition : additions(*example, source))
-        chosen.append({addition.key, QString()});
+    for (const Addition &addition : additions(*example, source)) {
+        // "QWxhZGRpbg==" reads as a key with the value "=": the end of a base64 body, no key.
+        const QString &value = addition.templateValue;
+        if (value.isEmpty() || value.count(u'=') != value.size())
+            chosen.append({addition.key, QString()});
+    }
     static_cast<Filled &>(result) = filledText(*example, source, chosen, true);
     return result;
 }

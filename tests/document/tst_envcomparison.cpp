@@ -6,6 +6,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
@@ -54,6 +55,67 @@ QJsonArray dotenvReadings(const QList<QByteArray> &texts)
     return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
 }
 
+// A source whose every value holds the word SECRET, in the shapes that make readers disagree:
+// quoted values over lines (whose lines look like comments, entries and base64), quotes that
+// never close, escaped quotes, names with "-" or a digit first, "NAME: value", values parked
+// in comments, tokens in prose; any line ending. Prose holds no SECRET.
+// A source and its example, for a failure message: line endings shown.
+QByteArray shown(QByteArray source, QByteArray example)
+{
+    for (QByteArray *text : {&source, &example})
+        text->replace("\r\n", "<CRLF>\n").replace("\r", "<CR>\n").replace("\n", "<LF>\n").replace("<CRLF><LF>", "<CRLF>").replace("<CR><LF>", "<CR>");
+    return source + "---\n" + example;
+}
+
+QByteArray generatedSource(QRandomGenerator &random)
+{
+    static const char *const names[] = {"A", "B_2", "MY-K", "export C", "D.d", "2FA", "  E", "F"};
+    static const char *const separators[] = {"=", " = ", ": "};
+    static const char *const quotes[] = {"\"", "'", "`"};
+    static const char *const endings[] = {"\n", "\r\n", "\r"};
+    // Lines inside a value that closes later: anything at all.
+    static const char *const inner[] = {"SECRET", "#SECRET", "# SECRET words", "X=SECRET", "SECRET==", "", "  ", "Y: SECRET", "\\\"SECRET"};
+    // Lines after a quote that never closes are lines of their own: no comment among them.
+    static const char *const loose[] = {"X=SECRET", "SECRET==", "SECRET words", "Y: SECRET"};
+    static const char *const comments[] = {"# prose, nothing else", "# MY-TOKEN=SECRET", "## OLD.PASS = SECRET",
+                                           "#MY-K=SECRET", "# old: sk_live_SECRET4eC39HqLyjWDarjtT1",
+                                           "# API_TOKEN: SECRET", "#/ banner xoxb-SECRET-263594206564", "# Note: ask ops"};
+    QByteArray out;
+    const int lines = int(random.bounded(1, 10));
+    for (int i = 0; i < lines; ++i) {
+        const QByteArray ending = endings[random.bounded(3)];
+        const QByteArray start = QByteArray(names[random.bounded(8)]) + separators[random.bounded(3)];
+        switch (random.bounded(6)) {
+        case 0:
+            out += comments[random.bounded(8)];
+            break;
+        case 1:
+            break; // blank
+        case 2:
+            out += start + "SECRET";
+            break;
+        case 3: {
+            const QByteArray quote = quotes[random.bounded(3)];
+            out += start + quote + "SECRET";
+            for (int k = int(random.bounded(4)); k > 0; --k)
+                out += ending + inner[random.bounded(9)];
+            out += quote + (random.bounded(3) == 0 ? " # SECRET" : "");
+            break;
+        }
+        case 4:
+            out += start + quotes[random.bounded(3)] + "SECRET";
+            for (int k = int(random.bounded(3)); k > 0; --k)
+                out += ending + loose[random.bounded(4)];
+            break;
+        default:
+            out += start + "\"SECRET \\\" still SECRET\"";
+            break;
+        }
+        out += ending;
+    }
+    return out;
+}
+
 } // namespace
 
 class TestEnvComparison : public QObject
@@ -71,6 +133,7 @@ private slots:
     void example();
     void exampleTakesNoValue_data();
     void exampleTakesNoValue();
+    void generatedExamplesTakeNoValue();
 };
 
 // Rows follow the first file that has each key, under its section; cells tell states, never
@@ -302,6 +365,38 @@ void TestEnvComparison::exampleTakesNoValue()
     }
     for (const char *secret : {"ghp_", "sk_live_", "xoxb-", "hunter2", "MIIB"})
         QVERIFY2(!result.text.contains(secret), secret);
+}
+
+// On many generated sources, created and updated examples hold no SECRET at all, and npm dotenv
+// reads every key of each as empty; a created one has every key dotenv reads in the source.
+void TestEnvComparison::generatedExamplesTakeNoValue()
+{
+    QRandomGenerator random(20261213);
+    QList<QByteArray> sources;
+    QList<QByteArray> examples;
+    const EnvDocument existing = parsed("ZZ=\n");
+    while (sources.size() < 600) {
+        const QByteArray source = generatedSource(random);
+        const bool update = sources.size() % 2 == 1;
+        const Example result = updateExample(parsed(source), update ? &existing : nullptr);
+        if (!result.problem.isEmpty())
+            continue; // a source with no key this parser reads
+        sources << source;
+        examples << result.text;
+        QVERIFY2(!result.text.contains("SECRET"), shown(source, result.text).constData());
+    }
+    const QJsonArray read = dotenvReadings(examples + sources);
+    QCOMPARE(read.size(), examples.size() * 2);
+    for (qsizetype i = 0; i < examples.size(); ++i) {
+        const QJsonObject values = read[i].toObject();
+        for (auto it = values.begin(); it != values.end(); ++it)
+            QVERIFY2(it.value().toString().isEmpty(), shown(sources[i], examples[i]).constData());
+        // A created example loses no key (but a base64 tail that reads as one, "SECRET==").
+        for (const QString &key : read[examples.size() + i].toObject().keys()) {
+            if (i % 2 == 0 && key != u"SECRET")
+                QVERIFY2(values.contains(key), shown(sources[i], examples[i]).constData());
+        }
+    }
 }
 
 KELVANE_TEST_MAIN(TestEnvComparison)
