@@ -5,6 +5,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 bool SecretRules::isTemplateFileName(QStringView name)
@@ -70,6 +72,39 @@ bool holdsSecret(const EnvSource &source, qsizetype index)
             || SecretRules::valueHasCredentialShape(value);
 }
 
+// The first lines (from 1) of the values dotenv reads over several lines that hold a secret:
+// their lines are no entries, but a program gets them all the same (MY-TOKEN="..., a PEM block
+// under CERT: "..., an assignment of a secret inside another value).
+QList<qsizetype> secretValuesOverLines(const EnvSource &source)
+{
+    QList<qsizetype> lines;
+    if (source.valuesOverLines.isEmpty())
+        return lines;
+    const QByteArrayView bytes(source.text);
+    QList<qsizetype> starts; // where each line begins
+    for (qsizetype at = source.bodyStart;;) {
+        starts.append(at);
+        const EnvSyntax::Line line = EnvSyntax::lineAt(bytes, at);
+        if (!line.hasEnding() || line.next >= bytes.size())
+            break;
+        at = line.next;
+    }
+    for (const EnvSource::ValueOverLines &value : source.valuesOverLines) {
+        bool secret = SecretRules::keyNamesSecret(value.key);
+        for (qsizetype number = value.keyLine; !secret && number <= value.lastLine && number < starts.size(); ++number) {
+            const EnvSyntax::Line line = EnvSyntax::lineAt(bytes, starts[number]);
+            const std::optional<EnvSyntax::Entry> entry = number > value.keyLine ? EnvSyntax::entryAt(bytes, line) : std::nullopt;
+            secret = (entry && !entry->isCommentedOut && entry->valueLength > 0
+                      && SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength))))
+                    || SecretRules::valueHasCredentialShape(
+                            EnvSyntax::decoded(EnvSyntax::trimmedBlank(bytes.sliced(line.start, line.end - line.start))));
+        }
+        if (secret)
+            lines.append(value.keyLine + 1);
+    }
+    return lines;
+}
+
 } // namespace
 
 QList<qsizetype> SecretRules::plaintextSecretLines(const EnvDocument &document)
@@ -86,12 +121,21 @@ QList<qsizetype> SecretRules::plaintextSecretLines(const EnvDocument &document)
             numbers = EnvParser::entryLineNumbers(*source); // only once there is one to number
         lines.append(numbers.value(i));
     }
+    if (const QList<qsizetype> more = secretValuesOverLines(*source); !more.isEmpty()) {
+        lines += more;
+        std::sort(lines.begin(), lines.end());
+        lines.erase(std::unique(lines.begin(), lines.end()), lines.end());
+    }
     return lines;
 }
 
 qsizetype SecretRules::firstPlaintextSecretLine(const EnvDocument &document)
 {
     const EnvSource *source = document.source();
+    if (source && !source->valuesOverLines.isEmpty()) {
+        const QList<qsizetype> lines = plaintextSecretLines(document);
+        return lines.isEmpty() ? 0 : lines.first();
+    }
     for (qsizetype i = 0; source && i < source->spans.size(); ++i) {
         if (holdsSecret(*source, i))
             return EnvParser::entryLineNumbers(*source).value(i);
