@@ -142,8 +142,9 @@ QList<DotenvReading::Assignment> DotenvReading::assignments(const QString &text)
 QHash<QString, DotenvReading::DotenvxValue> DotenvReading::dotenvxParse(const QString &text)
 {
     QHash<QString, DotenvxValue> values;
-    forEachAssignment(text,
-                      [&](QStringView key, QStringView raw) { values.insert(key.toString(), dotenvxInterpreted(raw)); });
+    forEachAssignment(text, [&](QStringView key, QStringView raw) {
+        values.insert(key.toString(), dotenvxInterpreted(raw));
+    });
     return values;
 }
 

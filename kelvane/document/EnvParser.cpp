@@ -128,7 +128,9 @@ EnvDocument EnvParser::parseValidUtf8(QByteArray bytes)
                 at = EnvSyntax::lineAt(text, at).next;
             // Nor is an entry whose value dotenv reads on over lines after its own (KEY= with the
             // quote on the next line, a backslash before its closing quote).
-            if (entry && range < inside.size() && inside[range].keyLine == lineNumber && inside[range].lastLine > lastLine)
+            const bool runsOn = range < inside.size() && inside[range].keyLine == lineNumber
+                    && inside[range].lastLine > lastLine;
+            if (entry && runsOn)
                 entry.reset();
             if (entry) {
                 source->spans.append({quint32(line.start), quint32(entry->end - line.start)});
@@ -242,9 +244,8 @@ void forEachNumberedLine(const EnvSource &source, Visit visit)
 const EnvSource::ValueOverLines *valueHolding(const EnvSource &source, qsizetype lineNumber)
 {
     const auto &values = source.valuesOverLines;
-    const auto found =
-            std::upper_bound(values.cbegin(), values.cend(), lineNumber - 1,
-                             [](qsizetype line, const EnvSource::ValueOverLines &value) { return line < value.keyLine; });
+    const auto startsAfter = [](qsizetype line, const EnvSource::ValueOverLines &value) { return line < value.keyLine; };
+    const auto found = std::upper_bound(values.cbegin(), values.cend(), lineNumber - 1, startsAfter);
     if (found == values.cbegin())
         return nullptr;
     const EnvSource::ValueOverLines &value = *std::prev(found);
@@ -255,8 +256,8 @@ const EnvSource::ValueOverLines *valueHolding(const EnvSource &source, qsizetype
 const EnvSource::ValueOverLines *valueStartingOn(const EnvSource &source, qsizetype lineNumber)
 {
     const auto &values = source.valuesOverLines;
-    const auto found = std::find_if(values.cbegin(), values.cend(),
-                                    [&](const EnvSource::ValueOverLines &value) { return value.keyLine >= lineNumber - 1; });
+    const auto reaches = [&](const EnvSource::ValueOverLines &value) { return value.keyLine >= lineNumber - 1; };
+    const auto found = std::find_if(values.cbegin(), values.cend(), reaches);
     return found != values.cend() && found->keyLine == lineNumber - 1 ? &*found : nullptr;
 }
 

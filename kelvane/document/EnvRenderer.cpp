@@ -359,8 +359,8 @@ std::optional<QString> dotenvxProblem(const QString &line, const QString &meant)
     if (read && read->isLiteral && read->value == meant)
         return std::nullopt;
     if (read && !read->isLiteral)
-        return tr("dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except in single "
-                  "quotes.");
+        return tr("dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except "
+                  "in single quotes.");
     return tr("dotenvx reads “\\'” in single quotes and “\\t” in double quotes as escapes.");
 }
 

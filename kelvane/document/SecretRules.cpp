@@ -91,13 +91,16 @@ QList<qsizetype> secretValuesOverLines(const EnvSource &source)
     }
     for (const EnvSource::ValueOverLines &value : source.valuesOverLines) {
         bool secret = SecretRules::keyNamesSecret(value.key);
-        for (qsizetype number = value.keyLine; !secret && number <= value.lastLine && number < starts.size(); ++number) {
+        const qsizetype last = std::min(value.lastLine, starts.size() - 1);
+        for (qsizetype number = value.keyLine; !secret && number <= last; ++number) {
             const EnvSyntax::Line line = EnvSyntax::lineAt(bytes, starts[number]);
-            const std::optional<EnvSyntax::Entry> entry = number > value.keyLine ? EnvSyntax::entryAt(bytes, line) : std::nullopt;
-            secret = (entry && !entry->isCommentedOut && entry->valueLength > 0
-                      && SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength))))
-                    || SecretRules::valueHasCredentialShape(
-                            EnvSyntax::decoded(EnvSyntax::trimmedBlank(bytes.sliced(line.start, line.end - line.start))));
+            const QByteArrayView text = EnvSyntax::trimmedBlank(bytes.sliced(line.start, line.end - line.start));
+            std::optional<EnvSyntax::Entry> entry;
+            if (number > value.keyLine)
+                entry = EnvSyntax::entryAt(bytes, line);
+            const bool namedSecret = entry && !entry->isCommentedOut && entry->valueLength > 0
+                    && SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength)));
+            secret = namedSecret || SecretRules::valueHasCredentialShape(EnvSyntax::decoded(text));
         }
         if (secret)
             lines.append(value.keyLine + 1);

@@ -181,7 +181,8 @@ bool EditorSession::updateField(const QUuid &id, QString EditableEnvEntry::*fiel
 void EditorSession::checkReadBack(qsizetype row, const EditableEnvEntry &before)
 {
     const EditableEnvEntry entry = entries()[row];
-    std::optional<QString> message = EnvRenderer::readBackProblem(entry, EnvRenderer::holdsValueAsRead(m_document, entry));
+    const bool valueAsRead = EnvRenderer::holdsValueAsRead(m_document, entry);
+    std::optional<QString> message = EnvRenderer::readBackProblem(entry, valueAsRead);
     if (!message) {
         // In its file: the other rows as they would be written (the document's own entries are
         // not read, so a stale list costs nothing here).
