@@ -107,9 +107,15 @@ bool ValueFreeCopy::holdsCredentialShape(QStringView text)
     for (qsizetype i = 0; i <= text.size(); ++i) {
         if (i < text.size() && !isSeparator(text[i]))
             continue;
-        // Short words ("xox", "ASIA") are prose, not tokens.
-        if (i - start >= 8 && SecretRules::valueHasCredentialShape(text.sliced(start, i - start)))
-            return true;
+        // Short words ("xox", "ASIA") are prose, not tokens. A token may follow a colon
+        // ("token:ghp_..."), and a URL holds colons of its own.
+        const QStringView word = text.sliced(start, i - start);
+        for (qsizetype from = 0; from >= 0 && word.size() - from >= 8; from = word.indexOf(u':', from) + 1) {
+            if (SecretRules::valueHasCredentialShape(word.sliced(from)))
+                return true;
+            if (word.indexOf(u':', from) < 0)
+                break;
+        }
         start = i + 1;
     }
     return false;

@@ -327,7 +327,8 @@ void TestEnvComparison::exampleTakesNoValue_data()
                                                         << QByteArray("MY-A=\nB=\n") << QStringList{u"B"_s};
     const QByteArray comments = "#/ legacy xoxb-263594206564-FGqddMF8t08v8N7Oq4i57vs1\nA=1\n\n# Payments\n"
                                 "# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\n"
-                                "## OLD.PASS = hunter2\n# API_TOKEN: hunter2\n# Note: ask ops for it\nB=2\n";
+                                "## OLD.PASS = hunter2\n# API_TOKEN: hunter2\n# was token:ghp_16C7e42F292c6912E7710c838347Ae178B4a\n"
+                                "# Note: ask ops for it\nB=2\n";
     const QByteArray commentsKept = "\n# Payments\n# MY-TOKEN=\n## OLD.PASS =\n# API_TOKEN:\n# Note: ask ops for it\nB=\n";
     QTest::newRow("created: values parked in comments")
             << comments << std::optional<QByteArray>() << QByteArray("A=\n" + commentsKept) << QStringList{u"A"_s, u"B"_s};
