@@ -1175,20 +1175,69 @@ std::optional<Recovery> readRecovery(const QString &file)
 
 } // namespace
 
+namespace {
+
+bool writeRecovery(const QString &recovery, const QString &path, const QByteArray &base, const QString &text)
+{
+    const QJsonObject object{{u"path"_s, path}, {u"base"_s, QString::fromLatin1(base.toBase64())}, {u"text"_s, text}};
+    return !FileIO::writeAtomically(recovery, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
+}
+
+// An edited encrypted value's new ciphertext, as the file is to hold it.
+struct KeptCiphertext {
+    QString key;
+    QString stored;
+};
+
+} // namespace
+
 void AppModel::keepRecovery(const QString &text)
 {
     const std::optional<QString> &file = m_autosaver.openFile();
     const QString recovery = file ? recoveryFileFor(*file) : QString();
     if (recovery.isEmpty())
         return;
-    const QJsonObject object{{u"path"_s, *file},
-                             {u"base"_s, QString::fromLatin1(m_autosaver.lastKnownContent().toBase64())},
-                             {u"text"_s, text}};
-    m_recoveryKept = !FileIO::writeAtomically(recovery, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
+    const quint64 generation = ++m_recoveryGeneration;
+    const QString path = *file;
+    const QByteArray base = m_autosaver.lastKnownContent();
+    m_recoveryKept = writeRecovery(recovery, path, base, text);
+
+    // An edited encrypted value is in the text only as the ciphertext the file holds: its
+    // plaintext never goes to disk. So that a crash does not lose the edit, the new value is
+    // encrypted through dotenvx (the file's public key is enough, nothing is written) and the
+    // recovery is written again with its ciphertext.
+    const QList<SaveTransaction::Reencryption> pending = SaveTransaction::reencryptionsFor(m_session.entries());
+    if (pending.isEmpty())
+        return;
+    m_dotenvx.run(
+            [pending, path](const DotenvxInterface &dotenvx) -> DotenvxResult<QList<KeptCiphertext>> {
+                QList<KeptCiphertext> kept;
+                for (const SaveTransaction::Reencryption &item : pending) {
+                    const DotenvxResult<QString> ciphertext = dotenvx.ciphertextFor(item.key, item.plaintext, path);
+                    if (!ciphertext)
+                        return ciphertext.error();
+                    kept.append({item.key, EnvRenderer::storedCiphertext(ciphertext.value(), item.plaintext)});
+                }
+                return kept;
+            },
+            [this, generation, recovery, path, base, text](const DotenvxResult<QList<KeptCiphertext>> &outcome) {
+                // A newer recovery was kept, or this one removed (the edit is on disk), meanwhile;
+                // or dotenvx could not encrypt: the recovery keeps the rest of the edit.
+                if (generation != m_recoveryGeneration || !outcome)
+                    return;
+                QString kept = text;
+                for (const KeptCiphertext &ciphertext : outcome.value())
+                    kept = QString::fromUtf8(EnvRenderer::withStoredCiphertext(EnvParser::parse(kept), ciphertext.key,
+                                                                               ciphertext.stored));
+                const bool written = writeRecovery(recovery, path, base, kept);
+                if (m_autosaver.openFile() == path)
+                    m_recoveryKept = written;
+            });
 }
 
 void AppModel::removeRecovery(const QString &path)
 {
+    ++m_recoveryGeneration; // an encryption still running for it keeps nothing
     const QString recovery = recoveryFileFor(path);
     if (!recovery.isEmpty())
         ::unlink(Paths::encode(recovery).constData());

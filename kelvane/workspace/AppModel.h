@@ -388,4 +388,5 @@ private:
     bool m_saveFoundFileGone = false;
     bool m_closing = false;
     bool m_recoveryKept = false; // for the open file
+    quint64 m_recoveryGeneration = 0; // counts recoveries kept and removed
 };

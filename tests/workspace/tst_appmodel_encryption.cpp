@@ -1,9 +1,16 @@
 #include "WorkspaceFixture.h"
 #include "dotenvx/DotenvxCLI.h"
+#include "document/EnvParser.h"
+#include "util/FileIO.h"
 
+#include <QDirIterator>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSemaphore>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -26,6 +33,7 @@ private slots:
     void realDotenvxRoundTripsWithoutConflict();
     void dollarInAnEncryptedValueReadsBack();
     void changeDuringReencryptionIsKept();
+    void editOfAnEncryptedValueSurvivesACrash();
 
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
@@ -318,6 +326,95 @@ void TestAppModelEncryption::changeDuringReencryptionIsKept()
     const QByteArray saved = m_fixture->read(u"p/.env"_s);
     QVERIFY2(saved.contains("SECRET=" + FakeDotenvx::ciphertextOf(u"new secret"_s).toUtf8()) && saved.endsWith("ADDED=elsewhere\n"),
              saved.constData());
+}
+
+void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
+{
+    // A revealed value is edited while the disk is full: the save fails, and the edit waits in
+    // the recovery file, which must not hold its plaintext. Kelvane then crashes; at the next
+    // start the restored edit is the typed value, not the old one. Real dotenvx throughout.
+    QVERIFY(QDir(AppModel::recoveryFolder()).removeRecursively()); // what earlier tests left
+    const QString tool = QStringLiteral(KELVANE_DOTENVX_2);
+    const QString typed = u"typed while the disk was full"_s;
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "SECRET=initial\nPAD=" + QByteArray(6000, 'x') + "\n");
+    QProcess encrypt;
+    encrypt.setWorkingDirectory(fixture.path(u"p"_s));
+    encrypt.setStandardInputFile(QProcess::nullDevice());
+    encrypt.start(tool, {u"encrypt"_s, u"-f"_s, fixture.path(u"p/.env"_s), u"-k"_s, u"SECRET"_s});
+    QVERIFY(encrypt.waitForFinished(60000));
+    QCOMPARE(encrypt.exitCode(), 0);
+    const QString file = fixture.path(u"p/.env"_s);
+    const QByteArray before = fixture.read(u"p/.env"_s);
+    fixture.dotenvx.reset();
+    const auto makeModel = [&] {
+        auto model = std::make_unique<AppModel>(AppModel::Dependencies{
+                &fixture.settings, std::make_shared<DotenvxCLI>(QStringList{tool}, DotenvxCLI::Lookup{u"/bin/false"_s, {}}),
+                &fixture.events, fixture.scanCacheDirectory()});
+        model->addProject(fixture.path(u"p"_s));
+        return model;
+    };
+    const auto keptText = [] {
+        const QDir folder(AppModel::recoveryFolder());
+        const QStringList files = folder.entryList(QDir::Files);
+        if (files.size() != 1)
+            return QString();
+        return QJsonDocument::fromJson(FileIO::readAll(folder.filePath(files.first())).value()).object().value(u"text"_s).toString();
+    };
+    const QString oldCiphertext = EnvParser::parse(QString::fromUtf8(before)).entryList().at(1).value;
+    QVERIFY(oldCiphertext.startsWith(u"encrypted:"));
+
+    {
+        auto model = makeModel();
+        QSignalSpy done(model.get(), &AppModel::revealFinished);
+        model->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
+        QVERIFY(done.wait(60000));
+        model->updateValue(idOf(*model, u"SECRET"_s), typed);
+
+        // The disk is full: no file grows past 4 KiB (the file's text and the recovery both would).
+        struct rlimit old;
+        ::getrlimit(RLIMIT_FSIZE, &old);
+        struct rlimit limit = old;
+        limit.rlim_cur = 4096;
+        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool notOnDisk = model->hasEditNotOnDisk(); // runs the waiting save, which fails
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, handler);
+        QVERIFY(notOnDisk);
+        QCOMPARE(model->statusMessage(), u"Save failed"_s);
+        QCOMPARE(fixture.read(u"p/.env"_s), before);
+
+        // Room again: the edit is kept, its value encrypted.
+        QTRY_VERIFY_WITH_TIMEOUT(keptText().contains(u"encrypted:"_s) && !keptText().contains(oldCiphertext), 30000);
+        const EnvDocument kept = EnvParser::parse(keptText());
+        QCOMPARE(kept.entryList().at(1).key, u"SECRET"_s);
+        QVERIFY(kept.entryList().at(1).encryption.storedCiphertext());
+        QVERIFY(!keptText().contains(typed));
+        // Nothing of the plaintext anywhere on disk.
+        QDirIterator files(TestEnvironment::root(), QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            const Result<QByteArray> bytes = FileIO::readAll(path, 1 << 24);
+            QVERIFY2(!bytes || !bytes.value().contains(typed.toUtf8()), qPrintable(path));
+        }
+        QVERIFY(!fixture.read(u"p/.env"_s).contains(typed.toUtf8()));
+    } // the program ends without the edit on disk (as a crash would leave it, the recovery stays)
+
+    auto model = makeModel();
+    QCOMPARE(model->recoveries().size(), 1);
+    model->restoreRecovery(file);
+    QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
+    QCOMPARE(model->errorMessage(), std::nullopt);
+    QVERIFY(model->recoveries().isEmpty());
+    QVERIFY(!fixture.read(u"p/.env"_s).contains(typed.toUtf8()));
+    // dotenvx reads the typed value from the file.
+    QProcess get;
+    get.setWorkingDirectory(fixture.path(u"p"_s));
+    get.setStandardInputFile(QProcess::nullDevice());
+    get.start(tool, {u"get"_s, u"SECRET"_s, u"-f"_s, file});
+    QVERIFY(get.waitForFinished(60000));
+    QCOMPARE(get.readAllStandardOutput().trimmed(), typed.toUtf8());
 }
 
 KELVANE_TEST_MAIN(TestAppModelEncryption)
