@@ -13,13 +13,19 @@ namespace {
 #define JS_LINE_START "(?:\\A|(?<=" JS_TERMINATOR "))"
 #define JS_LINE_END "(?=" JS_TERMINATOR "|\\z)"
 
+// The inside of a quoted value as dotenv's (?:\\Q|[^Q])* reads it, for quote Q: the same matches
+// tried in the same order, but a run of characters that are neither Q nor a backslash is taken
+// whole, so that a value of megabytes (a certificate) costs PCRE2 no stack per character.
+#define QUOTED_INSIDE(Q) "(?:[^" Q "\\\\]++|\\\\" Q "|\\\\)*"
+
 // dotenv's LINE pattern, written for PCRE2 (\w is ASCII there as in JavaScript without the u flag).
 const QRegularExpression &linePattern()
 {
     static const QRegularExpression pattern(
             QStringLiteral(JS_LINE_START JS_SPACE "*(?:export" JS_SPACE "+)?([\\w.-]+)(?:" JS_SPACE "*=" JS_SPACE
-                           "*?|:" JS_SPACE "+?)(" JS_SPACE "*'(?:\\\\'|[^'])*'|" JS_SPACE "*\"(?:\\\\\"|[^\"])*\"|" JS_SPACE
-                           "*`(?:\\\\`|[^`])*`|[^#\\r\\n]+)?" JS_SPACE "*(?:#[^\\n\\r\\x{2028}\\x{2029}]*)?" JS_LINE_END));
+                           "*?|:" JS_SPACE "+?)(" JS_SPACE "*'" QUOTED_INSIDE("'") "'|" JS_SPACE "*\"" QUOTED_INSIDE("\"")
+                           "\"|" JS_SPACE "*`" QUOTED_INSIDE("`") "`|[^#\\r\\n]+)?" JS_SPACE
+                           "*(?:#[^\\n\\r\\x{2028}\\x{2029}]*)?" JS_LINE_END));
     return pattern;
 }
 

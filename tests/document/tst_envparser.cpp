@@ -1,4 +1,5 @@
 #include "common/TestEnvironment.h"
+#include "document/DotenvReading.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
@@ -98,6 +99,7 @@ private slots:
     void load();
     void linesNotTaken();
     void linesInsideAValue();
+    void valueOfMegabytesOverLines();
 };
 
 void TestEnvParser::singleLines_data()
@@ -501,6 +503,23 @@ void TestEnvParser::linesInsideAValue()
     QCOMPARE(EnvParser::assignmentInValue(*document.source(), u"B")->lineNumber, 3);
     QVERIFY(!EnvParser::assignmentInValue(*document.source(), u"C")); // commented out: assigns nothing
     QVERIFY(!EnvParser::assignmentInValue(*document.source(), u"A"));
+}
+
+void TestEnvParser::valueOfMegabytesOverLines()
+{
+    // A certificate of megabytes in dotenv's MY-K="..." form is read whole, as dotenv reads it:
+    // the line inside it is no entry, the one after it is.
+    QByteArray text = "MY-K=\"-----BEGIN\n";
+    for (int i = 0; i < 40000; ++i)
+        text += QByteArray(64, 'Q') + '\n';
+    text += "B=2\n-----END\"\nA=1\n";
+    const EnvDocument document = EnvParser::parseValidUtf8(text);
+    QCOMPARE(describeEntries(document), QStringList{u"A=1"_s});
+    QCOMPARE(EnvParser::assignmentInValue(*document.source(), u"B")->lineNumber, 40002);
+    const QHash<QString, QString> read = DotenvReading::parse(QString::fromUtf8(text));
+    QCOMPARE(read.keys().size(), 2);
+    QCOMPARE(read.value(u"MY-K"_s).size(), qsizetype(11 + 40000 * 65 + 4 + 8));
+    QCOMPARE(read.value(u"A"_s), u"1"_s);
 }
 
 #include "tst_envparser.moc"
