@@ -8,6 +8,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -66,6 +67,7 @@ private slots:
     void onlyInMemoryWithoutRuntimeFolder();
     void interruptedDecryptionLeavesNothing_data();
     void interruptedDecryptionLeavesNothing();
+    void killedOutrightLeavesNoPlaintextOnDisk();
 
 private:
     // kelvane-cli with XDG_RUNTIME_DIR set as the test has it, or unset.
@@ -202,6 +204,38 @@ void TestCliPrivateCopies::interruptedDecryptionLeavesNothing()
     QCOMPARE(namesIn(state), QStringList());
     QCOMPARE(namesIn(m_shared.path()), QStringList());
     QCOMPARE(namesIn(m_project.path()), (QStringList{u".env"_s, u".env.keys"_s}));
+}
+
+void TestCliPrivateCopies::killedOutrightLeavesNoPlaintextOnDisk()
+{
+    // SIGKILL cannot be caught: without a runtime folder, what is left is a folder of links in
+    // the private state folder, never the value (the memory file went with the process); the
+    // next run sweeps the folder.
+    const QByteArray plaintext = "k1lled plaintext";
+    const QString started = m_tools.filePath(u"started"_s);
+    QFile::remove(started);
+    const QString slow = script(m_tools.filePath(u"slow-dotenvx"_s),
+                                "echo $$ > '" + QFile::encodeName(started) + "'\nexec sleep 300\n");
+    const QString env = m_project.filePath(u".env"_s);
+    QProcess *cli = startCli({u"set"_s, env, u"NEW"_s, QString::fromUtf8(plaintext), u"--encrypt"_s, u"--dotenvx"_s, slow},
+                             false);
+    QTRY_VERIFY_WITH_TIMEOUT(readFile(started).endsWith('\n'), 30000);
+    const pid_t tool = pid_t(readFile(started).trimmed().toInt());
+    const auto stopTool = qScopeGuard([tool] { ::kill(tool, SIGKILL); });
+    ::kill(pid_t(cli->processId()), SIGKILL);
+    QVERIFY(cli->waitForFinished(10000));
+    ::kill(tool, SIGKILL);
+
+    QCOMPARE(filesHolding(TestEnvironment::root(), plaintext), QStringList());
+    QCOMPARE(filesHolding(m_project.path(), plaintext), QStringList());
+    QCOMPARE(filesHolding(m_shared.path(), plaintext), QStringList());
+    const QString state = qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/dotenvx"_s;
+    QCOMPARE(namesIn(state).size(), 1); // the folder of links, until the next run
+    QProcess *next = startCli({u"get"_s, env, u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)},
+                              false);
+    QVERIFY(next->waitForFinished(60000));
+    QCOMPARE(next->readAllStandardOutput(), QByteArray("s3cret plaintext\n"));
+    QCOMPARE(namesIn(state), QStringList());
 }
 
 KELVANE_TEST_MAIN(TestCliPrivateCopies)
