@@ -401,10 +401,18 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment, c
 // the first quotes that carry it exactly (single quotes first: dotenvx expands nothing in them).
 // A value the user typed or changed means its text to dotenvx too, so one with "$" or a backtick
 // goes in single quotes where they carry it; a value as the file had it keeps its references.
+// Whether the value must read back as its text to dotenvx too: a value typed or changed, and one
+// the file holds with a command in it ("$(...)"), which dotenvx would run once its line is written
+// active. (References the file holds, such as "${DB_USER}", are left to expand.)
+bool meansItsTextToDotenvx(const QString &meant, bool valueAsRead)
+{
+    return !valueAsRead || meant.contains(u"$(");
+}
+
 std::optional<QString> writableValue(const QString &value, QStringView comment, bool valueAsRead)
 {
     const QString meant = meantValue(value);
-    const bool dotenvxToo = !valueAsRead;
+    const bool dotenvxToo = meansItsTextToDotenvx(meant, valueAsRead);
     if (dotenvxToo && (meant.contains(u'$') || meant.contains(u'`'))) {
         const QString quoted = u'\'' + meant + u'\'';
         if (!valueProblem(quoted, comment, meant, true))
@@ -524,8 +532,9 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
     if (writableValue(entry.value, comment, valueAsRead))
         return std::nullopt;
     const QString meant = meantValue(entry.value);
-    const QString problem = *valueProblem(entry.value, comment, meant, !valueAsRead);
-    if (!valueAsRead && DotenvReading::dotenvxReplacesIn(meant)) {
+    const bool dotenvxToo = meansItsTextToDotenvx(meant, valueAsRead);
+    const QString problem = *valueProblem(entry.value, comment, meant, dotenvxToo);
+    if (dotenvxToo && DotenvReading::dotenvxReplacesIn(meant)) {
         return problem + u' '
                 + tr("Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its "
                      "single quotes, or its “#” and line breaks.");

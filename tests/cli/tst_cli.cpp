@@ -49,6 +49,7 @@ private slots:
     void refusedInsideAValue_data();
     void refusedInsideAValue();
     void setWritesWhatDotenvxReads();
+    void fillCopiesReferencesButNoCommand();
     void compareFillAndExample();
     void compareNamesAnyFileName_data();
     void compareNamesAnyFileName();
@@ -555,6 +556,17 @@ void TestCli::setWritesWhatDotenvxReads()
     QCOMPARE(read.value(u"SECRET"_s).toString(), u"Pa$s $(touch marker)"_s);
     QCOMPARE(read.value(u"REF"_s).toString(), QDir::homePath()); // left as the file had it
     QVERIFY(!QFile::exists(project.filePath(u"marker"_s)));
+}
+
+void TestCli::fillCopiesReferencesButNoCommand()
+{
+    // A template's value goes in as the template has it, references for dotenvx to expand and
+    // all; a command in it never goes where dotenvx would run it.
+    const QString target = write(u"fill-values.env"_s, "A=1\n");
+    const QString from = write(u"fill-values.template"_s, "A=\nURL=\"${HOST}/x\"\nCMD=$(touch marker)\n");
+    const Run filled = runCli({u"fill"_s, target, u"--from"_s, from, u"--values"_s, u"template"_s});
+    QCOMPARE(filled.exitCode, 0);
+    QCOMPARE(FileIO::readAll(target).value(), QByteArray("A=1\nURL=\"${HOST}/x\"\nCMD='$(touch marker)'\n"));
 }
 
 // The drift commands: what lacks where (exit 1 when a key is missing), keys added beside their

@@ -333,7 +333,7 @@ void TestEnvRenderer::readBackProblemInItsFile()
 void TestEnvRenderer::referencesKeptUnlessEdited()
 {
     // A value the file already holds keeps its references for dotenvx to expand, whatever else
-    // of its entry changes; a value edited means its text.
+    // of its entry changes; a value edited means its text, and so does a command.
     const EnvDocument document =
             EnvParser::parse(u"URL=\"postgres://${DB_USER}@db\"\nB=$HOME/x\n# C=$(hostname)\nD=$X\n"_s);
     QList<EditableEnvEntry> entries = document.entries();
@@ -343,8 +343,9 @@ void TestEnvRenderer::referencesKeptUnlessEdited()
     entries[3].value = u"$X2"_s;
     for (qsizetype i = 0; i < 3; ++i)
         QCOMPARE(EnvRenderer::readBackProblem(document, entries, i), std::nullopt);
+    // A command is never written where dotenvx would run it, not even one the file held.
     QCOMPARE(EnvRenderer::render(document, entries),
-             u"URL=\"postgres://${DB_USER}@db\"  # note\nexport B=$HOME/x\nC=$(hostname)\nD='$X2'\n"_s);
+             u"URL=\"postgres://${DB_USER}@db\"  # note\nexport B=$HOME/x\nC='$(hostname)'\nD='$X2'\n"_s);
     entries[0].value = u"\"postgres://${DB_USER}@db2\""_s;
     QCOMPARE(EnvRenderer::renderedLine(entries[0]), u"URL='postgres://${DB_USER}@db2'  # note"_s);
     QCOMPARE(EnvRenderer::render(document, entries).section(u'\n', 0, 0), u"URL='postgres://${DB_USER}@db2'  # note"_s);

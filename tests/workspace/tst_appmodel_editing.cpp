@@ -253,7 +253,7 @@ void TestAppModelEditing::valuesMeanTheirTextToDotenvx()
 {
     // A value typed in the form is written so that dotenvx hands over exactly its text; the
     // references the file already has stay for dotenvx to expand, also when their entry is
-    // switched on or gets a comment.
+    // switched on or gets a comment; a command never runs.
     EntryListModel *rows = m_model->entryModel();
     const auto problemOf = [&](const QUuid &id) {
         return rows->data(rows->index(int(rows->indexOf(id))), EntryListModel::ReadBackProblemRole).toString();
@@ -264,14 +264,14 @@ void TestAppModelEditing::valuesMeanTheirTextToDotenvx()
     QVERIFY(problemOf(idOf(*m_model, u"HOST"_s)).isEmpty());
     m_model->updateValue(idOf(*m_model, u"A"_s), u"Pa$sw0rd!"_s);
     QVERIFY(problemOf(idOf(*m_model, u"A"_s)).isEmpty());
-    QCOMPARE(m_model->rawText(), u"URL=\"postgres://${DB_USER}@db\"\nHOST=$(hostname)\nA='Pa$sw0rd!'\n"_s);
+    QCOMPARE(m_model->rawText(), u"URL=\"postgres://${DB_USER}@db\"\nHOST='$(hostname)'\nA='Pa$sw0rd!'\n"_s);
     m_model->updateValue(idOf(*m_model, u"URL"_s), u"\"postgres://${DB_USER}@db2\""_s);
-    QCOMPARE(m_model->rawText(), u"URL='postgres://${DB_USER}@db2'\nHOST=$(hostname)\nA='Pa$sw0rd!'\n"_s);
+    QCOMPARE(m_model->rawText(), u"URL='postgres://${DB_USER}@db2'\nHOST='$(hostname)'\nA='Pa$sw0rd!'\n"_s);
     // Nothing carries "$" past dotenvx together with a quote and a "#": red, the last good line stays.
     m_model->updateValue(idOf(*m_model, u"A"_s), u"it's $X #1"_s);
     QVERIFY(problemOf(idOf(*m_model, u"A"_s)).contains(u"Only single quotes"_s));
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
-    QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("URL='postgres://${DB_USER}@db2'\nHOST=$(hostname)\nA='Pa$sw0rd!'\n"));
+    QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("URL='postgres://${DB_USER}@db2'\nHOST='$(hostname)'\nA='Pa$sw0rd!'\n"));
 }
 
 void TestAppModelEditing::linesInsideAValueAreNoCards()
