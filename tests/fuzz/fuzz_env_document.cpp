@@ -108,7 +108,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (back[i].key != entries[i].key.trimmed() && i == index)
             fail("the edited entry keeps its key", input);
         // The edited value as the renderer writes it (quoted where a reader would take it otherwise).
-        if (i == index ? back[i].value != EnvRenderer::writtenValueText(entry) : back[i].value != entries[i].value)
+        const bool asRead = EnvRenderer::holdsValueAsRead(document, entry);
+        if (i == index ? back[i].value != EnvRenderer::writtenValueText(entry, asRead) : back[i].value != entries[i].value)
             fail("every entry reads back as written", input);
     }
     // Every line outside the edited entry is byte-identical: remove the entry's old and new text
