@@ -361,7 +361,7 @@ bool DotenvxCLI::isAvailable() const
 }
 
 Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStringList &arguments,
-    const QString &workingDirectory, const std::vector<int> &inherited) const
+                                          const QString &workingDirectory, const std::vector<int> &inherited) const
 {
     QProcess process;
     process.setProgram(executable);
@@ -435,11 +435,11 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     if (copies.error())
         return *copies.error();
     const QString fileName = copyNameFor(path);
-    const Result<QString> copy
-        = copies.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
+    const Result<QString> copy =
+            copies.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
     if (!copy)
         return copy.error();
-    QStringList arguments {u"get"_s, u"-f"_s, copy.value()};
+    QStringList arguments{u"get"_s, u"-f"_s, copy.value()};
     const QString keysFile = copies.keysFile(Paths::encode(Paths::parent(Paths::standardized(path))) + "/.env.keys");
     if (!keysFile.isEmpty())
         arguments << u"-fk"_s << keysFile;
@@ -478,7 +478,7 @@ DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QStri
     if (publicKeys.isEmpty()) {
         return DotenvxError::encryptFailed(tr("%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once "
                                               "first (dotenvx encrypt -f %1), then try again.")
-                                               .arg(fileName));
+                                                   .arg(fileName));
     }
 
     // Encrypt the plaintext inside the private copy; dotenvx prints the result instead of
@@ -489,9 +489,8 @@ DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QStri
     const Result<QString> copy = copies.write(fileName, publicKeys + key + u"='"_s + value + u"'\n"_s);
     if (!copy)
         return copy.error();
-    const Result<ProcessOutput> run
-        = runTool(*executable, {u"encrypt"_s, u"-f"_s, copy.value(), u"-k"_s, key, u"--stdout"_s},
-            copies.folder(), copies.descriptors());
+    const Result<ProcessOutput> run = runTool(*executable, {u"encrypt"_s, u"-f"_s, copy.value(), u"-k"_s, key, u"--stdout"_s},
+                                              copies.folder(), copies.descriptors());
     if (!run)
         return run.error();
     if (run.value().exitStatus != 0)
@@ -507,7 +506,7 @@ DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QStri
 }
 
 DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &value, const QString &path,
-    const std::optional<QByteArray> &expectedDigest) const
+                                           const std::optional<QByteArray> &expectedDigest) const
 {
     const DotenvxResult<QString> encrypted = ciphertextFor(key, value, path);
     if (!encrypted)

@@ -24,7 +24,7 @@ struct ProcessOutput {
 // value in single quotes, which dotenvx takes literally, under the user's file name (dotenvx
 // derives key names from it) in a private folder. The copy lives only in memory: a file in
 // $XDG_RUNTIME_DIR, or, when there is no private runtime folder, a memory file the child inherits
-// and reads as /proc/self/fd/N; never on a disk. Secrets never appear on a command line, where
+// and reads through a link to /proc/self/fd/N; never on a disk. Secrets never appear on a command line, where
 // every local user could read them. The copy is removed when the call ends, and on every signal
 // that can be caught (a process killed outright takes its memory files with it).
 class DotenvxCLI : public DotenvxInterface
