@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
 
@@ -68,6 +69,7 @@ private slots:
     void interruptedDecryptionLeavesNothing_data();
     void interruptedDecryptionLeavesNothing();
     void killedOutrightLeavesNoPlaintextOnDisk();
+    void toolCannotReachTheCommandsOwnDescriptors();
 
 private:
     // kelvane-cli with XDG_RUNTIME_DIR set as the test has it, or unset.
@@ -236,6 +238,45 @@ void TestCliPrivateCopies::killedOutrightLeavesNoPlaintextOnDisk()
     QVERIFY(next->waitForFinished(60000));
     QCOMPARE(next->readAllStandardOutput(), QByteArray("s3cret plaintext\n"));
     QCOMPARE(namesIn(state), QStringList());
+}
+
+void TestCliPrivateCopies::toolCannotReachTheCommandsOwnDescriptors()
+{
+    // As a user who is not the administrator (root may open anything): the tool reads its own
+    // copy, but kelvane-cli is not dumpable, so neither the tool nor any other program of the
+    // user can open the command's /proc/PID/fd, where every copy of the command is.
+    QTemporaryDir open(QDir::tempPath() + u"/kelvane-nobody-XXXXXX"_s);
+    QVERIFY(open.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(open.path()).constData(), 0777), 0);
+    for (const char *name : {"project", "state", "home"}) {
+        QVERIFY(QDir(open.path()).mkdir(QString::fromLatin1(name)));
+        QCOMPARE(::chmod(QFile::encodeName(open.filePath(QString::fromLatin1(name))).constData(), 0777), 0);
+    }
+    const QString env = open.filePath(u"project/.env"_s);
+    writeFile(env, readFile(m_project.filePath(u".env"_s)));
+    ::chmod(QFile::encodeName(env).constData(), 0666);
+    const QString report = open.filePath(u"project/report"_s);
+    const QString tool = script(open.filePath(u"project/tool"_s),
+                                "previous=\n"
+                                "for a in \"$@\"; do [ \"$previous\" = -f ] && copy=$a; previous=$a; done\n"
+                                "{ echo \"own copy: $(tail -n 1 \"$copy\" | cut -c1-17)\"\n"
+                                "  if ls /proc/$PPID/fd >/dev/null 2>&1; then echo 'parent fds: open'; else echo 'parent fds: closed'; fi\n"
+                                "} > '" + QFile::encodeName(report) + "'\n"
+                                "exit 1\n");
+    ::chmod(QFile::encodeName(tool).constData(), 0755);
+
+    QProcess cli;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(u"XDG_RUNTIME_DIR"_s);
+    environment.insert(u"HOME"_s, open.filePath(u"home"_s));
+    environment.insert(u"XDG_STATE_HOME"_s, open.filePath(u"state"_s));
+    environment.insert(u"TMPDIR"_s, m_shared.path());
+    cli.setProcessEnvironment(environment);
+    cli.start(u"setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, QStringLiteral(KELVANE_CLI_PATH),
+                             u"get"_s, env, u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, tool});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(cli.exitCode(), 1); // the tool fails on purpose
+    QCOMPARE(readFile(report), QByteArray("own copy: SECRET='encrypted\nparent fds: closed\n"));
 }
 
 KELVANE_TEST_MAIN(TestCliPrivateCopies)
