@@ -373,9 +373,14 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
 
     // The lines to add, checked before anything is placed.
     QHash<QString, QString> lineOf;
+    QHash<QString, QString> valueChosen; // a lookup per addition: a file may add many thousands
+    for (const Chosen &c : chosen) {
+        if (!valueChosen.contains(c.key)) // the first choice of a key counts
+            valueChosen.insert(c.key, c.value);
+    }
     for (const Addition &addition : additions(target, templateDocument)) {
-        const auto pick = std::find_if(chosen.cbegin(), chosen.cend(), [&](const Chosen &c) { return c.key == addition.key; });
-        if (pick == chosen.cend())
+        const auto pick = valueChosen.constFind(addition.key);
+        if (pick == valueChosen.cend())
             continue;
         // A line that assigns the key inside another key's value (to dotenv) stands for it: the
         // user sees it there, and an entry added elsewhere would leave it standing.
@@ -391,10 +396,10 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
         }
         EditableEnvEntry entry = EditableEnvEntry::blank();
         entry.key = addition.key;
-        entry.value = pick->value;
+        entry.value = *pick;
         // The template's own value goes in as the template has it, references to other variables
         // and all; a value typed for the target means its text.
-        const bool asRead = pick->value == addition.templateValue;
+        const bool asRead = *pick == addition.templateValue;
         if (const std::optional<QString> problem = EnvRenderer::readBackProblem(entry, asRead)) {
             filled.problem = tr("%1 cannot be added: %2").arg(addition.key, *problem);
             return filled;
