@@ -297,8 +297,8 @@ void TestCliSafety::leftoversOfKilledRunsAreSwept()
     QDir(live).removeRecursively();
 
     // Temporaries of saves killed outright, swept by the next write of their file (or of a file
-    // beside leftovers of earlier versions): only old ones, and never one a running save holds.
-    // A command that only reads deletes nothing.
+    // beside leftovers of earlier versions): each holds a whole version of its file, so every one
+    // no running save holds goes, however new. A command that only reads deletes nothing.
     QTemporaryDir project;
     const QString env = project.filePath(u".env"_s);
     writeFile(env, "A=1\n");
@@ -307,8 +307,11 @@ void TestCliSafety::leftoversOfKilledRunsAreSwept()
     const QString held = project.filePath(u".env.__kelvane_held.tmp"_s);
     const QString fresh = project.filePath(u".env.__kelvane_fresh.tmp"_s);
     const QString otherFile = project.filePath(u".env.local.__kelvane_0123.tmp"_s);
-    for (const QString &path : {old, legacy, held, fresh, otherFile})
-        writeFile(path, "SECRET=1\n");
+    for (const QString &path : {old, legacy, held, fresh, otherFile}) {
+        // Left as a killed save leaves them (a write of Kelvane's own would sweep them).
+        QFile leftover(path);
+        QVERIFY(leftover.open(QIODevice::WriteOnly) && leftover.write("SECRET=1\n") == 9);
+    }
     const struct utimbuf hourAgo = {::time(nullptr) - 3600, ::time(nullptr) - 3600};
     for (const QString &path : {old, legacy, held, otherFile})
         QCOMPARE(::utime(QFile::encodeName(path).constData(), &hourAgo), 0);
@@ -323,8 +326,8 @@ void TestCliSafety::leftoversOfKilledRunsAreSwept()
     ::close(lock);
     QVERIFY(!QFile::exists(old));
     QVERIFY(!QFile::exists(legacy));
+    QVERIFY(!QFile::exists(fresh));
     QVERIFY(QFile::exists(held));
-    QVERIFY(QFile::exists(fresh));
     QVERIFY(QFile::exists(otherFile)); // another file's: its own next write sweeps it
 }
 
