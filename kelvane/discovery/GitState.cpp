@@ -163,6 +163,22 @@ QString GitRun::problem() const
     return text;
 }
 
+// A repository as git reports it.
+struct Repository {
+    QString top;    // its working folder, real path, no final "/"
+    QString gitDir; // absolute
+    bool outside = false;
+    QString error; // git cannot read it: its own words
+
+    std::optional<QByteArray> relative(const QString &path) const
+    {
+        const QString real = realPathOf(path);
+        if (!real.startsWith(top + u'/'))
+            return std::nullopt;
+        return Paths::encode(real.sliced(top.size() + 1));
+    }
+};
+
 class Git
 {
 public:
@@ -241,28 +257,33 @@ private:
     QProcessEnvironment m_clean;
     QString m_hookGitDir;
     QString m_hookIndex;
+
+public:
+    // The repositories asked about during one question, by where libgit2 finds their data.
+    mutable QHash<QString, Repository> known;
 };
 
-// A repository as git reports it.
-struct Repository {
-    QString top;    // its working folder, real path, no final "/"
-    QString gitDir; // absolute
-    bool outside = false;
-    QString error; // git cannot read it: its own words
+void ensureLibrary();
 
-    std::optional<QByteArray> relative(const QString &path) const
-    {
-        const QString real = realPathOf(path);
-        if (!real.startsWith(top + u'/'))
-            return std::nullopt;
-        return Paths::encode(real.sliced(top.size() + 1));
-    }
-};
 
 Repository repositoryOf(const Git &git, const QString &folder)
 {
     Repository repository;
     const QString start = existingFolderOf(folder);
+    // Finding a repository's data is a cheap walk up the folders: folders that lead to the same
+    // data share git's answer, so git is asked once per repository and not once per folder. Where
+    // no repository's data is found above the folder, git finds none either.
+    ensureLibrary();
+    git_buf buffer = GIT_BUF_INIT;
+    const bool discovered = git_repository_discover(&buffer, Paths::encode(start).constData(), 0, nullptr) == 0;
+    const QString data = discovered ? Paths::decode(QByteArray(buffer.ptr, qsizetype(buffer.size))) : QString();
+    git_buf_dispose(&buffer);
+    if (!discovered) {
+        repository.outside = true;
+        return repository;
+    }
+    if (const auto found = git.known.constFind(data); found != git.known.cend())
+        return *found;
     const GitRun found = git.run(start, {u"rev-parse"_s, u"--show-toplevel"_s, u"--absolute-git-dir"_s}, git.environmentFor({}));
     if (!found.ok()) {
         const QString problem = found.problem();
@@ -271,6 +292,7 @@ Repository repositoryOf(const Git &git, const QString &folder)
             repository.outside = true;
         else
             repository.error = problem;
+        git.known.insert(data, repository);
         return repository;
     }
     const QList<QByteArray> lines = found.out.split('\n');
@@ -280,6 +302,7 @@ Repository repositoryOf(const Git &git, const QString &folder)
     repository.gitDir = Paths::decode(lines.value(1));
     if (repository.top.isEmpty())
         repository.outside = true;
+    git.known.insert(data, repository);
     return repository;
 }
 
