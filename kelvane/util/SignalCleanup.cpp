@@ -178,10 +178,13 @@ void SignalCleanup::install()
         struct sigaction action = {};
         action.sa_handler = onSignal;
         sigemptyset(&action.sa_mask);
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        // Every signal that ends the process unless caught, but SIGPIPE (a closed output ends a
+        // command only when it writes, after its work is done) and the profilers' timers.
+        const auto stops = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGXCPU};
+        for (const int signal : stops) {
             sigaddset(&action.sa_mask, signal);
         }
-        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        for (const int signal : stops) {
             // A signal the parent chose to ignore (nohup) stays ignored.
             struct sigaction current = {};
             if (::sigaction(signal, nullptr, &current) == 0 && current.sa_handler == SIG_IGN)
@@ -193,7 +196,7 @@ void SignalCleanup::install()
         crash.sa_handler = onCrash;
         crash.sa_flags = SA_ONSTACK;
         sigemptyset(&crash.sa_mask);
-        for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
+        for (const int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS})
             ::sigaction(signal, &crash, nullptr);
     });
 }

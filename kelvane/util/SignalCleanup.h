@@ -6,19 +6,20 @@
 
 #include <utility>
 
-// What must be undone even when the process is told to stop (SIGINT, SIGTERM, SIGHUP) in the
-// middle of a save or a dotenvx call: a dotenvx process group still running, a private copy
-// holding a plaintext value, a half-written temporary file, a file whose save has begun (it goes
-// back to its backup). Work that creates such a thing registers it for as long as it exists; the
-// handler undoes every registration with async-signal-safe calls only, then lets the signal end
-// the process as it would have.
+// What must be undone even when the process is told to stop (SIGINT, SIGTERM, SIGHUP, SIGQUIT and
+// every other signal that would end it, SIGPIPE aside) in the middle of a save or a dotenvx call:
+// a dotenvx process group still running, a private copy holding a plaintext value, a
+// half-written temporary file, a file whose save has begun (it goes back to its backup). Work
+// that creates such a thing registers it for as long as it exists; the handler undoes every
+// registration with async-signal-safe calls only, then lets the signal end the process as it
+// would have.
 namespace SignalCleanup {
 
 // Installs the handlers, once per process, and ignores SIGXFSZ: a write beyond `ulimit -f` then
 // fails with EFBIG like any failed write instead of killing the process halfway. A crash
-// (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT) undoes the same, on a signal stack of its own for
-// the installing thread (so a stack overflow there is handled too), then ends the process as the
-// signal would have, and without a core file: the process holds decrypted secrets, so it is not
+// (SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT, SIGSYS) undoes the same, on a signal stack of its own
+// for the installing thread (so a stack overflow there is handled too), then ends the process as
+// the signal would have, and without a core file: the process holds decrypted secrets, so it is not
 // dumpable either (no core, and no other process of the user may attach to it or read its memory).
 void install();
 

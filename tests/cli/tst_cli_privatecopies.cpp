@@ -178,6 +178,9 @@ void TestCliPrivateCopies::interruptedDecryptionLeavesNothing_data()
     QTest::newRow("runtime folder, SIGINT") << true << int(SIGINT);
     QTest::newRow("runtime folder, SIGTERM") << true << int(SIGTERM);
     QTest::newRow("runtime folder, SIGHUP") << true << int(SIGHUP);
+    QTest::newRow("runtime folder, SIGQUIT") << true << int(SIGQUIT);
+    QTest::newRow("runtime folder, SIGUSR1") << true << int(SIGUSR1);
+    QTest::newRow("runtime folder, SIGALRM") << true << int(SIGALRM);
     QTest::newRow("no runtime folder, SIGINT") << false << int(SIGINT);
     QTest::newRow("no runtime folder, SIGTERM") << false << int(SIGTERM);
 }
