@@ -86,13 +86,33 @@ QSet<qsizetype> ValueFreeCopy::continuationLineStarts(QByteArrayView text)
             lines.insert(line);
     }
     QSet<qsizetype> starts;
-    if (lines.isEmpty())
-        return starts;
     qsizetype position = 0;
+    // A value commented out line by line ("# CERT=\"-----BEGIN", "# MIIB...", "# -----END\""):
+    // its comment lines up to the closing quote are the value's.
+    char parkedQuote = 0;
     for (qsizetype number = 0;; ++number) {
+        const EnvSyntax::Line line = EnvSyntax::lineAt(text, position);
+        const QByteArrayView trimmed = EnvSyntax::trimmedBlank(text.sliced(line.start, line.end - line.start));
+        const bool comment = trimmed.startsWith('#');
+        if (parkedQuote && comment) {
+            lines.insert(number);
+            if (trimmed.contains(parkedQuote))
+                parkedQuote = 0;
+        } else {
+            parkedQuote = 0;
+            if (comment && !lines.contains(number) && !trimmed.startsWith("#/")) {
+                qsizetype body = 0;
+                while (body < trimmed.size() && (trimmed[body] == '#' || isBlank(trimmed[body])))
+                    ++body;
+                if (const std::optional<Assignment> found = assignmentAt(trimmed.sliced(body))) {
+                    const QByteArrayView value = EnvSyntax::trimmedBlank(trimmed.sliced(body + found->separator + 1));
+                    if (!value.isEmpty() && EnvSyntax::isQuote(value[0]) && !value.sliced(1).contains(value[0]))
+                        parkedQuote = value[0];
+                }
+            }
+        }
         if (lines.contains(number))
             starts.insert(position);
-        const EnvSyntax::Line line = EnvSyntax::lineAt(text, position);
         if (!line.hasEnding() || line.next >= text.size())
             break;
         position = line.next;
@@ -136,9 +156,11 @@ std::optional<QByteArray> ValueFreeCopy::lineWithoutValue(QByteArrayView line)
             const qsizetype separator = body + found->separator;
             if (!found->colon)
                 return line.first(separator + 1).toByteArray();
-            // "# Note: run make first" is prose; "# API_TOKEN: abc" is a parked value.
+            // "# Note: run make first" is prose; "# API_TOKEN: abc" and "# CERT: \"..." are parked
+            // values.
             const QString name = decoded(line.sliced(body + found->nameStart, found->nameEnd - found->nameStart));
-            if (SecretRules::keyNamesSecret(name))
+            const QByteArrayView value = EnvSyntax::trimmedBlank(line.sliced(separator + 1));
+            if (SecretRules::keyNamesSecret(name) || (!value.isEmpty() && EnvSyntax::isQuote(value[0])))
                 return line.first(separator + 1).toByteArray();
         }
         return holdsCredentialShape(decoded(line)) ? std::nullopt : std::optional(line.toByteArray());

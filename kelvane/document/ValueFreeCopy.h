@@ -14,14 +14,16 @@
 namespace ValueFreeCopy {
 
 // Where the lines begin (byte offsets) that dotenv reads as part of a value begun on an earlier
-// line. Such a line goes whole, whatever it looks like (a comment, an entry, base64).
+// line, and the comment lines of a quoted value commented out line by line. Such a line goes
+// whole, whatever it looks like (a comment, an entry, base64).
 QSet<qsizetype> continuationLineStarts(QByteArrayView text);
 
 // A line that is no entry of this parser (and no continuation), as the copy may hold it:
 // - an assignment other tools read ("2FA_SECRET=...", "API-KEY = ...", "CERT: ...") keeps its
 //   name and "=";
 // - a comment holding an assignment ("# MY-TOKEN=ghp_...", "## OLD.PASS = x") keeps its name and
-//   "="; one in dotenv's "NAME: value" form does so when the name or the value looks secret;
+//   "="; one in dotenv's "NAME: value" form does so when the name looks secret or the value is
+//   quoted;
 // - any other comment holding what looks like a credential ("# old: sk_live_...") goes;
 // - blank lines, banners and prose comments stay as written;
 // - anything else may be a piece of a value and goes.

@@ -85,10 +85,19 @@ QByteArray generatedSource(QRandomGenerator &random)
     for (int i = 0; i < lines; ++i) {
         const QByteArray ending = endings[random.bounded(3)];
         const QByteArray start = QByteArray(names[random.bounded(8)]) + separators[random.bounded(3)];
-        switch (random.bounded(6)) {
+        switch (random.bounded(7)) {
         case 0:
             out += comments[random.bounded(8)];
             break;
+        case 6: {
+            // A value commented out line by line.
+            const QByteArray quote = quotes[random.bounded(3)];
+            out += "# " + start + quote + "SECRET";
+            for (int k = int(random.bounded(3)); k > 0; --k)
+                out += ending + "# SECRET";
+            out += ending + "#SECRET" + quote;
+            break;
+        }
         case 1:
             break; // blank
         case 2:
@@ -325,6 +334,12 @@ void TestEnvComparison::exampleTakesNoValue_data()
     // dotenv reads an unclosed quote as the rest of its line: the lines after it are entries.
     QTest::newRow("created: a quote that never closes") << QByteArray("MY-A=\"open\nB=2\n") << std::optional<QByteArray>()
                                                         << QByteArray("MY-A=\nB=\n") << QStringList{u"B"_s};
+    const QByteArray parked = "A=1\n# CERT=\"-----BEGIN CERTIFICATE-----\n# MIIBsecretBASE64line\n#   -----END CERTIFICATE-----\"\n"
+                              "# The API\nB=2\n";
+    QTest::newRow("created: a value commented out line by line")
+            << parked << std::optional<QByteArray>() << QByteArray("A=\n# CERT=\n# The API\nB=\n") << QStringList{u"A"_s, u"B"_s};
+    QTest::newRow("updated: a value commented out line by line")
+            << parked << std::optional<QByteArray>("A=\n") << QByteArray("A=\n# The API\nB=\n") << QStringList{u"B"_s};
     const QByteArray comments = "#/ legacy xoxb-263594206564-FGqddMF8t08v8N7Oq4i57vs1\nA=1\n\n# Payments\n"
                                 "# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\n"
                                 "## OLD.PASS = hunter2\n# API_TOKEN: hunter2\n# was token:ghp_16C7e42F292c6912E7710c838347Ae178B4a\n"
@@ -364,7 +379,7 @@ void TestEnvComparison::exampleTakesNoValue()
                 QVERIFY2(!text.contains(line.trimmed()), qPrintable(line));
         }
     }
-    for (const char *secret : {"ghp_", "sk_live_", "xoxb-", "hunter2", "MIIB"})
+    for (const char *secret : {"ghp_", "sk_live_", "xoxb-", "hunter2", "MIIB", "BEGIN"})
         QVERIFY2(!result.text.contains(secret), secret);
 }
 
