@@ -82,7 +82,9 @@ std::optional<QString> appendToIgnoreFile(const QString &path, const QByteArrayL
     const int fd = ::open(encoded.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0) {
         if (errno == ELOOP)
-            return QCoreApplication::translate("GitState", "%1 is a symbolic link, which git does not read; replace it with a file of its own").arg(path);
+            return QCoreApplication::translate("GitState",
+                                               "%1 is a symbolic link, which git does not read; replace it with a file of its own")
+                    .arg(path);
         return QCoreApplication::translate("GitState", "cannot open %1: %2").arg(path, qt_error_string(errno));
     }
     const auto closeLater = qScopeGuard([fd] { ::close(fd); });
@@ -777,16 +779,28 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
     return staged;
 }
 
+namespace {
+
+// Why a step on the file at `path` cannot be taken in its repository, or nothing.
+std::optional<QString> unreachable(const Asked &repository, const QString &path)
+{
+    if (repository.outside)
+        return QCoreApplication::translate("GitState", "%1 is not in a git repository").arg(path);
+    if (!repository.error.isEmpty())
+        return repository.error;
+    return std::nullopt;
+}
+
+} // namespace
+
 std::optional<QString> GitState::addToGitignore(const QString &path)
 {
     const Git git;
     Repository byGit;
     std::shared_ptr<LibraryRepository> byLibrary;
     const Asked repository = askRepository(git, path, &byGit, &byLibrary);
-    if (repository.outside)
-        return QCoreApplication::translate("GitState", "%1 is not in a git repository").arg(path);
-    if (!repository.error.isEmpty())
-        return repository.error;
+    if (const std::optional<QString> why = unreachable(repository, path))
+        return why;
     const QByteArray &relative = *repository.relative;
     const auto ignored = [&]() { return ignoredByRules(git, byGit, byLibrary.get(), relative); };
 
@@ -817,13 +831,13 @@ std::optional<QString> GitState::stopTracking(const QString &path)
     Repository byGit;
     std::shared_ptr<LibraryRepository> byLibrary;
     const Asked repository = askRepository(git, path, &byGit, &byLibrary);
-    if (repository.outside)
-        return QCoreApplication::translate("GitState", "%1 is not in a git repository").arg(path);
-    if (!repository.error.isEmpty())
-        return repository.error;
+    if (const std::optional<QString> why = unreachable(repository, path))
+        return why;
     const QByteArray &relative = *repository.relative;
-    const QString lost = QCoreApplication::translate("GitState", "the index holds a version of %1 that is neither the last commit's nor the file's; it "
-                            "would be lost. Commit it, or unstage it with `git restore --staged`, first")
+    const QString lost = QCoreApplication::translate("GitState",
+                                                     "the index holds a version of %1 that is neither the last commit's nor "
+                                                     "the file's; it would be lost. Commit it, or unstage it with `git restore "
+                                                     "--staged`, first")
                                  .arg(path);
 
     if (!git.installed()) {
