@@ -108,6 +108,7 @@ private slots:
     void namesThatAreNotUtf8();
     void rollbackKeepsAnotherProgramsChange();
     void readOnlyAndForeignFilesAreRefused();
+    void exampleTakesNoValue();
     void exampleNeverWritesThroughOutsideLinks_data();
     void exampleNeverWritesThroughOutsideLinks();
 };
@@ -426,6 +427,28 @@ void TestCliSafety::namesThatAreNotUtf8()
                           QFile::decodeName(replacement)});
     QVERIFY(value.waitForFinished(30000));
     QCOMPARE(value.exitCode(), 2);
+}
+
+// `example` as a user runs it on a file with a certificate in dotenv's "NAME: value" form over
+// several lines and tokens parked in comments: neither the created example nor the keys added to
+// it later hold any of it.
+void TestCliSafety::exampleTakesNoValue()
+{
+    QTemporaryDir dir;
+    const QString env = dir.filePath(u".env"_s);
+    const QString example = dir.filePath(u".env.example"_s);
+    writeFile(env, "A=1\nCERT: \"-----BEGIN CERTIFICATE-----\n#sk_live_4eC39HqLyjWDarjtT1\nMIIBxyzQWxh=\n"
+                   "-----END CERTIFICATE-----\"\n");
+    const CliRun created = runCli({u"example"_s, env});
+    QCOMPARE(created.exitCode, 0);
+    QCOMPARE(created.out, QByteArray("A\nCERT\n"));
+    QCOMPARE(readFile(example), QByteArray("A=\nCERT=\n"));
+
+    writeFile(env, "A=1\n# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\nB=2\n");
+    const CliRun updated = runCli({u"example"_s, env});
+    QCOMPARE(updated.exitCode, 0);
+    QCOMPARE(updated.out, QByteArray("B\n"));
+    QCOMPARE(readFile(example), QByteArray("A=\n# MY-TOKEN=\nB=\nCERT=\n"));
 }
 
 void TestCliSafety::exampleNeverWritesThroughOutsideLinks_data()
