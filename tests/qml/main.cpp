@@ -22,6 +22,7 @@
 #include <QtQuickTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
 
@@ -43,6 +44,11 @@ public:
         return !FileIO::writeAtomically(path, latin1.toLatin1());
     }
     Q_INVOKABLE static bool remove(const QString &path) { return QFile::remove(path); }
+    // A symbolic link at `path` to `target`, as written (a relative target stays relative).
+    Q_INVOKABLE static bool link(const QString &target, const QString &path)
+    {
+        return ::symlink(QFile::encodeName(target).constData(), QFile::encodeName(path).constData()) == 0;
+    }
     // A pipe in place of the file: Kelvane cannot read it, so a save of it fails.
     Q_INVOKABLE static bool replaceWithPipe(const QString &path)
     {

@@ -246,4 +246,24 @@ TestCase {
         tryVerify(() => !sheet.visible)
         tryVerify(() => disk.read(projectPath + "/.env.example") === "# Database\nA=documented\nONLY_STAGING=\nSECRET=\nMINE=1\n")
     }
+
+    // A .env.example that is a link leading out of the project is refused in the sheet itself:
+    // it names the link and offers nothing to confirm, and the file it leads to stays as it is.
+    function test_5_exampleLinkLeadingOut() {
+        const outside = projectPath + "/../kelvane-compare-outside-rc"
+        verify(disk.remove(projectPath + "/.env.example"))
+        verify(disk.write(outside, "alias ll='ls -l'\n"))
+        verify(disk.link("../kelvane-compare-outside-rc", projectPath + "/.env.example"))
+        window.viewState.editor.mode = EditorMode.Compare
+        const sheet = view.fillSheet
+        sheet.openForExample(0)
+        tryVerify(() => sheet.opened)
+        verify(String(sheet.preview.problem).includes("symbolic link"), sheet.preview.problem)
+        verify(!findChild(sheet.contentItem, "fillConfirm").enabled)
+        sheet.close()
+        tryVerify(() => !sheet.visible)
+        compare(disk.read(outside), "alias ll='ls -l'\n")
+        verify(disk.remove(projectPath + "/.env.example"))
+        verify(disk.remove(outside))
+    }
 }

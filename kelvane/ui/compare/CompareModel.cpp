@@ -1,5 +1,6 @@
 #include "CompareModel.h"
 
+#include "discovery/LinkBoundary.h"
 #include "document/EnvParser.h"
 #include "util/Paths.h"
 
@@ -241,6 +242,11 @@ QVariantMap CompareModel::examplePreview(int column) const
         return {};
     const QString path = AppModel::examplePathFor(m_columns[column].file.path);
     QVariantMap preview{{u"exampleLabel"_s, Paths::displayText(QFileInfo(path).fileName())}};
+    // Said before the user confirms, and before anything is read where the link leads.
+    if (const std::optional<QString> refusal = LinkBoundary::refusal(path, m_columns[column].file.path)) {
+        preview.insert(u"problem"_s, *refusal);
+        return preview;
+    }
     const Result<EnvDocument> source = m_model->documentOf(m_columns[column].file.path);
     std::optional<Result<EnvDocument>> example;
     if (QFileInfo::exists(path))
