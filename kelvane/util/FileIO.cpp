@@ -546,6 +546,26 @@ bool holds(const QByteArray &path, const QByteArray &digest)
     return found && found.value() == digest;
 }
 
+// A new temporary beside `target`, opened for writing and locked while it exists: a sweep of
+// leftovers of killed saves leaves a live one alone. A sweep that came between the creation and
+// the lock took it away: then another name is taken. -1 with errno set when none can be made.
+int createLockedTemporary(const QByteArray &target, mode_t mode, QByteArray *temporary)
+{
+    using namespace FileIO;
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        *temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
+        const int fd = openRetrying(*temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0)
+            return -1;
+        struct stat created;
+        if (::flock(fd, LOCK_SH) != 0 || ::fstat(fd, &created) != 0 || created.st_nlink > 0)
+            return fd;
+        ::close(fd);
+    }
+    errno = EAGAIN;
+    return -1;
+}
+
 std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode,
                                              bool mustExist, const std::optional<QByteArray> &expectedDigest)
 {
@@ -571,25 +591,12 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
     // An existing file keeps its permission bits; a new one gets what any editor would give it.
     const mode_t mode = exists ? (st.st_mode & 0777) : mode_t(newFileMode.value_or(0666) & 0777);
 
+    // The umask can only narrow the mode given here, so the temporary is never wider than the
+    // target, not even for the moment before fchmod restores the target's exact bits.
     QByteArray temporary;
-    int fd = -1;
-    // Held while it exists: a sweep of leftovers of killed saves leaves a live one alone. A sweep
-    // that came between the creation and the lock took it away: then another name is taken.
-    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
-        // The umask can only narrow the mode given here, so the temporary is never wider than the
-        // target, not even for the moment before fchmod restores the target's exact bits.
-        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
-        if (fd < 0)
-            return IoError::fromErrno(errno);
-        struct stat created;
-        if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink == 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+    const int fd = createLockedTemporary(target, mode, &temporary);
     if (fd < 0)
-        return IoError::fromErrno(EAGAIN);
+        return IoError::fromErrno(errno);
     FileDescriptor file(fd);
     // The lock outlives the writing descriptor until the rename is done.
     FileDescriptor lock(::dup(fd));
@@ -728,24 +735,11 @@ std::optional<IoError> FileIO::createAtomically(const QString &path, const std::
     sweepStaleTemporaries(target);
     const mode_t bits = mode_t(mode.value_or(0666) & 0777);
 
+    // The umask can only narrow the mode given here: never wider than asked, not even for a moment.
     QByteArray temporary;
-    int fd = -1;
-    // Held while it exists: a sweep of leftovers of killed saves leaves a live one alone. One that
-    // came between the creation and the lock took it away: then another name is taken.
-    for (int attempt = 0; fd < 0 && attempt < 8; ++attempt) {
-        temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
-        // The umask can only narrow the mode given here: never wider than asked, not even for a moment.
-        fd = openRetrying(temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, bits);
-        if (fd < 0)
-            return IoError::fromErrno(errno);
-        struct stat created;
-        if (::flock(fd, LOCK_SH) == 0 && ::fstat(fd, &created) == 0 && created.st_nlink == 0) {
-            ::close(fd);
-            fd = -1;
-        }
-    }
+    const int fd = createLockedTemporary(target, bits, &temporary);
     if (fd < 0)
-        return IoError::fromErrno(EAGAIN);
+        return IoError::fromErrno(errno);
     FileDescriptor file(fd);
     FileDescriptor lock(::dup(fd)); // the lock stays until the temporary has its name
     SignalCleanup::Registration cleanup = SignalCleanup::Registration::removeFile(temporary);
