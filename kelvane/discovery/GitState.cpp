@@ -617,9 +617,13 @@ GitState::Published GitState::filesGitWouldPublish(const QString &folder, const 
     const QString start = QFileInfo(folder).canonicalFilePath();
     if (start.isEmpty())
         return published;
+    QSet<QString> kept;
     const auto keep = [&](const QString &path) {
-        if (wanted(Paths::lastComponent(path)) && !published.paths.contains(path))
+        const QStringView name = Paths::lastComponent(path);
+        if (name.contains(u".env", Qt::CaseInsensitive) && wanted(name) && !kept.contains(path)) {
+            kept.insert(path);
             published.paths << path;
+        }
     };
     QSet<QString> asked;
     for (const QString &inside : QStringList{start} + alsoIn) {

@@ -34,7 +34,8 @@ State stateOf(const QString &path);
 std::optional<QString> workingFolderOf(const QString &path);
 
 // The files below a folder that git tracks or that `git add -A` would add (untracked and not
-// ignored), whose names `wanted` accepts, as absolute paths: every folder of the repository
+// ignored), whose names hold ".env" in any letter case and that `wanted` accepts, as absolute
+// paths: every folder of the repository
 // holding the folder counts, pruned or hidden ones too. `alsoIn` names more files whose
 // repositories (nested ones, say) are asked about the same folder. The error when a repository
 // cannot be read.
