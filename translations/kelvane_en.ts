@@ -4,30 +4,6 @@
 <context>
     <name>AppModel</name>
     <message>
-        <source>Only you can read %1 now.</source>
-        <translation>Only you can read %1 now.</translation>
-    </message>
-    <message>
-        <source>%1 could not be made private: %2</source>
-        <translation>%1 could not be made private: %2</translation>
-    </message>
-    <message>
-        <source>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</source>
-        <translation>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</translation>
-    </message>
-    <message>
-        <source>Git still tracks %1: %2</source>
-        <translation>Git still tracks %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 was added to .gitignore.</source>
-        <translation>%1 was added to .gitignore.</translation>
-    </message>
-    <message>
-        <source>%1 was not added to .gitignore: %2</source>
-        <translation>%1 was not added to .gitignore: %2</translation>
-    </message>
-    <message>
         <source>This file is the example itself.</source>
         <translation>This file is the example itself.</translation>
     </message>
@@ -2000,6 +1976,33 @@ An editor for .env files.</translation>
     <message>
         <source>%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.</source>
         <translation>%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.</translation>
+    </message>
+</context>
+<context>
+    <name>Leaks</name>
+    <message>
+        <source>%1 was added to .gitignore.</source>
+        <translation>%1 was added to .gitignore.</translation>
+    </message>
+    <message>
+        <source>Git still tracks %1: %2</source>
+        <translation>Git still tracks %1: %2</translation>
+    </message>
+    <message>
+        <source>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</source>
+        <translation>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</translation>
+    </message>
+    <message>
+        <source>%1 could not be made private: %2</source>
+        <translation>%1 could not be made private: %2</translation>
+    </message>
+    <message>
+        <source>Only you can read %1 now.</source>
+        <translation>Only you can read %1 now.</translation>
+    </message>
+    <message>
+        <source>%1 was not added to .gitignore: %2</source>
+        <translation>%1 was not added to .gitignore: %2</translation>
     </message>
 </context>
 </TS>

@@ -4,30 +4,6 @@
 <context>
     <name>AppModel</name>
     <message>
-        <source>Only you can read %1 now.</source>
-        <translation>이제 나만 %1을(를) 읽을 수 있습니다.</translation>
-    </message>
-    <message>
-        <source>%1 could not be made private: %2</source>
-        <translation>%1을(를) 비공개로 만들지 못했습니다: %2</translation>
-    </message>
-    <message>
-        <source>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</source>
-        <translation>git이 더 이상 %1을(를) 추적하지 않습니다(디스크에는 남아 있음). 기록에는 비밀 값이 아직 남아 있으니 바꾸세요.</translation>
-    </message>
-    <message>
-        <source>Git still tracks %1: %2</source>
-        <translation>git이 여전히 %1을(를) 추적합니다: %2</translation>
-    </message>
-    <message>
-        <source>%1 was added to .gitignore.</source>
-        <translation>%1을(를) .gitignore에 추가했습니다.</translation>
-    </message>
-    <message>
-        <source>%1 was not added to .gitignore: %2</source>
-        <translation>%1을(를) .gitignore에 추가하지 못했습니다: %2</translation>
-    </message>
-    <message>
         <source>This file is the example itself.</source>
         <translation>이 파일이 예시 파일 자체입니다.</translation>
     </message>
@@ -1997,6 +1973,33 @@ An editor for .env files.</source>
     <message>
         <source>%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.</source>
         <translation>%1은(는) 폴더 %3 밖의 %2을(를) 가리키는 심볼릭 링크입니다. Kelvane은 이 링크를 통해 쓰지 않습니다.</translation>
+    </message>
+</context>
+<context>
+    <name>Leaks</name>
+    <message>
+        <source>%1 was added to .gitignore.</source>
+        <translation>%1을(를) .gitignore에 추가했습니다.</translation>
+    </message>
+    <message>
+        <source>Git still tracks %1: %2</source>
+        <translation>git이 여전히 %1을(를) 추적합니다: %2</translation>
+    </message>
+    <message>
+        <source>Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them.</source>
+        <translation>git이 더 이상 %1을(를) 추적하지 않습니다(디스크에는 남아 있음). 기록에는 비밀 값이 아직 남아 있으니 바꾸세요.</translation>
+    </message>
+    <message>
+        <source>%1 could not be made private: %2</source>
+        <translation>%1을(를) 비공개로 만들지 못했습니다: %2</translation>
+    </message>
+    <message>
+        <source>Only you can read %1 now.</source>
+        <translation>이제 나만 %1을(를) 읽을 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1 was not added to .gitignore: %2</source>
+        <translation>%1을(를) .gitignore에 추가하지 못했습니다: %2</translation>
     </message>
 </context>
 </TS>

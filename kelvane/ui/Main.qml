@@ -43,7 +43,7 @@ ApplicationWindow {
 
     // The window lost the focus to another application: the new-file field closes.
     // Back from a terminal, a `git add` may have changed what would leak.
-    onActiveChanged: active ? appModel.checkLeaks() : viewState.newFile.cancel()
+    onActiveChanged: active ? appModel.leaks.check() : viewState.newFile.cancel()
 
     Component.onCompleted: {
         requestActivate()

@@ -10,6 +10,7 @@
 #include "skills/SkillsInstallController.h"
 #include "workspace/AppModel.h"
 #include "workspace/EntryListModel.h"
+#include "workspace/Leaks.h"
 
 #include <QtQml/qqml.h>
 
@@ -25,6 +26,13 @@ struct EntryListModelForeign {
     QML_FOREIGN(EntryListModel)
     QML_NAMED_ELEMENT(EntryListModel)
     QML_UNCREATABLE("AppModel.entries holds the open file's rows.")
+};
+
+struct LeaksForeign {
+    Q_GADGET
+    QML_FOREIGN(Leaks)
+    QML_NAMED_ELEMENT(Leaks)
+    QML_UNCREATABLE("AppModel.leaks holds what would leak each env file.")
 };
 
 struct SkillsInstallControllerForeign {

@@ -48,7 +48,12 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
       m_projects(m_deps.settings, m_deps.scanCacheDirectory),
       m_dotenvx(m_deps.dotenvx),
       m_autosaver(&m_session, &m_dotenvx),
-      m_statusMessage(tr("Add a project folder."))
+      m_statusMessage(tr("Add a project folder.")),
+      m_leaks({[this] { return selectedFile(); },
+               [this] {
+                   const std::optional<EnvProject> project = selectedProject();
+                   return project ? project->allFiles() : QList<EnvFile>();
+               }})
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -59,8 +64,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     for (auto changed : {&AppModel::projectsChanged, &AppModel::selectedProjectIDChanged,
                          &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
         connect(this, changed, this, &AppModel::selectionChanged);
-    connect(this, &AppModel::selectionChanged, this, &AppModel::selectedLeakChanged);
-    connect(this, &AppModel::leaksChanged, this, &AppModel::selectedLeakChanged);
+    connect(this, &AppModel::selectionChanged, &m_leaks, &Leaks::selectedChanged);
+    connect(&m_leaks, &Leaks::failed, this, [this](const QString &code, const QString &message) { showError(code, message); });
+    connect(&m_leaks, &Leaks::done, this, &AppModel::setStatusMessage);
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
@@ -103,8 +109,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
         // An edit may have added or removed a secret: the saved document says, without reading
         // the file again.
         if (const std::optional<EnvFile> file = selectedFile(); file && m_autosaver.openFile() == file->path) {
-            LeakGuard::remember(file->path, m_session.document());
-            updateRisks({*file});
+            m_leaks.saved(*file, m_session.document());
         }
     });
     connect(&m_autosaver, &Autosaver::conflict, this, [this] {
@@ -343,7 +348,7 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
     m_suggestions.invalidate(path);
     if (m_projects.update(project))
         emit projectsChanged();
-    updateRisks(project.allFiles());
+    m_leaks.update(project.allFiles());
     m_watchers.sync(projects());
 
     if (how.select) {
@@ -929,92 +934,6 @@ QStringList AppModel::updateExample(const QString &sourceFileID)
     }
     replaceTextAsOneStep(updated.text);
     return updated.added;
-}
-
-// ---- Leaks -----------------------------------------------------------------------------------
-
-void AppModel::updateRisks(const QList<EnvFile> &files)
-{
-    QStringList paths;
-    for (const EnvFile &file : files)
-        paths << file.path;
-    const QHash<QString, LeakGuard::Risk> risks = LeakGuard::risksOf(paths);
-    bool changed = false;
-    for (const QString &path : paths) {
-        const LeakGuard::Risk before = m_risks.value(path);
-        const LeakGuard::Risk after = risks.value(path);
-        if (LeakGuard::describe(before) != LeakGuard::describe(after) || before.canIgnore() != after.canIgnore())
-            changed = true;
-        if (after.any())
-            m_risks.insert(path, after);
-        else
-            m_risks.remove(path);
-    }
-    if (changed)
-        emit leaksChanged();
-}
-
-QVariantMap AppModel::selectedLeak() const
-{
-    const std::optional<EnvFile> file = selectedFile();
-    const LeakGuard::Risk risk = file ? m_risks.value(file->path) : LeakGuard::Risk();
-    return {{u"text"_s, LeakGuard::describe(risk)},
-            {u"short"_s, LeakGuard::shortly(risk)},
-            {u"canIgnore"_s, risk.canIgnore()},
-            {u"canStopTracking"_s, risk.canStopTracking()},
-            {u"canMakePrivate"_s, risk.canMakePrivate()}};
-}
-
-QString AppModel::leakWarning(const QString &fileID) const
-{
-    const auto found = m_risks.constFind(fileID);
-    return found == m_risks.cend() ? QString() : LeakGuard::shortly(*found);
-}
-
-void AppModel::checkLeaks()
-{
-    if (const std::optional<EnvProject> project = selectedProject())
-        updateRisks(project->allFiles());
-}
-
-// One step that mends what would leak the open file: done and said (its risk read again), or
-// why not. `failure` takes the file's name and the reason, `done` the name.
-void AppModel::mendSelectedLeak(const std::function<std::optional<QString>(const QString &path)> &step,
-                                const QString &errorCode, const QString &failure, const QString &done)
-{
-    const std::optional<EnvFile> file = selectedFile();
-    if (!file)
-        return;
-    const QString name = Paths::displayText(file->name());
-    if (const std::optional<QString> error = step(file->path)) {
-        showError(errorCode, failure.arg(name, *error));
-        return;
-    }
-    updateRisks({*file});
-    setStatusMessage(done.arg(name));
-}
-
-void AppModel::addSelectedToGitignore()
-{
-    mendSelectedLeak(GitState::addToGitignore, u"gitignore_failed"_s, tr("%1 was not added to .gitignore: %2"),
-                     tr("%1 was added to .gitignore."));
-}
-
-void AppModel::stopTrackingSelected()
-{
-    mendSelectedLeak(GitState::stopTracking, u"untrack_failed"_s, tr("Git still tracks %1: %2"),
-                     tr("Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them."));
-}
-
-void AppModel::makeSelectedPrivate()
-{
-    mendSelectedLeak(
-            [](const QString &path) -> std::optional<QString> {
-                if (::chmod(Paths::encode(path).constData(), 0600) != 0)
-                    return qt_error_string(errno);
-                return std::nullopt;
-            },
-            u"chmod_failed"_s, tr("%1 could not be made private: %2"), tr("Only you can read %1 now."));
 }
 
 void AppModel::toggleEncryptionReveal(const QUuid &id)

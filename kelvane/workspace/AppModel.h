@@ -6,7 +6,7 @@
 #include "EditorSession.h"
 #include "EntryListModel.h"
 #include "FileOperations.h"
-#include "LeakGuard.h"
+#include "Leaks.h"
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
 #include "Selection.h"
@@ -76,9 +76,8 @@ class AppModel : public QObject
     Q_PROPERTY(int linesNotTakenCount READ linesNotTakenCount NOTIFY linesNotTakenChanged)
     // Why the selected file could not be read at all ("" when it was read).
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
-    // What would leak the open file, and the steps that mend it: {"text", "short",
-    // "canIgnore", "canStopTracking", "canMakePrivate"}; "text" is "" when nothing would.
-    Q_PROPERTY(QVariantMap selectedLeak READ selectedLeak NOTIFY selectedLeakChanged)
+    // What would leak each env file, and the steps that mend the open one.
+    Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -211,17 +210,9 @@ public:
     Q_INVOKABLE QStringList updateExample(const QString &sourceFileID);
 
     // Leaks: whether git would publish an env file or other users can read its secrets,
-    // checked at each scan and save, and again when asked (the window does when it is
+    // checked at each scan and save, and again when the window asks (it does when it is
     // activated: a `git add` in a terminal changes nothing Kelvane watches).
-    QVariantMap selectedLeak() const;
-    // A few words for a file's mark ("not ignored by git"), or "".
-    Q_INVOKABLE QString leakWarning(const QString &fileID) const;
-    Q_INVOKABLE void checkLeaks();
-    // The steps, on the open file: its path into the repository's .gitignore; out of the index
-    // (kept on disk, nothing committed); readable by its owner only.
-    Q_INVOKABLE void addSelectedToGitignore();
-    Q_INVOKABLE void stopTrackingSelected();
-    Q_INVOKABLE void makeSelectedPrivate();
+    Leaks *leaks() { return &m_leaks; }
 
     // Encrypted values.
     void toggleEncryptionReveal(const QUuid &id);
@@ -277,9 +268,6 @@ signals:
     // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
     void documentReplaced();
     void linesNotTakenChanged();
-    // Some file's leak changed; the open file's (also when another file is opened).
-    void leaksChanged();
-    void selectedLeakChanged();
     void statusMessageChanged();
     void errorMessageChanged();
     // An error was shown, also when it is the same text as the one before: the alert reopens.
@@ -313,9 +301,6 @@ private:
     void setErrorMessage(const std::optional<QString> &message);
     bool openForEditing(const QString &path);
     bool replaceTextAsOneStep(const QByteArray &text);
-    void mendSelectedLeak(const std::function<std::optional<QString>(const QString &path)> &step, const QString &errorCode,
-                          const QString &failure, const QString &done);
-    void updateRisks(const QList<EnvFile> &files);
     void showError(const QString &code, const QString &message, const QString &details = QString());
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
     void showConflict();
@@ -346,7 +331,6 @@ private:
     Selection m_selection;
     EditorSession m_session;
     EditHistory m_history;
-    QHash<QString, LeakGuard::Risk> m_risks;
     bool m_hideValues = false;
     // The project rescanned while the open file's changes were still taken for Kelvane's own save.
     std::optional<QString> m_projectToRecheck;
@@ -389,4 +373,6 @@ private:
     bool m_closing = false;
     bool m_recoveryKept = false; // for the open file
     quint64 m_recoveryGeneration = 0; // counts recoveries kept and removed
+    // Last: it asks the selection and the projects above.
+    Leaks m_leaks;
 };

@@ -16,14 +16,16 @@ void SidebarModel::setAppModel(AppModel *model)
 {
     if (model == m_model)
         return;
-    if (m_model)
+    if (m_model) {
         disconnect(m_model, nullptr, this, nullptr);
+        disconnect(m_model->leaks(), nullptr, this, nullptr);
+    }
     m_model = model;
     if (m_model) {
         connect(m_model, &AppModel::projectsChanged, this, &SidebarModel::rebuild);
         connect(m_model, &AppModel::selectedProjectIDChanged, this, &SidebarModel::selectionMarksChanged);
         connect(m_model, &AppModel::selectedDirectoryRelativePathChanged, this, &SidebarModel::selectionMarksChanged);
-        connect(m_model, &AppModel::leaksChanged, this, [this] {
+        connect(m_model->leaks(), &Leaks::changed, this, [this] {
             if (rowCount() > 0)
                 emit dataChanged(index(0), index(rowCount() - 1), {LeakRole});
         });
@@ -248,7 +250,7 @@ QVariant SidebarModel::data(const QModelIndex &index, int role) const
         // A project's every file, a folder's own.
         QStringList leaks;
         for (const EnvFile &file : row.isProject ? row.node.allFiles() : row.node.directFiles) {
-            if (const QString leak = m_model ? m_model->leakWarning(file.id()) : QString(); !leak.isEmpty())
+            if (const QString leak = m_model ? m_model->leaks()->warning(file.id()) : QString(); !leak.isEmpty())
                 leaks << tr("%1: %2").arg(Paths::displayText(file.displayPath()), leak);
         }
         return leaks.join(u"; "_s);

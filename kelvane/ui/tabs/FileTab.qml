@@ -22,8 +22,8 @@ AbstractButton {
     onClicked: viewState.openFileTab(fileID)
     // What would leak the file ("not ignored by git"), or "".
     readonly property string leak: {
-        void tab.viewState.appModel.selectedLeak // read again when the marks change
-        return tab.viewState.appModel.leakWarning(tab.fileID)
+        void tab.viewState.appModel.leaks.selected // read again when the marks change
+        return tab.viewState.appModel.leaks.warning(tab.fileID)
     }
     // A page tab to screen readers, named by its label (and what would leak it), selected while
     // its file is open.

@@ -77,7 +77,7 @@ Rectangle {
     Rectangle {
         id: leakBanner
         objectName: "leakBanner"
-        readonly property var leak: area.appModel.selectedLeak
+        readonly property var leak: area.appModel.leaks.selected
         anchors { left: parent.left; right: parent.right; top: readOnlyBanner.bottom }
         visible: area.appModel.hasSelectedFile && leakBanner.leak.text !== ""
         height: visible ? leakRow.implicitHeight + 16 : 0
@@ -102,21 +102,21 @@ Rectangle {
                 objectName: "addToGitignore"
                 visible: leakBanner.leak.canIgnore
                 text: qsTr("Add to .gitignore")
-                onClicked: { area.appModel.addSelectedToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
+                onClicked: { area.appModel.leaks.addToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
             }
             Button {
                 objectName: "stopTracking"
                 visible: leakBanner.leak.canStopTracking
                 text: qsTr("Stop Tracking")
-                onClicked: { area.appModel.stopTrackingSelected(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
+                onClicked: { area.appModel.leaks.stopTracking(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
             }
             Button {
                 objectName: "makePrivate"
                 visible: leakBanner.leak.canMakePrivate
                 text: qsTr("Make Private")
-                onClicked: { area.appModel.makeSelectedPrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
+                onClicked: { area.appModel.leaks.makePrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
             }
         }

@@ -1,0 +1,104 @@
+#include "Leaks.h"
+
+#include "discovery/GitState.h"
+#include "util/Paths.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+using namespace Qt::StringLiterals;
+
+Leaks::Leaks(Workspace workspace, QObject *parent) : QObject(parent), m_workspace(std::move(workspace))
+{
+    connect(this, &Leaks::changed, this, &Leaks::selectedChanged);
+}
+
+void Leaks::update(const QList<EnvFile> &files)
+{
+    QStringList paths;
+    for (const EnvFile &file : files)
+        paths << file.path;
+    const QHash<QString, LeakGuard::Risk> risks = LeakGuard::risksOf(paths);
+    bool anyChanged = false;
+    for (const QString &path : paths) {
+        const LeakGuard::Risk before = m_risks.value(path);
+        const LeakGuard::Risk after = risks.value(path);
+        if (LeakGuard::describe(before) != LeakGuard::describe(after) || before.canIgnore() != after.canIgnore())
+            anyChanged = true;
+        if (after.any())
+            m_risks.insert(path, after);
+        else
+            m_risks.remove(path);
+    }
+    if (anyChanged)
+        emit changed();
+}
+
+void Leaks::saved(const EnvFile &file, const EnvDocument &document)
+{
+    LeakGuard::remember(file.path, document);
+    update({file});
+}
+
+QVariantMap Leaks::selected() const
+{
+    const std::optional<EnvFile> file = m_workspace.selectedFile();
+    const LeakGuard::Risk risk = file ? m_risks.value(file->path) : LeakGuard::Risk();
+    return {{u"text"_s, LeakGuard::describe(risk)},
+            {u"short"_s, LeakGuard::shortly(risk)},
+            {u"canIgnore"_s, risk.canIgnore()},
+            {u"canStopTracking"_s, risk.canStopTracking()},
+            {u"canMakePrivate"_s, risk.canMakePrivate()}};
+}
+
+QString Leaks::warning(const QString &fileID) const
+{
+    const auto found = m_risks.constFind(fileID);
+    return found == m_risks.cend() ? QString() : LeakGuard::shortly(*found);
+}
+
+void Leaks::check()
+{
+    update(m_workspace.projectFiles());
+}
+
+// One step that mends what would leak the open file: done and said (its risk read again), or
+// why not. `failure` takes the file's name and the reason, `success` the name.
+void Leaks::mendSelected(const std::function<std::optional<QString>(const QString &path)> &step, const QString &errorCode,
+                         const QString &failure, const QString &success)
+{
+    const std::optional<EnvFile> file = m_workspace.selectedFile();
+    if (!file)
+        return;
+    const QString name = Paths::displayText(file->name());
+    if (const std::optional<QString> error = step(file->path)) {
+        emit failed(errorCode, failure.arg(name, *error));
+        return;
+    }
+    update({*file});
+    emit done(success.arg(name));
+}
+
+void Leaks::addToGitignore()
+{
+    mendSelected(GitState::addToGitignore, u"gitignore_failed"_s, tr("%1 was not added to .gitignore: %2"),
+                 tr("%1 was added to .gitignore."));
+}
+
+void Leaks::stopTracking()
+{
+    mendSelected(GitState::stopTracking, u"untrack_failed"_s, tr("Git still tracks %1: %2"),
+                 tr("Git no longer tracks %1 (it stays on disk). Its history still holds the secrets: change them."));
+}
+
+void Leaks::makePrivate()
+{
+    mendSelected(
+            [](const QString &path) -> std::optional<QString> {
+                if (::chmod(Paths::encode(path).constData(), 0600) != 0)
+                    return qt_error_string(errno);
+                return std::nullopt;
+            },
+            u"chmod_failed"_s, tr("%1 could not be made private: %2"), tr("Only you can read %1 now."));
+}
