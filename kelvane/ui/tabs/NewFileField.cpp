@@ -37,7 +37,7 @@ void NewFileField::open()
     setName(QString());
     setSuggestions({});
     setSelectedIndex(0);
-    m_editor->setMode(EditorMode::Mode::Form);
+    emit formWanted();
     setOpen(true);
     requestFocus();
 }
@@ -126,7 +126,7 @@ void NewFileField::submit(int caret)
     }
     if (!m_model || !m_model->createNewFile(m_name))
         return; // the field stays open with its text; the error shows
-    m_editor->setMode(EditorMode::Mode::Form);
+    emit formWanted();
     cancel();
 }
 

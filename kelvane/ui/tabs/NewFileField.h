@@ -1,6 +1,5 @@
 #pragma once
 
-#include "ui/window/EditorMode.h"
 #include "workspace/AppModel.h"
 
 #include <QObject>
@@ -23,7 +22,7 @@ class NewFileField : public QObject
     Q_PROPERTY(int focusRequestID READ focusRequestID NOTIFY focusRequestIDChanged)
 
 public:
-    explicit NewFileField(EditorMode *editor, QObject *parent = nullptr) : QObject(parent), m_editor(editor) {}
+    explicit NewFileField(QObject *parent = nullptr) : QObject(parent) {}
 
     void setAppModel(AppModel *model) { m_model = model; }
 
@@ -61,6 +60,9 @@ signals:
     void focusRequestIDChanged();
     // The field's caret is to be put here on the next turn of the event loop.
     void caretRequested(int position);
+    // The field opened, or made a file: the window shows the form (the field knows nothing of the
+    // window's modes).
+    void formWanted();
 
 private:
     struct CaretSplit {
@@ -72,7 +74,6 @@ private:
     void setSuggestions(const QStringList &suggestions);
 
     QPointer<AppModel> m_model;
-    EditorMode *m_editor;
     bool m_isOpen = false;
     QString m_name;
     QStringList m_suggestions;

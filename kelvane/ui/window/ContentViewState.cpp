@@ -2,7 +2,10 @@
 
 using namespace Qt::StringLiterals;
 
-ContentViewState::ContentViewState(QObject *parent) : QObject(parent) {}
+ContentViewState::ContentViewState(QObject *parent) : QObject(parent)
+{
+    connect(&m_newFile, &NewFileField::formWanted, &m_editor, [this] { m_editor.setMode(EditorMode::Mode::Form); });
+}
 
 void ContentViewState::setAppModel(AppModel *model)
 {

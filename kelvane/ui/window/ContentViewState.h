@@ -65,6 +65,6 @@ private:
     EditorMode m_editor;
     SidebarModel m_sidebar;
     FormLayoutModel m_form;
-    NewFileField m_newFile{&m_editor};
+    NewFileField m_newFile;
     FileActions m_fileActions;
 };

@@ -19,6 +19,7 @@ private slots:
     void acceptingAFolder();
     void arrowsAndEscape();
     void submittingCreatesAndCloses();
+    void newFileFieldAsksForTheForm();
     void cancelNewFileTab();
     void expandSelectedProject();
     void duplicateAndDelete();
@@ -140,6 +141,31 @@ void TestContentViewState::submittingCreatesAndCloses()
     m_state->newFile()->open();
     m_state->newFile()->submit(0); // empty: ".env" in the selected folder, which exists already
     QVERIFY(m_state->newFile()->isOpen());
+}
+
+// The field stands on its own: it asks for the form by a signal, and the window's state is what
+// switches the mode (opening, and a file made, from the raw text too).
+void TestContentViewState::newFileFieldAsksForTheForm()
+{
+    NewFileField field;
+    field.setAppModel(m_model.get());
+    QSignalSpy wanted(&field, &NewFileField::formWanted);
+    field.open();
+    QCOMPARE(wanted.size(), 1);
+    field.setName(u"notes.txt"_s);
+    field.submit(9);
+    QCOMPARE(wanted.size(), 1); // refused: nothing to show
+    field.setName(u".env.test"_s);
+    field.submit(9);
+    QVERIFY(!field.isOpen());
+    QCOMPARE(wanted.size(), 2);
+
+    m_state->newFile()->open();
+    m_state->editor()->setMode(EditorMode::Mode::Text);
+    m_state->newFile()->setName(u".env.other"_s);
+    m_state->newFile()->submit(10);
+    QVERIFY(!m_state->newFile()->isOpen());
+    QCOMPARE(m_state->editor()->mode(), EditorMode::Mode::Form);
 }
 
 void TestContentViewState::cancelNewFileTab()
