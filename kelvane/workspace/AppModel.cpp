@@ -1,5 +1,7 @@
 #include "AppModel.h"
 
+#include "RecoveryStore.h"
+
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/LinkBoundary.h"
 #include "discovery/ScanCache.h"
@@ -9,13 +11,10 @@
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
-#include "util/Sha256.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -1062,45 +1061,10 @@ void AppModel::discardEditNotOnDisk()
 
 QString AppModel::recoveryFolder()
 {
-    const Result<QString> folder = FileIO::privateStateFolder(QLatin1StringView("recovery"));
-    return folder ? folder.value() : QString();
+    return RecoveryStore::folder();
 }
 
 namespace {
-
-QString recoveryFileFor(const QString &path)
-{
-    const QString folder = AppModel::recoveryFolder();
-    return folder.isEmpty() ? QString() : folder + u'/' + sha256Hex(path) + u".json"_s;
-}
-
-struct Recovery {
-    QString path;
-    QByteArray base;
-    QString text;
-};
-
-std::optional<Recovery> readRecovery(const QString &file)
-{
-    const Result<QByteArray> bytes = FileIO::readAll(file, EnvParser::maximumFileSize * 4);
-    if (!bytes)
-        return std::nullopt;
-    const QJsonObject object = QJsonDocument::fromJson(bytes.value()).object();
-    const QString path = object.value(u"path"_s).toString();
-    if (path.isEmpty() || !object.value(u"text"_s).isString())
-        return std::nullopt;
-    return Recovery{path, QByteArray::fromBase64(object.value(u"base"_s).toString().toLatin1()), object.value(u"text"_s).toString()};
-}
-
-} // namespace
-
-namespace {
-
-bool writeRecovery(const QString &recovery, const QString &path, const QByteArray &base, const QString &text)
-{
-    const QJsonObject object{{u"path"_s, path}, {u"base"_s, QString::fromLatin1(base.toBase64())}, {u"text"_s, text}};
-    return !FileIO::writeAtomically(recovery, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
-}
 
 // An edited encrypted value's new ciphertext, as the file is to hold it.
 struct KeptCiphertext {
@@ -1113,13 +1077,12 @@ struct KeptCiphertext {
 void AppModel::keepRecovery(const QString &text)
 {
     const std::optional<QString> &file = m_autosaver.openFile();
-    const QString recovery = file ? recoveryFileFor(*file) : QString();
-    if (recovery.isEmpty())
+    if (!file || RecoveryStore::folder().isEmpty())
         return;
     const quint64 generation = ++m_recoveryGeneration;
     const QString path = *file;
     const QByteArray base = m_autosaver.lastKnownContent();
-    m_recoveryKept = writeRecovery(recovery, path, base, text);
+    m_recoveryKept = RecoveryStore::write({path, base, text});
 
     // An edited encrypted value is in the text only as the ciphertext the file holds: its
     // plaintext never goes to disk. So that a crash does not lose the edit, the new value is
@@ -1139,7 +1102,7 @@ void AppModel::keepRecovery(const QString &text)
                 }
                 return kept;
             },
-            [this, generation, recovery, path, base, text](const DotenvxResult<QList<KeptCiphertext>> &outcome) {
+            [this, generation, path, base, text](const DotenvxResult<QList<KeptCiphertext>> &outcome) {
                 // A newer recovery was kept, or this one removed (the edit is on disk), meanwhile;
                 // or dotenvx could not encrypt: the recovery keeps the rest of the edit.
                 if (generation != m_recoveryGeneration || !outcome)
@@ -1148,7 +1111,7 @@ void AppModel::keepRecovery(const QString &text)
                 for (const KeptCiphertext &ciphertext : outcome.value())
                     kept = QString::fromUtf8(EnvRenderer::withStoredCiphertext(EnvParser::parse(kept), ciphertext.key,
                                                                                ciphertext.stored));
-                const bool written = writeRecovery(recovery, path, base, kept);
+                const bool written = RecoveryStore::write({path, base, kept});
                 if (m_autosaver.openFile() == path)
                     m_recoveryKept = written;
             });
@@ -1157,9 +1120,7 @@ void AppModel::keepRecovery(const QString &text)
 void AppModel::removeRecovery(const QString &path)
 {
     ++m_recoveryGeneration; // an encryption still running for it keeps nothing
-    const QString recovery = recoveryFileFor(path);
-    if (!recovery.isEmpty())
-        ::unlink(Paths::encode(recovery).constData());
+    RecoveryStore::remove(path);
     if (m_autosaver.openFile() == path)
         m_recoveryKept = false;
 }
@@ -1167,20 +1128,14 @@ void AppModel::removeRecovery(const QString &path)
 QVariantList AppModel::recoveries() const
 {
     QVariantList list;
-    const QString folder = recoveryFolder();
-    if (folder.isEmpty())
-        return list;
-    FileIO::listFolder(Paths::encode(folder), false, [&](const char *name, unsigned char) {
-        if (const std::optional<Recovery> recovery = readRecovery(folder + u'/' + Paths::decode(name)))
-            list << QVariantMap{{u"path"_s, recovery->path}, {u"name"_s, Paths::displayText(recovery->path)}};
-    });
+    for (const RecoveryStore::Recovery &recovery : RecoveryStore::all())
+        list << QVariantMap{{u"path"_s, recovery.path}, {u"name"_s, Paths::displayText(recovery.path)}};
     return list;
 }
 
 void AppModel::restoreRecovery(const QString &path)
 {
-    const QString file = recoveryFileFor(path);
-    const std::optional<Recovery> recovery = file.isEmpty() ? std::nullopt : readRecovery(file);
+    const std::optional<RecoveryStore::Recovery> recovery = RecoveryStore::read(path);
     if (!recovery)
         return;
     m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entryList(), recovery->text};
