@@ -1,8 +1,8 @@
 #include "EnvDocument.h"
 
-#include "CharacterClasses.h"
 #include "EnvParser.h"
 #include "EnvSyntax.h"
+#include "SecretRules.h"
 
 #include <QRandomGenerator>
 
@@ -29,31 +29,19 @@ EditableEnvEntry EditableEnvEntry::blank()
     return entry;
 }
 
-namespace {
-
-bool isKeyPairName(QStringView key, QStringView name)
-{
-    key = CharacterClasses::trimmedBlank(key);
-    if (!key.startsWith(name))
-        return false;
-    return key.size() == name.size() || key[name.size()] == u'_';
-}
-
-} // namespace
-
 bool EditableEnvEntry::isDotenvxPublicKeyEntry() const
 {
-    return isKeyPairName(key, u"DOTENV_PUBLIC_KEY");
+    return SecretRules::isPublicKeyName(key);
 }
 
 bool EditableEnvEntry::isDotenvxPrivateKeyName(QStringView key)
 {
-    return isKeyPairName(key, u"DOTENV_PRIVATE_KEY");
+    return SecretRules::isPrivateKeyName(key);
 }
 
 bool EditableEnvEntry::isDotenvxKeyName(QStringView key)
 {
-    return isKeyPairName(key, u"DOTENV_PUBLIC_KEY") || isKeyPairName(key, u"DOTENV_PRIVATE_KEY");
+    return SecretRules::isPublicKeyName(key) || SecretRules::isPrivateKeyName(key);
 }
 
 QUuid EnvDocument::makeID()

@@ -85,7 +85,8 @@ struct EditableEnvEntry {
     // A new row: fresh id, everything else empty or off.
     static EditableEnvEntry blank();
 
-    // dotenvx's key pair lives in the file as ordinary entries; the editor guards them.
+    // dotenvx's key pair lives in the file as ordinary entries (SecretRules names them); the
+    // editor guards them.
     bool isDotenvxPublicKeyEntry() const;
     bool isDotenvxPrivateKeyEntry() const { return isDotenvxPrivateKeyName(key); }
     bool isDotenvxKeyEntry() const { return isDotenvxKeyName(key); }

@@ -4,6 +4,7 @@
 #include "DotenvReading.h"
 #include "EnvParser.h"
 #include "EnvSyntax.h"
+#include "SecretRules.h"
 #include "ValueFreeCopy.h"
 #include "util/FileIO.h"
 
@@ -432,11 +433,11 @@ std::optional<QString> writableValue(const QString &value, QStringView comment, 
 
 QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly, bool *maskedAny)
 {
-    static const QByteArray mask = QStringLiteral("\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022").toUtf8();
+    static const QByteArray mask = SecretRules::mask.toUtf8();
     if (maskedAny)
         *maskedAny = false;
     // Most files hold no private key: no need to read them.
-    if (privateKeysOnly && !text.contains(u"DOTENV_PRIVATE_KEY"))
+    if (privateKeysOnly && !SecretRules::mayNamePrivateKey(text))
         return text;
     const QByteArray bytes = text.toUtf8();
     const EnvDocument document = EnvParser::parseValidUtf8(bytes);
@@ -451,9 +452,8 @@ QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly,
         out += mask;
         copied = to;
     };
-    const auto isMasked = [&](QByteArrayView key) {
-        return !privateKeysOnly || EditableEnvEntry::isDotenvxPrivateKeyName(QString::fromUtf8(key));
-    };
+    const auto isMasked
+        = [&](QByteArrayView key) { return !privateKeysOnly || SecretRules::isPrivateKeyName(QString::fromUtf8(key)); };
     EnvSyntax::forEachLine(bytes, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
         if (index >= 0) {
             const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, line.start));
@@ -473,7 +473,7 @@ QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly,
         const qsizetype equals = trimmed.indexOf('=');
         const bool onlyPadding = equals < 0 || std::all_of(trimmed.begin() + equals, trimmed.end(), [](char c) { return c == '='; });
         if (!onlyPadding) {
-            if (!privateKeysOnly || trimmed.first(equals).contains("DOTENV_PRIVATE_KEY")) {
+            if (!privateKeysOnly || SecretRules::mayNamePrivateKey(trimmed.first(equals))) {
                 const qsizetype from = line.start + (trimmed.data() - content.data()) + equals + 1;
                 maskRange(from, line.end);
             }

@@ -47,11 +47,12 @@ QString storedCiphertext(const QString &ciphertext, const QString &plaintext);
 // parsed anew, so its ids are new.
 EnvDocument withBlankValues(const EnvDocument &document);
 
-// The text with every entry's value (active or commented out) in one fixed row of bullets, so
-// that not even its length shows; keys, comments and blank lines stay. A line that is no entry
+// The text with every entry's value (active or commented out) as SecretRules::mask, so that not
+// even its length shows; keys, comments and blank lines stay. A line that is no entry
 // keeps what stands before its first "=" (all of it goes when it has none). An empty value stays
 // empty. For showing only: it is never written.
-// With `privateKeysOnly`, only the values of dotenvx private keys (DOTENV_PRIVATE_KEY*) go;
+// With `privateKeysOnly`, only the values of dotenvx private keys go (SecretRules: an entry's key
+// by isPrivateKeyName, a line that is no entry by mayNamePrivateKey);
 // `maskedAny` tells whether any value went.
 QString withMaskedValues(const QString &text, bool privateKeysOnly = false, bool *maskedAny = nullptr);
 

@@ -1,5 +1,6 @@
 #include "SecretRules.h"
 
+#include "CharacterClasses.h"
 #include "EnvParser.h"
 #include "EnvSyntax.h"
 
@@ -8,6 +9,39 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr QLatin1StringView privateKeyName("DOTENV_PRIVATE_KEY");
+constexpr QLatin1StringView publicKeyName("DOTENV_PUBLIC_KEY");
+
+bool isKeyPairName(QStringView key, QLatin1StringView name)
+{
+    key = CharacterClasses::trimmedBlank(key);
+    return key.startsWith(name) && (key.size() == name.size() || key[name.size()] == u'_');
+}
+
+} // namespace
+
+bool SecretRules::isPrivateKeyName(QStringView key)
+{
+    return isKeyPairName(key, privateKeyName);
+}
+
+bool SecretRules::isPublicKeyName(QStringView key)
+{
+    return isKeyPairName(key, publicKeyName);
+}
+
+bool SecretRules::mayNamePrivateKey(QStringView text)
+{
+    return text.contains(privateKeyName);
+}
+
+bool SecretRules::mayNamePrivateKey(QByteArrayView utf8)
+{
+    return utf8.contains(QByteArrayView(privateKeyName.data(), privateKeyName.size()));
+}
 
 bool SecretRules::isTemplateFileName(QStringView name)
 {
@@ -27,7 +61,7 @@ bool SecretRules::keyNamesSecret(QStringView key)
 {
     const QString upper = key.toString().toUpper();
     // dotenvx's public key is meant to be committed beside the ciphertexts it made.
-    if (upper.startsWith(u"DOTENV_PUBLIC_KEY"))
+    if (upper.startsWith(publicKeyName))
         return false;
     for (const QStringView word : {u"SECRET", u"TOKEN", u"PASSWORD", u"PASSWD", u"PWD", u"PRIVATE", u"API_KEY", u"APIKEY",
                                    u"CREDENTIAL", u"AUTH", u"DSN"}) {

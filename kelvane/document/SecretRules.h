@@ -2,6 +2,7 @@
 
 #include "EnvDocument.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QStringView>
 
@@ -17,7 +18,22 @@
 // judged by the same rules.
 namespace SecretRules {
 
+// What stands for a hidden value wherever one is shown: a fixed row of bullets, so that not even
+// its length shows.
+inline constexpr QStringView mask = u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022";
+
+// dotenvx's key pair, named as dotenvx reads the names: on the key trimmed of blanks,
+// DOTENV_PRIVATE_KEY (or DOTENV_PUBLIC_KEY) exactly or followed by "_"; case-sensitive.
+bool isPrivateKeyName(QStringView key);
+bool isPublicKeyName(QStringView key);
+// Whether text that is no entry (what stands before the "=" of a line the parser does not take,
+// or a whole file) may name a private key for some reader: it holds the name anywhere. Wider
+// than isPrivateKeyName on purpose: it decides what is masked on screen.
+bool mayNamePrivateKey(QStringView text);
+bool mayNamePrivateKey(QByteArrayView utf8);
+
 bool isTemplateFileName(QStringView name);
+// dotenvx's file of private keys: every value in it is one.
 bool isKeysFileName(QStringView name);
 bool keyNamesSecret(QStringView key);
 bool valueHasCredentialShape(QStringView value);

@@ -3,6 +3,7 @@
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "document/EnvSyntax.h"
+#include "document/SecretRules.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 #include "util/RuntimeFolder.h"
@@ -288,7 +289,8 @@ QString bareCiphertext(const QString &value)
 
 // The lines of the user's file that the copy needs besides the entry: its public keys, each
 // rewritten as NAME='hex'. Only a value that is a hex key gets through: anything else (say
-// "$(command)") would be evaluated by dotenvx.
+// "$(command)") would be evaluated by dotenvx. The name is written as it stands, so only a plain
+// one (no blanks around it) goes.
 QString publicKeyLines(const EnvDocument &document)
 {
     static const QRegularExpression hex(u"^[0-9A-Fa-f]{2,256}$"_s);
@@ -296,7 +298,7 @@ QString publicKeyLines(const EnvDocument &document)
     QString lines;
     for (const EditableEnvEntry &entry : document.entryList()) {
         const QString value = bareCiphertext(entry.value);
-        if (!entry.isCommentedOut && DotenvxCLI::isPublicKeyName(entry.key) && name.match(entry.key).hasMatch()
+        if (!entry.isCommentedOut && SecretRules::isPublicKeyName(entry.key) && name.match(entry.key).hasMatch()
             && hex.match(value).hasMatch())
             lines += entry.key + u"='"_s + value + u"'\n"_s;
     }
@@ -546,14 +548,4 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
         }
     }
     return DotenvxError::ciphertextNotFoundAfterEncrypt(key);
-}
-
-bool DotenvxCLI::isPublicKeyName(QStringView name)
-{
-    return name == u"DOTENV_PUBLIC_KEY" || name.startsWith(u"DOTENV_PUBLIC_KEY_");
-}
-
-bool DotenvxCLI::isPrivateKeyName(QStringView name)
-{
-    return name == u"DOTENV_PRIVATE_KEY" || name.startsWith(u"DOTENV_PRIVATE_KEY_");
 }

@@ -61,11 +61,6 @@ public:
     Result<ProcessOutput> runTool(const QString &executable, const QStringList &arguments,
                                   const QString &workingDirectory, const std::vector<int> &inherited = {}) const;
 
-    // "DOTENV_PUBLIC_KEY" or "DOTENV_PUBLIC_KEY_..."; case-sensitive, untrimmed.
-    static bool isPublicKeyName(QStringView name);
-    // "DOTENV_PRIVATE_KEY" or "DOTENV_PRIVATE_KEY_..."; case-sensitive, untrimmed.
-    static bool isPrivateKeyName(QStringView name);
-
 private:
     QStringList m_candidates;
     Lookup m_lookup;

@@ -90,8 +90,6 @@ private slots:
     void sections();
     void idsAreFreshAndUnique();
     void encryptionState();
-    void keyPairPredicates_data();
-    void keyPairPredicates();
     void multiLineValues_data();
     void multiLineValues();
     void entriesOutliveTheirText();
@@ -291,32 +289,6 @@ void TestEnvParser::encryptionState()
     QCOMPARE(plain, EncryptionState());
     QVERIFY(encrypted != EncryptionState::encrypted(u"encrypted:b"_s));
     QVERIFY(pending != EncryptionState::revealed(u"encrypted:a"_s, u"new"_s));
-}
-
-void TestEnvParser::keyPairPredicates_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<bool>("isPublic");
-    QTest::addColumn<bool>("isPrivate");
-    QTest::newRow("public") << u"DOTENV_PUBLIC_KEY"_s << true << false;
-    QTest::newRow("public suffixed") << u"DOTENV_PUBLIC_KEY_PRODUCTION"_s << true << false;
-    QTest::newRow("private") << u"DOTENV_PRIVATE_KEY"_s << false << true;
-    QTest::newRow("private suffixed blanks") << u" DOTENV_PRIVATE_KEY_CI\t"_s << false << true;
-    QTest::newRow("run on") << u"DOTENV_PUBLIC_KEYS"_s << false << false;
-    QTest::newRow("lower case") << u"dotenv_public_key"_s << false << false;
-    QTest::newRow("other") << u"API_KEY"_s << false << false;
-}
-
-void TestEnvParser::keyPairPredicates()
-{
-    QFETCH(QString, key);
-    QFETCH(bool, isPublic);
-    QFETCH(bool, isPrivate);
-    EditableEnvEntry entry = EditableEnvEntry::blank();
-    entry.key = key;
-    QCOMPARE(entry.isDotenvxPublicKeyEntry(), isPublic);
-    QCOMPARE(entry.isDotenvxPrivateKeyEntry(), isPrivate);
-    QCOMPARE(entry.isDotenvxKeyEntry(), isPublic || isPrivate);
 }
 
 void TestEnvParser::multiLineValues_data()

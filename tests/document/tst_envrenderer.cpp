@@ -427,6 +427,9 @@ void TestEnvRenderer::privateKeysMasked_data()
     QTest::newRow("a look-alike key") << u"DOTENV_PRIVATE_KEYS=x\nMY_DOTENV_PRIVATE_KEY=y\n"_s << QString();
     QTest::newRow("empty value") << u"DOTENV_PRIVATE_KEY=\n"_s << QString();
     QTest::newRow("a line no entry") << u"DOTENV_PRIVATE_KEY-X=z\n"_s << u"DOTENV_PRIVATE_KEY-X=%1\n"_s.arg(m);
+    QTest::newRow("a bare underscore") << u"DOTENV_PRIVATE_KEY_=p\n"_s << u"DOTENV_PRIVATE_KEY_=%1\n"_s.arg(m);
+    QTest::newRow("a line no entry, run on")
+        << u"DOTENV_PRIVATE_KEYS-X=z\n"_s << u"DOTENV_PRIVATE_KEYS-X=%1\n"_s.arg(m);
 }
 
 // Only dotenvx private keys, with values shown otherwise.

@@ -11,7 +11,12 @@ class TestSecretRules : public QObject
 private slots:
     void plaintextSecretLines_data();
     void plaintextSecretLines();
+    void keyPairNames_data();
+    void keyPairNames();
+    void keysFileNames_data();
+    void keysFileNames();
     void fileNames();
+    void mask();
 };
 
 void TestSecretRules::plaintextSecretLines_data()
@@ -45,15 +50,87 @@ void TestSecretRules::plaintextSecretLines()
     QCOMPARE(SecretRules::plaintextSecretLines(EnvParser::parseUtf8(text).value()), lines);
 }
 
+void TestSecretRules::keyPairNames_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("isPublic");
+    QTest::addColumn<bool>("isPrivate");
+    QTest::newRow("public") << u"DOTENV_PUBLIC_KEY"_s << true << false;
+    QTest::newRow("public suffixed") << u"DOTENV_PUBLIC_KEY_PRODUCTION"_s << true << false;
+    QTest::newRow("public run on") << u"DOTENV_PUBLIC_KEYS"_s << false << false;
+    QTest::newRow("public lower case") << u"dotenv_public_key"_s << false << false;
+    QTest::newRow("public padded") << u" DOTENV_PUBLIC_KEY"_s << true << false;
+    QTest::newRow("private") << u"DOTENV_PRIVATE_KEY"_s << false << true;
+    QTest::newRow("private suffixed") << u"DOTENV_PRIVATE_KEY_CI"_s << false << true;
+    QTest::newRow("private, bare underscore") << u"DOTENV_PRIVATE_KEY_"_s << false << true;
+    // dotenv and dotenvx read a key with blanks around it (Unicode ones too) as the bare name.
+    QTest::newRow("private padded") << u" DOTENV_PRIVATE_KEY_CI\t"_s << false << true;
+    QTest::newRow("private, Unicode blanks") << u"\u00A0DOTENV_PRIVATE_KEY\u2003"_s << false << true;
+    QTest::newRow("private run on") << u"DOTENV_PRIVATE_KEYS"_s << false << false;
+    QTest::newRow("private run on, padded") << u" DOTENV_PRIVATE_KEYS "_s << false << false;
+    QTest::newRow("private inside") << u"MY_DOTENV_PRIVATE_KEY"_s << false << false;
+    QTest::newRow("private lower case") << u"dotenv_private_key"_s << false << false;
+    QTest::newRow("private, a line break after") << u"DOTENV_PRIVATE_KEY\n"_s << false << false;
+    QTest::newRow("other") << u"API_KEY"_s << false << false;
+    QTest::newRow("empty") << QString() << false << false;
+}
+
+// The names of dotenvx's key pair, as dotenvx has them (/^DOTENV_PRIVATE_KEY(?:_|$)/ on the key
+// dotenv reads), and the entries that carry them.
+void TestSecretRules::keyPairNames()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, isPublic);
+    QFETCH(bool, isPrivate);
+    QCOMPARE(SecretRules::isPublicKeyName(key), isPublic);
+    QCOMPARE(SecretRules::isPrivateKeyName(key), isPrivate);
+    EditableEnvEntry entry = EditableEnvEntry::blank();
+    entry.key = key;
+    QCOMPARE(entry.isDotenvxPublicKeyEntry(), isPublic);
+    QCOMPARE(entry.isDotenvxPrivateKeyEntry(), isPrivate);
+    QCOMPARE(entry.isDotenvxKeyEntry(), isPublic || isPrivate);
+    QCOMPARE(EditableEnvEntry::isDotenvxKeyName(key), isPublic || isPrivate);
+    // What may be a private key on screen takes in every one.
+    if (isPrivate)
+        QVERIFY(SecretRules::mayNamePrivateKey(key) && SecretRules::mayNamePrivateKey(key.toUtf8()));
+}
+
+void TestSecretRules::keysFileNames_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("isKeys");
+    QTest::newRow("keys") << u".env.keys"_s << true;
+    QTest::newRow("env") << u".env"_s << false;
+    QTest::newRow("another file's") << u".env.production.keys"_s << false;
+    QTest::newRow("a copy") << u".env.keys.bak"_s << false;
+    QTest::newRow("no dot") << u"env.keys"_s << false;
+    QTest::newRow("upper case") << u".ENV.KEYS"_s << false;
+}
+
+// dotenvx writes every private key of a folder to the one file named .env.keys.
+void TestSecretRules::keysFileNames()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, isKeys);
+    QCOMPARE(SecretRules::isKeysFileName(name), isKeys);
+    // Whatever it holds, such a file holds secrets.
+    const EnvDocument harmless = EnvParser::parseUtf8("PORT=80\n").value();
+    QCOMPARE(SecretRules::holdsPlaintextSecrets(harmless, name), isKeys);
+}
+
+// Eight bullets whatever the value: not even its length shows.
+void TestSecretRules::mask()
+{
+    QCOMPARE(SecretRules::mask, u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_s);
+    QCOMPARE(SecretRules::mask.toUtf8(), QByteArray("\xe2\x80\xa2").repeated(8));
+}
+
 void TestSecretRules::fileNames()
 {
     for (const QStringView name : {u".env.example", u".env.sample", u".env.template", u".env.dist", u".env.local.example"})
         QVERIFY(SecretRules::isTemplateFileName(name));
     for (const QStringView name : {u".env", u".env.local", u".env.examples", u".env.keys"})
         QVERIFY(!SecretRules::isTemplateFileName(name));
-    const EnvDocument harmless = EnvParser::parseUtf8("PORT=80\n").value();
-    QVERIFY(SecretRules::holdsPlaintextSecrets(harmless, u".env.keys"));
-    QVERIFY(!SecretRules::holdsPlaintextSecrets(harmless, u".env"));
 }
 
 KELVANE_TEST_MAIN(TestSecretRules)

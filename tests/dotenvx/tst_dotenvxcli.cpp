@@ -87,8 +87,6 @@ private slots:
     void toolThatCannotStart();
     void drainsBothPipes();
     void killsAToolThatNeverExits();
-    void keyNames_data();
-    void keyNames();
     void errorDescriptions();
 
 private:
@@ -426,30 +424,6 @@ void TestDotenvxCLI::killsAToolThatNeverExits()
     const QString stat = u"/proc/"_s + QString::fromUtf8(read(QFile::decodeName(pidFile)).trimmed()) + u"/stat"_s;
     // Gone, or a zombie that PID 1 has not reaped yet.
     QTRY_VERIFY(!QFile::exists(stat) || read(stat).contains(") Z "));
-}
-
-void TestDotenvxCLI::keyNames_data()
-{
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("isPublic");
-    QTest::addColumn<bool>("isPrivate");
-    QTest::newRow("public") << u"DOTENV_PUBLIC_KEY"_s << true << false;
-    QTest::newRow("public production") << u"DOTENV_PUBLIC_KEY_PRODUCTION"_s << true << false;
-    QTest::newRow("public plural") << u"DOTENV_PUBLIC_KEYS"_s << false << false;
-    QTest::newRow("public lower") << u"dotenv_public_key"_s << false << false;
-    QTest::newRow("private") << u"DOTENV_PRIVATE_KEY"_s << false << true;
-    QTest::newRow("private ci") << u"DOTENV_PRIVATE_KEY_CI"_s << false << true;
-    QTest::newRow("private plural") << u"DOTENV_PRIVATE_KEYS"_s << false << false;
-    QTest::newRow("untrimmed") << u" DOTENV_PUBLIC_KEY"_s << false << false;
-}
-
-void TestDotenvxCLI::keyNames()
-{
-    QFETCH(QString, name);
-    QFETCH(bool, isPublic);
-    QFETCH(bool, isPrivate);
-    QCOMPARE(DotenvxCLI::isPublicKeyName(name), isPublic);
-    QCOMPARE(DotenvxCLI::isPrivateKeyName(name), isPrivate);
 }
 
 void TestDotenvxCLI::errorDescriptions()
