@@ -4,26 +4,6 @@
 <context>
     <name>AppModel</name>
     <message>
-        <source>This file is the example itself.</source>
-        <translation>This file is the example itself.</translation>
-    </message>
-    <message>
-        <source>No keys were added: %1</source>
-        <translation>No keys were added: %1</translation>
-    </message>
-    <message>
-        <source>Cannot read %1: %2</source>
-        <translation>Cannot read %1: %2</translation>
-    </message>
-    <message>
-        <source>.env.example was not updated: %1</source>
-        <translation>.env.example was not updated: %1</translation>
-    </message>
-    <message>
-        <source>.env.example was not created: %1</source>
-        <translation>.env.example was not created: %1</translation>
-    </message>
-    <message>
         <source>Kelvane edits text files; this is not one: </source>
         <translation>Kelvane edits text files; this is not one: </translation>
     </message>
@@ -2003,6 +1983,29 @@ An editor for .env files.</translation>
     <message>
         <source>%1 was not added to .gitignore: %2</source>
         <translation>%1 was not added to .gitignore: %2</translation>
+    </message>
+</context>
+<context>
+    <name>KeyFilling</name>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>Cannot read %1: %2</translation>
+    </message>
+    <message>
+        <source>No keys were added: %1</source>
+        <translation>No keys were added: %1</translation>
+    </message>
+    <message>
+        <source>This file is the example itself.</source>
+        <translation>This file is the example itself.</translation>
+    </message>
+    <message>
+        <source>.env.example was not created: %1</source>
+        <translation>.env.example was not created: %1</translation>
+    </message>
+    <message>
+        <source>.env.example was not updated: %1</source>
+        <translation>.env.example was not updated: %1</translation>
     </message>
 </context>
 </TS>

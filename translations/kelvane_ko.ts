@@ -4,26 +4,6 @@
 <context>
     <name>AppModel</name>
     <message>
-        <source>This file is the example itself.</source>
-        <translation>이 파일이 예시 파일 자체입니다.</translation>
-    </message>
-    <message>
-        <source>No keys were added: %1</source>
-        <translation>키를 추가하지 않았습니다: %1</translation>
-    </message>
-    <message>
-        <source>Cannot read %1: %2</source>
-        <translation>%1을(를) 읽을 수 없습니다: %2</translation>
-    </message>
-    <message>
-        <source>.env.example was not updated: %1</source>
-        <translation>.env.example을 갱신하지 않았습니다: %1</translation>
-    </message>
-    <message>
-        <source>.env.example was not created: %1</source>
-        <translation>.env.example을 만들지 않았습니다: %1</translation>
-    </message>
-    <message>
         <source>Kelvane edits text files; this is not one: </source>
         <translation>Kelvane은 텍스트 파일만 편집합니다. 텍스트 파일이 아닙니다: </translation>
     </message>
@@ -2000,6 +1980,29 @@ An editor for .env files.</source>
     <message>
         <source>%1 was not added to .gitignore: %2</source>
         <translation>%1을(를) .gitignore에 추가하지 못했습니다: %2</translation>
+    </message>
+</context>
+<context>
+    <name>KeyFilling</name>
+    <message>
+        <source>Cannot read %1: %2</source>
+        <translation>%1을(를) 읽을 수 없습니다: %2</translation>
+    </message>
+    <message>
+        <source>No keys were added: %1</source>
+        <translation>키를 추가하지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>This file is the example itself.</source>
+        <translation>이 파일이 예시 파일 자체입니다.</translation>
+    </message>
+    <message>
+        <source>.env.example was not created: %1</source>
+        <translation>.env.example을 만들지 않았습니다: %1</translation>
+    </message>
+    <message>
+        <source>.env.example was not updated: %1</source>
+        <translation>.env.example을 갱신하지 않았습니다: %1</translation>
     </message>
 </context>
 </TS>

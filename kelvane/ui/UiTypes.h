@@ -10,6 +10,7 @@
 #include "skills/SkillsInstallController.h"
 #include "workspace/AppModel.h"
 #include "workspace/EntryListModel.h"
+#include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
 
 #include <QtQml/qqml.h>
@@ -26,6 +27,13 @@ struct EntryListModelForeign {
     QML_FOREIGN(EntryListModel)
     QML_NAMED_ELEMENT(EntryListModel)
     QML_UNCREATABLE("AppModel.entries holds the open file's rows.")
+};
+
+struct KeyFillingForeign {
+    Q_GADGET
+    QML_FOREIGN(KeyFilling)
+    QML_NAMED_ELEMENT(KeyFilling)
+    QML_UNCREATABLE("AppModel.keyFilling adds keys and updates examples.")
 };
 
 struct LeaksForeign {

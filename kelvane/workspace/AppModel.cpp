@@ -3,7 +3,6 @@
 #include "RecoveryStore.h"
 
 #include "discovery/EnvProjectScanner.h"
-#include "discovery/LinkBoundary.h"
 #include "discovery/ScanCache.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
@@ -48,6 +47,14 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
       m_dotenvx(m_deps.dotenvx),
       m_autosaver(&m_session, &m_dotenvx),
       m_statusMessage(tr("Add a project folder.")),
+      m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
+                    [this](const QString &path) { return documentOf(path); },
+                    [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
+                    [this](const QByteArray &text) { replaceTextAsOneStep(text); },
+                    [this](const QString &path) {
+                        if (const std::optional<EnvProject> project = selectedProject())
+                            refreshProject(project->path, {.preferredFile = path, .persist = true, .select = true, .reload = true});
+                    }}),
       m_leaks({[this] { return selectedFile(); },
                [this] {
                    const std::optional<EnvProject> project = selectedProject();
@@ -66,6 +73,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(this, &AppModel::selectionChanged, &m_leaks, &Leaks::selectedChanged);
     connect(&m_leaks, &Leaks::failed, this, [this](const QString &code, const QString &message) { showError(code, message); });
     connect(&m_leaks, &Leaks::done, this, &AppModel::setStatusMessage);
+    connect(&m_keyFilling, &KeyFilling::failed, this, [this](const QString &code, const QString &message) { showError(code, message); });
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
@@ -831,11 +839,6 @@ Result<EnvDocument> AppModel::documentOf(const QString &path) const
     return EnvParser::load(path);
 }
 
-QString AppModel::examplePathFor(const QString &path)
-{
-    return QFileInfo(path).dir().filePath(u".env.example"_s);
-}
-
 // Opens the file (a file's id is its path) unless it is open; whether it is and takes edits.
 bool AppModel::openForEditing(const QString &path)
 {
@@ -857,82 +860,6 @@ bool AppModel::replaceTextAsOneStep(const QByteArray &text)
     emit historyChanged();
     edited(true);
     return true;
-}
-
-QStringList AppModel::addKeys(const QString &fileID, const QString &templatePath, const QList<EnvComparison::Chosen> &chosen)
-{
-    // The template first: it may be the file open now.
-    const Result<EnvDocument> templateDocument = documentOf(templatePath);
-    if (!templateDocument) {
-        showError(u"add_keys_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(QFileInfo(templatePath).fileName()),
-                                                                    templateDocument.error().description));
-        return {};
-    }
-    if (!openForEditing(fileID))
-        return {};
-    const EnvComparison::Filled filled = EnvComparison::fill(EnvParser::parse(rawText()), templateDocument.value(), chosen);
-    if (!filled.problem.isEmpty()) {
-        showError(u"add_keys_failed"_s, tr("No keys were added: %1").arg(filled.problem));
-        return {};
-    }
-    replaceTextAsOneStep(filled.text);
-    return filled.added;
-}
-
-QStringList AppModel::addKeys(const QString &fileID, const QString &templatePath, const QVariantList &chosen)
-{
-    QList<EnvComparison::Chosen> keys;
-    for (const QVariant &item : chosen) {
-        const QVariantMap map = item.toMap();
-        keys.append({map.value(u"key"_s).toString(), map.value(u"value"_s).toString()});
-    }
-    return addKeys(fileID, templatePath, keys);
-}
-
-QStringList AppModel::updateExample(const QString &sourceFileID)
-{
-    const std::optional<EnvFile> source = fileWithID(sourceFileID);
-    const std::optional<EnvProject> project = selectedProject();
-    if (!source || !project)
-        return {};
-    const QString examplePath = examplePathFor(source->path);
-    if (examplePath == source->path) {
-        showError(u"update_example_failed"_s, tr("This file is the example itself."));
-        return {};
-    }
-    if (const std::optional<QString> refusal = LinkBoundary::refusal(examplePath, source->path)) {
-        showError(u"update_example_failed"_s, *refusal);
-        return {};
-    }
-    const Result<EnvDocument> sourceDocument = documentOf(source->path);
-    if (!sourceDocument) {
-        showError(u"update_example_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(source->name()),
-                                                                         sourceDocument.error().description));
-        return {};
-    }
-    if (!FileIO::exists(examplePath)) {
-        const EnvComparison::Example created = EnvComparison::updateExample(sourceDocument.value(), nullptr);
-        std::optional<IoError> error;
-        if (created.problem.isEmpty())
-            error = FileIO::createAtomically(examplePath, created.text); // never over a file made meanwhile
-        if (!created.problem.isEmpty() || error) {
-            showError(u"update_example_failed"_s,
-                      tr(".env.example was not created: %1").arg(error ? error->description : created.problem));
-            return {};
-        }
-        refreshProject(project->path, {.preferredFile = examplePath, .persist = true, .select = true, .reload = true});
-        return created.added;
-    }
-    if (!openForEditing(examplePath))
-        return {};
-    const EnvDocument example = EnvParser::parse(rawText());
-    const EnvComparison::Example updated = EnvComparison::updateExample(sourceDocument.value(), &example);
-    if (!updated.problem.isEmpty()) {
-        showError(u"update_example_failed"_s, tr(".env.example was not updated: %1").arg(updated.problem));
-        return {};
-    }
-    replaceTextAsOneStep(updated.text);
-    return updated.added;
 }
 
 void AppModel::toggleEncryptionReveal(const QUuid &id)

@@ -6,6 +6,7 @@
 #include "EditorSession.h"
 #include "EntryListModel.h"
 #include "FileOperations.h"
+#include "KeyFilling.h"
 #include "Leaks.h"
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
@@ -78,6 +79,7 @@ class AppModel : public QObject
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
     // What would leak each env file, and the steps that mend the open one.
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
+    Q_PROPERTY(KeyFilling *keyFilling READ keyFilling CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -197,17 +199,8 @@ public:
     // Env files side by side. A file's document as the editor holds it when it is the open one,
     // else as read from disk.
     Result<EnvDocument> documentOf(const QString &path) const;
-    // Keys a file lacks added from a template (EnvComparison::fill): the file is opened and takes
-    // them as one edit, saved like any and undone in one step. Returns the keys added; on
-    // failure the error is shown and nothing changes. QML hands {"key", "value"} maps.
-    QStringList addKeys(const QString &fileID, const QString &templatePath, const QList<EnvComparison::Chosen> &chosen);
-    Q_INVOKABLE QStringList addKeys(const QString &fileID, const QString &templatePath, const QVariantList &chosen);
-    // Where a file's example is: ".env.example" beside it.
-    static QString examplePathFor(const QString &path);
-    // The example brought in step with a file: the keys the file has and the example lacks,
-    // blank, added to it as above; created without values when there is none. Returns the keys
-    // added.
-    Q_INVOKABLE QStringList updateExample(const QString &sourceFileID);
+    // Keys a file lacks added from another, and a file's example brought in step with it.
+    KeyFilling *keyFilling() { return &m_keyFilling; }
 
     // Leaks: whether git would publish an env file or other users can read its secrets,
     // checked at each scan and save, and again when the window asks (it does when it is
@@ -373,6 +366,7 @@ private:
     bool m_closing = false;
     bool m_recoveryKept = false; // for the open file
     quint64 m_recoveryGeneration = 0; // counts recoveries kept and removed
-    // Last: it asks the selection and the projects above.
+    // Last: they ask the selection, the projects and the editor above.
+    KeyFilling m_keyFilling;
     Leaks m_leaks;
 };

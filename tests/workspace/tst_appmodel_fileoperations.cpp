@@ -181,7 +181,7 @@ void TestAppModelFileOperations::addKeysAsOneStep()
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     model->selectFile(fixture.path(u"p/.env"_s));
     const QString local = fixture.path(u"p/.env.local"_s);
-    const QStringList added = model->addKeys(local, fixture.path(u"p/.env"_s), QVariantList{QVariantMap{{u"key"_s, u"DB_PASS"_s}, {u"value"_s, u"x y"_s}}});
+    const QStringList added = model->keyFilling()->addKeys(local, fixture.path(u"p/.env"_s), QVariantList{QVariantMap{{u"key"_s, u"DB_PASS"_s}, {u"value"_s, u"x y"_s}}});
     QCOMPARE(added, QStringList{u"DB_PASS"_s});
     QCOMPARE(model->selectedFileID(), std::optional(local));
     QVERIFY(WorkspaceFixture::waitForSave(*model));
@@ -195,9 +195,9 @@ void TestAppModelFileOperations::addKeysAsOneStep()
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
     // Nothing left to add: nothing changes.
-    QCOMPARE(model->addKeys(local, fixture.path(u"p/.env"_s), QList<EnvComparison::Chosen>{{u"DB_PASS"_s, QString()}}), QStringList());
+    QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/.env"_s), QList<EnvComparison::Chosen>{{u"DB_PASS"_s, QString()}}), QStringList());
     // A template that cannot be read is said so.
-    QCOMPARE(model->addKeys(local, fixture.path(u"p/absent"_s), QList<EnvComparison::Chosen>{}), QStringList());
+    QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/absent"_s), QList<EnvComparison::Chosen>{}), QStringList());
     QVERIFY(model->errorMessage().has_value());
 }
 
@@ -208,18 +208,18 @@ void TestAppModelFileOperations::updateExample()
     fixture.write(u"p/.env"_s, "A=secret\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     const QString env = fixture.path(u"p/.env"_s);
-    QCOMPARE(model->updateExample(env), QStringList{u"A"_s});
+    QCOMPARE(model->keyFilling()->updateExample(env), QStringList{u"A"_s});
     QCOMPARE(fixture.read(u"p/.env.example"_s), QByteArray("A=\n"));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.example"_s)));
 
     model->selectFile(env);
     model->updateRawText(u"A=secret\nB=new\n"_s); // an edit not saved yet counts
-    QCOMPARE(model->updateExample(env), QStringList{u"B"_s});
+    QCOMPARE(model->keyFilling()->updateExample(env), QStringList{u"B"_s});
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env.example"_s), QByteArray("A=\nB=\n"));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=secret\nB=new\n"));
     QVERIFY(!fixture.read(u"p/.env.example"_s).contains("secret"));
-    QCOMPARE(model->updateExample(fixture.path(u"p/.env.example"_s)), QStringList());
+    QCOMPARE(model->keyFilling()->updateExample(fixture.path(u"p/.env.example"_s)), QStringList());
     QVERIFY(model->errorMessage().has_value());
 }
 
@@ -248,7 +248,7 @@ void TestAppModelFileOperations::updateExampleNeverThroughOutsideLinks()
     QCOMPARE(::symlink("../home/.bashrc", QFile::encodeName(fixture.path(u"p/.env.example"_s)).constData()), 0);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
 
-    QCOMPARE(model->updateExample(fixture.path(u"p/.env"_s)), QStringList());
+    QCOMPARE(model->keyFilling()->updateExample(fixture.path(u"p/.env"_s)), QStringList());
     QVERIFY(model->errorMessage().has_value());
     QVERIFY2(model->errorMessage()->contains(fixture.path(u"p/.env.example"_s)), qPrintable(*model->errorMessage()));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"update_example_failed"_s});

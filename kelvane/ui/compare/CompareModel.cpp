@@ -240,7 +240,7 @@ QVariantMap CompareModel::examplePreview(int column) const
 {
     if (!m_model || column < 0 || column >= m_columns.size())
         return {};
-    const QString path = AppModel::examplePathFor(m_columns[column].file.path);
+    const QString path = KeyFilling::examplePathFor(m_columns[column].file.path);
     QVariantMap preview{{u"exampleLabel"_s, Paths::displayText(QFileInfo(path).fileName())}};
     // Said before the user confirms, and before anything is read where the link leads.
     if (const std::optional<QString> refusal = LinkBoundary::refusal(path, m_columns[column].file.path)) {

@@ -77,7 +77,7 @@ Dialog {
             return
         if (forExample) {
             if (!preview.problem && candidates.count > 0)
-                appModel.updateExample(target.fileID)
+                appModel.keyFilling.updateExample(target.fileID)
         } else {
             const chosen = []
             for (let i = 0; i < candidates.count; ++i) {
@@ -87,7 +87,7 @@ Dialog {
             }
             if (chosen.length === 0)
                 return
-            appModel.addKeys(target.fileID, compareModel.columns[templateColumn].path, chosen)
+            appModel.keyFilling.addKeys(target.fileID, compareModel.columns[templateColumn].path, chosen)
         }
         close()
     }
