@@ -316,6 +316,15 @@ int keys(const QString &path, bool asJson, std::FILE *out, std::FILE *err)
     return finish(out, err, chunk);
 }
 
+// What `set` re-encrypts into the file it saves, and with which dotenvx.
+struct Secrets {
+    QList<SaveTransaction::Reencryption> reencryptions;
+    std::optional<QString> tool;
+    QString key;
+};
+int saveChanged(const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err,
+    const Secrets &secrets = {});
+
 int set(const QString &path, const QString &key, const QString &value, bool encrypt, const std::optional<QString> &tool,
         std::FILE *out, std::FILE *err)
 {
@@ -376,10 +385,6 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
     }
 
     const QByteArray text = EnvRenderer::renderUtf8(document, entries);
-    if (text.size() > EnvParser::maximumFileSize) {
-        print(err, u"kelvane-cli: "_s + EnvParser::tooLargeToWrite() + u'\n');
-        return failure;
-    }
     // dotenv must read the change as Kelvane does: the key as written, every other key as before.
     {
         QHash<QString, QString> before = DotenvReading::parse(EnvSyntax::decoded(document.text()));
@@ -397,54 +402,53 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
             return badUsage;
         }
     }
-    // Only over the file as it was read: a change by another program since then is kept.
-    const SaveTransaction save = SaveTransaction::begin(path, FileIO::digestOf(document.text()));
-    if (const std::optional<IoError> error = save.write(text)) {
-        save.commit(); // a failed atomic write never touched the file: only the backup goes
-        print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
-        return failure;
-    }
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(entries);
-    if (!reencryptions.isEmpty()) {
-        // The tool runs in a private folder: a relative path is the caller's.
-        const DotenvxCLI dotenvx = tool ? DotenvxCLI({Paths::standardized(*tool)}, {u"/bin/false"_s, {}}) : DotenvxCLI();
-        const DotenvxResult<QList<SaveTransaction::Reencrypted>> result = save.reencrypt(reencryptions, dotenvx);
-        if (!result) {
-            print(err, u"kelvane-cli: "_s + result.error().description().trimmed() + u'\n');
-            if (!result.error().details().isEmpty()) // what dotenvx itself said
-                print(err, result.error().details() + u'\n');
-            const bool changed = result.error().isChangeByAnotherProgram();
-            const std::optional<IoError> error = changed ? std::nullopt : save.rollback();
-            if (changed || (error && error->code == FileIO::changedByAnotherProgram)) {
-                save.commit();
-                print(err, tr("kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set "
-                              "in it\n").arg(path, key));
-            } else if (error) {
-                print(err, tr("kelvane-cli: %1 could not be put back as it was: %2\n").arg(path, error->description));
-            }
-            return failure;
-        }
-    }
-    save.commit();
+    if (const int saved = saveChanged(path, document, text, err, {reencryptions, tool, key}); saved != success)
+        return saved;
     return finish(out, err, targets.size() > 1 ? tr("%1 set in %2 entries\n").arg(key).arg(targets.size()) : QString());
 }
 
-// Writes a changed file the way `set` does: a backup first, atomically, only over the text the
-// change was made from.
-int saveChanged(const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err)
+// Tells why a save did not hold, and where it left the file.
+int saveFailed(const QString &path, const QString &key, const SaveFailure &why, std::FILE *err)
 {
-    if (text.size() > EnvParser::maximumFileSize) {
-        print(err, u"kelvane-cli: "_s + EnvParser::tooLargeToWrite() + u'\n');
-        return failure;
+    if (why.kind == SaveFailure::Kind::tooLarge) {
+        print(err, u"kelvane-cli: "_s + why.description() + u'\n');
+        return ExitStatus::failure;
     }
-    const SaveTransaction save = SaveTransaction::begin(path, FileIO::digestOf(document.text()));
-    const std::optional<IoError> error = save.write(text);
-    save.commit(); // written whole, or the file never touched: the backup is not needed
-    if (error) {
-        print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, error->description));
-        return failure;
+    if (!why.reencryption()) {
+        print(err, tr("kelvane-cli: cannot write %1: %2\n").arg(path, why.description()));
+        return ExitStatus::failure;
     }
-    return success;
+    print(err, u"kelvane-cli: "_s + why.description().trimmed() + u'\n');
+    if (!why.details().isEmpty()) // what dotenvx itself said
+        print(err, why.details() + u'\n');
+    if (why.kind == SaveFailure::Kind::changedMeanwhile) {
+        print(err,
+            tr("kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set "
+               "in it\n")
+                .arg(path, key));
+    } else if (why.kind == SaveFailure::Kind::notRolledBack) {
+        print(
+            err, tr("kelvane-cli: %1 could not be put back as it was: %2\n").arg(path, why.rollbackError->description));
+    }
+    return ExitStatus::failure;
+}
+
+// Writes a changed file through the one save every writer uses (a backup first, atomically,
+// only over the text the change was made from), with the secrets `set` changed re-encrypted
+// into it.
+int saveChanged(
+    const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err, const Secrets &secrets)
+{
+    // The tool runs in a private folder: a relative path is the caller's.
+    std::optional<DotenvxCLI> dotenvx;
+    if (!secrets.reencryptions.isEmpty())
+        dotenvx.emplace(
+            secrets.tool ? DotenvxCLI({Paths::standardized(*secrets.tool)}, {u"/bin/false"_s, {}}) : DotenvxCLI());
+    // Only over the file as it was read: a change by another program since then is kept.
+    const SaveResult<QList<SaveTransaction::Reencrypted>> saved = SaveTransaction::save(
+        path, FileIO::digestOf(document.text()), text, secrets.reencryptions, dotenvx ? &*dotenvx : nullptr);
+    return saved ? success : saveFailed(path, secrets.key, saved.error(), err);
 }
 
 // The keys added: one per line, or {"added": [...]} with more members from `more`.

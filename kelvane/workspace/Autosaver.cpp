@@ -1,6 +1,5 @@
 #include "Autosaver.h"
 
-#include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
@@ -29,15 +28,6 @@ struct Autosaver::Job {
     EnvDocument document; // what was written
     quint64 generation;   // of the session's document at that time
 };
-
-namespace {
-
-bool isConflict(const IoError &error)
-{
-    return error.code == FileIO::changedByAnotherProgram;
-}
-
-} // namespace
 
 Autosaver::Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent)
     : QObject(parent), m_session(session), m_dotenvx(dotenvx)
@@ -157,75 +147,85 @@ void Autosaver::run()
 
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(m_session->entries());
     const QByteArray text = EnvRenderer::renderUtf8(m_session->document());
+    const SaveResult<SaveTransaction> started = SaveTransaction::start(target, m_digest, text);
     // A file Kelvane could no longer open is never written; the edit waits to be made smaller.
-    if (text.size() > EnvParser::maximumFileSize) {
-        emit failed(u"autosave_failed"_s, EnvParser::tooLargeToWrite());
+    if (!started && started.error().kind == SaveFailure::Kind::tooLarge) {
+        emit failed(u"autosave_failed"_s, messageFor(started.error()));
         emit statusMessage(tr("Save failed"));
         noteSaving();
         emit saveFinished();
         return;
     }
-    Job job{SaveTransaction::begin(target, m_digest), m_session->document(), m_session->generation()};
-
+    // Changes the write (or its attempt) causes are this save's own. The watcher's news of them
+    // arrives on this thread, after this function has returned.
     m_selfAuthoredPaths[target] += 1;
-    if (const std::optional<IoError> error = job.save.write(text)) {
-        job.save.commit(); // the atomic write left the file as it was; only the backup goes
-        if (isConflict(*error))
-            conflicted(job);
-        else
-            fail(job, tr("Autosave failed: ") + error->description, false);
+    if (!started) {
+        fail(target, started.error());
         return;
     }
+    const Job job {started.value(), m_session->document(), m_session->generation()};
     if (m_openFile == target)
         setLastKnown(text);
     if (reencryptions.isEmpty()) {
+        (void)job.save.complete(reencryptions, nullptr); // nothing for dotenvx to do: the save holds
         finish(job);
         return;
     }
     m_running = true;
-    m_dotenvx->run([job, reencryptions](const DotenvxInterface &dotenvx) { return job.save.reencrypt(reencryptions, dotenvx); },
-                   [this, job](const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome) {
-                       applyReencryption(job, outcome);
-                   });
+    m_dotenvx->run(
+        [job, reencryptions](const DotenvxInterface &dotenvx) { return job.save.complete(reencryptions, &dotenvx); },
+        [this, job](
+            const SaveResult<QList<SaveTransaction::Reencrypted>> &outcome) { applyReencryption(job, outcome); });
 }
 
-void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome)
+QString Autosaver::messageFor(const SaveFailure &failure)
+{
+    QString text;
+    if (failure.kind == SaveFailure::Kind::tooLarge)
+        text = failure.description();
+    else if (const DotenvxFailure *reencryption = failure.reencryption())
+        text = describe(*reencryption);
+    else
+        text = tr("Autosave failed: ") + failure.description();
+    if (failure.rollbackError) {
+        text += u"\n"_s;
+        text += failure.kind == SaveFailure::Kind::changedMeanwhile
+            ? tr("Another program changed the file meanwhile; its version was kept.")
+            : tr("The file could not be put back as it was: ") + failure.rollbackError->description;
+    }
+    return text;
+}
+
+void Autosaver::applyReencryption(const Job &job, const SaveResult<QList<SaveTransaction::Reencrypted>> &outcome)
 {
     m_running = false;
+    const QString &target = job.save.target();
     if (m_session->generation() != job.generation) {
         // The document was re-parsed (a raw-text edit) or reloaded while dotenvx ran: its rows
         // are not the rows this save wrote. The file keeps what dotenvx wrote, the new rows take
         // the new ciphertexts where they still hold the old ones, and the edit is saved next.
         if (outcome) {
-            job.save.commit();
             // Only into the rows of the same file: another file's rows may hold the same
             // ciphertext (a duplicate) and must keep it.
-            if (m_openFile == job.save.target())
+            if (m_openFile == target)
                 m_session->adoptCiphertexts(job.document, outcome.value());
+        } else if (outcome.error().kind == SaveFailure::Kind::changedMeanwhile) {
+            conflicted(target);
+            return;
         } else {
-            const std::optional<IoError> rollback = outcome.error().isChangeByAnotherProgram() ? std::nullopt : job.save.rollback();
-            if (outcome.error().isChangeByAnotherProgram() || (rollback && isConflict(*rollback))) {
-                job.save.commit();
-                conflicted(job);
-                return;
-            }
-            emit failed(u"autosave_failed"_s, describe(outcome.error()), outcome.error().details());
+            emit failed(u"autosave_failed"_s, messageFor(outcome.error()), outcome.error().details());
         }
-        if (m_openFile == job.save.target()) {
-            if (const Result<QByteArray> written = FileIO::readAll(job.save.target()); written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
+        if (m_openFile == target) {
+            if (const Result<QByteArray> written = FileIO::readAll(target);
+                written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
                 setLastKnown(written.value()); // what dotenvx wrote is Kelvane's own
             m_queued = true;
         }
-        end(job);
+        end(target);
         return;
     }
     if (!outcome) {
-        if (outcome.error().isChangeByAnotherProgram()) {
-            job.save.commit(); // the other program's change stays; this save's text is in it
-            conflicted(job);
-            return;
-        }
-        fail(job, describe(outcome.error()), true, outcome.error().details());
+        fail(target, outcome.error(), job.save.writtenDigest());
         return;
     }
     m_session->applyReencrypted(outcome.value());
@@ -234,13 +234,13 @@ void Autosaver::applyReencryption(const Job &job, const DotenvxResult<QList<Save
 
 void Autosaver::finish(const Job &job)
 {
-    job.save.commit();
+    const QString &target = job.save.target();
     // The file now holds Kelvane's own text, including what dotenvx wrote into it.
-    if (m_openFile == job.save.target()) {
+    if (m_openFile == target) {
         // What the file holds now: the text written, with what dotenvx stored into it (each step
         // checked that no other program wrote in between).
         if (job.save.writtenDigest() != m_digest) {
-            if (const Result<QByteArray> written = FileIO::readAll(job.save.target());
+            if (const Result<QByteArray> written = FileIO::readAll(target);
                 written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
                 setLastKnown(written.value());
             else
@@ -250,45 +250,49 @@ void Autosaver::finish(const Job &job)
         emit statusMessage(tr("Autosaved · ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
         emit succeeded();
     }
-    end(job);
+    end(target);
 }
 
-void Autosaver::fail(const Job &job, const QString &message, bool rollBack, const QString &details)
+void Autosaver::fail(const QString &target, const SaveFailure &failure, const QByteArray &writtenDigest)
 {
-    QString text = message;
-    if (rollBack) {
-        if (const std::optional<IoError> error = job.save.rollback()) {
-            if (isConflict(*error)) {
-                // Never over another program's change: its version stays and is shown.
-                emit failed(u"autosave_failed"_s, text + u"\n"_s + tr("Another program changed the file meanwhile; its version was kept."),
-                            details);
-                conflicted(job);
-                return;
-            }
-            text += u"\n"_s + tr("The file could not be put back as it was: ") + error->description;
-            // It holds this save's text now: that is Kelvane's own, not another program's change.
-            if (m_openFile == job.save.target())
-                m_digest = job.save.writtenDigest();
-        } else if (m_openFile == job.save.target()) {
-            if (const Result<QByteArray> bytes = FileIO::readAll(job.save.target()))
+    switch (failure.kind) {
+    case SaveFailure::Kind::changedMeanwhile:
+        // Never over another program's change: its version stays and is shown. Found only by
+        // putting the file back, after dotenvx failed, it is said with that failure.
+        if (failure.rollbackError)
+            emit failed(u"autosave_failed"_s, messageFor(failure), failure.details());
+        conflicted(target);
+        return;
+    case SaveFailure::Kind::notRolledBack:
+        // It holds this save's text now: that is Kelvane's own, not another program's change.
+        if (m_openFile == target)
+            m_digest = writtenDigest;
+        break;
+    case SaveFailure::Kind::rolledBack:
+        if (m_openFile == target) {
+            if (const Result<QByteArray> bytes = FileIO::readAll(target))
                 setLastKnown(bytes.value()); // the backup's bytes: the content before this save
         }
+        break;
+    case SaveFailure::Kind::tooLarge:
+    case SaveFailure::Kind::notWritten:
+        break;
     }
-    emit failed(u"autosave_failed"_s, text, details);
+    emit failed(u"autosave_failed"_s, messageFor(failure), failure.details());
     emit statusMessage(tr("Save failed"));
-    end(job);
+    end(target);
 }
 
-void Autosaver::conflicted(const Job &job)
+void Autosaver::conflicted(const QString &target)
 {
-    if (m_openFile == job.save.target())
+    if (m_openFile == target)
         emit conflict();
-    end(job);
+    end(target);
 }
 
-void Autosaver::end(const Job &job)
+void Autosaver::end(const QString &target)
 {
-    releaseSelfAuthored(job.save.target());
+    releaseSelfAuthored(target);
     noteSaving();
     emit saveFinished();
     if (m_queued) {

@@ -63,12 +63,15 @@ private:
     struct Job;
 
     void run();
-    void applyReencryption(const Job &job, const DotenvxResult<QList<SaveTransaction::Reencrypted>> &outcome);
+    // What the user is told of a save that did not hold.
+    static QString messageFor(const SaveFailure &failure);
+    void applyReencryption(const Job &job, const SaveResult<QList<SaveTransaction::Reencrypted>> &outcome);
     void finish(const Job &job);
-    void fail(const Job &job, const QString &message, bool rollBack, const QString &details = QString());
-    void conflicted(const Job &job);
+    // `writtenDigest`: of what the save left in the file, should it not be put back.
+    void fail(const QString &target, const SaveFailure &failure, const QByteArray &writtenDigest = {});
+    void conflicted(const QString &target);
     void setLastKnown(const QByteArray &bytes);
-    void end(const Job &job);
+    void end(const QString &target);
     void releaseSelfAuthored(const QString &path);
     // Tells when isSaving() has changed since it was last told.
     void noteSaving();

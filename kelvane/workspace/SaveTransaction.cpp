@@ -10,10 +10,11 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
-#include <mutex>
 #include <fcntl.h>
+#include <mutex>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -50,6 +51,75 @@ void sweepStaleBackups(const QByteArray &folder)
 }
 
 } // namespace
+
+QString SaveFailure::description() const
+{
+    if (const DotenvxFailure *failure = reencryption())
+        return failure->description();
+    return std::get<IoError>(cause).description;
+}
+
+QString SaveFailure::details() const
+{
+    const DotenvxFailure *failure = reencryption();
+    return failure ? failure->details() : QString();
+}
+
+SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::save(const QString &target,
+    const std::optional<QByteArray> &basedOn, const QByteArray &text, const QList<Reencryption> &reencryptions,
+    const DotenvxInterface *dotenvx)
+{
+    const SaveResult<SaveTransaction> started = start(target, basedOn, text);
+    if (!started)
+        return started.error();
+    return started.value().complete(reencryptions, dotenvx);
+}
+
+SaveResult<SaveTransaction> SaveTransaction::start(
+    const QString &target, const std::optional<QByteArray> &basedOn, const QByteArray &text)
+{
+    // A file Kelvane could no longer open is never written.
+    if (text.size() > EnvParser::maximumFileSize)
+        return SaveFailure {
+            SaveFailure::Kind::tooLarge, IoError::withDescription(EFBIG, EnvParser::tooLargeToWrite()), {}};
+    SaveTransaction save = begin(target, basedOn);
+    if (std::optional<IoError> error = save.write(text)) {
+        save.commit(); // the atomic write left the file as it was; only the backup goes
+        const SaveFailure::Kind kind = error->code == FileIO::changedByAnotherProgram
+            ? SaveFailure::Kind::changedMeanwhile
+            : SaveFailure::Kind::notWritten;
+        return SaveFailure {kind, std::move(*error), {}};
+    }
+    return save;
+}
+
+SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::complete(
+    const QList<Reencryption> &items, const DotenvxInterface *dotenvx) const
+{
+    if (items.isEmpty()) {
+        commit();
+        return QList<Reencrypted>();
+    }
+    Q_ASSERT(dotenvx);
+    DotenvxResult<QList<Reencrypted>> outcome = reencrypt(items, *dotenvx);
+    if (outcome) {
+        commit();
+        return std::move(outcome).value();
+    }
+    const DotenvxFailure &failure = outcome.error();
+    // The other program's change stays; this save's text is in it.
+    if (failure.isChangeByAnotherProgram()) {
+        commit();
+        return SaveFailure {SaveFailure::Kind::changedMeanwhile, failure, {}};
+    }
+    std::optional<IoError> error = rollback();
+    if (!error)
+        return SaveFailure {SaveFailure::Kind::rolledBack, failure, {}};
+    // Never over another program's change: its version is the file now.
+    const SaveFailure::Kind kind = error->code == FileIO::changedByAnotherProgram ? SaveFailure::Kind::changedMeanwhile
+                                                                                  : SaveFailure::Kind::notRolledBack;
+    return SaveFailure {kind, failure, std::move(error)};
+}
 
 SaveTransaction SaveTransaction::begin(const QString &target, const std::optional<QByteArray> &basedOn)
 {
@@ -139,6 +209,7 @@ void SaveTransaction::commit() const
         return;
     m_state->onSignal.release();
     ::unlink(m_state->backup.constData());
+    m_state->backup.clear();
 }
 
 std::optional<IoError> SaveTransaction::rollback() const
