@@ -7,6 +7,7 @@
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "document/EnvSyntax.h"
+#include "document/SecretRules.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
@@ -203,7 +204,7 @@ QString AppModel::maskedLine(const QString &line, bool privateKeysOnly)
 bool AppModel::selectedFileIsKeys() const
 {
     const std::optional<EnvFile> file = selectedFile();
-    return file && file->name() == u".env.keys";
+    return file && SecretRules::isKeysFileName(file->name());
 }
 
 const AppModel::PrivateKeysMask &AppModel::privateKeysMask() const

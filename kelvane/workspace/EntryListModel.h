@@ -24,7 +24,7 @@ public:
         CiphertextRole,      // the stored ciphertext, or an empty string
         IsMaskedRole,
         IsModifiedRole,      // revealed and edited, or pending re-encryption
-        IsKeyPairEntryRole,  // DOTENV_PUBLIC_KEY* or DOTENV_PRIVATE_KEY*
+        IsKeyPairEntryRole,  // dotenvx's public or private key (SecretRules)
         IsPublicKeyEntryRole,
         IsPrivateKeyEntryRole,
         IsTrailingBlankRowRole,

@@ -2,6 +2,7 @@
 
 #include "discovery/LinkBoundary.h"
 #include "document/EnvParser.h"
+#include "document/SecretRules.h"
 #include "util/Paths.h"
 
 #include <QFileInfo>
@@ -231,6 +232,7 @@ QVariantList CompareModel::additions(int column, int templateColumn) const
         list.append(QVariantMap{{u"key"_s, addition.key},
                                 {u"templateValue"_s, addition.templateValue},
                                 {u"encrypted"_s, addition.templateValueIsEncrypted},
+                                {u"isPrivateKey"_s, SecretRules::isPrivateKeyName(addition.key)},
                                 {u"comments"_s, addition.commentLines.join(u'\n')}});
     }
     return list;

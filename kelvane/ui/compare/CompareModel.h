@@ -66,7 +66,7 @@ public:
     Q_INVOKABLE void setFileChecked(const QString &fileID, bool checked);
     Q_INVOKABLE void refresh();
     // The keys the template column has and the column lacks, read now:
-    // {"key", "templateValue", "encrypted", "comments"}.
+    // {"key", "templateValue", "encrypted", "isPrivateKey", "comments"}.
     Q_INVOKABLE QVariantList additions(int column, int templateColumn) const;
     // What bringing the column's example in step would do: {"added", "created", "problem",
     // "exampleLabel"}.

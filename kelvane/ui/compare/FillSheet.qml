@@ -59,7 +59,7 @@ Dialog {
         preview = compareModel.examplePreview(column)
         candidates.clear()
         for (const key of preview.added || [])
-            candidates.append({ key: key, templateValue: "", encrypted: false, comments: "", chosen: true, value: "" })
+            candidates.append({ key: key, templateValue: "", encrypted: false, isPrivateKey: false, comments: "", chosen: true, value: "" }) // (no values here)
         recount()
         open()
     }
@@ -68,7 +68,7 @@ Dialog {
         useTemplateValues.checked = false
         for (const item of compareModel.additions(column, templateColumn)) {
             candidates.append({ key: item.key, templateValue: item.templateValue, encrypted: item.encrypted,
-                                comments: item.comments, chosen: true, value: "" })
+                                isPrivateKey: item.isPrivateKey, comments: item.comments, chosen: true, value: "" })
         }
         recount()
     }
@@ -163,6 +163,7 @@ Dialog {
                 required property bool chosen
                 required property string value
                 required property bool encrypted
+                required property bool isPrivateKey
                 width: candidateList.width - 16
                 spacing: Theme.spacing
                 CheckBox {
@@ -191,7 +192,7 @@ Dialog {
                     // either). Coming onto the field keeps it hidden, as in the form: it shows
                     // on F2 or once the user types or pastes, which goes after the value.
                     property bool revealed: false
-                    readonly property bool masked: (sheet.appModel.hideValues || candidate.key.startsWith("DOTENV_PRIVATE_KEY"))
+                    readonly property bool masked: (sheet.appModel.hideValues || candidate.isPrivateKey)
                                                    && !revealed && candidate.value !== ""
                     onActiveFocusChanged: if (!activeFocus) revealed = false
                     function reveal() {
@@ -200,7 +201,7 @@ Dialog {
                         cursorPosition = length
                     }
                     text: masked ? "" : candidate.value
-                    placeholderText: masked ? "\u2022".repeat(8)
+                    placeholderText: masked ? HiddenValueKeys.mask
                                    : candidate.encrypted ? qsTr("blank (encrypted in the template)") : qsTr("blank")
                     onTextEdited: {
                         // Text that reached the field while it showed nothing (an input method,

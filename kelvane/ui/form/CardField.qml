@@ -121,7 +121,7 @@ Rectangle {
         opacity: field.concealed ? 1 : 0
         x: 10
         y: 9
-        text: "\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"
+        text: HiddenValueKeys.mask
         font: edit.font
         color: field.palette.placeholderText
         // (Qt refuses to take the item with the keyboard out of the Tab order.)

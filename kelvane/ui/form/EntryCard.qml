@@ -20,6 +20,7 @@ Item {
     required property bool isCommentedOut
     required property string inlineComment
     required property bool isKeyPairEntry
+    required property bool isPrivateKey
     required property string accessory
     required property string accessorySymbol
     required property string accessoryText
@@ -33,7 +34,7 @@ Item {
 
     readonly property alias keyField: keyField
     // Shown as bullets: every value while values are hidden, private keys always.
-    readonly property bool valueHidden: form.hideValues || form.privateFile || key.trim().startsWith("DOTENV_PRIVATE_KEY")
+    readonly property bool valueHidden: form.hideValues || form.privateFile || isPrivateKey
     readonly property alias valueField: valueField
     readonly property bool noKey: warningIsError && key.trim().length === 0
     readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")

@@ -1,6 +1,7 @@
 #include "FormLayoutModel.h"
 
 #include "document/CharacterClasses.h"
+#include "document/SecretRules.h"
 
 #include <algorithm>
 
@@ -20,8 +21,6 @@ bool isTrailingBlank(const EditableEnvEntry &entry)
 {
     return isEmptyRow(entry) && !entry.isCommentedOut && entry.encryption.kind() == EncryptionState::Kind::plain;
 }
-
-const QString bullets = u"••••••••"_s;
 
 } // namespace
 
@@ -464,7 +463,7 @@ void FormLayoutModel::pressAccessory(const QString &entryID)
 
 QString FormLayoutModel::bulletsOr(const EditableEnvEntry &entry) const
 {
-    return entry.isDotenvxKeyEntry() && !isUnlocked(entry.id) ? bullets : entry.value;
+    return entry.isDotenvxKeyEntry() && !isUnlocked(entry.id) ? SecretRules::mask.toString() : entry.value;
 }
 
 int FormLayoutModel::rowCount(const QModelIndex &parent) const
@@ -529,6 +528,8 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         return trimmed(entry.inlineComment.value_or(QString()));
     case IsKeyPairEntryRole:
         return entry.isDotenvxKeyEntry();
+    case IsPrivateKeyRole:
+        return entry.isDotenvxPrivateKeyEntry();
     case IsUnlockedRole:
         return isUnlocked(entry.id);
     case AccessoryRole:
@@ -585,6 +586,7 @@ QHash<int, QByteArray> FormLayoutModel::roleNames() const
             {IsCommentedOutRole, "isCommentedOut"},
             {InlineCommentRole, "inlineComment"},
             {IsKeyPairEntryRole, "isKeyPairEntry"},
+            {IsPrivateKeyRole, "isPrivateKey"},
             {IsUnlockedRole, "isUnlocked"},
             {IsEditableRole, "isEditable"},
             {HasDuplicateKeyRole, "hasDuplicateKey"},

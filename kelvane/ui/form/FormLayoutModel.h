@@ -46,12 +46,13 @@ public:
         DescriptionExpandedRole,
         EntryIDRole,                 // cards, and from here on
         KeyRole,
-        ValueRole,                   // what the value field shows (bullets for a locked key-pair entry)
+        ValueRole,                   // what the value field shows (the mask for a locked key-pair entry)
         EncryptionRole,
         IsMaskedRole,
         IsCommentedOutRole,
         InlineCommentRole,
         IsKeyPairEntryRole,
+        IsPrivateKeyRole,            // a dotenvx private key's (SecretRules): its value stays masked
         IsUnlockedRole,
         IsEditableRole,
         HasDuplicateKeyRole,

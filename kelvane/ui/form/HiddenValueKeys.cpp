@@ -1,5 +1,7 @@
 #include "HiddenValueKeys.h"
 
+#include "document/SecretRules.h"
+
 #include <QKeySequence>
 
 #include <algorithm>
@@ -31,4 +33,9 @@ HiddenValueKeys::Action HiddenValueKeys::actionFor(int key, int modifiers, const
     const bool printable = !text.isEmpty()
         && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
     return printable ? Type : Keep;
+}
+
+QString HiddenValueKeys::mask()
+{
+    return SecretRules::mask.toString();
 }

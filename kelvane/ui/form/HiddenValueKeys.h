@@ -14,6 +14,8 @@ class HiddenValueKeys : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    // What a hidden value shows instead (SecretRules::mask).
+    Q_PROPERTY(QString mask READ mask CONSTANT)
 
 public:
     enum Action {
@@ -27,4 +29,5 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE static Action actionFor(int key, int modifiers, const QString &text);
+    static QString mask();
 };

@@ -2,6 +2,7 @@
 // duplicate marks and warnings, and that edits change the list row by row into exactly what a
 // fresh layout of the same rows would be.
 #include "WorkspaceFixture.h"
+#include "document/SecretRules.h"
 #include "ui/form/FormLayoutModel.h"
 
 #include <QAbstractItemModelTester>
@@ -56,6 +57,7 @@ private slots:
     void duplicatesAndWarnings();
     void editsChangeRowByRow();
     void keyPairLocksAndActivation();
+    void privateKeyFollowsTheKey();
     void accessories();
     void descriptionsAndExtraSpace();
     void filter();
@@ -220,6 +222,30 @@ void TestFormLayoutModel::editsChangeRowByRow()
     // A reload is a new layout.
     o.model->updateRawText(u"X=1\n"_s);
     QCOMPARE(describe(*o.form), (QStringList{u"X"_s, u""_s}));
+}
+
+// A card says whether its value is a private key's as the key is typed (the rule itself is
+// SecretRules'); the value of a locked one shows as the mask.
+void TestFormLayoutModel::privateKeyFollowsTheKey()
+{
+    const Open o = open("A=secret\n");
+    const int row = rowOfKey(*o.form, u"A"_s);
+    const QString id = roleOf(*o.form, row, Role::EntryIDRole).toString();
+    QVERIFY(!roleOf(*o.form, row, Role::IsPrivateKeyRole).toBool());
+    const QList<std::pair<QString, bool>> keys = {{u"DOTENV_PRIVATE_KEYS"_s, false},
+        {u" DOTENV_PRIVATE_KEY_CI\t"_s, true}, {u"DOTENV_PUBLIC_KEY"_s, false}, {u"DOTENV_PRIVATE_KEY"_s, true}};
+    for (const auto &[key, isPrivate] : keys) {
+        QSignalSpy changed(o.form.get(), &QAbstractItemModel::dataChanged);
+        o.form->updateKey(id, key);
+        const int card = o.form->indexOfEntry(id);
+        QCOMPARE(roleOf(*o.form, card, Role::IsPrivateKeyRole).toBool(), isPrivate);
+        QVERIFY(!changed.isEmpty());
+    }
+    // Opened as it is now, the card is locked.
+    const Open again = open("DOTENV_PRIVATE_KEY=secret\n");
+    const int locked = rowOfKey(*again.form, u"DOTENV_PRIVATE_KEY"_s);
+    QVERIFY(roleOf(*again.form, locked, Role::IsPrivateKeyRole).toBool());
+    QCOMPARE(roleOf(*again.form, locked, Role::ValueRole).toString(), SecretRules::mask.toString());
 }
 
 void TestFormLayoutModel::keyPairLocksAndActivation()
