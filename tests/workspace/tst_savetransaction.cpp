@@ -64,6 +64,7 @@ class TestSaveTransaction : public QObject
 private slots:
     void endings_data();
     void endings();
+    void autosaverAndCliRollBackAlike_data();
     void autosaverAndCliRollBackAlike();
 };
 
@@ -179,12 +180,23 @@ void TestSaveTransaction::endings()
     QCOMPARE(namesIn(backupFolder()), QStringList());
 }
 
+void TestSaveTransaction::autosaverAndCliRollBackAlike_data()
+{
+    QTest::addColumn<bool>("real");
+    QTest::addColumn<QString>("said");
+    QTest::newRow("a tool that fails") << false << u"the vault is locked"_s;
+    // The file's public key is no key: dotenvx refuses to encrypt with it.
+    QTest::newRow("dotenvx") << true << u"public key"_s;
+}
+
 void TestSaveTransaction::autosaverAndCliRollBackAlike()
 {
     // The same failing dotenvx behind the editor's autosave and behind `kelvane-cli set`: both put
     // the file back as it was, leave no backup, and tell the same failure.
+    QFETCH(bool, real);
+    QFETCH(QString, said);
     QTemporaryDir tools;
-    const QString tool = failingTool(tools.path());
+    const QString tool = real ? QStringLiteral(KELVANE_DOTENVX_2) : failingTool(tools.path());
     QTemporaryDir dir;
     const QString path = dir.filePath(u".env"_s);
 
@@ -206,7 +218,7 @@ void TestSaveTransaction::autosaverAndCliRollBackAlike()
     QSignalSpy failed(&autosaver, &Autosaver::failed);
     QSignalSpy finished(&autosaver, &Autosaver::saveFinished);
     autosaver.schedule();
-    QVERIFY(finished.wait(30000));
+    QVERIFY(finished.wait(120000));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(readFile(path), original);
     QCOMPARE(namesIn(dir.path()), QStringList {u".env"_s});
@@ -215,7 +227,7 @@ void TestSaveTransaction::autosaverAndCliRollBackAlike()
     // The same words: dotenvx's failure, then what dotenvx itself said.
     const QString message = failed[0][1].toString();
     const QString details = failed[0][2].toString();
-    QVERIFY(!message.isEmpty() && details.contains(u"the vault is locked"_s));
+    QVERIFY2(!message.isEmpty() && details.contains(said), qPrintable(message + u" / "_s + details));
     const QString cliSaid = QString::fromUtf8(run.err);
     QVERIFY2(
         cliSaid.startsWith(u"kelvane-cli: "_s + message.trimmed() + u'\n'), qPrintable(cliSaid + u" / "_s + message));
