@@ -50,5 +50,5 @@ int main(int argc, char *argv[])
                         QStringLiteral(KELVANE_TERMS_URL),
                         QStringLiteral(KELVANE_LICENSE)},
                        arguments);
-    return kelvane.handedOver() ? EXIT_SUCCESS : kelvane.exec();
+    return kelvane.handedOver() ? EXIT_SUCCESS : kelvane.exec(QUrl(QStringLiteral("qrc:/qt/qml/Kelvane/Ui/Main.qml")));
 }

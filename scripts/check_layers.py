@@ -6,7 +6,8 @@ Each folder of kelvane/ is a layer and may include only its own layer and the on
     util < document < discovery, dotenvx < workspace < skills < app < ui, cli < main.cpp
 
 (folders on one step are peers and do not include each other); below app/ nothing includes Qt Quick
-or QML, so the core builds without a display. Inside ui/ the parts (window/, tabs/, form/, ...) may
+or QML, so the core builds without a display, and up to app/ nothing names a QML file: the
+program hands its window one object and learns none of the window's names. Inside ui/ the parts (window/, tabs/, form/, ...) may
 use each other, but never in a loop. Prints one line per fault and exits 1
 when there is any, so that a test can run it.
 
@@ -31,6 +32,7 @@ LAYERS = {
 }
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
 QT_QUICK = re.compile(r"^\s*#\s*include\s+<(QtQuick/|QQuick|QtQml/|QQml)[^>]*>", re.MULTILINE)
+QML_FILE = re.compile(r'\.qml"')
 SUFFIXES = {".h", ".hpp", ".cpp", ".cc"}
 
 
@@ -100,6 +102,10 @@ def main():
             for match in QT_QUICK.finditer(text):
                 line = text.count("\n", 0, match.start(1)) + 1
                 faults.append(f"{path.relative_to(source_dir)}:{line}: {layer}/ includes Qt Quick or QML")
+        if LAYERS[layer] <= LAYERS["app"]:
+            for match in QML_FILE.finditer(text):
+                line = text.count("\n", 0, match.start()) + 1
+                faults.append(f"{path.relative_to(source_dir)}:{line}: {layer}/ names a QML file of the window")
         for match in INCLUDE.finditer(text):
             target = resolve(match.group(1), path, root, ui_parts)
             if target is None:

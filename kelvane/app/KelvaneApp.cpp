@@ -60,24 +60,19 @@ bool KelvaneApp::configureTelemetry(AppPreferences &preferences, AnalyticsClient
     return reportingCrashes;
 }
 
-int KelvaneApp::exec()
+int KelvaneApp::exec(const QUrl &window)
 {
     m_model = std::make_unique<AppModel>(AppModel::Dependencies{&m_settings, nullptr, &m_analytics, QString()});
     m_installer = std::make_unique<SkillsInstallController>(&m_analytics, QDir::homePath());
+    m_services = std::make_unique<WindowServices>(WindowServices::Parts{m_model.get(), m_installer.get(), m_arguments, &m_preferences,
+                                                                        &m_analytics, &m_updater, m_build.privacyPolicyUrl,
+                                                                        m_build.termsUrl, m_build.licence});
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
-    m_engine->setInitialProperties({{u"appModel"_s, QVariant::fromValue(m_model.get())},
-                                    {u"installController"_s, QVariant::fromValue(m_installer.get())},
-                                    {u"launchArguments"_s, m_arguments},
-                                    {u"preferences"_s, QVariant::fromValue(&m_preferences)},
-                                    {u"analytics"_s, QVariant::fromValue(&m_analytics)},
-                                    {u"updater"_s, QVariant::fromValue(&m_updater)},
-                                    {u"privacyPolicyUrl"_s, m_build.privacyPolicyUrl},
-                                    {u"termsUrl"_s, m_build.termsUrl},
-                                    {u"licence"_s, m_build.licence}});
+    m_engine->setInitialProperties({{u"services"_s, QVariant::fromValue(m_services.get())}});
     QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp,
                      [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
-    m_engine->load(QUrl(u"qrc:/qt/qml/Kelvane/Ui/Main.qml"_s));
+    m_engine->load(window);
     QObject::connect(&m_instance, &SingleInstance::pathsReceived, m_model.get(), [this](const QStringList &paths) { bringForward(paths); });
     // Reports of earlier crashes go out in the background.
     if (m_reportingCrashes)

@@ -5,6 +5,7 @@
 #include "app/CrashReports.h"
 #include "app/SingleInstance.h"
 #include "app/UpdateChecker.h"
+#include "app/WindowServices.h"
 
 #include <QSettings>
 #include <QTranslator>
@@ -19,7 +20,8 @@ class SkillsInstallController;
 // session (a second launch hands its paths over and is done); usage statistics and crash reports
 // as the user allowed them; the updater. Then `exec` creates the workspace and the window (whose
 // first showing imports the launch arguments) and runs until the window closes. The program
-// itself imports the window's QML module.
+// itself imports the window's QML module and names its root file; the window gets one object,
+// WindowServices, and takes what it needs from it.
 class KelvaneApp
 {
 public:
@@ -44,9 +46,10 @@ public:
     // A running Kelvane took the arguments: this launch is done.
     bool handedOver() const { return m_handedOver; }
 
-    // Opens the window and runs until it closes; then sends the queued usage events, waiting two
+    // Opens the window (the QML file at `window`, given the services as its one property
+    // `services`) and runs until it closes; then sends the queued usage events, waiting two
     // seconds at most. Returns the exit status.
-    int exec();
+    int exec(const QUrl &window);
 
     // The telemetry of a launch, in this order: the analytics preference (true when there is
     // none yet), crash reports (on exactly when the preference is), the installation identified
@@ -76,5 +79,6 @@ private:
     // running save when it goes).
     std::unique_ptr<AppModel> m_model;
     std::unique_ptr<SkillsInstallController> m_installer;
+    std::unique_ptr<WindowServices> m_services;
     std::unique_ptr<QQmlApplicationEngine> m_engine;
 };

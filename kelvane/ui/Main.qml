@@ -8,19 +8,22 @@ import Kelvane.Ui
 // toolbar, and the window's alerts and sheets.
 ApplicationWindow {
     id: window
-    required property AppModel appModel
-    required property SkillsInstallController installController
-    required property var launchArguments
+    // What the program hands the window, in one object; the parts below take theirs from it.
+    // The Qt Quick tests hand the parts one by one instead.
+    property WindowServices services: null
+    property AppModel appModel: services ? services.appModel : null
+    property SkillsInstallController installController: services ? services.installController : null
+    property var launchArguments: services ? services.launchArguments : []
     // The shell's preferences (the analytics switch of the settings window); none in tests.
-    property AppPreferences preferences: null
+    property AppPreferences preferences: services ? services.preferences : null
     // The usage-event client (the settings window lists what it captured); none in tests.
-    property AnalyticsClient analytics: null
+    property AnalyticsClient analytics: services ? services.analytics : null
     // "업데이트 확인…"; none in tests (the item is then off).
-    property UpdateChecker updater: null
+    property UpdateChecker updater: services ? services.updater : null
     // Given at build time; a link without its address is not shown, nor an unnamed licence.
-    property string privacyPolicyUrl: ""
-    property string termsUrl: ""
-    property string licence: ""
+    property string privacyPolicyUrl: services ? services.privacyPolicyUrl : ""
+    property string termsUrl: services ? services.termsUrl : ""
+    property string licence: services ? services.licence : ""
 
     property alias viewState: viewState
     readonly property bool showsText: viewState.editor.mode === EditorMode.Text

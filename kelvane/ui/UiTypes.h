@@ -6,6 +6,7 @@
 #include "app/AnalyticsClient.h"
 #include "app/AppPreferences.h"
 #include "app/UpdateChecker.h"
+#include "app/WindowServices.h"
 #include "skills/InstallReportsModel.h"
 #include "skills/SkillsInstallController.h"
 #include "workspace/AppModel.h"
@@ -76,4 +77,11 @@ struct UpdateCheckerForeign {
     QML_FOREIGN(UpdateChecker)
     QML_NAMED_ELEMENT(UpdateChecker)
     QML_UNCREATABLE("The program makes the one update checker and hands it to the window.")
+};
+
+struct WindowServicesForeign {
+    Q_GADGET
+    QML_FOREIGN(WindowServices)
+    QML_NAMED_ELEMENT(WindowServices)
+    QML_UNCREATABLE("The program hands the window its one WindowServices.")
 };

@@ -3,6 +3,7 @@
 // for dotenvx, and `projectPath`, the folder; `dotenvxWorkspace`, a model over a file encrypted by
 // the real dotenvx; `disk`, to read what was saved; and `desktop`, to drop files onto a window.
 #include "WorkspaceFixture.h"
+#include "app/WindowServices.h"
 #include "ui/controls/ScreenReader.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
@@ -218,6 +219,11 @@ public slots:
         QDir().mkpath(m_fixture->path(QStringLiteral("home")));
         engine->rootContext()->setContextProperty(QStringLiteral("installer"), m_installer.get());
         engine->rootContext()->setContextProperty(QStringLiteral("projectPath"), m_fixture->path(QStringLiteral("p")));
+        // The window's parts in one object, as the program hands them over.
+        m_services = std::make_unique<WindowServices>(WindowServices::Parts{
+                m_model.get(), m_installer.get(), {m_fixture->path(QStringLiteral("p/apps/web/.env.local"))}, nullptr, nullptr,
+                nullptr, QStringLiteral("https://example.org/privacy"), QStringLiteral("https://example.org/terms"), QStringLiteral("MIT")});
+        engine->rootContext()->setContextProperty(QStringLiteral("services"), m_services.get());
         // A second project where Cursor's rule folder cannot be made: a file stands in its place.
         m_fixture->write(QStringLiteral("broken/.cursor"), "a file, not a folder");
         engine->rootContext()->setContextProperty(QStringLiteral("brokenProjectPath"), m_fixture->path(QStringLiteral("broken")));
@@ -259,6 +265,7 @@ public slots:
         m_saves.release();
         m_dotenvxModel.reset();
         m_dotenvxFixture.reset();
+        m_services.reset();
         m_installer.reset();
         m_model.reset();
         m_fixture.reset();
@@ -269,6 +276,7 @@ private:
     std::unique_ptr<AppModel> m_model;
     RecordingEvents m_events;
     std::unique_ptr<SkillsInstallController> m_installer;
+    std::unique_ptr<WindowServices> m_services;
     Disk m_disk;
     Desktop m_desktop;
     Accessibility m_accessibility;
