@@ -11,9 +11,15 @@ MAKEFLAGS += --no-print-directory
 
 .PHONY: run test bench fuzz configure build clean package
 
+# CMake runs only for a build folder without a build system or with another build type: after that
+# `cmake --build` runs it again by itself when a CMake file changed.
 configure:
 	scripts/bootstrap
-	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug
+	@if ! grep -qsx 'CMAKE_BUILD_TYPE:STRING=Debug' $(BUILD_DIR)/CMakeCache.txt \
+	    || ! [ -f $(BUILD_DIR)/Makefile -o -f $(BUILD_DIR)/build.ninja ]; then \
+	  echo "cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug"; \
+	  cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=Debug; \
+	fi
 
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
