@@ -2,6 +2,7 @@
 // with or without a runtime folder, and nothing of them stays after the command, however it ends.
 // Real kelvane-cli, real dotenvx (behind a wrapper that records what it was given).
 #include "common/TestEnvironment.h"
+#include "common/TestFiles.h"
 #include "util/FileIO.h"
 
 #include <QDir>
@@ -18,18 +19,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (FileIO::writeAtomically(path, bytes))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    const Result<QByteArray> bytes = FileIO::readAll(path);
-    return bytes ? bytes.value() : QByteArray("<missing>");
-}
 
 QString script(const QString &path, const QByteArray &body)
 {

@@ -2,6 +2,7 @@
 // write limits, links, other users, secrets on the command line. Every case runs the real
 // program on real files.
 #include "CliRun.h"
+#include "common/TestFiles.h"
 #include "common/TestEnvironment.h"
 #include "util/FileIO.h"
 
@@ -26,18 +27,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QByteArray publicKey = "DOTENV_PUBLIC_KEY=\"02" + QByteArray(64, 'a') + "\"\n";
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (FileIO::writeAtomically(path, bytes))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    const Result<QByteArray> bytes = FileIO::readAll(path);
-    return bytes ? bytes.value() : QByteArray("<missing>");
-}
 
 // A stand-in for dotenvx: a shell script.
 QString fakeTool(const QString &folder, const QByteArray &body)

@@ -1,4 +1,5 @@
 #include "common/TestEnvironment.h"
+#include "common/TestFiles.h"
 #include "document/EnvParser.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
@@ -26,12 +27,6 @@ DotenvxCLI toolAt(const QString &executable, int timeoutMilliseconds = 60000)
 QByteArray read(const QString &path)
 {
     return FileIO::readAll(path).value();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (FileIO::writeAtomically(path, bytes))
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 // A small shell script standing in for dotenvx.

@@ -1,6 +1,7 @@
 // The one save every writer of a file goes through: how each way it can end leaves the file, and
 // that the editor's autosave and kelvane-cli roll a failed re-encryption back alike.
 #include "../cli/CliRun.h"
+#include "common/TestFiles.h"
 #include "WorkspaceFixture.h"
 #include "document/EnvParser.h"
 #include "dotenvx/DotenvxCLI.h"
@@ -32,18 +33,6 @@ QStringList namesIn(const QString &folder)
 QString backupFolder()
 {
     return qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/backups"_s;
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    if (FileIO::writeAtomically(path, bytes))
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-QByteArray readFile(const QString &path)
-{
-    const Result<QByteArray> bytes = FileIO::readAll(path);
-    return bytes ? bytes.value() : QByteArray("<missing>");
 }
 
 // A stand-in for dotenvx that fails the way a locked-up tool does: it says why, and exits.
