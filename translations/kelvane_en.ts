@@ -321,7 +321,7 @@ Commands:
                              1 when there is one); --fix adds them to .gitignore and
                              makes them private, --untrack also takes tracked ones
                              out of the index; --staged checks what is staged
-  install-guardrails [--project DIR]... [--home DIR] [--json]
+  install-skills [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
 Options:
@@ -364,7 +364,7 @@ Commands:
                              1 when there is one); --fix adds them to .gitignore and
                              makes them private, --untrack also takes tracked ones
                              out of the index; --staged checks what is staged
-  install-guardrails [--project DIR]... [--home DIR] [--json]
+  install-skills [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
 Options:
@@ -1466,8 +1466,8 @@ An editor for .env files.</translation>
         <translation>Install Skills</translation>
     </message>
     <message>
-        <source>Installs the Quorvalent guardrails into the AI coding tools you use.</source>
-        <translation>Installs the Quorvalent guardrails into the AI coding tools you use.</translation>
+        <source>Installs Kelvane&apos;s .env skill into the AI coding tools you use.</source>
+        <translation>Installs Kelvane&apos;s .env skill into the AI coding tools you use.</translation>
     </message>
 </context>
 <context>

@@ -321,7 +321,7 @@ Commands:
                              1 when there is one); --fix adds them to .gitignore and
                              makes them private, --untrack also takes tracked ones
                              out of the index; --staged checks what is staged
-  install-guardrails [--project DIR]... [--home DIR] [--json]
+  install-skills [--project DIR]... [--home DIR] [--json]
                              install the .env rule into the AI coding tools
 
 Options:
@@ -363,7 +363,7 @@ Options:
                              상태 1). --fix는 .gitignore에 추가하고 비공개로 만들며,
                              --untrack은 추적 중인 파일을 인덱스에서도 뺌. --staged는
                              스테이징된 내용을 검사
-  install-guardrails [--project DIR]... [--home DIR] [--json]
+  install-skills [--project DIR]... [--home DIR] [--json]
                              AI 코딩 도구에 .env 규칙을 설치
 
 옵션:
@@ -1463,8 +1463,8 @@ An editor for .env files.</source>
         <translation>Skills 설치</translation>
     </message>
     <message>
-        <source>Installs the Quorvalent guardrails into the AI coding tools you use.</source>
-        <translation>사용 중인 AI 코딩 도구에 Quorvalent 가드레일을 설치합니다.</translation>
+        <source>Installs Kelvane&apos;s .env skill into the AI coding tools you use.</source>
+        <translation>사용 중인 AI 코딩 도구에 Kelvane의 .env 스킬을 설치합니다.</translation>
     </message>
 </context>
 <context>

@@ -24,8 +24,7 @@ KelvaneApp::KelvaneApp(BuildSettings build, QStringList arguments)
       m_crashReports(m_build.crashReports, CrashReports::defaultFolder(), m_build.version),
       m_updater(m_build.updateFeed, m_build.version, &m_analytics)
 {
-    // Korean or English by the user's locale; any other language reads English (a few texts
-    // are written in Korean).
+    // Korean or English by the user's locale; any other language reads English.
     if (m_translator.load(QLocale(), u"kelvane"_s, u"_"_s, u":/i18n"_s) || m_translator.load(u"kelvane_en"_s, u":/i18n"_s))
         QCoreApplication::installTranslator(&m_translator);
 

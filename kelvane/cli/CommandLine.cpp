@@ -86,7 +86,7 @@ QString usage()
               "                             1 when there is one); --fix adds them to .gitignore and\n"
               "                             makes them private, --untrack also takes tracked ones\n"
               "                             out of the index; --staged checks what is staged\n"
-              "  install-guardrails [--project DIR]... [--home DIR] [--json]\n"
+              "  install-skills [--project DIR]... [--home DIR] [--json]\n"
               "                             install the .env rule into the AI coding tools\n"
               "\n"
               "Options:\n"
@@ -906,7 +906,7 @@ int get(const QString &path, const QString &key, const Reading &reading, bool de
     return finish(out, err, shownValue(*value, reading) + u'\n');
 }
 
-int installGuardrails(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
+int installSkills(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
                       std::FILE *err)
 {
     QStringList folders;
@@ -1092,6 +1092,8 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
             {u"fill"_s, {1, {u"--from"_s, u"--values"_s, u"--dry-run"_s, u"--json"_s}}},
             {u"example"_s, {1, {u"--output"_s, u"--dry-run"_s, u"--json"_s}}},
             {u"doctor"_s, {0, {u"--json"_s, u"--fix"_s, u"--untrack"_s, u"--staged"_s}, true}},
+            {u"install-skills"_s, {0, {u"--project"_s, u"--home"_s, u"--json"_s}}},
+            // The command's first name, which scripts may still call.
             {u"install-guardrails"_s, {0, {u"--project"_s, u"--home"_s, u"--json"_s}}},
     };
     const auto shape = commands.constFind(command);
@@ -1198,10 +1200,10 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         }
         return set(positional[0], positional[1], value, options.contains(u"--encrypt"_s), option(u"--dotenvx"_s), out, err);
     }
-    if (command == u"install-guardrails") {
+    if (command == u"install-skills" || command == u"install-guardrails") {
         QStringList projects = options.values(u"--project"_s);
         std::reverse(projects.begin(), projects.end()); // QMultiHash returns the newest first
-        return installGuardrails(projects, option(u"--home"_s), options.contains(u"--json"_s), out, err);
+        return installSkills(projects, option(u"--home"_s), options.contains(u"--json"_s), out, err);
     }
     const std::optional<EnvDocument> document = loadOrReport(positional[0], err);
     if (!document)

@@ -54,7 +54,7 @@ std::optional<QString> readText(const QString &path)
 
 ResourceBundledSkillProvider::ResourceBundledSkillProvider(QString folder)
     : bundle(std::move(folder)),
-      subdirectoryCandidates{u"Skills/quorvalent"_s, u"Resources/Skills/quorvalent"_s, u"quorvalent"_s, std::nullopt}
+      subdirectoryCandidates{u"Skills/quorvalent"_s, u"quorvalent"_s, std::nullopt}
 {
 }
 
@@ -138,7 +138,7 @@ QUrl SkillCatalog::remoteURL()
 
 QList<SkillEntry> SkillCatalog::skillEntries(const QString &bundle)
 {
-    return {SkillEntry{u"quorvalent"_s, u"Quorvalent (.env 가드레일)"_s,
+    return {SkillEntry{u"quorvalent"_s, u"Kelvane .env skill"_s,
                        SkillSource{remoteURL(), std::make_shared<ResourceBundledSkillProvider>(bundle),
                                    std::make_shared<HttpSkillFetcher>(), 5.0}}};
 }

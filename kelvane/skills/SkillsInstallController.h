@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// Runs a guardrail installation in the background for the window and publishes its session.
+// Runs a skills installation in the background for the window and publishes its session.
 class SkillsInstallController : public QObject
 {
     Q_OBJECT

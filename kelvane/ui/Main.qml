@@ -445,7 +445,7 @@ ApplicationWindow {
             ToolButton {
                 objectName: "hideValuesButton"
                 text: qsTr("Hide Values")
-                icon.source: Theme.icon(checked ? "eye.slash" : "eye")
+                icon.source: Theme.icon(checked ? "view-conceal" : "view-reveal")
                 checkable: true
                 checked: window.appModel.hideValues
                 onToggled: {

@@ -73,7 +73,7 @@ QtObject {
         return Qt.rgba(c.r, c.g, c.b, alpha)
     }
 
-    // A bundled symbol's drawing, by the name the views use ("folder", "chevron.down", ...).
+    // A bundled symbol's drawing, by the name the views use ("folder", "go-down", ...).
     function icon(name) {
         return name.length > 0 ? "qrc:/qt/qml/Kelvane/Ui/icons/" + name + ".svg" : ""
     }

@@ -56,7 +56,8 @@ private slots:
     void doctorFindsAndFixes();
     void getReadsAsDotenv();
     void getWithoutShowing();
-    void installGuardrails();
+    void installSkills_data();
+    void installSkills();
     void optionsEndAtDoubleDash();
     void failedOutputIsAnError();
     void usage_data();
@@ -816,20 +817,32 @@ void TestCli::getWithoutShowing()
     }
 }
 
-void TestCli::installGuardrails()
+void TestCli::installSkills_data()
 {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("install-skills") << u"install-skills"_s;
+    QTest::newRow("install-guardrails, its first name") << u"install-guardrails"_s;
+}
+
+void TestCli::installSkills()
+{
+    QFETCH(QString, command);
+    // The help names the command once, by its name.
+    const Run help = runCli({u"--help"_s});
+    QVERIFY2(help.out.contains("\n  install-skills [--project DIR]") && !help.out.contains("guardrails"), help.out.constData());
+
     QTemporaryDir home;
     QTemporaryDir project;
     // A project that is not a folder: refused before anything is written.
-    const Run refused = runCli({u"install-guardrails"_s, u"--home"_s, home.path(), u"--project"_s, m_dir.filePath(u"nope"_s)});
+    const Run refused = runCli({command, u"--home"_s, home.path(), u"--project"_s, m_dir.filePath(u"nope"_s)});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY(QDir(home.path()).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
 
-    const Run first = runCli({u"install-guardrails"_s, u"--home"_s, home.path(), u"--project"_s, project.path()});
+    const Run first = runCli({command, u"--home"_s, home.path(), u"--project"_s, project.path()});
     QCOMPARE(first.exitCode, 0);
     QCOMPARE(first.out.count('\n'), 14);
     QVERIFY(first.out.contains("codex-cli\t-\tinstalled\t" + QFile::encodeName(home.path()) + "/.codex/AGENTS.md"));
-    const Run second = runCli({u"install-guardrails"_s, u"--home"_s, home.path(), u"--project"_s, project.path(), u"--json"_s});
+    const Run second = runCli({command, u"--home"_s, home.path(), u"--project"_s, project.path(), u"--json"_s});
     QCOMPARE(second.exitCode, 0);
     const QJsonObject session = QJsonDocument::fromJson(second.out).object();
     QCOMPARE(session.value(u"skillID"_s).toString(), u"quorvalent"_s);

@@ -74,6 +74,8 @@ private slots:
     void bundleMissingSendsNothing();
     void digestFileRules_data();
     void digestFileRules();
+    void shippedFolders_data();
+    void shippedFolders();
     void shippedResources();
 
 private:
@@ -149,7 +151,7 @@ void TestSkillSource::digestFileRules_data()
     QTest::addColumn<QString>("subdirectory");
     QTest::addColumn<QByteArray>("digestFile");
     QTest::addColumn<QString>("origin");
-    QTest::newRow("spaces and line feed") << u"Resources/Skills/quorvalent"_s << " " + digest + " \n" << u"remoteVerified"_s;
+    QTest::newRow("spaces and line feed") << u"Skills/quorvalent"_s << " " + digest + " \n" << u"remoteVerified"_s;
     QTest::newRow("upper case") << u"Skills/quorvalent"_s << digest.toUpper() << u"hashMismatch"_s;
     QTest::newRow("with file name") << u"quorvalent"_s << digest + "  SKILL.md" << u"hashMismatch"_s;
     QTest::newRow("resource root") << QString() << digest << u"remoteVerified"_s;
@@ -164,6 +166,27 @@ void TestSkillSource::digestFileRules()
     QCOMPARE(sourceFor(m_server->url(u"/ok"_s)).resolveSkill().origin.name(), origin);
 }
 
+void TestSkillSource::shippedFolders_data()
+{
+    QTest::addColumn<QString>("subdirectory");
+    QTest::addColumn<QString>("origin");
+    // Laid out as installed under share/kelvane, as built, or flat.
+    QTest::newRow("installed") << u"Skills/quorvalent"_s << u"remoteVerified"_s;
+    QTest::newRow("the skill's folder") << u"quorvalent"_s << u"remoteVerified"_s;
+    QTest::newRow("flat") << QString() << u"remoteVerified"_s;
+    // Another platform's application bundle is no place Kelvane ships to.
+    QTest::newRow("bundle resources") << u"Resources/Skills/quorvalent"_s << u"bundleMissing"_s;
+    QTest::newRow("bundle contents") << u"Contents/Resources/Skills/quorvalent"_s << u"bundleMissing"_s;
+}
+
+void TestSkillSource::shippedFolders()
+{
+    QFETCH(QString, subdirectory);
+    QFETCH(QString, origin);
+    ship(subdirectory, shippedBody, sha256Hex(QString::fromUtf8(shippedBody)).toUtf8());
+    QCOMPARE(sourceFor(m_server->url(u"/ok"_s)).resolveSkill().origin.name(), origin);
+}
+
 void TestSkillSource::shippedResources()
 {
     // The program's own rule files: found, and their digest agrees with the body.
@@ -171,7 +194,7 @@ void TestSkillSource::shippedResources()
     const QList<SkillEntry> entries = SkillCatalog::skillEntries(bundle);
     QCOMPARE(entries.size(), 1);
     QCOMPARE(entries.first().id, u"quorvalent"_s);
-    QCOMPARE(entries.first().displayName, u"Quorvalent (.env 가드레일)"_s);
+    QCOMPARE(entries.first().displayName, u"Kelvane .env skill"_s);
     QCOMPARE(entries.first().source.timeout, 5.0);
     for (const QString &folder : {bundle, u":/kelvane"_s}) {
         const Result<BundledSkill, SkillFetchError> shipped = ResourceBundledSkillProvider(folder).loadBundled();

@@ -164,7 +164,7 @@ FocusScope {
                         }
                         ToolButton {
                             objectName: "columnActions:" + header.modelData.label
-                            icon.source: Theme.icon("chevron.down")
+                            icon.source: Theme.icon("go-down")
                             icon.width: Theme.iconSmall
                             icon.height: Theme.iconSmall
                             Accessible.name: qsTr("Actions for %1").arg(header.modelData.label)

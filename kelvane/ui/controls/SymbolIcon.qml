@@ -1,6 +1,6 @@
-// A symbol by the name the design uses ("folder", "chevron.down", ...): the bundled drawing,
-// tinted like text. (An icon theme's icons differ in meaning and weight from theme to theme, and
-// some draw nothing for a name.)
+// An icon by its freedesktop name ("folder", "go-down", ...; the "entry-" ones are our own, where
+// the naming specification has none): the bundled drawing, tinted like text. (An icon theme's
+// icons differ in meaning and weight from theme to theme, and some draw nothing for a name.)
 import QtQuick
 import QtQuick.Controls.impl
 import Kelvane.Ui

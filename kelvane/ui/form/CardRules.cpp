@@ -45,7 +45,7 @@ QString CardRules::name(Accessory accessory)
 
 QString CardRules::symbol(Accessory accessory)
 {
-    static const QString symbols[] = {QString(), u"power.circle"_s, u"eye.slash"_s, u"eye"_s, u"lock.open"_s, u"lock.fill"_s};
+    static const QString symbols[] = {QString(), u"entry-activate"_s, u"view-conceal"_s, u"view-reveal"_s, u"changes-allow"_s, u"changes-prevent"_s};
     return symbols[int(accessory)];
 }
 

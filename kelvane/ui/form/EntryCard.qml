@@ -211,7 +211,7 @@ Item {
                         flat: true
                         focusPolicy: Qt.TabFocus
                         contentItem: SymbolIcon {
-                            symbol: eyeButton.pressed ? "eye" : "eye.slash"
+                            symbol: eyeButton.pressed ? "view-reveal" : "view-conceal"
                             size: Theme.iconSmall
                             color: card.palette.placeholderText
                         }
@@ -233,7 +233,7 @@ Item {
                         flat: true
                         focusPolicy: Qt.TabFocus
                         contentItem: SymbolIcon {
-                            symbol: "trash"
+                            symbol: "edit-delete"
                             size: Theme.iconSmall
                             color: parent.enabled ? Theme.red : card.palette.placeholderText
                         }
@@ -268,7 +268,7 @@ Item {
                 visible: card.inlineComment !== ""
                 spacing: Theme.spacingTiny
                 SymbolIcon {
-                    symbol: "text.bubble"
+                    symbol: "entry-comment"
                     size: Theme.iconTiny
                     color: card.palette.placeholderText
                 }

@@ -210,7 +210,7 @@ Item {
                 anchors.leftMargin: Theme.spacingLarge
                 anchors.rightMargin: Theme.spacingLarge
                 spacing: Theme.spacingSmall
-                SymbolIcon { symbol: "magnifyingglass"; color: form.palette.placeholderText }
+                SymbolIcon { symbol: "edit-find"; color: form.palette.placeholderText }
                 TextField {
                     id: filterField
                     objectName: "filterField"
@@ -233,7 +233,7 @@ Item {
                 Item { Layout.fillWidth: true }
                 ToolButton {
                     flat: true
-                    contentItem: SymbolIcon { symbol: "xmark"; color: form.palette.placeholderText }
+                    contentItem: SymbolIcon { symbol: "window-close"; color: form.palette.placeholderText }
                     Accessible.name: qsTr("Close the filter")
                     Accessible.onPressAction: clicked()
                     onClicked: form.closeFilter()

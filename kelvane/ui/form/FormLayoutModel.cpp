@@ -485,8 +485,8 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         const QString firstLine = group.description.section(u'\n', 0, 0);
         switch (role) {
         case SymbolRole:
-            return group.type == FormGroups::Type::privateKeys ? u"lock.shield"_s
-                    : group.type == FormGroups::Type::publicKeys ? u"key.horizontal"_s
+            return group.type == FormGroups::Type::privateKeys ? u"security-high"_s
+                    : group.type == FormGroups::Type::publicKeys ? u"dialog-password"_s
                                                           : u"folder"_s;
         case TitleRole:
             return group.title;

@@ -98,7 +98,7 @@ Pane {
             text: qsTr("Add Project")
             contentItem: RowLayout {
                 spacing: Theme.spacingSmall
-                SymbolIcon { symbol: "plus"; color: sidebar.palette.buttonText }
+                SymbolIcon { symbol: "list-add"; color: sidebar.palette.buttonText }
                 Label { text: qsTr("Add Project"); Layout.fillWidth: true }
             }
             onClicked: {

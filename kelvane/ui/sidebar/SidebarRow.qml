@@ -97,7 +97,7 @@ ItemDelegate {
             opacity: row.hasChildren ? 1 : 0
             focusPolicy: Qt.NoFocus
             contentItem: SymbolIcon {
-                symbol: row.isExpanded ? "chevron.down" : "chevron.right"
+                symbol: row.isExpanded ? "go-down" : "go-next"
                 size: Theme.iconMedium
                 color: row.highlighted ? row.palette.highlightedText : row.palette.placeholderText
             }
@@ -136,7 +136,7 @@ ItemDelegate {
         SymbolIcon {
             objectName: "sidebarLeakMark"
             visible: row.leak !== ""
-            symbol: "exclamationmark.triangle.fill"
+            symbol: "dialog-warning"
             size: Theme.iconSmall
             color: Theme.orange
             ToolTip.visible: sidebarLeakHover.hovered

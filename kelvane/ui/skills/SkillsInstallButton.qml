@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Kelvane.Ui
 
-// Starts the guardrail installation over the sidebar's projects; busy while it runs.
+// Starts the skills installation over the sidebar's projects; busy while it runs.
 ToolButton {
     id: button
     required property SkillsInstallController controller
@@ -13,11 +13,11 @@ ToolButton {
     enabled: !controller.inProgress
     onClicked: controller.install(projectPaths)
     Accessible.name: controller.inProgress ? qsTr("Installing…") : qsTr("Install Skills")
-    Accessible.description: qsTr("Installs the Quorvalent guardrails into the AI coding tools you use.")
+    Accessible.description: qsTr("Installs Kelvane's .env skill into the AI coding tools you use.")
     Accessible.onPressAction: clicked()
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: qsTr("Installs the Quorvalent guardrails into the AI coding tools you use.")
+    ToolTip.text: qsTr("Installs Kelvane's .env skill into the AI coding tools you use.")
 
     contentItem: RowLayout {
         spacing: Theme.spacingSmall
@@ -29,7 +29,7 @@ ToolButton {
         }
         SymbolIcon {
             visible: !button.controller.inProgress
-            symbol: "shippingbox.and.arrow.backward"
+            symbol: "system-software-install"
             color: button.palette.buttonText
         }
         Label { text: button.controller.inProgress ? qsTr("Installing…") : qsTr("Install Skills") }

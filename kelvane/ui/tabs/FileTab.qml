@@ -71,7 +71,7 @@ AbstractButton {
             anchors.centerIn: parent
             spacing: Theme.spacing
             SymbolIcon {
-                symbol: "doc.text"
+                symbol: "text-x-generic"
                 color: tab.isSelected ? tab.palette.windowText : tab.palette.placeholderText
             }
             Label {
@@ -81,7 +81,7 @@ AbstractButton {
             SymbolIcon {
                 objectName: "leakMark"
                 visible: tab.leak !== ""
-                symbol: "exclamationmark.triangle.fill"
+                symbol: "dialog-warning"
                 size: Theme.iconSmall
                 color: Theme.orange
                 ToolTip.visible: leakHover.hovered

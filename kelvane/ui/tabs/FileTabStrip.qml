@@ -108,7 +108,7 @@ Rectangle {
             visible: strip.appModel.selectedProjectID !== ""
             Layout.fillHeight: true
             Layout.preferredWidth: Theme.tabHeight
-            contentItem: SymbolIcon { symbol: "plus"; color: strip.palette.buttonText }
+            contentItem: SymbolIcon { symbol: "list-add"; color: strip.palette.buttonText }
             onClicked: strip.viewState.newFile.open()
             Accessible.name: qsTr("New .env file")
             Accessible.onPressAction: clicked()

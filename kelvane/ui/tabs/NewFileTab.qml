@@ -25,7 +25,7 @@ Rectangle {
         anchors.centerIn: parent
         spacing: Theme.spacing
 
-        SymbolIcon { symbol: "plus"; size: Theme.iconTiny; color: tab.palette.placeholderText }
+        SymbolIcon { symbol: "list-add"; size: Theme.iconTiny; color: tab.palette.placeholderText }
 
         NoSelectAllInputField {
             id: field
@@ -50,7 +50,7 @@ Rectangle {
             implicitWidth: 22
             implicitHeight: 22
             padding: 3
-            contentItem: SymbolIcon { symbol: "xmark"; size: Theme.iconSmall; color: tab.palette.placeholderText }
+            contentItem: SymbolIcon { symbol: "window-close"; size: Theme.iconSmall; color: tab.palette.placeholderText }
             onClicked: tab.viewState.newFile.cancel()
             Accessible.name: qsTr("Cancel new file")
             Accessible.onPressAction: clicked()

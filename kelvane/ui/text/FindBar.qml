@@ -36,7 +36,7 @@ ToolBar {
     RowLayout {
         anchors.fill: parent
         spacing: Theme.spacingSmall
-        SymbolIcon { symbol: "magnifyingglass"; color: bar.palette.placeholderText }
+        SymbolIcon { symbol: "edit-find"; color: bar.palette.placeholderText }
         TextField {
             id: input
             objectName: "findField"
@@ -56,7 +56,7 @@ ToolBar {
         }
         Item { Layout.fillWidth: true }
         ToolButton {
-            contentItem: SymbolIcon { symbol: "xmark"; size: Theme.iconSmall; color: bar.palette.placeholderText }
+            contentItem: SymbolIcon { symbol: "window-close"; size: Theme.iconSmall; color: bar.palette.placeholderText }
             onClicked: bar.close()
             Accessible.name: qsTr("Close find")
             Accessible.onPressAction: clicked()

@@ -88,7 +88,7 @@ Rectangle {
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
             spacing: Theme.spacing
             SymbolIcon {
-                symbol: "exclamationmark.triangle.fill"
+                symbol: "dialog-warning"
                 color: Theme.orange
             }
             Label {

@@ -16,7 +16,7 @@ Item {
 
         SymbolIcon {
             Layout.alignment: Qt.AlignHCenter
-            symbol: "doc.text.magnifyingglass"
+            symbol: "system-search"
             size: Theme.iconLarge
             color: root.palette.placeholderText
         }

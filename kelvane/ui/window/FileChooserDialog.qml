@@ -73,7 +73,7 @@ Dialog {
             spacing: Theme.spacingSmall
             ToolButton {
                 objectName: "chooserUp"
-                contentItem: SymbolIcon { symbol: "chevron.up"; color: chooser.palette.buttonText }
+                contentItem: SymbolIcon { symbol: "go-up"; color: chooser.palette.buttonText }
                 enabled: String(folderModel.parentFolder) !== ""
                 onClicked: chooser.goUp()
                 Accessible.name: qsTr("Up one folder")
@@ -145,7 +145,7 @@ Dialog {
                     contentItem: RowLayout {
                         spacing: Theme.spacingSmall
                         SymbolIcon {
-                            symbol: entry.fileIsDir ? "folder" : "doc.text"
+                            symbol: entry.fileIsDir ? "folder" : "text-x-generic"
                             color: entry.highlighted ? entry.palette.highlightedText : entry.palette.placeholderText
                         }
                         Label {

@@ -45,11 +45,11 @@ ApplicationWindow {
         id: tabs
         SettingsTab {
             text: qsTr("Settings")
-            icon.source: Theme.icon("gearshape")
+            icon.source: Theme.icon("preferences-system")
         }
         SettingsTab {
             text: qsTr("Privacy")
-            icon.source: Theme.icon("lock.shield")
+            icon.source: Theme.icon("security-high")
         }
     }
 
