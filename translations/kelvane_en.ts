@@ -2008,4 +2008,23 @@ An editor for .env files.</translation>
         <translation>.env.example was not updated: %1</translation>
     </message>
 </context>
+<context>
+    <name>UnsavedEdits</name>
+    <message>
+        <source>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</source>
+        <translation>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</translation>
+    </message>
+    <message>
+        <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
+        <translation>“Re-apply My Edit” makes it again on the file as it is now.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</source>
+        <translation>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</translation>
+    </message>
+    <message>
+        <source>Autosave failed: </source>
+        <translation>Autosave failed: </translation>
+    </message>
+</context>
 </TS>

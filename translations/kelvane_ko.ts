@@ -2005,4 +2005,23 @@ An editor for .env files.</source>
         <translation>.env.example을 갱신하지 않았습니다: %1</translation>
     </message>
 </context>
+<context>
+    <name>UnsavedEdits</name>
+    <message>
+        <source>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</source>
+        <translation>다른 프로그램이 파일을 변경했습니다. 마지막 편집 내용은 저장되지 않았으며 파일을 다시 불러왔습니다.</translation>
+    </message>
+    <message>
+        <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
+        <translation>“내 수정 다시 적용”을 누르면 지금 파일 내용에 그 수정을 다시 적용합니다.</translation>
+    </message>
+    <message>
+        <source>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</source>
+        <translation>%1이(가) 표시되는 동안 다른 프로그램이 삭제했습니다. 마지막 수정은 저장되지 않았습니다. “내 수정 다시 적용”을 누르면 그 수정으로 파일을 다시 씁니다.</translation>
+    </message>
+    <message>
+        <source>Autosave failed: </source>
+        <translation>자동 저장 실패: </translation>
+    </message>
+</context>
 </TS>

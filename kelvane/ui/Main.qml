@@ -383,7 +383,7 @@ ApplicationWindow {
     property bool mayClose: false
     onClosing: close => {
         editorArea.textEditor.commit()
-        if (!mayClose && appModel.hasEditNotOnDisk()) {
+        if (!mayClose && appModel.unsavedEdits.hasEditNotOnDisk()) {
             close.accepted = false
             if (appModel.isSaving)
                 closeAfterSave.enabled = true
@@ -611,8 +611,8 @@ ApplicationWindow {
         alternativeText: qsTr("Discard")
         onConfirmed: {
             shown = false
-            window.appModel.saveAgain()
-            if (!window.appModel.isSaving && !window.appModel.hasEditNotOnDisk()) {
+            window.appModel.unsavedEdits.saveAgain()
+            if (!window.appModel.isSaving && !window.appModel.unsavedEdits.hasEditNotOnDisk()) {
                 window.mayClose = true
                 window.close()
             } else if (window.appModel.isSaving) {
@@ -621,7 +621,7 @@ ApplicationWindow {
         }
         onAlternative: {
             shown = false
-            window.appModel.discardEditNotOnDisk()
+            window.appModel.unsavedEdits.discardEditNotOnDisk()
             window.mayClose = true
             window.close()
         }
@@ -638,7 +638,7 @@ ApplicationWindow {
         confirmText: qsTr("Restore")
         alternativeText: qsTr("Discard")
         function offerNext() {
-            const waiting = window.appModel.recoveries()
+            const waiting = window.appModel.unsavedEdits.recoveries()
             if (waiting.length === 0)
                 return
             path = waiting[0].path
@@ -647,11 +647,11 @@ ApplicationWindow {
         }
         onConfirmed: {
             shown = false
-            window.appModel.restoreRecovery(path)
+            window.appModel.unsavedEdits.restoreRecovery(path)
         }
         onAlternative: {
             shown = false
-            window.appModel.discardRecovery(path)
+            window.appModel.unsavedEdits.discardRecovery(path)
             Qt.callLater(offerNext) // qmllint disable type
         }
         onCanceled: shown = false

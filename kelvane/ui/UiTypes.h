@@ -13,6 +13,7 @@
 #include "workspace/EntryListModel.h"
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
+#include "workspace/UnsavedEdits.h"
 
 #include <QtQml/qqml.h>
 
@@ -42,6 +43,13 @@ struct LeaksForeign {
     QML_FOREIGN(Leaks)
     QML_NAMED_ELEMENT(Leaks)
     QML_UNCREATABLE("AppModel.leaks holds what would leak each env file.")
+};
+
+struct UnsavedEditsForeign {
+    Q_GADGET
+    QML_FOREIGN(UnsavedEdits)
+    QML_NAMED_ELEMENT(UnsavedEdits)
+    QML_UNCREATABLE("AppModel.unsavedEdits holds the edits that are not on disk.")
 };
 
 struct SkillsInstallControllerForeign {

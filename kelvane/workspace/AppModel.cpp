@@ -1,7 +1,5 @@
 #include "AppModel.h"
 
-#include "RecoveryStore.h"
-
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/ScanCache.h"
 #include "document/EnvParser.h"
@@ -42,25 +40,35 @@ AppModel::Dependencies withDefaults(AppModel::Dependencies dependencies)
 } // namespace
 
 AppModel::AppModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent),
-      m_deps(withDefaults(std::move(dependencies))),
-      m_projects(m_deps.settings, m_deps.scanCacheDirectory),
-      m_dotenvx(m_deps.dotenvx),
-      m_autosaver(&m_session, &m_dotenvx),
-      m_statusMessage(tr("Add a project folder.")),
-      m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
-                    [this](const QString &path) { return documentOf(path); },
-                    [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
-                    [this](const QByteArray &text) { replaceTextAsOneStep(text); },
-                    [this](const QString &path) {
-                        if (const std::optional<EnvProject> project = selectedProject())
-                            refreshProject(project->path, {.preferredFile = path, .persist = true, .select = true, .reload = true});
-                    }}),
-      m_leaks({[this] { return selectedFile(); },
-               [this] {
-                   const std::optional<EnvProject> project = selectedProject();
-                   return project ? project->allFiles() : QList<EnvFile>();
-               }})
+    : QObject(parent)
+    , m_deps(withDefaults(std::move(dependencies)))
+    , m_projects(m_deps.settings, m_deps.scanCacheDirectory)
+    , m_dotenvx(m_deps.dotenvx)
+    , m_autosaver(&m_session, &m_dotenvx)
+    , m_statusMessage(tr("Add a project folder."))
+    , m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
+          [this](const QString &path) { return documentOf(path); },
+          [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
+          [this](const QByteArray &text) { replaceTextAsOneStep(text); },
+          [this](const QString &path) {
+              if (const std::optional<EnvProject> project = selectedProject())
+                  refreshProject(
+                      project->path, {.preferredFile = path, .persist = true, .select = true, .reload = true});
+          }})
+    , m_leaks({[this] { return selectedFile(); },
+          [this] {
+              const std::optional<EnvProject> project = selectedProject();
+              return project ? project->allFiles() : QList<EnvFile>();
+          }})
+    , m_unsavedEdits({[this] { loadSelectedFile(); }, [this](const QString &path) { return openFileAt(path); },
+                         [this] { return mayEdit(); },
+                         [this] {
+                             m_history.clear();
+                             emit historyChanged();
+                             edited(true);
+                         },
+                         [this](const QString &folder) { rescanProject(folder); }},
+          &m_session, &m_autosaver, &m_dotenvx)
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -69,12 +77,14 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_selection, &Selection::directoryChanged, this, &AppModel::selectedDirectoryRelativePathChanged);
     connect(&m_selection, &Selection::fileIDChanged, this, &AppModel::selectedFileIDChanged);
     for (auto changed : {&AppModel::projectsChanged, &AppModel::selectedProjectIDChanged,
-                         &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
+             &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
         connect(this, changed, this, &AppModel::selectionChanged);
     connect(this, &AppModel::selectionChanged, &m_leaks, &Leaks::selectedChanged);
-    connect(&m_leaks, &Leaks::failed, this, [this](const QString &code, const QString &message) { showError(code, message); });
+    connect(&m_leaks, &Leaks::failed, this,
+        [this](const QString &code, const QString &message) { showError(code, message); });
     connect(&m_leaks, &Leaks::done, this, &AppModel::setStatusMessage);
-    connect(&m_keyFilling, &KeyFilling::failed, this, [this](const QString &code, const QString &message) { showError(code, message); });
+    connect(&m_keyFilling, &KeyFilling::failed, this,
+        [this](const QString &code, const QString &message) { showError(code, message); });
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
@@ -83,7 +93,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
         if (const EnvSource *source = m_session.document().source()) {
             const EnvParser::LinesNotTaken found = EnvParser::linesNotTaken(*source, 200);
             for (const EnvParser::LineNotTaken &line : found.lines)
-                lines.append(QVariantMap{{u"line"_s, qlonglong(line.lineNumber)}, {u"text"_s, line.text}, {u"reason"_s, line.reason}});
+                lines.append(QVariantMap {
+                    {u"line"_s, qlonglong(line.lineNumber)}, {u"text"_s, line.text}, {u"reason"_s, line.reason}});
             total = int(found.total);
         }
         if (lines != m_linesNotTaken || total != m_linesNotTakenCount) {
@@ -100,42 +111,14 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
 
     connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::setStatusMessage);
-    connect(&m_autosaver, &Autosaver::failed, this, [this](const QString &code, const QString &message, const QString &details) {
-        m_saveFailed = true;
-        keepRecovery(m_session.rawText());
-        if (!m_closing)
-            showError(code, message, details);
-    });
+    connect(&m_unsavedEdits, &UnsavedEdits::failed, this, &AppModel::showError);
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
         setErrorMessage(std::nullopt);
-        m_saveFailed = false;
-        // The kept edit is on disk now (unless a conflict's edit still waits to be made again).
-        if (m_recoveryKept && !m_unsavedEdit) {
-            if (const std::optional<QString> &file = m_autosaver.openFile())
-                removeRecovery(*file);
-        }
         // An edit may have added or removed a secret: the saved document says, without reading
         // the file again.
         if (const std::optional<EnvFile> file = selectedFile(); file && m_autosaver.openFile() == file->path) {
             m_leaks.saved(*file, m_session.document());
         }
-    });
-    connect(&m_autosaver, &Autosaver::conflict, this, [this] {
-        keepUnsavedEdit();
-        if (m_closing)
-            return;
-        loadSelectedFile();
-        showConflict();
-    });
-    connect(&m_autosaver, &Autosaver::fileVanished, this, [this](const QString &path) {
-        if (m_closing) {
-            if (m_autosaver.openFile() == path)
-                keepRecovery(m_session.rawText());
-            return;
-        }
-        m_saveFoundFileGone = m_autosaver.openFile() == path; // the save held an edit
-        rescanProject(Paths::parent(path).toString());
-        m_saveFoundFileGone = false;
     });
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
@@ -144,7 +127,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::selfAuthoredEnded, this, [this](const QString &path) {
         const std::optional<QString> project = std::exchange(m_projectToRecheck, std::nullopt);
         const std::optional<EnvFile> file = selectedFile();
-        if (project && file && Paths::standardized(file->path) == path && shouldReloadSelectedFile(*project, file->path))
+        if (project && file && Paths::standardized(file->path) == path
+            && shouldReloadSelectedFile(*project, file->path))
             rescanProject(*project);
     });
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
@@ -161,7 +145,7 @@ AppModel::~AppModel()
 {
     // An edit waiting for its save is written before the model goes (one that cannot be is kept
     // for the next start; no one is left to be told).
-    m_closing = true;
+    m_unsavedEdits.setClosing();
     m_autosaver.flush();
     m_dotenvx.waitForDone();
     // A save whose re-encryption just finished still has to remove its backup (a copy of the
@@ -233,10 +217,9 @@ QVariant AppModel::selectedDirectoryRelativePathValue() const
 
 QVariantMap AppModel::fileValue(const EnvFile &file) const
 {
-    return {{u"id"_s, file.id()},
-            {u"name"_s, Paths::displayText(file.name())},
-            {u"displayPath"_s, Paths::displayText(file.displayPath())},
-            {u"label"_s, Paths::displayText(fileTabLabel(file))}};
+    return {{u"id"_s, file.id()}, {u"name"_s, Paths::displayText(file.name())},
+        {u"displayPath"_s, Paths::displayText(file.displayPath())},
+        {u"label"_s, Paths::displayText(fileTabLabel(file))}};
 }
 
 QVariant AppModel::selectedFileValue() const
@@ -323,7 +306,8 @@ std::optional<QString> AppModel::localPath(const QUrl &url)
         return url.toLocalFile();
     if (url.isRelative() && !url.isEmpty())
         return url.path(); // a plain path handed over as text
-    showError(u"import_path_not_local"_s, tr("Only folders and files on this computer can be opened: ") + url.toDisplayString());
+    showError(u"import_path_not_local"_s,
+        tr("Only folders and files on this computer can be opened: ") + url.toDisplayString());
     return std::nullopt;
 }
 
@@ -349,7 +333,8 @@ void AppModel::restoreProjects()
 void AppModel::refreshProject(const QString &folder, const Refresh &how)
 {
     const QString path = Paths::standardized(folder);
-    const EnvProject project = withOpenedFiles(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
+    const EnvProject project
+        = withOpenedFiles(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
     const bool wasSelected = selectedProjectID() == path;
     const std::optional<QString> fileBefore = selectedFileID();
 
@@ -365,10 +350,11 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
     }
     if (selectedProjectID() == path) {
         // A selected folder that is gone gives way to the whole project.
-        if (selectedDirectoryRelativePath() && !EnvProjectScanner::findNode(project.root, *selectedDirectoryRelativePath()))
+        if (selectedDirectoryRelativePath()
+            && !EnvProjectScanner::findNode(project.root, *selectedDirectoryRelativePath()))
             m_selection.setDirectory(std::nullopt);
         m_selection.pickFile(Selection::filesAt(project, selectedDirectoryRelativePath()),
-                             how.preferredFile ? std::optional(Paths::standardized(*how.preferredFile)) : std::nullopt);
+            how.preferredFile ? std::optional(Paths::standardized(*how.preferredFile)) : std::nullopt);
     }
     if (how.persist)
         m_projects.store();
@@ -379,14 +365,15 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
         loadSelectedFile();
 }
 
-void AppModel::addProject(const QString &folder, const std::optional<QString> &preferredFile,
-                          const std::optional<QString> &source)
+void AppModel::addProject(
+    const QString &folder, const std::optional<QString> &preferredFile, const std::optional<QString> &source)
 {
     refreshProject(folder, {.preferredFile = preferredFile, .persist = true, .select = true, .reload = true});
     if (!source)
         return;
     const std::optional<EnvProject> project = m_projects.find(Paths::standardized(folder));
-    capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
+    capture(u"project_added"_s,
+        {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
 }
 
 EnvProject AppModel::withOpenedFiles(EnvProject project)
@@ -429,7 +416,8 @@ void AppModel::importPath(const QString &path, const QString &source)
     // A file opened by name opens whatever its name, as long as it is text.
     if (!EnvProjectScanner::isEnvFileName(Paths::lastComponent(standardized))) {
         if (!FileIO::looksLikeText(standardized)) {
-            showError(u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
+            showError(
+                u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
             return;
         }
         if (!m_openedFiles.contains(standardized)) {
@@ -549,8 +537,8 @@ void AppModel::selectProject(const QString &projectID)
 
 void AppModel::selectLocation(const QString &projectID, const QVariant &relativePath)
 {
-    const std::optional<QString> directory =
-            relativePath.isValid() && !relativePath.isNull() ? std::optional(relativePath.toString()) : std::nullopt;
+    const std::optional<QString> directory
+        = relativePath.isValid() && !relativePath.isNull() ? std::optional(relativePath.toString()) : std::nullopt;
     m_autosaver.flush();
     m_selection.setProjectID(projectID);
     m_selection.setDirectory(directory);
@@ -598,7 +586,8 @@ void AppModel::updateField(const QUuid &id, EditHistory::Field field, const QStr
     if (row < 0 || !mayEdit())
         return;
     const EditableEnvEntry before = entries()[row];
-    if (!m_session.updateField(id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
+    if (!m_session.updateField(
+            id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
         return;
     const bool changesAbility = !m_history.canUndo() || m_history.canRedo(); // not for every keystroke
     m_history.recordTyping(before, row, field, text);
@@ -718,9 +707,7 @@ void AppModel::loadSelectedFile()
         setStatusMessage(tr("Read failed"));
         return;
     }
-    if (m_unsavedEdit && m_unsavedEdit->path != file->path && FileIO::exists(m_unsavedEdit->path))
-        dropUnsavedEdit();
-    m_saveFailed = false;
+    m_unsavedEdits.loaded(file->path);
     m_readFailure.clear();
     // Set before the rows arrive: the form reads it for every card.
     const std::optional<IoError> refusal = FileIO::writeRefusal(file->path);
@@ -772,7 +759,8 @@ bool AppModel::createNewFile(const QString &input)
         return false;
     }
     capture(u"env_file_created"_s, {{u"name_was_default"_s, created.value().nameWasDefault}});
-    refreshProject(project->path, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
+    refreshProject(
+        project->path, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
     return true;
 }
 
@@ -783,7 +771,8 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
         showError(u"duplicate_no_project"_s, tr("Select a project first."));
         return false;
     }
-    const Result<QString, FileOperations::Failure> target = FileOperations::duplicateFile(source.path, newName, withoutValues);
+    const Result<QString, FileOperations::Failure> target
+        = FileOperations::duplicateFile(source.path, newName, withoutValues);
     if (!target) {
         showFailure(target.error());
         return false;
@@ -795,7 +784,7 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
 
 bool AppModel::duplicateFile(const QString &sourceFileID, const QString &newName, bool withoutValues)
 {
-    return duplicateFile(fileWithID(sourceFileID).value_or(EnvFile{sourceFileID, QString()}), newName, withoutValues);
+    return duplicateFile(fileWithID(sourceFileID).value_or(EnvFile {sourceFileID, QString()}), newName, withoutValues);
 }
 
 bool AppModel::deleteFile(const EnvFile &file)
@@ -809,17 +798,18 @@ bool AppModel::deleteFile(const EnvFile &file)
     if (const std::optional<EnvProject> project = selectedProject()) {
         const std::optional<EnvFile> selected = selectedFile();
         const bool wasSelected = selected && selected->path == file.path;
-        refreshProject(project->path, {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->path),
-                                               .persist = true,
-                                               .select = true,
-                                               .reload = true});
+        refreshProject(project->path,
+            {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->path),
+                .persist = true,
+                .select = true,
+                .reload = true});
     }
     return true;
 }
 
 bool AppModel::deleteFile(const QString &fileID)
 {
-    return deleteFile(fileWithID(fileID).value_or(EnvFile{fileID, QString()}));
+    return deleteFile(fileWithID(fileID).value_or(EnvFile {fileID, QString()}));
 }
 
 QStringList AppModel::projectDirectorySuggestions()
@@ -878,8 +868,10 @@ void AppModel::toggleEncryptionReveal(const QUuid &id)
     const QString ciphertext = *stored;
     const QString key = entry.key;
     const QString path = file->path;
-    m_dotenvx.run([key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
-                  [this, id, ciphertext](const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
+    m_dotenvx.run(
+        [key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
+        [this, id, ciphertext](
+            const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
 }
 
 void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext)
@@ -887,8 +879,8 @@ void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const
     if (!plaintext) {
         const DotenvxFailure &failure = plaintext.error();
         showError(u"decrypt_failed"_s,
-                  failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description(),
-                  failure.details());
+            failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description(),
+            failure.details());
     } else {
         m_session.applyDecryption(id, ciphertext, plaintext.value());
     }
@@ -925,206 +917,28 @@ void AppModel::rescanProject(const QString &folder)
     // that edit, and the user is told, as when the save itself finds the change.
     const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);
     // Deleted while an edit waited for its save (or after one failed): the edit is kept.
-    const bool vanishedWithAnEdit =
-            file && !FileIO::exists(*file) && (m_autosaver.isSaveWaiting(*file) || m_saveFailed || m_saveFoundFileGone);
+    const bool vanishedWithAnEdit
+        = file && !FileIO::exists(*file) && (m_autosaver.isSaveWaiting(*file) || m_unsavedEdits.saveLeftAnEdit());
     if (dropsAnEdit || vanishedWithAnEdit)
-        keepUnsavedEdit();
+        m_unsavedEdits.keepUnsavedEdit();
     refreshProject(path, {.preferredFile = file, .reload = reload});
     if (dropsAnEdit)
-        showConflict();
+        m_unsavedEdits.showConflict();
     else if (vanishedWithAnEdit)
-        showVanishedWithEdit(*file);
+        m_unsavedEdits.showVanishedWithEdit(*file);
     emit rescanned(path);
-}
-
-void AppModel::showConflict()
-{
-    showError(u"autosave_conflict"_s, tr("The file was changed by another program. Your last edit was not saved; "
-                                        "the file has been reloaded.")
-                                             + (hasUnsavedEdit() ? u' ' + tr("“Re-apply My Edit” makes it again on the file as it is now.")
-                                                                 : QString()));
-}
-
-void AppModel::showVanishedWithEdit(const QString &path)
-{
-    showError(u"autosave_file_deleted"_s, tr("%1 was deleted by another program while it was shown. Your last edit was not saved; "
-                                             "“Re-apply My Edit” writes the file again with it.")
-                                                  .arg(Paths::displayText(Paths::lastComponent(path).toString())));
-}
-
-void AppModel::keepUnsavedEdit()
-{
-    const std::optional<QString> &file = m_autosaver.openFile();
-    if (!file)
-        return;
-    m_unsavedEdit = UnsavedEdit{*file, m_autosaver.lastKnownContent(), entries(), m_session.rawText()};
-    keepRecovery(m_unsavedEdit->text);
-    emit unsavedEditChanged();
-}
-
-bool AppModel::hasEditNotOnDisk()
-{
-    m_autosaver.flush();
-    return m_autosaver.isSaving() || m_saveFailed || hasUnsavedEdit();
-}
-
-void AppModel::saveAgain()
-{
-    if (hasUnsavedEdit()) {
-        reapplyUnsavedEdit();
-    } else if (m_saveFailed) {
-        m_autosaver.schedule();
-    }
-    m_autosaver.flush();
-}
-
-void AppModel::discardEditNotOnDisk()
-{
-    if (const std::optional<QString> &file = m_autosaver.openFile())
-        removeRecovery(*file);
-    dropUnsavedEdit();
-    m_saveFailed = false;
-    loadSelectedFile();
-}
-
-QString AppModel::recoveryFolder()
-{
-    return RecoveryStore::folder();
-}
-
-namespace {
-
-// An edited encrypted value's new ciphertext, as the file is to hold it.
-struct KeptCiphertext {
-    QString key;
-    QString stored;
-};
-
-} // namespace
-
-void AppModel::keepRecovery(const QString &text)
-{
-    const std::optional<QString> &file = m_autosaver.openFile();
-    if (!file || RecoveryStore::folder().isEmpty())
-        return;
-    const quint64 generation = ++m_recoveryGeneration;
-    const QString path = *file;
-    const QByteArray base = m_autosaver.lastKnownContent();
-    m_recoveryKept = RecoveryStore::write({path, base, text});
-
-    // An edited encrypted value is in the text only as the ciphertext the file holds: its
-    // plaintext never goes to disk. So that a crash does not lose the edit, the new value is
-    // encrypted through dotenvx (the file's public key is enough, nothing is written) and the
-    // recovery is written again with its ciphertext.
-    const QList<SaveTransaction::Reencryption> pending = SaveTransaction::reencryptionsFor(m_session.entries());
-    if (pending.isEmpty())
-        return;
-    m_dotenvx.run(
-            [pending, path](const DotenvxInterface &dotenvx) -> DotenvxResult<QList<KeptCiphertext>> {
-                QList<KeptCiphertext> kept;
-                for (const SaveTransaction::Reencryption &item : pending) {
-                    const DotenvxResult<QString> ciphertext = dotenvx.ciphertextFor(item.key, item.plaintext, path);
-                    if (!ciphertext)
-                        return ciphertext.error();
-                    kept.append({item.key, EnvRenderer::storedCiphertext(ciphertext.value(), item.plaintext)});
-                }
-                return kept;
-            },
-            [this, generation, path, base, text](const DotenvxResult<QList<KeptCiphertext>> &outcome) {
-                // A newer recovery was kept, or this one removed (the edit is on disk), meanwhile;
-                // or dotenvx could not encrypt: the recovery keeps the rest of the edit.
-                if (generation != m_recoveryGeneration || !outcome)
-                    return;
-                QString kept = text;
-                for (const KeptCiphertext &ciphertext : outcome.value())
-                    kept = QString::fromUtf8(EnvRenderer::withStoredCiphertext(EnvParser::parse(kept), ciphertext.key,
-                                                                               ciphertext.stored));
-                const bool written = RecoveryStore::write({path, base, kept});
-                if (m_autosaver.openFile() == path)
-                    m_recoveryKept = written;
-            });
-}
-
-void AppModel::removeRecovery(const QString &path)
-{
-    ++m_recoveryGeneration; // an encryption still running for it keeps nothing
-    RecoveryStore::remove(path);
-    if (m_autosaver.openFile() == path)
-        m_recoveryKept = false;
-}
-
-QVariantList AppModel::recoveries() const
-{
-    QVariantList list;
-    for (const RecoveryStore::Recovery &recovery : RecoveryStore::all())
-        list << QVariantMap{{u"path"_s, recovery.path}, {u"name"_s, Paths::displayText(recovery.path)}};
-    return list;
-}
-
-void AppModel::restoreRecovery(const QString &path)
-{
-    const std::optional<RecoveryStore::Recovery> recovery = RecoveryStore::read(path);
-    if (!recovery)
-        return;
-    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entryList(), recovery->text};
-    emit unsavedEditChanged();
-    m_recoveryKept = true; // until the edit is on disk
-    reapplyUnsavedEdit();
 }
 
 bool AppModel::openFileAt(const QString &path)
 {
     // In the project that holds it (scanned again: the file may be new), else on its own.
     const auto holder = std::find_if(projects().cbegin(), projects().cend(),
-                                     [&](const EnvProject &project) { return path.startsWith(project.path + u'/'); });
+        [&](const EnvProject &project) { return path.startsWith(project.path + u'/'); });
     if (holder != projects().cend())
         refreshProject(holder->id(), {.preferredFile = path, .select = true, .reload = true});
     else
         importPath(path, u"menu"_s);
     return m_autosaver.openFile() == path;
-}
-
-void AppModel::discardRecovery(const QString &path)
-{
-    removeRecovery(path);
-}
-
-void AppModel::dropUnsavedEdit()
-{
-    if (m_unsavedEdit) {
-        m_unsavedEdit.reset();
-        emit unsavedEditChanged();
-    }
-}
-
-void AppModel::reapplyUnsavedEdit()
-{
-    if (!m_unsavedEdit)
-        return;
-    const UnsavedEdit edit = std::move(*m_unsavedEdit);
-    dropUnsavedEdit();
-    // Deleted by another program while it was shown: written again, as the edit left it.
-    if (!FileIO::exists(edit.path)) {
-        if (const std::optional<IoError> error = FileIO::writeAtomically(edit.path, edit.text.toUtf8(), 0600)) {
-            showError(u"autosave_failed"_s, tr("Autosave failed: ") + error->description);
-            return;
-        }
-        removeRecovery(edit.path);
-        openFileAt(edit.path);
-        return;
-    }
-    if (m_autosaver.openFile() != edit.path && !openFileAt(edit.path))
-        return;
-    if (!mayEdit())
-        return;
-    const Result<EnvDocument> base = EnvParser::parseUtf8(edit.base);
-    if (base && m_session.reapply(base.value(), edit.rows)) {
-        m_history.clear();
-        emit historyChanged();
-        edited(true);
-    } else {
-        removeRecovery(edit.path); // the file holds it already
-    }
 }
 
 bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const

@@ -11,6 +11,7 @@
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
 #include "Selection.h"
+#include "UnsavedEdits.h"
 #include "discovery/EnvProject.h"
 #include "document/EnvComparison.h"
 #include "document/EnvDocument.h"
@@ -41,7 +42,7 @@ class AppModel : public QObject
     Q_PROPERTY(QStringList projectPaths READ projectPaths NOTIFY projectsChanged)
     Q_PROPERTY(QString selectedProjectID READ selectedProjectIDText NOTIFY selectedProjectIDChanged)
     Q_PROPERTY(QVariant selectedDirectoryRelativePath READ selectedDirectoryRelativePathValue NOTIFY
-                       selectedDirectoryRelativePathChanged)
+            selectedDirectoryRelativePathChanged)
     Q_PROPERTY(QString selectedFileID READ selectedFileIDText NOTIFY selectedFileIDChanged)
     Q_PROPERTY(bool hasSelectedFile READ hasSelectedFile NOTIFY selectionChanged)
     // The selected file as {"id", "name", "displayPath", "label"}, or undefined.
@@ -67,8 +68,6 @@ class AppModel : public QObject
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
-    // An edit another program's change kept from being saved can be made again.
-    Q_PROPERTY(bool hasUnsavedEdit READ hasUnsavedEdit NOTIFY unsavedEditChanged)
     // Why the open file cannot be edited (not the user's to write, not readable as text), or empty.
     Q_PROPERTY(QString readOnlyReason READ readOnlyReason NOTIFY readOnlyReasonChanged)
     // The open file's lines that are neither entries, comments nor blank (the first 200 of them:
@@ -80,6 +79,7 @@ class AppModel : public QObject
     // What would leak each env file, and the steps that mend the open one.
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
     Q_PROPERTY(KeyFilling *keyFilling READ keyFilling CONSTANT)
+    Q_PROPERTY(UnsavedEdits *unsavedEdits READ unsavedEdits CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -89,18 +89,18 @@ public:
     static constexpr const char *persistedOpenedFilesKey = "kelvane.openedFiles";
 
     struct Dependencies {
-        QSettings *settings = nullptr;                 // the preferences store
-        std::shared_ptr<DotenvxInterface> dotenvx;     // default: DotenvxCLI
-        UsageEvents *events = nullptr;                 // default: none sent
-        QString scanCacheDirectory;                    // default: the standard location
+        QSettings *settings = nullptr; // the preferences store
+        std::shared_ptr<DotenvxInterface> dotenvx; // default: DotenvxCLI
+        UsageEvents *events = nullptr; // default: none sent
+        QString scanCacheDirectory; // default: the standard location
     };
 
     // How a project is (re)scanned.
     struct Refresh {
         std::optional<QString> preferredFile; // select this file when the scan finds it
-        bool persist = false;                 // store the project list afterwards
-        bool select = false;                  // make it the selected project
-        bool reload = false;                  // load the selected file again
+        bool persist = false; // store the project list afterwards
+        bool select = false; // make it the selected project
+        bool reload = false; // load the selected file again
     };
 
     explicit AppModel(Dependencies dependencies, QObject *parent = nullptr);
@@ -142,7 +142,7 @@ public:
     // Projects.
     void refreshProject(const QString &folder, const Refresh &how);
     void addProject(const QString &folder, const std::optional<QString> &preferredFile = std::nullopt,
-                    const std::optional<QString> &source = std::nullopt);
+        const std::optional<QString> &source = std::nullopt);
     void importPath(const QString &path, const QString &source);
     // A file or folder dropped on the window or handed over by the system.
     Q_INVOKABLE void importUrl(const QUrl &url, const QString &source);
@@ -211,30 +211,13 @@ public:
     void toggleEncryptionReveal(const QUuid &id);
     void concealRevealed(const QUuid &id);
 
-    // Quitting: whether an edit is not on disk once the waiting save has run (a save failed, is
-    // still running, or another program's change kept it from the file).
-    Q_INVOKABLE bool hasEditNotOnDisk();
-    // The edit that is not on disk, saved again (made again on the file, after a conflict).
-    Q_INVOKABLE void saveAgain();
-    // The edit that is not on disk is given up: the editor shows the file as it is.
-    Q_INVOKABLE void discardEditNotOnDisk();
-
-    // Edits that were not on disk when Kelvane last ended (a failed save, a conflict), kept in
-    // private recovery files: each as {"path", "name"}. Restoring opens the file and makes the
-    // edit again on it; either way the recovery file goes.
-    Q_INVOKABLE QVariantList recoveries() const;
-    Q_INVOKABLE void restoreRecovery(const QString &path);
-    Q_INVOKABLE void discardRecovery(const QString &path);
-    // Where they are kept (the tests' own folder in tests).
-    static QString recoveryFolder();
-
-    // The edit a conflict kept from being saved, made again on the file as it is now (and saved).
-    bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
+    // Edits not on disk: a failed save's, one a conflict kept from the file, and the recovery
+    // files of those the last run ended with.
+    UnsavedEdits *unsavedEdits() { return &m_unsavedEdits; }
     const QString &readOnlyReason() const { return m_readOnlyReason; }
     const QString &readFailure() const { return m_readFailure; }
     const QVariantList &linesNotTaken() const { return m_linesNotTaken; }
     int linesNotTakenCount() const { return m_linesNotTakenCount; }
-    Q_INVOKABLE void reapplyUnsavedEdit();
 
     // The alert was dismissed.
     Q_INVOKABLE void clearErrorMessage();
@@ -269,7 +252,6 @@ signals:
     void hideValuesChanged();
     void savingChanged();
     void historyChanged();
-    void unsavedEditChanged();
     void readOnlyReasonChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
@@ -296,18 +278,9 @@ private:
     bool replaceTextAsOneStep(const QByteArray &text);
     void showError(const QString &code, const QString &message, const QString &details = QString());
     void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
-    void showConflict();
-    // Before a reload drops the rows: what they changed, to make again on request.
-    void keepUnsavedEdit();
-    void showVanishedWithEdit(const QString &path);
     // Shows the file (scanning its project again); whether it is the open one now.
     bool openFileAt(const QString &path);
-    void dropUnsavedEdit();
     void setReadOnlyReason(const QString &reason);
-    // The open file's edit, kept where the next start finds it (written on the failure that
-    // leaves it off the disk, so that a logout's SIGTERM loses nothing), or removed.
-    void keepRecovery(const QString &text);
-    void removeRecovery(const QString &path);
     // False, with the reason shown, when the open file cannot take edits.
     bool mayEdit();
     void clearEditor();
@@ -350,23 +323,12 @@ private:
     // The scanned project with the opened files that lie in it.
     EnvProject withOpenedFiles(EnvProject project);
     bool m_handlingVanishedFile = false;
-    struct UnsavedEdit {
-        QString path;
-        QByteArray base; // what the file held when the edit was made
-        EntryList rows;
-        QString text; // the rows as written (no plaintext of a secret)
-    };
-    std::optional<UnsavedEdit> m_unsavedEdit;
     QString m_readOnlyReason;
     QString m_readFailure;
     QVariantList m_linesNotTaken;
     int m_linesNotTakenCount = 0;
-    bool m_saveFailed = false;
-    bool m_saveFoundFileGone = false;
-    bool m_closing = false;
-    bool m_recoveryKept = false; // for the open file
-    quint64 m_recoveryGeneration = 0; // counts recoveries kept and removed
     // Last: they ask the selection, the projects and the editor above.
     KeyFilling m_keyFilling;
     Leaks m_leaks;
+    UnsavedEdits m_unsavedEdits;
 };

@@ -107,14 +107,14 @@ void TestAppModelAutosave::deletedFileIsNotRecreated()
     // The user is told, and the edit is not lost: on request the file is written again with it.
     QVERIFY(model->errorMessage()->startsWith(u".env was deleted by another program"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_file_deleted"_s});
-    QVERIFY(model->hasUnsavedEdit());
-    QVERIFY(model->hasEditNotOnDisk());
-    QCOMPARE(model->recoveries().size(), 1);
-    model->reapplyUnsavedEdit();
+    QVERIFY(model->unsavedEdits()->hasUnsavedEdit());
+    QVERIFY(model->unsavedEdits()->hasEditNotOnDisk());
+    QCOMPARE(model->unsavedEdits()->recoveries().size(), 1);
+    model->unsavedEdits()->reapplyUnsavedEdit();
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env"_s)));
     QCOMPARE(model->rawText(), u"A=2\n"_s);
-    QVERIFY(model->recoveries().isEmpty());
+    QVERIFY(model->unsavedEdits()->recoveries().isEmpty());
 }
 
 void TestAppModelAutosave::unreadableFile_data()
@@ -255,10 +255,10 @@ void TestAppModelAutosave::outsideChangeWins()
     model->updateValue(idOf(*model, u"A"_s), u"next"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=next\n"));
-    QVERIFY(model->hasUnsavedEdit());
+    QVERIFY(model->unsavedEdits()->hasUnsavedEdit());
     fixture.write(u"p/.env"_s, "A=next\nB=theirs\n");
     model->refreshSelectedProject();
-    model->reapplyUnsavedEdit();
+    model->unsavedEdits()->reapplyUnsavedEdit();
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=mine\nB=theirs\n"));
 }
@@ -267,20 +267,20 @@ void TestAppModelAutosave::editNotOnDiskIsRecoverable()
 {
     // The save fails (the file was replaced by something Kelvane cannot read): quitting must
     // ask, and the edit waits in a private recovery file for the next start.
-    QVERIFY(QDir(AppModel::recoveryFolder()).removeRecursively()); // what earlier tests left
+    QVERIFY(QDir(UnsavedEdits::recoveryFolder()).removeRecursively()); // what earlier tests left
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "A=1\nB=2\n");
     const QString file = fixture.path(u"p/.env"_s);
     {
         auto model = fixture.makeModel({fixture.path(u"p"_s)});
-        QVERIFY(!model->hasEditNotOnDisk());
+        QVERIFY(!model->unsavedEdits()->hasEditNotOnDisk());
         model->updateValue(idOf(*model, u"A"_s), u"mine"_s);
         QVERIFY(QFile::remove(file));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-        QVERIFY(model->hasEditNotOnDisk()); // runs the waiting save, which fails
+        QVERIFY(model->unsavedEdits()->hasEditNotOnDisk()); // runs the waiting save, which fails
         QCOMPARE(model->statusMessage(), u"Save failed"_s);
-        QVERIFY(model->hasEditNotOnDisk());
-        const QFileInfo folder(AppModel::recoveryFolder());
+        QVERIFY(model->unsavedEdits()->hasEditNotOnDisk());
+        const QFileInfo folder(UnsavedEdits::recoveryFolder());
         QCOMPARE(int(folder.permissions() & 0x0FFF), 0x0700);
         QCOMPARE(QDir(folder.filePath()).entryList(QDir::Files).size(), 1);
         QCOMPARE(int(QFileInfo(QDir(folder.filePath()).entryInfoList(QDir::Files).first()).permissions() & 0x0FFF), 0x0600);
@@ -289,26 +289,26 @@ void TestAppModelAutosave::editNotOnDiskIsRecoverable()
     QVERIFY(QFile::remove(file));
     fixture.write(u"p/.env"_s, "A=1\nB=theirs\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    const QVariantList waiting = model->recoveries();
+    const QVariantList waiting = model->unsavedEdits()->recoveries();
     QCOMPARE(waiting.size(), 1);
     QCOMPARE(waiting[0].toMap().value(u"path"_s).toString(), file);
-    model->restoreRecovery(file);
+    model->unsavedEdits()->restoreRecovery(file);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=mine\nB=theirs\n"));
-    QVERIFY(model->recoveries().isEmpty());
-    QVERIFY(!model->hasEditNotOnDisk());
+    QVERIFY(model->unsavedEdits()->recoveries().isEmpty());
+    QVERIFY(!model->unsavedEdits()->hasEditNotOnDisk());
 
     // Discarded: the editor shows the file, and nothing is kept.
     model->updateValue(idOf(*model, u"B"_s), u"typed"_s);
     QVERIFY(QFile::remove(file));
     QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
-    QVERIFY(model->hasEditNotOnDisk());
-    QCOMPARE(model->recoveries().size(), 1);
+    QVERIFY(model->unsavedEdits()->hasEditNotOnDisk());
+    QCOMPARE(model->unsavedEdits()->recoveries().size(), 1);
     QVERIFY(QFile::remove(file));
     fixture.write(u"p/.env"_s, "B=disk\n");
-    model->discardEditNotOnDisk();
-    QVERIFY(!model->hasEditNotOnDisk());
-    QVERIFY(model->recoveries().isEmpty());
+    model->unsavedEdits()->discardEditNotOnDisk();
+    QVERIFY(!model->unsavedEdits()->hasEditNotOnDisk());
+    QVERIFY(model->unsavedEdits()->recoveries().isEmpty());
     QCOMPARE(model->rawText(), u"B=disk\n"_s);
 }
 

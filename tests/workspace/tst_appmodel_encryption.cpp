@@ -317,11 +317,11 @@ void TestAppModelEncryption::changeDuringReencryptionIsKept()
     QVERIFY(kept.endsWith("ADDED=elsewhere\n"));
     QVERIFY(!kept.contains("new secret"));
     QVERIFY(m_model->rawText().endsWith(u"ADDED=elsewhere\n"_s));
-    QVERIFY(m_model->hasUnsavedEdit());
+    QVERIFY(m_model->unsavedEdits()->hasUnsavedEdit());
 
     m_fixture->dotenvx->onEncrypt = [](const QString &) {};
-    m_model->reapplyUnsavedEdit();
-    QVERIFY(!m_model->hasUnsavedEdit());
+    m_model->unsavedEdits()->reapplyUnsavedEdit();
+    QVERIFY(!m_model->unsavedEdits()->hasUnsavedEdit());
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     const QByteArray saved = m_fixture->read(u"p/.env"_s);
     QVERIFY2(saved.contains("SECRET=" + FakeDotenvx::ciphertextOf(u"new secret"_s).toUtf8()) && saved.endsWith("ADDED=elsewhere\n"),
@@ -333,7 +333,7 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
     // A revealed value is edited while the disk is full: the save fails, and the edit waits in
     // the recovery file, which must not hold its plaintext. Kelvane then crashes; at the next
     // start the restored edit is the typed value, not the old one. Real dotenvx throughout.
-    QVERIFY(QDir(AppModel::recoveryFolder()).removeRecursively()); // what earlier tests left
+    QVERIFY(QDir(UnsavedEdits::recoveryFolder()).removeRecursively()); // what earlier tests left
     const QString tool = QStringLiteral(KELVANE_DOTENVX_2);
     const QString typed = u"typed while the disk was full"_s;
     WorkspaceFixture fixture;
@@ -355,7 +355,7 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
         return model;
     };
     const auto keptText = [] {
-        const QDir folder(AppModel::recoveryFolder());
+        const QDir folder(UnsavedEdits::recoveryFolder());
         const QStringList files = folder.entryList(QDir::Files);
         if (files.size() != 1)
             return QString();
@@ -378,7 +378,7 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
         limit.rlim_cur = 4096;
         const auto handler = std::signal(SIGXFSZ, SIG_IGN);
         ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool notOnDisk = model->hasEditNotOnDisk(); // runs the waiting save, which fails
+        const bool notOnDisk = model->unsavedEdits()->hasEditNotOnDisk(); // runs the waiting save, which fails
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, handler);
         QVERIFY(notOnDisk);
@@ -402,11 +402,11 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
     } // the program ends without the edit on disk (as a crash would leave it, the recovery stays)
 
     auto model = makeModel();
-    QCOMPARE(model->recoveries().size(), 1);
-    model->restoreRecovery(file);
+    QCOMPARE(model->unsavedEdits()->recoveries().size(), 1);
+    model->unsavedEdits()->restoreRecovery(file);
     QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
     QCOMPARE(model->errorMessage(), std::nullopt);
-    QVERIFY(model->recoveries().isEmpty());
+    QVERIFY(model->unsavedEdits()->recoveries().isEmpty());
     QVERIFY(!fixture.read(u"p/.env"_s).contains(typed.toUtf8()));
     // dotenvx reads the typed value from the file.
     QProcess get;

@@ -58,10 +58,10 @@ Dialog {
             // After another program's change: the edit that was not saved, made again.
             Button {
                 objectName: "reapplyButton"
-                visible: alert.appModel.hasUnsavedEdit
+                visible: alert.appModel.unsavedEdits.hasUnsavedEdit
                 text: qsTr("Re-apply My Edit")
                 onClicked: {
-                    alert.appModel.reapplyUnsavedEdit()
+                    alert.appModel.unsavedEdits.reapplyUnsavedEdit()
                     alert.close()
                 }
                 Accessible.onPressAction: clicked()
