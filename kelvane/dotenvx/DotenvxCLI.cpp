@@ -539,10 +539,10 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
         return written.error();
     for (const EditableEnvEntry &entry : written.value().entryList()) {
         if (entry.key == key) {
-            const auto *encrypted = entry.encryption.get<EncryptionState::Encrypted>();
+            const auto *sealed = entry.encryption.get<EncryptionState::Encrypted>();
             const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();
-            if (encrypted)
-                return encrypted->ciphertext;
+            if (sealed)
+                return sealed->ciphertext;
             if (revealed)
                 return revealed->ciphertext;
         }
