@@ -42,6 +42,9 @@ ApplicationWindow {
         id: viewState
         appModel: window.appModel
         analytics: window.analytics
+        focusRegions.sidebar: sidebarView
+        focusRegions.tabStrip: tabStrip
+        focusRegions.editor: editorArea
     }
 
     // The window lost the focus to another application: the new-file field closes.
@@ -551,40 +554,15 @@ ApplicationWindow {
         }
     }
 
-    // F6 and Shift+F6 move the keyboard between the sidebar, the tab strip and the editor, as
-    // in other desktop programs; a region with nothing to focus is passed over.
-    readonly property var focusRegions: [sidebarView, tabStrip, editorArea]
-    function regionOfFocus() {
-        for (let item = window.activeFocusItem; item; item = item.parent) {
-            const at = focusRegions.indexOf(item)
-            if (at >= 0)
-                return at
-        }
-        return -1
-    }
-    // The keyboard going to the sidebar or the editor (a click in a field, F6) closes the
-    // new-file field: its folder dropdown would stand over what the user now types in.
-    onActiveFocusItemChanged: {
-        if (viewState.newFile.isOpen && focusRegions.indexOf(tabStrip) !== regionOfFocus() && regionOfFocus() >= 0)
-            viewState.newFile.cancel()
-    }
-    function cycleFocusRegion(step) {
-        const count = focusRegions.length
-        let at = regionOfFocus()
-        if (at < 0)
-            at = step > 0 ? count - 1 : 0
-        for (let i = 1; i <= count; ++i) {
-            if (focusRegions[(at + step * i + count * i) % count].takeFocus())
-                return
-        }
-    }
+    // F6 and Shift+F6 move the keyboard between the sidebar, the tab strip and the editor.
+    onActiveFocusItemChanged: viewState.focusRegions.focusMovedTo(activeFocusItem)
     Shortcut {
         sequence: "F6"
-        onActivated: window.cycleFocusRegion(1)
+        onActivated: viewState.focusRegions.cycle(1)
     }
     Shortcut {
         sequence: "Shift+F6"
-        onActivated: window.cycleFocusRegion(-1)
+        onActivated: viewState.focusRegions.cycle(-1)
     }
 
     DirectoryDropdown {

@@ -5,6 +5,12 @@ using namespace Qt::StringLiterals;
 ContentViewState::ContentViewState(QObject *parent) : QObject(parent)
 {
     connect(&m_newFile, &NewFileField::formWanted, &m_editor, [this] { m_editor.setMode(EditorMode::Mode::Form); });
+    // The keyboard going to the sidebar or the editor (a click in a field, F6) closes the
+    // new-file field: its folder dropdown would stand over what the user now types in.
+    connect(&m_focusRegions, &FocusRegions::focusedIn, &m_newFile, [this](FocusRegions::Region region) {
+        if (region != FocusRegions::Region::TabStrip)
+            m_newFile.cancel();
+    });
 }
 
 void ContentViewState::setAppModel(AppModel *model)

@@ -6,6 +6,7 @@
 #include "ui/tabs/FileActions.h"
 #include "ui/tabs/NewFileField.h"
 #include "ui/window/EditorMode.h"
+#include "ui/window/FocusRegions.h"
 #include "workspace/AppModel.h"
 
 #include <QObject>
@@ -13,9 +14,10 @@
 #include <QtQml/qqmlregistration.h>
 
 // The main window's own state, one object per part (the editor shown, the sidebar's rows, the
-// form, the new-file field, the file actions), and the moves between files and folders that
-// concern more than one part: leaving a file closes the new-file field and has the editors hand
-// over what they still hold. Nothing is persisted: a new window starts from the initial values.
+// form, the new-file field, the file actions, the focus regions), and the moves between files and
+// folders that concern more than one part: leaving a file closes the new-file field and has the
+// editors hand over what they still hold. Nothing is persisted: a new window starts from the
+// initial values.
 class ContentViewState : public QObject
 {
     Q_OBJECT
@@ -28,6 +30,7 @@ class ContentViewState : public QObject
     Q_PROPERTY(FormLayoutModel *form READ form CONSTANT)
     Q_PROPERTY(NewFileField *newFile READ newFile CONSTANT)
     Q_PROPERTY(FileActions *fileActions READ fileActions CONSTANT)
+    Q_PROPERTY(FocusRegions *focusRegions READ focusRegions CONSTANT)
 
 public:
     explicit ContentViewState(QObject *parent = nullptr);
@@ -41,6 +44,7 @@ public:
     FormLayoutModel *form() { return &m_form; }
     NewFileField *newFile() { return &m_newFile; }
     FileActions *fileActions() { return &m_fileActions; }
+    FocusRegions *focusRegions() { return &m_focusRegions; }
 
     // The sidebar.
     // Only this project expanded; only its expanded folders remembered.
@@ -67,4 +71,5 @@ private:
     FormLayoutModel m_form;
     NewFileField m_newFile;
     FileActions m_fileActions;
+    FocusRegions m_focusRegions;
 };
