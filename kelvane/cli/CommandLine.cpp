@@ -574,8 +574,8 @@ int updateExample(const QString &sourcePath, const std::optional<QString> &outpu
     if (!source)
         return failure;
     const QString examplePath = output.value_or(QFileInfo(sourcePath).dir().filePath(u".env.example"_s));
-    if (const std::optional<QString> refusal = LinkBoundary::refusal(examplePath, sourcePath)) {
-        print(err, tr("kelvane-cli: %1 is not updated: %2\n").arg(examplePath, *refusal));
+    if (const Result<void, QString> allowed = LinkBoundary::mayWrite(examplePath, sourcePath); !allowed) {
+        print(err, tr("kelvane-cli: %1 is not updated: %2\n").arg(examplePath, allowed.error()));
         return failure;
     }
     std::optional<EnvDocument> example;
@@ -670,16 +670,16 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
         findings.append({shown, code, line, message});
     };
     const auto ignore = [&]() -> std::optional<QString> {
-        if (const std::optional<QString> error = GitState::addToGitignore(path)) {
-            findings.append({shown, u"not-ignored"_s, std::nullopt, tr("could not be added to .gitignore: %1").arg(*error)});
+        if (const Result<void, QString> added = GitState::addToGitignore(path); !added) {
+            findings.append({shown, u"not-ignored"_s, std::nullopt, tr("could not be added to .gitignore: %1").arg(added.error())});
             return std::nullopt;
         }
         return tr("added to .gitignore");
     };
     if (risk.tracked) {
         report(u"tracked"_s, firstSecret, tr("tracked by git and holds secrets in plain text"), untrack ? std::function([&]() -> std::optional<QString> {
-                   if (const std::optional<QString> error = GitState::stopTracking(path)) {
-                       findings.append({shown, u"tracked"_s, firstSecret, tr("could not be taken out of the index: %1").arg(*error)});
+                   if (const Result<void, QString> untracked = GitState::stopTracking(path); !untracked) {
+                       findings.append({shown, u"tracked"_s, firstSecret, tr("could not be taken out of the index: %1").arg(untracked.error())});
                        return std::nullopt;
                    }
                    if (!risk.isTemplate)
@@ -735,13 +735,13 @@ bool checkStaged(const QString &folder, QList<Finding> &findings, std::FILE *err
         return false;
     }
     const QDir base(folder);
-    const GitState::StagedFiles staged = GitState::stagedFiles(folder);
-    if (staged.error) {
+    const Result<GitState::StagedFiles, QString> staged = GitState::stagedFiles(folder);
+    if (!staged) {
         findings.append({base.relativeFilePath(folder), u"unknown-git-state"_s, std::nullopt,
-                         tr("cannot tell what the commit holds: %1").arg(*staged.error)});
+                         tr("cannot tell what the commit holds: %1").arg(staged.error())});
         return true;
     }
-    for (const GitState::Staged &file : staged.files) {
+    for (const GitState::Staged &file : staged.value().files) {
         const QString name = QFileInfo(file.path).fileName();
         if (!EnvProjectScanner::isEnvFileName(name) && !FileIO::isTemporaryName(Paths::encode(name)))
             continue;

@@ -76,7 +76,7 @@ QByteArrayList linesOf(const QByteArray &text)
 // Appends the lines missing from the ignore file in one write, so that a program appending at
 // the same time loses nothing, and keeps its line endings. A link is refused: git does not read
 // a .gitignore that is one, and writing through it would change a file elsewhere.
-std::optional<QString> appendToIgnoreFile(const QString &path, const QByteArrayList &wanted)
+Result<void, QString> appendToIgnoreFile(const QString &path, const QByteArrayList &wanted)
 {
     const QByteArray encoded = Paths::encode(path);
     const int fd = ::open(encoded.constData(), O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -102,7 +102,7 @@ std::optional<QString> appendToIgnoreFile(const QString &path, const QByteArrayL
             missing.append(line);
     }
     if (missing.isEmpty())
-        return std::nullopt;
+        return {};
     const QByteArray ending = text.count("\r\n") * 2 > text.count('\n') ? QByteArray("\r\n") : QByteArray("\n");
     QByteArray chunk;
     if (!text.isEmpty() && !text.endsWith('\n'))
@@ -113,7 +113,7 @@ std::optional<QString> appendToIgnoreFile(const QString &path, const QByteArrayL
     const ssize_t written = ::write(fd, chunk.constData(), size_t(chunk.size()));
     if (written != chunk.size() || ::fsync(fd) != 0)
         return QCoreApplication::translate("GitState", "cannot write %1: %2").arg(path, qt_error_string(written < 0 ? errno : ENOSPC));
-    return std::nullopt;
+    return {};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -680,7 +680,7 @@ GitState::Published GitState::filesGitWouldPublish(const QString &folder, const 
     return published;
 }
 
-GitState::StagedFiles GitState::stagedFiles(const QString &path)
+Result<GitState::StagedFiles, QString> GitState::stagedFiles(const QString &path)
 {
     StagedFiles staged;
     const Git git;
@@ -692,15 +692,11 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
             staged.outside = true;
             return staged;
         }
-        if (!repository->error.isEmpty()) {
-            staged.error = repository->error;
-            return staged;
-        }
+        if (!repository->error.isEmpty())
+            return repository->error;
         git_diff *diff = nullptr;
-        if (git_diff_tree_to_index(&diff, repository->repo.get(), repository->head.get(), repository->index.get(), nullptr) != 0) {
-            staged.error = lastLibraryError();
-            return staged;
-        }
+        if (git_diff_tree_to_index(&diff, repository->repo.get(), repository->head.get(), repository->index.get(), nullptr) != 0)
+            return lastLibraryError();
         for (size_t i = 0, count = git_diff_num_deltas(diff); i < count; ++i) {
             const git_diff_delta *delta = git_diff_get_delta(diff, i);
             if (delta->status != GIT_DELTA_ADDED && delta->status != GIT_DELTA_MODIFIED && delta->status != GIT_DELTA_RENAMED
@@ -724,10 +720,8 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
         staged.outside = true;
         return staged;
     }
-    if (!repository.error.isEmpty()) {
-        staged.error = repository.error;
-        return staged;
-    }
+    if (!repository.error.isEmpty())
+        return repository.error;
     const QProcessEnvironment env = git.environmentFor(repository.gitDir);
     // Added, changed, copied or retyped against HEAD; before the first commit, all of the index.
     const bool hasHead = git.run(repository.top, {u"rev-parse"_s, u"-q"_s, u"--verify"_s, u"HEAD^{commit}"_s}, env).ok();
@@ -735,10 +729,8 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
                                                               u"--no-renames"_s, u"--diff-filter=AMCT"_s, u"HEAD"_s, u"--"_s},
                                              env)
                                    : git.run(repository.top, {u"ls-files"_s, u"-z"_s, u"--cached"_s}, env);
-    if (!changed.ok()) {
-        staged.error = changed.problem();
-        return staged;
-    }
+    if (!changed.ok())
+        return changed.problem();
     const QByteArrayList names = splitNul(changed.out);
     if (names.isEmpty())
         return staged;
@@ -747,10 +739,8 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
     for (const QByteArray &name : names)
         arguments << Paths::decode(name);
     const GitRun entries = git.run(repository.top, arguments, git.environmentFor(repository.gitDir, true));
-    if (!entries.ok()) {
-        staged.error = entries.problem();
-        return staged;
-    }
+    if (!entries.ok())
+        return entries.problem();
     QByteArrayList objects;
     for (const QByteArray &entry : splitNul(entries.out)) {
         const qsizetype tab = entry.indexOf('\t');
@@ -761,10 +751,8 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
         objects << fields[1];
     }
     const GitRun contents = git.run(repository.top, {u"cat-file"_s, u"--batch"_s}, env, objects.join('\n') + '\n');
-    if (!contents.ok()) {
-        staged.error = contents.problem();
-        return staged;
-    }
+    if (!contents.ok())
+        return contents.problem();
     // "<object> blob <size>\n<content>\n" for each, in the order asked.
     qsizetype at = 0;
     for (Staged &file : staged.files) {
@@ -785,58 +773,58 @@ GitState::StagedFiles GitState::stagedFiles(const QString &path)
 
 namespace {
 
-// Why a step on the file at `path` cannot be taken in its repository, or nothing.
-std::optional<QString> unreachable(const Asked &repository, const QString &path)
+// Whether a step on the file at `path` can be taken in its repository, or why not.
+Result<void, QString> reachable(const Asked &repository, const QString &path)
 {
     if (repository.outside)
         return QCoreApplication::translate("GitState", "%1 is not in a git repository").arg(path);
     if (!repository.error.isEmpty())
         return repository.error;
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<QString> GitState::addToGitignore(const QString &path)
+Result<void, QString> GitState::addToGitignore(const QString &path)
 {
     const Git git;
     Repository byGit;
     std::shared_ptr<LibraryRepository> byLibrary;
     const Asked repository = askRepository(git, path, &byGit, &byLibrary);
-    if (const std::optional<QString> why = unreachable(repository, path))
-        return why;
+    if (const Result<void, QString> reached = reachable(repository, path); !reached)
+        return reached;
     const QByteArray &relative = *repository.relative;
     const auto ignored = [&]() { return ignoredByRules(git, byGit, byLibrary.get(), relative); };
 
-    if (const std::optional<QString> failed = appendToIgnoreFile(repository.top + u"/.gitignore"_s,
-                                                                 {anchoredPattern(relative), temporaryCopiesRule()}))
-        return failed;
+    if (const Result<void, QString> appended = appendToIgnoreFile(repository.top + u"/.gitignore"_s,
+                                                                 {anchoredPattern(relative), temporaryCopiesRule()}); !appended)
+        return appended;
     Result<bool, QString> verdict = ignored();
     // A .gitignore further down that un-ignores it ("!.env") outranks the top one: the file's own
     // folder says it last.
     const qsizetype slash = relative.lastIndexOf('/');
     if (verdict && !verdict.value() && slash > 0) {
         const QString folder = repository.top + u'/' + Paths::decode(relative.left(slash));
-        if (const std::optional<QString> failed = appendToIgnoreFile(folder + u"/.gitignore"_s,
-                                                                     {anchoredPattern(relative.sliced(slash + 1))}))
-            return failed;
+        if (const Result<void, QString> appended = appendToIgnoreFile(folder + u"/.gitignore"_s,
+                                                                     {anchoredPattern(relative.sliced(slash + 1))}); !appended)
+            return appended;
         verdict = ignored();
     }
     if (!verdict)
         return verdict.error();
     if (!verdict.value())
         return QCoreApplication::translate("GitState", "git still does not ignore %1: another rule un-ignores it").arg(path);
-    return std::nullopt;
+    return {};
 }
 
-std::optional<QString> GitState::stopTracking(const QString &path)
+Result<void, QString> GitState::stopTracking(const QString &path)
 {
     const Git git;
     Repository byGit;
     std::shared_ptr<LibraryRepository> byLibrary;
     const Asked repository = askRepository(git, path, &byGit, &byLibrary);
-    if (const std::optional<QString> why = unreachable(repository, path))
-        return why;
+    if (const Result<void, QString> reached = reachable(repository, path); !reached)
+        return reached;
     const QByteArray &relative = *repository.relative;
     const QString lost = QCoreApplication::translate("GitState",
                                                      "the index holds a version of %1 that is neither the last commit's nor "
@@ -848,7 +836,7 @@ std::optional<QString> GitState::stopTracking(const QString &path)
         LibraryRepository &library = *byLibrary;
         const git_index_entry *entry = git_index_get_bypath(library.index.get(), relative.constData(), 0);
         if (!entry)
-            return std::nullopt; // not in the index
+            return {}; // not in the index
         git_oid inFile;
         const bool fileHashed = git_odb_hashfile(&inFile, Paths::encode(realPathOf(path)).constData(), GIT_OBJECT_BLOB) == 0;
         git_tree_entry *inHead = nullptr;
@@ -860,7 +848,7 @@ std::optional<QString> GitState::stopTracking(const QString &path)
             return lost;
         if (git_index_remove_bypath(library.index.get(), relative.constData()) != 0 || git_index_write(library.index.get()) != 0)
             return lastLibraryError();
-        return std::nullopt;
+        return {};
     }
 
     const QProcessEnvironment literal = git.environmentFor(byGit.gitDir, true);
@@ -869,7 +857,7 @@ std::optional<QString> GitState::stopTracking(const QString &path)
     if (!entry.ok())
         return entry.problem();
     if (entry.out.isEmpty())
-        return std::nullopt; // not in the index
+        return {}; // not in the index
     const QByteArray indexed = entry.out.split(' ').value(1);
     // As `git rm --cached` decides, without letting git run a repository's content filters.
     const GitRun head = git.run(byGit.top, {u"ls-tree"_s, u"-z"_s, u"HEAD"_s, u"--"_s, name}, literal);
@@ -883,5 +871,5 @@ std::optional<QString> GitState::stopTracking(const QString &path)
                                    git.environmentFor(byGit.gitDir), relative + '\0');
     if (!removed.ok())
         return removed.problem();
-    return std::nullopt;
+    return {};
 }

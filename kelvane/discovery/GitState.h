@@ -1,5 +1,7 @@
 #pragma once
 
+#include "util/IoError.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QString>
@@ -48,7 +50,8 @@ Published filesGitWouldPublish(const QString &folder, const std::function<bool(Q
 
 // The files staged in the index of the repository holding `path` (added, changed, renamed or
 // copied against HEAD), as absolute paths, each with the content the index holds for it. In a
-// hook, the index git hands it. Outside a repository: none; `error` when it cannot be told.
+// hook, the index git hands it. Outside a repository: none, and `outside`; the error when it
+// cannot be told.
 struct Staged {
     QString path;
     QByteArray content;
@@ -56,9 +59,8 @@ struct Staged {
 struct StagedFiles {
     QList<Staged> files;
     bool outside = false;
-    std::optional<QString> error;
 };
-StagedFiles stagedFiles(const QString &path);
+Result<StagedFiles, QString> stagedFiles(const QString &path);
 
 // Git ignores the file afterwards, or the error. The repository's top-level .gitignore gains the
 // file's path, relative to the top and anchored ("/apps/web/.env.local"), special characters
@@ -67,12 +69,12 @@ StagedFiles stagedFiles(const QString &path);
 // write (a program appending at the same time loses nothing) and every line and line ending
 // stays. A .gitignore that is a symbolic link is never written (git does not read one). Success
 // only when git then says the file is ignored.
-std::optional<QString> addToGitignore(const QString &path);
+Result<void, QString> addToGitignore(const QString &path);
 
 // The file leaves the index (it stays on disk; nothing is committed), or the error. Like
 // `git rm --cached`, it refuses when the index holds a version that is neither HEAD's nor the
 // file's: that version would be lost.
-std::optional<QString> stopTracking(const QString &path);
+Result<void, QString> stopTracking(const QString &path);
 
 // The rule (a .gitignore line) that covers Kelvane's temporary copies of files ("*.__kelvane_*.tmp").
 QByteArray temporaryCopiesRule();

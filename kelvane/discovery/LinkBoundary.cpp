@@ -28,12 +28,12 @@ std::optional<QByteArray> realFolder(const QByteArray &folder)
 
 } // namespace
 
-std::optional<QString> LinkBoundary::refusal(const QString &path, const QString &source)
+Result<void, QString> LinkBoundary::mayWrite(const QString &path, const QString &source)
 {
     const QByteArray link = Paths::encode(path);
     struct stat st;
     if (::lstat(link.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-        return std::nullopt;
+        return {};
     const QString shown = Paths::displayText(path);
 
     // Where a write through the link lands: the last link's target, in its folder's real path.
@@ -57,7 +57,7 @@ std::optional<QString> LinkBoundary::refusal(const QString &path, const QString 
     const bool intoGit = within && repository
             && QStringView(target).sliced(boundary.size()).split(u'/').contains(QStringView(u".git"));
     if (within && !intoGit)
-        return std::nullopt;
+        return {};
     if (intoGit) {
         return tr("%1 is a symbolic link to %2, among git's own files; Kelvane does not write through it.")
                 .arg(shown, Paths::displayText(target));

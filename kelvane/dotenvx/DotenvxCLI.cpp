@@ -310,15 +310,15 @@ QString publicKeyLines(const EnvDocument &document)
 // falls back to reading to the first "#" when that fails. A value that itself holds a single
 // quote is therefore only safe on one line, without "#" and without a backslash before a
 // quote (which dotenvx 2 reads as an escaped quote). A carriage return becomes a line feed in
-// dotenvx's reading, so it cannot be stored either.
-std::optional<QString> unstorableReason(const QString &value)
+// dotenvx's reading, so it cannot be stored either. Whether the value can be stored, or why not.
+Result<void, QString> storable(const QString &value)
 {
     if (value.contains(u'\r'))
         return tr("dotenvx cannot store a carriage return in a value.");
     if (value.contains(u'\'') && (value.contains(u'\n') || value.contains(u'#') || value.contains(u"\\'")))
         return tr("dotenvx cannot store this value exactly: it has a single quote (') together with a line break, "
                   "a \"#\" or a backslash before a quote.");
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
@@ -470,8 +470,8 @@ DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QStri
         return DotenvxError::cliNotFound();
     if (!EnvSyntax::isValidKey(key)) // it goes into the private copy as the name of its one line
         return DotenvxError::encryptFailed(tr("%1 is not a valid key name.").arg(key));
-    if (const std::optional<QString> reason = unstorableReason(value))
-        return DotenvxError::encryptFailed(*reason);
+    if (const Result<void, QString> stored = storable(value); !stored)
+        return DotenvxError::encryptFailed(stored.error());
     const Result<EnvDocument> original = EnvParser::load(path);
     if (!original)
         return original.error();

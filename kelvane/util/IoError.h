@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -37,4 +38,24 @@ public:
 
 private:
     std::variant<T, E> m_state;
+};
+
+// An operation that gives nothing back but can fail: success, or the error that stopped it.
+template <typename E>
+class Result<void, E>
+{
+public:
+    Result() = default;
+    // From the error, or anything an error is made from.
+    template <typename F, typename = std::enable_if_t<std::is_constructible_v<E, F &&>>>
+    Result(F &&error) : m_error(std::in_place, std::forward<F>(error))
+    {
+    }
+
+    bool ok() const { return !m_error; }
+    explicit operator bool() const { return ok(); }
+    const E &error() const { return *m_error; }
+
+private:
+    std::optional<E> m_error;
 };

@@ -31,14 +31,14 @@ FileOperations::Failure failure(const QString &prefix, const char *code, const Q
 
 } // namespace
 
-std::optional<FileOperations::Failure> FileOperations::checkName(const QString &name, const QString &codePrefix)
+Result<void, FileOperations::Failure> FileOperations::checkName(const QString &name, const QString &codePrefix)
 {
     const QString trimmed = trimmedBlankAndNewline(name).toString();
     if (!trimmed.startsWith(u".env"))
         return failure(codePrefix, "invalid_prefix", tr("The file name must start with `.env`."));
     if (trimmed.contains(u'/'))
         return failure(codePrefix, "contains_slash", tr("The file name cannot contain `/`."));
-    return std::nullopt;
+    return {};
 }
 
 Result<FileOperations::Created, FileOperations::Failure>
@@ -57,8 +57,8 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
         folderPart = slash < 0 ? QString() : rest.first(slash);
         name = slash < 0 ? rest : rest.sliced(slash + 1);
     }
-    if (std::optional<Failure> problem = checkName(name, u"new_file"_s))
-        return *problem;
+    if (const Result<void, Failure> checked = checkName(name, u"new_file"_s); !checked)
+        return checked.error();
     name = trimmedBlankAndNewline(name).toString();
     QString folder = baseDirectory;
     if (folderPart) {
@@ -86,8 +86,8 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
     const QString name = trimmedBlankAndNewline(newName).toString();
     if (name.isEmpty())
         return failure(u"duplicate"_s, "empty_name", tr("Please enter a file name."));
-    if (std::optional<Failure> problem = checkName(name, u"duplicate"_s))
-        return *problem;
+    if (const Result<void, Failure> checked = checkName(name, u"duplicate"_s); !checked)
+        return checked.error();
     const QString target = Paths::child(Paths::parent(source).toString(), name);
     if (FileIO::exists(target))
         return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));

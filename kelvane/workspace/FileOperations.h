@@ -23,7 +23,7 @@ struct Failure {
 
 // The one rule for a new file's name (trimmed first): it starts with ".env" and holds no "/".
 // `codePrefix` ("new_file" or "duplicate") names the failure's code.
-std::optional<Failure> checkName(const QString &name, const QString &codePrefix);
+Result<void, Failure> checkName(const QString &name, const QString &codePrefix);
 
 struct Created {
     QString path;

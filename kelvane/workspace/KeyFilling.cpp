@@ -57,8 +57,8 @@ QStringList KeyFilling::updateExample(const QString &sourceFileID)
         emit failed(u"update_example_failed"_s, tr("This file is the example itself."));
         return {};
     }
-    if (const std::optional<QString> refusal = LinkBoundary::refusal(examplePath, source->path)) {
-        emit failed(u"update_example_failed"_s, *refusal);
+    if (const Result<void, QString> allowed = LinkBoundary::mayWrite(examplePath, source->path); !allowed) {
+        emit failed(u"update_example_failed"_s, allowed.error());
         return {};
     }
     const Result<EnvDocument> sourceDocument = m_workspace.documentOf(source->path);

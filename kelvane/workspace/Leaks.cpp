@@ -65,15 +65,15 @@ void Leaks::check()
 
 // One step that mends what would leak the open file: done and said (its risk read again), or
 // why not. `failure` takes the file's name and the reason, `success` the name.
-void Leaks::mendSelected(const std::function<std::optional<QString>(const QString &path)> &step, const QString &errorCode,
+void Leaks::mendSelected(const std::function<Result<void, QString>(const QString &path)> &step, const QString &errorCode,
                          const QString &failure, const QString &success)
 {
     const std::optional<EnvFile> file = m_workspace.selectedFile();
     if (!file)
         return;
     const QString name = Paths::displayText(file->name());
-    if (const std::optional<QString> error = step(file->path)) {
-        emit failed(errorCode, failure.arg(name, *error));
+    if (const Result<void, QString> mended = step(file->path); !mended) {
+        emit failed(errorCode, failure.arg(name, mended.error()));
         return;
     }
     update({*file});
@@ -95,10 +95,10 @@ void Leaks::stopTracking()
 void Leaks::makePrivate()
 {
     mendSelected(
-            [](const QString &path) -> std::optional<QString> {
+            [](const QString &path) -> Result<void, QString> {
                 if (::chmod(Paths::encode(path).constData(), 0600) != 0)
                     return qt_error_string(errno);
-                return std::nullopt;
+                return {};
             },
             u"chmod_failed"_s, tr("%1 could not be made private: %2"), tr("Only you can read %1 now."));
 }

@@ -3,6 +3,7 @@
 #include "LeakGuard.h"
 #include "discovery/EnvProject.h"
 #include "document/EnvDocument.h"
+#include "util/IoError.h"
 
 #include <QHash>
 #include <QObject>
@@ -52,7 +53,7 @@ signals:
     void done(const QString &message);
 
 private:
-    void mendSelected(const std::function<std::optional<QString>(const QString &path)> &step, const QString &errorCode,
+    void mendSelected(const std::function<Result<void, QString>(const QString &path)> &step, const QString &errorCode,
                       const QString &failure, const QString &success);
 
     Workspace m_workspace;

@@ -5,6 +5,7 @@
 
 #include "CliRun.h"
 #include "common/TestEnvironment.h"
+#include "common/TestResults.h"
 #include "discovery/GitState.h"
 #include "util/FileIO.h"
 
@@ -454,7 +455,7 @@ void TestGitDifferential::gitignoreLinkIsNeverWritten()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.out.contains("symbolic link") && !run.out.contains("fixed not-ignored"), run.out.constData());
     QCOMPARE(FileIO::readAll(dir.filePath(u"bashrc"_s)).value(), QByteArray("alias ll='ls -l'\n"));
-    QVERIFY(GitState::addToGitignore(r + u"/.env"_s).has_value());
+    QVERIFY(!GitState::addToGitignore(r + u"/.env"_s));
     QCOMPARE(gitVerdict(r + u"/.env"_s), State::untracked);
 }
 
@@ -474,7 +475,7 @@ void TestGitDifferential::appendLosesNothingAnotherProgramWrote()
     QProcess other;
     other.start(u"sh"_s, {u"-c"_s, u"i=0; while [ $i -lt 400 ]; do echo other-$i >> \"$0\"; i=$((i+1)); done"_s, gitignore});
     for (const QString &file : files)
-        QCOMPARE(GitState::addToGitignore(file), std::nullopt);
+        QCOMPARE(outcome(GitState::addToGitignore(file)), u"done"_s);
     QVERIFY(other.waitForFinished(60000));
     const QByteArrayList lines = FileIO::readAll(gitignore).value().split('\n');
     for (int i = 0; i < 400; ++i)
@@ -507,7 +508,7 @@ void TestGitDifferential::leftoverCopiesAreFoundAndRemoved()
     QVERIFY(!found.out.contains("abcdef"));
 
     // The rule Kelvane adds with the file covers its copies, and not the template.
-    QCOMPARE(GitState::addToGitignore(r + u"/.env"_s), std::nullopt);
+    QCOMPARE(outcome(GitState::addToGitignore(r + u"/.env"_s)), u"done"_s);
     QCOMPARE(gitVerdict(leftover), State::ignored);
     QCOMPARE(gitVerdict(r + u"/.env.example"_s), State::untracked);
 

@@ -1,4 +1,6 @@
 #include "common/TestEnvironment.h"
+#include "common/TestFiles.h"
+#include "common/TestResults.h"
 #include "discovery/GitState.h"
 #include "util/FileIO.h"
 
@@ -39,6 +41,8 @@ private slots:
     void addToGitignore();
     void stopTrackingKeepsTheFile();
     void stagedFilesWithTheirContent();
+    void stepsSayWhyNot_data();
+    void stepsSayWhyNot();
 };
 
 // Tracked (committed or only staged), untracked, ignored by a parent's .gitignore, by
@@ -118,9 +122,9 @@ void TestGitState::addToGitignore()
     write(file, "SECRET=1\n");
     write(dir.filePath(u"apps/web/.env.local.example"_s), "SECRET=\n");
     write(dir.filePath(u".env.local"_s), "SECRET=\n");
-    QCOMPARE(GitState::addToGitignore(file), std::nullopt);
+    QCOMPARE(outcome(GitState::addToGitignore(file)), u"done"_s);
     QCOMPARE(FileIO::readAll(gitignore).value(), after);
-    QCOMPARE(GitState::addToGitignore(file), std::nullopt);
+    QCOMPARE(outcome(GitState::addToGitignore(file)), u"done"_s);
     QCOMPARE(FileIO::readAll(gitignore).value(), after);
     QCOMPARE(GitState::stateOf(file), State::ignored);
     QCOMPARE(GitState::stateOf(dir.filePath(u"apps/web/.env.local.example"_s)), State::untracked);
@@ -130,7 +134,7 @@ void TestGitState::addToGitignore()
     const QString odd = dir.filePath(u"[a]*.env"_s);
     write(odd, "A=1\n");
     write(dir.filePath(u"b.env"_s), "A=1\n");
-    QCOMPARE(GitState::addToGitignore(odd), std::nullopt);
+    QCOMPARE(outcome(GitState::addToGitignore(odd)), u"done"_s);
     QCOMPARE(GitState::stateOf(odd), State::ignored);
     QCOMPARE(GitState::stateOf(dir.filePath(u"b.env"_s)), State::untracked);
 }
@@ -144,10 +148,10 @@ void TestGitState::stopTrackingKeepsTheFile()
     git(dir.path(), {u"add"_s, u".env"_s});
     git(dir.path(), {u"commit"_s, u"-qm"_s, u"oops"_s});
     QCOMPARE(GitState::stateOf(file), State::tracked);
-    QCOMPARE(GitState::stopTracking(file), std::nullopt);
+    QCOMPARE(outcome(GitState::stopTracking(file)), u"done"_s);
     QCOMPARE(GitState::stateOf(file), State::untracked);
     QCOMPARE(FileIO::readAll(file).value(), QByteArray("TOKEN=abc\n"));
-    QCOMPARE(GitState::stopTracking(file), std::nullopt); // nothing left to do
+    QCOMPARE(outcome(GitState::stopTracking(file)), u"done"_s); // nothing left to do
 }
 
 // What the next commit holds: the staged content, not the working copy.
@@ -159,11 +163,60 @@ void TestGitState::stagedFilesWithTheirContent()
     write(dir.filePath(u"README"_s), "hi\n");
     git(dir.path(), {u"add"_s, u"."_s});
     write(dir.filePath(u".env"_s), "TOKEN=\n");
-    const QList<GitState::Staged> staged = GitState::stagedFiles(dir.path()).files;
+    const QList<GitState::Staged> staged = GitState::stagedFiles(dir.path()).value().files;
     QCOMPARE(staged.size(), 2);
     const auto env = std::find_if(staged.cbegin(), staged.cend(), [](const auto &s) { return s.path.endsWith(u"/.env"); });
     QVERIFY(env != staged.cend());
     QCOMPARE(env->content, QByteArray("TOKEN=staged\n"));
+}
+
+void TestGitState::stepsSayWhyNot_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("ignoring");
+    QTest::addColumn<QString>("untracking");
+    QTest::addColumn<QString>("staged");
+    QTest::newRow("no repository") << u"outside"_s << u"is not in a git repository"_s << u"is not in a git repository"_s
+                                   << u"outside"_s;
+    QTest::newRow("a repository git cannot read") << u"unreadable"_s << u"Expected git repo version"_s
+                                                  << u"Expected git repo version"_s << u"Expected git repo version"_s;
+    // git does not read a .gitignore that is a link, and writing through it would change another file.
+    QTest::newRow("a linked .gitignore") << u"linked"_s << u"is a symbolic link, which git does not read"_s
+                                         << u"done"_s << u"none"_s;
+}
+
+// A step that cannot be taken fails with git's reason or ours, and changes nothing.
+void TestGitState::stepsSayWhyNot()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, ignoring);
+    QFETCH(QString, untracking);
+    QFETCH(QString, staged);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(u".env"_s);
+    write(file, "TOKEN=abc\n");
+    if (where != u"outside")
+        git(dir.path(), {u"init"_s, u"-q"_s});
+    if (where == u"unreadable")
+        git(dir.path(), {u"config"_s, u"core.repositoryformatversion"_s, u"99"_s});
+    const QString elsewhere = dir.filePath(u"elsewhere"_s);
+    if (where == u"linked") {
+        write(elsewhere, "# not git's\n");
+        QVERIFY(QFile::link(elsewhere, dir.filePath(u".gitignore"_s)));
+    }
+
+    const QString ignored = outcome(GitState::addToGitignore(file));
+    QVERIFY2(ignored.contains(ignoring), qPrintable(ignored));
+    const QString untracked = outcome(GitState::stopTracking(file));
+    QVERIFY2(untracked.contains(untracking), qPrintable(untracked));
+    const Result<GitState::StagedFiles, QString> found = GitState::stagedFiles(dir.path());
+    const QString said = !found ? found.error() : found.value().outside ? u"outside"_s : found.value().files.isEmpty() ? u"none"_s : u"some"_s;
+    QVERIFY2(said.contains(staged), qPrintable(said));
+    QCOMPARE(readFile(file), QByteArray("TOKEN=abc\n"));
+    if (where == u"linked")
+        QCOMPARE(readFile(elsewhere), QByteArray("# not git's\n"));
+    else
+        QVERIFY(!QFileInfo::exists(dir.filePath(u".gitignore"_s)));
 }
 
 KELVANE_TEST_MAIN(TestGitState)

@@ -245,8 +245,8 @@ QVariantMap CompareModel::examplePreview(int column) const
     const QString path = KeyFilling::examplePathFor(m_columns[column].file.path);
     QVariantMap preview{{u"exampleLabel"_s, Paths::displayText(QFileInfo(path).fileName())}};
     // Said before the user confirms, and before anything is read where the link leads.
-    if (const std::optional<QString> refusal = LinkBoundary::refusal(path, m_columns[column].file.path)) {
-        preview.insert(u"problem"_s, *refusal);
+    if (const Result<void, QString> allowed = LinkBoundary::mayWrite(path, m_columns[column].file.path); !allowed) {
+        preview.insert(u"problem"_s, allowed.error());
         return preview;
     }
     const Result<EnvDocument> source = m_model->documentOf(m_columns[column].file.path);
