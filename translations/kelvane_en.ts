@@ -2027,4 +2027,15 @@ An editor for .env files.</translation>
         <translation>Autosave failed: </translation>
     </message>
 </context>
+<context>
+    <name>DeleteDialog</name>
+    <message>
+        <source>Delete File</source>
+        <translation>Delete File</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+</context>
 </TS>

@@ -2024,4 +2024,15 @@ An editor for .env files.</source>
         <translation>자동 저장 실패: </translation>
     </message>
 </context>
+<context>
+    <name>DeleteDialog</name>
+    <message>
+        <source>Delete File</source>
+        <translation>파일 삭제</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>삭제</translation>
+    </message>
+</context>
 </TS>

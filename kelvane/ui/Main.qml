@@ -578,7 +578,6 @@ ApplicationWindow {
 
     ErrorAlert { appModel: window.appModel }
     DuplicateSheet { viewState: viewState }
-    // "Delete File": the file's name between backticks.
     // Closing with an edit that is not on disk.
     ConfirmDialog {
         id: quitDialog
@@ -634,18 +633,7 @@ ApplicationWindow {
         }
         onCanceled: shown = false
     }
-    ConfirmDialog {
-        width: Theme.narrowDialogWidth
-        title: qsTr("Delete File")
-        message: viewState.fileActions.deleteMessage
-        messageLabel.objectName: "deleteMessage"
-        confirmText: qsTr("Delete")
-        confirmButton.objectName: "confirmDeleteButton"
-        destructive: true
-        shown: viewState.fileActions.pendingDeleteFileID !== ""
-        onConfirmed: viewState.fileActions.confirmDelete()
-        onCanceled: viewState.fileActions.cancelDelete()
-    }
+    DeleteDialog { fileActions: viewState.fileActions }
     InstallResultSheet {
         controller: window.installController
         viewState: viewState
