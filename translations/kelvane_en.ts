@@ -2038,4 +2038,43 @@ An editor for .env files.</translation>
         <translation>Delete</translation>
     </message>
 </context>
+<context>
+    <name>CloseDialogs</name>
+    <message>
+        <source>Finishing the Save</source>
+        <translation>Finishing the Save</translation>
+    </message>
+    <message>
+        <source>Kelvane closes once %1 is saved.</source>
+        <translation>Kelvane closes once %1 is saved.</translation>
+    </message>
+    <message>
+        <source>Unsaved Edit</source>
+        <translation>Unsaved Edit</translation>
+    </message>
+    <message>
+        <source>The last edit of %1 is not saved in the file.</source>
+        <translation>The last edit of %1 is not saved in the file.</translation>
+    </message>
+    <message>
+        <source>Save Again</source>
+        <translation>Save Again</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Discard</translation>
+    </message>
+    <message>
+        <source>Recover Unsaved Edit</source>
+        <translation>Recover Unsaved Edit</translation>
+    </message>
+    <message>
+        <source>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</source>
+        <translation>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>Restore</translation>
+    </message>
+</context>
 </TS>

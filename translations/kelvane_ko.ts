@@ -2035,4 +2035,43 @@ An editor for .env files.</source>
         <translation>삭제</translation>
     </message>
 </context>
+<context>
+    <name>CloseDialogs</name>
+    <message>
+        <source>Finishing the Save</source>
+        <translation>저장 마무리 중</translation>
+    </message>
+    <message>
+        <source>Kelvane closes once %1 is saved.</source>
+        <translation>%1 저장이 끝나면 Kelvane이 닫힙니다.</translation>
+    </message>
+    <message>
+        <source>Unsaved Edit</source>
+        <translation>저장되지 않은 수정</translation>
+    </message>
+    <message>
+        <source>The last edit of %1 is not saved in the file.</source>
+        <translation>%1의 마지막 수정이 파일에 저장되지 않았습니다.</translation>
+    </message>
+    <message>
+        <source>Save Again</source>
+        <translation>다시 저장</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>버리기</translation>
+    </message>
+    <message>
+        <source>Recover Unsaved Edit</source>
+        <translation>저장되지 않은 수정 복구</translation>
+    </message>
+    <message>
+        <source>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</source>
+        <translation>%1의 수정이 저장되지 않은 채 Kelvane이 종료되었습니다. 지금 파일 내용에 그 수정을 다시 적용할까요?</translation>
+    </message>
+    <message>
+        <source>Restore</source>
+        <translation>복구</translation>
+    </message>
+</context>
 </TS>

@@ -54,7 +54,7 @@ ApplicationWindow {
     Component.onCompleted: {
         requestActivate()
         appModel.processLaunchArguments(launchArguments)
-        recoveryDialog.offerNext()
+        closeFlow.offerRecovery()
     }
 
     // A menu whose items show their shortcuts.
@@ -383,59 +383,23 @@ ApplicationWindow {
     // Typing still waiting to reach the model is handed over before the window goes, and an
     // edit that is not on disk is asked about (a save still running is waited for); the settings
     // window goes with it (it would keep the program running).
-    property bool mayClose: false
     onClosing: close => {
         editorArea.textEditor.commit()
-        if (!mayClose && appModel.unsavedEdits.hasEditNotOnDisk()) {
+        if (!closeFlow.mayClose()) {
             close.accepted = false
-            if (appModel.isSaving)
-                closeAfterSave.enabled = true
-            else
-                quitDialog.shown = true
             return
         }
         settingsWindow.close()
     }
-    Connections {
-        id: closeAfterSave
-        enabled: false
-        target: window.appModel
-        function onSaveFinished() {
-            closeAfterSave.enabled = false
-            window.close()
-        }
+    property alias closeFlow: closeFlow
+    CloseFlow {
+        id: closeFlow
+        appModel: window.appModel
+        onCloseRequested: window.close()
     }
-    // While the close waits for a save (a re-encryption may take seconds), it says so; "Cancel"
-    // keeps the window.
-    Dialog {
-        id: closingWait
-        objectName: "closingWait"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        padding: Theme.dialogPadding
-        width: Theme.dialogWidth
-        closePolicy: Popup.CloseOnEscape
-        visible: closeAfterSave.enabled
-        onRejected: closeAfterSave.enabled = false
-        standardButtons: Dialog.Cancel
-        title: qsTr("Finishing the Save")
-        RowLayout {
-            width: parent.width
-            spacing: Theme.spacingWide
-            BusyIndicator {
-                running: closingWait.visible
-                Layout.preferredWidth: 32
-                Layout.preferredHeight: 32
-            }
-            Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: qsTr("Kelvane closes once %1 is saved.").arg(window.appModel.selectedFile ? window.appModel.selectedFile.displayPath : "")
-                Accessible.role: Accessible.AlertMessage
-                Accessible.name: text
-            }
-        }
+    CloseDialogs {
+        flow: closeFlow
+        appModel: window.appModel
     }
 
     header: ToolBar {
@@ -578,61 +542,6 @@ ApplicationWindow {
 
     ErrorAlert { appModel: window.appModel }
     DuplicateSheet { viewState: viewState }
-    // Closing with an edit that is not on disk.
-    ConfirmDialog {
-        id: quitDialog
-        objectName: "quitDialog"
-        title: qsTr("Unsaved Edit")
-        message: qsTr("The last edit of %1 is not saved in the file.").arg(window.appModel.selectedFile ? window.appModel.selectedFile.displayPath : "")
-        confirmText: qsTr("Save Again")
-        alternativeText: qsTr("Discard")
-        onConfirmed: {
-            shown = false
-            window.appModel.unsavedEdits.saveAgain()
-            if (!window.appModel.isSaving && !window.appModel.unsavedEdits.hasEditNotOnDisk()) {
-                window.mayClose = true
-                window.close()
-            } else if (window.appModel.isSaving) {
-                closeAfterSave.enabled = true
-            }
-        }
-        onAlternative: {
-            shown = false
-            window.appModel.unsavedEdits.discardEditNotOnDisk()
-            window.mayClose = true
-            window.close()
-        }
-        onCanceled: shown = false
-    }
-    // Edits that were not on disk when Kelvane last ended, offered one at a time.
-    ConfirmDialog {
-        id: recoveryDialog
-        objectName: "recoveryDialog"
-        property string path
-        property string name
-        title: qsTr("Recover Unsaved Edit")
-        message: qsTr("Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?").arg(name)
-        confirmText: qsTr("Restore")
-        alternativeText: qsTr("Discard")
-        function offerNext() {
-            const waiting = window.appModel.unsavedEdits.recoveries()
-            if (waiting.length === 0)
-                return
-            path = waiting[0].path
-            name = waiting[0].name
-            shown = true
-        }
-        onConfirmed: {
-            shown = false
-            window.appModel.unsavedEdits.restoreRecovery(path)
-        }
-        onAlternative: {
-            shown = false
-            window.appModel.unsavedEdits.discardRecovery(path)
-            Qt.callLater(offerNext) // qmllint disable type
-        }
-        onCanceled: shown = false
-    }
     DeleteDialog { fileActions: viewState.fileActions }
     InstallResultSheet {
         controller: window.installController

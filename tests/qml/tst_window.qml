@@ -520,7 +520,6 @@ TestCase {
         saves.release()
         tryVerify(() => !window.visible, 5000)
         verify(disk.read(path).indexOf("SECRET=encrypted:denepo") >= 0)
-        window.mayClose = false
         window.show()
         tryVerify(() => window.visible)
     }
@@ -549,7 +548,6 @@ TestCase {
         mouseClick(findChild(dialog, "alternativeButton"))
         tryVerify(() => !window.visible)
         compare(disk.read(path), "A=1\n")
-        window.mayClose = false
         window.show()
     }
 }
