@@ -1,4 +1,5 @@
-# The two commands of the README (`make run`, `make test`) plus `make bench` and `make fuzz`.
+# The two commands of the README (`make run`, `make test`) plus `make bench`, `make fuzz` and
+# `make format`.
 # Each one installs what it needs first (scripts/bootstrap), so a fresh Debian 12 machine works.
 
 BUILD_DIR ?= build
@@ -9,7 +10,7 @@ SECONDS ?= 60
 
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test bench fuzz configure build clean package
+.PHONY: run test bench fuzz format configure build clean package
 
 # CMake runs only for a build folder without a build system or with another build type: after that
 # `cmake --build` runs it again by itself when a CMake file changed.
@@ -55,6 +56,11 @@ fuzz:
 	mkdir -p $(FUZZ_DIR)/corpus
 	$(FUZZ_DIR)/tests/fuzz/fuzz_env_document -max_total_time=$(SECONDS) -timeout=10 \
 		$(FUZZ_DIR)/corpus tests/fuzz/corpus
+
+# clang-format over the C++ sources git tracks, with the committed .clang-format.
+format:
+	scripts/bootstrap
+	scripts/format
 
 clean:
 	rm -rf $(BUILD_DIR) $(BENCH_DIR) $(FUZZ_DIR)
