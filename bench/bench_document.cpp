@@ -117,7 +117,7 @@ int main(int argc, char *argv[])
 
     QTemporaryDir dir;
     const QString path = dir.filePath(u".env"_s);
-    if (FileIO::writeAtomically(path, generateEnvFile(10'000'000)))
+    if (!FileIO::writeAtomically(path, generateEnvFile(10'000'000)))
         qFatal("cannot write the benchmark file");
     const QByteArray bytes = FileIO::readAll(path).value();
     const double megabytes = double(bytes.size()) / 1e6;
@@ -166,8 +166,8 @@ int main(int argc, char *argv[])
     // The document's own memory, for the realistic file and for the shortest lines there are.
     const QString tiny = dir.filePath(u"tiny.env"_s);
     const QString blank = dir.filePath(u"blank.env"_s);
-    if (FileIO::writeAtomically(tiny, QByteArray("A=1\n").repeated(2'500'000))
-        || FileIO::writeAtomically(blank, QByteArray(50'000'000, '\n')))
+    if (!FileIO::writeAtomically(tiny, QByteArray("A=1\n").repeated(2'500'000))
+        || !FileIO::writeAtomically(blank, QByteArray(50'000'000, '\n')))
         qFatal("cannot write the memory files");
     qsizetype tinyEntries = 0;
     const double realisticFactor = memoryFactor(path);

@@ -42,7 +42,7 @@ int main(int argc, char *argv[])
         QTemporaryDir dir;
         const QString project = dir.path() + u"/project"_s;
         QDir().mkpath(project);
-        if (FileIO::writeAtomically(project + u"/.env"_s, documentWith(size)))
+        if (!FileIO::writeAtomically(project + u"/.env"_s, documentWith(size)))
             qFatal("cannot write the benchmark file");
         AppModel model(AppModel::Dependencies{nullptr, nullptr, nullptr, dir.path() + u"/cache"_s});
         model.addProject(project);

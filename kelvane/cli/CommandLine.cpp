@@ -591,10 +591,10 @@ int updateExample(const QString &sourcePath, const std::optional<QString> &outpu
     }
     if (!dryRun && result.created) {
         // Never over a file that appeared meanwhile.
-        if (const std::optional<IoError> error = FileIO::createAtomically(examplePath, result.text)) {
-            print(err, error->code == EEXIST
+        if (const Result<void> created = FileIO::createAtomically(examplePath, result.text); !created) {
+            print(err, created.error().code == EEXIST
                           ? tr("kelvane-cli: %1 appeared meanwhile; run the command again\n").arg(examplePath)
-                          : tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, error->description));
+                          : tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, created.error().description));
             return failure;
         }
     } else if (!dryRun && !result.added.isEmpty()) {

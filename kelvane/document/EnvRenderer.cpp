@@ -260,8 +260,7 @@ QString EnvRenderer::render(const EnvDocument &document, const std::optional<Ent
     return decoder.decode(renderUtf8(document, entries));
 }
 
-std::optional<IoError> EnvRenderer::write(const EnvDocument &document, const QString &path,
-                                          const std::optional<EntryList> &entries)
+Result<void> EnvRenderer::write(const EnvDocument &document, const QString &path, const std::optional<EntryList> &entries)
 {
     return FileIO::writeAtomically(path, renderUtf8(document, entries));
 }

@@ -27,8 +27,7 @@ QByteArray renderUtf8(const EnvDocument &document, const std::optional<EntryList
 QString render(const EnvDocument &document, const std::optional<EntryList> &entries = std::nullopt);
 
 // Renders and writes the text, atomically.
-std::optional<IoError> write(const EnvDocument &document, const QString &path,
-                             const std::optional<EntryList> &entries = std::nullopt);
+Result<void> write(const EnvDocument &document, const QString &path, const std::optional<EntryList> &entries = std::nullopt);
 
 // The file text with a dotenvx ciphertext stored as dotenvx's own `set` stores a value: in every
 // active entry with the key, or in a new entry at the end. The ciphertext is written as given

@@ -526,12 +526,13 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     const Result<EnvDocument> current = EnvParser::parseUtf8(bytes.value());
     if (!current)
         return current.error();
-    if (const std::optional<IoError> error =
+    if (const Result<void> replaced =
                 FileIO::replaceAtomically(path,
-                                           EnvRenderer::withStoredCiphertext(
-                                                   current.value(), key, EnvRenderer::storedCiphertext(ciphertext, value)),
-                                           digest))
-        return *error;
+                                          EnvRenderer::withStoredCiphertext(
+                                                  current.value(), key, EnvRenderer::storedCiphertext(ciphertext, value)),
+                                          digest);
+        !replaced)
+        return replaced.error();
 
     // Read back what the file now holds, so the answer is what is stored.
     const Result<EnvDocument> written = EnvParser::load(path);

@@ -21,10 +21,10 @@ using namespace FileIOInternal;
 
 namespace {
 
-std::optional<IoError> refusalFor(const QByteArray &target, const struct stat &st)
+Result<void> mayReplace(const QByteArray &target, const struct stat &st)
 {
     if (::geteuid() == 0)
-        return std::nullopt;
+        return {};
     if (st.st_uid != ::geteuid()) {
         return IoError::withDescription(EACCES,
             QCoreApplication::translate("FileIO",
@@ -47,37 +47,36 @@ std::optional<IoError> refusalFor(const QByteArray &target, const struct stat &s
                 "The file is read-only: you have "
                 "no permission to write it."));
     }
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<IoError> FileIO::writeRefusal(const QString &path)
+Result<void> FileIO::writable(const QString &path)
 {
-    IoError error;
-    const std::optional<QByteArray> resolved = resolveLinks(Paths::encode(path), &error);
+    const Result<QByteArray> resolved = resolvedPath(Paths::encode(path));
     if (!resolved)
-        return error;
+        return resolved.error();
     struct stat st;
-    if (::stat(resolved->constData(), &st) != 0)
+    if (::stat(resolved.value().constData(), &st) != 0)
         return IoError::fromErrno(errno);
-    return refusalFor(*resolved, st);
+    return mayReplace(resolved.value(), st);
 }
 
 namespace {
 
-std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes,
+Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes,
     std::optional<unsigned> newFileMode, bool mustExist, const std::optional<QByteArray> &expectedDigest);
 
 } // namespace
 
-std::optional<IoError> FileIO::writeAtomically(
+Result<void> FileIO::writeAtomically(
     const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode)
 {
     return writeThroughTemporary(path, bytes, newFileMode, false, std::nullopt);
 }
 
-std::optional<IoError> FileIO::replaceAtomically(
+Result<void> FileIO::replaceAtomically(
     const QString &path, QByteArrayView bytes, const std::optional<QByteArray> &expectedDigest)
 {
     return writeThroughTemporary(path, bytes, std::nullopt, true, expectedDigest);
@@ -118,15 +117,14 @@ int createLockedTemporary(const QByteArray &target, mode_t mode, QByteArray *tem
     return -1;
 }
 
-std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView bytes,
+Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes,
     std::optional<unsigned> newFileMode, bool mustExist, const std::optional<QByteArray> &expectedDigest)
 {
     using namespace FileIO;
-    IoError error;
-    const std::optional<QByteArray> resolved = resolveLinks(Paths::encode(path), &error);
+    const Result<QByteArray> resolved = resolvedPath(Paths::encode(path));
     if (!resolved)
-        return error;
-    const QByteArray &target = *resolved;
+        return resolved.error();
+    const QByteArray &target = resolved.value();
 
     struct stat st;
     bool exists = true;
@@ -136,8 +134,8 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
         exists = false;
     } else if (!S_ISREG(st.st_mode)) {
         return notRegularFile(st);
-    } else if (std::optional<IoError> refusal = refusalFor(target, st)) {
-        return refusal;
+    } else if (const Result<void> allowed = mayReplace(target, st); !allowed) {
+        return allowed;
     }
     sweepStaleTemporaries(target);
     // An existing file keeps its permission bits; a new one gets what any editor would give it.
@@ -153,7 +151,7 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
     // The lock outlives the writing descriptor until the rename is done.
     FileDescriptor lock(::dup(fd));
     SignalCleanup::Registration cleanup = SignalCleanup::Registration::removeFile(temporary);
-    auto fail = [&](int code) -> std::optional<IoError> {
+    auto fail = [&](int code) -> Result<void> {
         if (file.get() >= 0)
             file.close();
         ::unlink(temporary.constData());
@@ -213,7 +211,7 @@ std::optional<IoError> writeThroughTemporary(const QString &path, QByteArrayView
         (void)::fsync(dirFd);
         ::close(dirFd);
     }
-    return std::nullopt;
+    return {};
 }
 
 IoError nameTaken()
@@ -268,13 +266,13 @@ int placeWithoutReplacing(const QByteArray &temporary, const QByteArray &target,
 
 } // namespace
 
-std::optional<IoError> FileIO::createAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> mode)
+Result<void> FileIO::createAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> mode)
 {
     return createAtomically(
         path, [&](int fd) { return writeFully(fd, bytes); }, mode);
 }
 
-std::optional<IoError> FileIO::createAtomically(
+Result<void> FileIO::createAtomically(
     const QString &path, const std::function<bool(int fd)> &write, std::optional<unsigned> mode)
 {
     const QByteArray target = Paths::encode(path);
@@ -294,7 +292,7 @@ std::optional<IoError> FileIO::createAtomically(
     FileDescriptor file(fd);
     FileDescriptor lock(::dup(fd)); // the lock stays until the temporary has its name
     SignalCleanup::Registration cleanup = SignalCleanup::Registration::removeFile(temporary);
-    auto fail = [&](int code) -> std::optional<IoError> {
+    auto fail = [&](int code) -> Result<void> {
         if (file.get() >= 0)
             file.close();
         ::unlink(temporary.constData());
@@ -316,5 +314,5 @@ std::optional<IoError> FileIO::createAtomically(
         (void)::fsync(dirFd);
         ::close(dirFd);
     }
-    return std::nullopt;
+    return {};
 }

@@ -43,19 +43,17 @@ IoError notRegularFile(const struct stat &st)
     return IoError::withDescription(EINVAL, QCoreApplication::translate("FileIO", "Not a regular file"));
 }
 
-int openRegularFile(const QByteArray &path, struct stat &st, IoError &error)
+Result<int> openRegularFile(const QByteArray &path, struct stat &st)
 {
     const int fd = openRetrying(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        error = IoError::fromErrno(errno);
-        return -1;
-    }
+    if (fd < 0)
+        return IoError::fromErrno(errno);
     const bool statted = ::fstat(fd, &st) == 0;
     if (statted && S_ISREG(st.st_mode))
         return fd;
-    error = statted ? notRegularFile(st) : IoError::fromErrno(errno);
+    const IoError error = statted ? notRegularFile(st) : IoError::fromErrno(errno);
     ::close(fd);
-    return -1;
+    return error;
 }
 
 int readInPieces(int fd, const std::function<bool(QByteArrayView)> &take)
@@ -72,25 +70,6 @@ int readInPieces(int fd, const std::function<bool(QByteArrayView)> &take)
         if (!take(QByteArrayView(buffer, got)))
             return errno;
     }
-}
-
-std::optional<QByteArray> resolveLinks(QByteArray path, IoError *error)
-{
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat st;
-        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
-            return path;
-        QByteArray target(PATH_MAX, Qt::Uninitialized);
-        const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
-        if (length < 0) {
-            *error = IoError::fromErrno(errno);
-            return std::nullopt;
-        }
-        target.truncate(length);
-        path = target.startsWith('/') ? target : FileIO::parentOf(path) + '/' + target;
-    }
-    *error = IoError::fromErrno(ELOOP);
-    return std::nullopt;
 }
 
 } // namespace FileIOInternal
@@ -117,8 +96,8 @@ Result<QString> FileIO::privateStateFolder(QLatin1StringView name)
     QByteArray base = qgetenv("XDG_STATE_HOME");
     if (!base.startsWith('/'))
         base = qgetenv("HOME") + "/.local/state";
-    if (std::optional<IoError> error = makeDirectories(Paths::decode(base)))
-        return *error;
+    if (const Result<void> made = makeDirectories(Paths::decode(base)); !made)
+        return made.error();
     QByteArray folder = base + "/kelvane";
     for (const QByteArray &step : {folder, folder + '/' + QByteArray(name.data(), name.size())}) {
         if (::mkdir(step.constData(), 0700) != 0 && errno != EEXIST)
@@ -162,13 +141,21 @@ bool FileIO::isDirectory(const QString &path)
     return ::stat(Paths::encode(path).constData(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-Result<QByteArray> FileIO::resolvedPath(const QByteArray &path)
+Result<QByteArray> FileIO::resolvedPath(const QByteArray &start)
 {
-    IoError error;
-    const std::optional<QByteArray> resolved = resolveLinks(path, &error);
-    if (!resolved)
-        return error;
-    return *resolved;
+    QByteArray path = start;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(path.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return path;
+        QByteArray target(PATH_MAX, Qt::Uninitialized);
+        const ssize_t length = ::readlink(path.constData(), target.data(), target.size());
+        if (length < 0)
+            return IoError::fromErrno(errno);
+        target.truncate(length);
+        path = target.startsWith('/') ? target : FileIO::parentOf(path) + '/' + target;
+    }
+    return IoError::fromErrno(ELOOP);
 }
 
 bool FileIO::listFolder(const QByteArray &path, bool followLink,
@@ -282,10 +269,10 @@ Result<QByteArray> FileIO::readAllFrom(int fd, qint64 limit)
 Result<QByteArray> FileIO::digestOfFile(const QString &path)
 {
     struct stat st;
-    IoError error;
-    const int fd = openRegularFile(Paths::encode(path), st, error);
-    if (fd < 0)
-        return error;
+    const Result<int> opened = openRegularFile(Paths::encode(path), st);
+    if (!opened)
+        return opened.error();
+    const int fd = opened.value();
     FileDescriptor file(fd);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     if (const int failed = readInPieces(fd, [&](QByteArrayView piece) {
@@ -296,22 +283,22 @@ Result<QByteArray> FileIO::digestOfFile(const QString &path)
     return hash.result();
 }
 
-std::optional<IoError> FileIO::makeDirectories(const QString &path)
+Result<void> FileIO::makeDirectories(const QString &path)
 {
     const QByteArray native = Paths::encode(path);
     struct stat st;
     if (::stat(native.constData(), &st) == 0)
-        return S_ISDIR(st.st_mode) ? std::nullopt : std::optional(IoError::fromErrno(ENOTDIR));
+        return S_ISDIR(st.st_mode) ? Result<void>() : IoError::fromErrno(ENOTDIR);
     if (errno != ENOENT)
         return IoError::fromErrno(errno);
     const QByteArray parent = parentOf(native);
     if (parent != native) {
-        if (std::optional<IoError> error = makeDirectories(Paths::decode(parent)))
-            return error;
+        if (const Result<void> made = makeDirectories(Paths::decode(parent)); !made)
+            return made;
     }
     if (::mkdir(native.constData(), 0777) != 0 && errno != EEXIST)
         return IoError::fromErrno(errno);
-    return std::nullopt;
+    return {};
 }
 
 Result<QString> FileIO::decodeUtf8(const QByteArray &bytes)
@@ -331,20 +318,20 @@ Result<QString> FileIO::readUtf8(const QString &path)
     return decodeUtf8(bytes.value());
 }
 
-std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, std::optional<unsigned> mode)
+Result<void> FileIO::copyFile(const QString &from, const QString &to, std::optional<unsigned> mode)
 {
     struct stat st;
-    IoError error;
-    const int source = openRegularFile(Paths::encode(from), st, error);
-    if (source < 0)
-        return error;
+    const Result<int> opened = openRegularFile(Paths::encode(from), st);
+    if (!opened)
+        return opened.error();
+    const int source = opened.value();
     FileDescriptor in(source);
     const QByteArray target = Paths::encode(to);
     const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode ? mode_t(*mode) : st.st_mode & 0777);
     if (fd < 0)
         return IoError::fromErrno(errno);
     FileDescriptor out(fd);
-    auto fail = [&](int code) -> std::optional<IoError> {
+    auto fail = [&](int code) -> Result<void> {
         if (out.get() >= 0)
             out.close();
         ::unlink(target.constData());
@@ -356,5 +343,5 @@ std::optional<IoError> FileIO::copyFile(const QString &from, const QString &to, 
         return fail(errno);
     if (out.close() != 0)
         return fail(errno);
-    return std::nullopt;
+    return {};
 }

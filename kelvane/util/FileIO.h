@@ -35,11 +35,11 @@ inline constexpr qint64 maximumFileSize = qint64(512) * 1024 * 1024;
 // opened; with `followLink` false a link in place of the folder is not opened either.
 bool listFolder(const QByteArray &path, bool followLink, const std::function<void(const char *name, unsigned char type)> &visit);
 
-// Why this user may not replace the file at the path (links followed): it belongs to another user,
-// or they have no write permission for it. Saving through a new file would change its owner or
-// undo its read-only mode, so Kelvane leaves such a file alone. The administrator may write any
-// file (its owner, group and mode are kept).
-std::optional<IoError> writeRefusal(const QString &path);
+// Whether this user may replace the file at the path (links followed), or why not: it belongs to
+// another user, or they have no write permission for it. Saving through a new file would change
+// its owner or undo its read-only mode, so Kelvane leaves such a file alone. The administrator may
+// write any file (its owner, group and mode are kept).
+Result<void> writable(const QString &path);
 
 // A private folder (0700, this user's, no link) under $XDG_STATE_HOME/kelvane, created when
 // missing: backups and recovered edits live there, never inside a project.
@@ -84,14 +84,14 @@ Result<QString> readUtf8(const QString &path);
 
 // Creates a folder and every missing folder above it (like mkdir -p); an existing folder is
 // fine, anything else in the way is an error.
-std::optional<IoError> makeDirectories(const QString &path);
+Result<void> makeDirectories(const QString &path);
 
 // Decodes bytes that must be valid UTF-8, the way readUtf8 does.
 Result<QString> decodeUtf8(const QByteArray &bytes);
 
 // Copies a regular file byte for byte to a new file `to` (which must not exist yet), created with
 // the source's permission bits (never wider), or with `mode` when given, and flushed to disk.
-std::optional<IoError> copyFile(const QString &from, const QString &to, std::optional<unsigned> mode = std::nullopt);
+Result<void> copyFile(const QString &from, const QString &to, std::optional<unsigned> mode = std::nullopt);
 
 // The path a write to `path` really changes: symbolic links followed (a dangling one to the path
 // it names), relative link targets taken from the link's folder.
@@ -107,8 +107,7 @@ QByteArray parentOf(const QByteArray &path);
 // target. A symbolic link is written through: its target is replaced and the link stays.
 // `newFileMode` sets the permission bits of a file that does not exist yet (default: 0666 minus
 // the umask); an existing file always keeps its own.
-std::optional<IoError> writeAtomically(const QString &path, QByteArrayView bytes,
-                                       std::optional<unsigned> newFileMode = std::nullopt);
+Result<void> writeAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode = std::nullopt);
 
 // Creates a new file at `path` holding the bytes, whole or not at all, and never in place of
 // anything: written to a temporary beside it (permission bits `mode`, or 0666 minus the umask),
@@ -117,19 +116,18 @@ std::optional<IoError> writeAtomically(const QString &path, QByteArrayView bytes
 // the call fails with EEXIST. The name is given with renameat2(RENAME_NOREPLACE); where the file
 // system lacks it, with link(2); where that fails too, the file is created with O_CREAT|O_EXCL
 // and filled from the temporary.
-std::optional<IoError> createAtomically(const QString &path, QByteArrayView bytes,
-                                        std::optional<unsigned> mode = std::nullopt);
+Result<void> createAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> mode = std::nullopt);
 // The same with the content written by `write` into the open temporary (false with errno set
 // when it fails).
-std::optional<IoError> createAtomically(const QString &path, const std::function<bool(int fd)> &write,
-                                        std::optional<unsigned> mode = std::nullopt);
+Result<void> createAtomically(const QString &path, const std::function<bool(int fd)> &write,
+                              std::optional<unsigned> mode = std::nullopt);
 
 // The same for a file that must exist: a file deleted meanwhile is never brought back, not even
 // by a deletion during the write (ENOENT then, and nothing is created). With `expectedDigest`
 // (digestOf what the caller read), the content taken out by the exchange must be that: if another
 // program wrote in between, its version is put back and the call fails with
-// changedByAnotherProgram. A file this user may not write (writeRefusal) is refused.
-std::optional<IoError> replaceAtomically(const QString &path, QByteArrayView bytes,
-                                         const std::optional<QByteArray> &expectedDigest = std::nullopt);
+// changedByAnotherProgram. A file this user may not write (writable) is refused.
+Result<void> replaceAtomically(const QString &path, QByteArrayView bytes,
+                               const std::optional<QByteArray> &expectedDigest = std::nullopt);
 
 } // namespace FileIO

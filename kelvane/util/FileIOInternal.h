@@ -44,15 +44,12 @@ private:
 
 int openRetrying(const QByteArray &path, int flags, mode_t mode = 0);
 IoError notRegularFile(const struct stat &st);
-// Opens a regular file to read, its status in `st`: -1 and `error` for anything else. O_NONBLOCK
-// so that a FIFO does not hang the open; it is refused right after.
-int openRegularFile(const QByteArray &path, struct stat &st, IoError &error);
+// Opens a regular file to read, its status in `st`: the descriptor, or the error for anything
+// else. O_NONBLOCK so that a FIFO does not hang the open; it is refused right after.
+Result<int> openRegularFile(const QByteArray &path, struct stat &st);
 // Reads `fd` to its end in pieces, handing each to `take`: 0, or the errno of the read that
 // failed or of `take` (which returns false with errno set).
 int readInPieces(int fd, const std::function<bool(QByteArrayView)> &take);
-// Follows a chain of symbolic links to the path that is really written. A dangling link yields
-// the path it points to, so writing creates the file there and the link keeps working.
-std::optional<QByteArray> resolveLinks(QByteArray path, IoError *error);
 // Temporaries of a save killed outright (SIGKILL cannot be caught) beside `target`, and leftovers
 // of earlier versions in its folder: a writer leaves the old or the new file, never a half, and
 // a running save holds a lock on its temporary, so an unlocked one is of no use. Looked for

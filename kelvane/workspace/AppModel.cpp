@@ -710,11 +710,11 @@ void AppModel::loadSelectedFile()
     m_unsavedEdits.loaded(file->path);
     m_readFailure.clear();
     // Set before the rows arrive: the form reads it for every card.
-    const std::optional<IoError> refusal = FileIO::writeRefusal(file->path);
-    setReadOnlyReason(refusal ? tr("Read-only: ") + refusal->description : QString());
+    const Result<void> writable = FileIO::writable(file->path);
+    setReadOnlyReason(writable ? QString() : tr("Read-only: ") + writable.error().description);
     m_session.replace(std::move(parsed).value());
     m_autosaver.opened(file->path, bytes.value());
-    setStatusMessage(refusal ? m_readOnlyReason : tr("Autosave is enabled."));
+    setStatusMessage(writable ? tr("Autosave is enabled.") : m_readOnlyReason);
     setErrorMessage(std::nullopt);
 }
 

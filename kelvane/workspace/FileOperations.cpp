@@ -72,10 +72,10 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
     if (FileIO::exists(target))
         return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
     // Never over a file another program created meanwhile.
-    if (const std::optional<IoError> error = FileIO::createAtomically(target, QByteArrayView())) {
-        if (error->code == EEXIST)
+    if (const Result<void> created = FileIO::createAtomically(target, QByteArrayView()); !created) {
+        if (created.error().code == EEXIST)
             return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
-        return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + error->description);
+        return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + created.error().description);
     }
     return Created{target, typed.isEmpty()};
 }
@@ -96,21 +96,21 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
     const std::optional<unsigned> mode = ::stat(Paths::encode(source).constData(), &st) == 0
             ? std::optional(unsigned(st.st_mode & 0777))
             : std::nullopt;
-    std::optional<IoError> error;
+    Result<void> created;
     if (withoutValues) {
         const Result<EnvDocument> document = EnvParser::load(source);
-        error = document ? FileIO::createAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())),
-                                                    mode)
-                         : std::optional(document.error());
+        created = document ? FileIO::createAtomically(target, EnvRenderer::renderUtf8(EnvRenderer::withBlankValues(document.value())),
+                                                      mode)
+                           : Result<void>(document.error());
     } else {
         const Result<QByteArray> bytes = FileIO::readAll(source);
-        error = bytes ? FileIO::createAtomically(target, bytes.value(), mode) : std::optional(bytes.error());
+        created = bytes ? FileIO::createAtomically(target, bytes.value(), mode) : Result<void>(bytes.error());
     }
     // Created whole under the new name, and never over a file another program created meanwhile.
-    if (error && error->code == EEXIST)
+    if (!created && created.error().code == EEXIST)
         return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
-    if (error)
-        return failure(u"duplicate"_s, "write_failed", tr("Failed to duplicate file: ") + error->description);
+    if (!created)
+        return failure(u"duplicate"_s, "write_failed", tr("Failed to duplicate file: ") + created.error().description);
     return target;
 }
 

@@ -69,12 +69,12 @@ QStringList KeyFilling::updateExample(const QString &sourceFileID)
     }
     if (!FileIO::exists(examplePath)) {
         const EnvComparison::Example created = EnvComparison::updateExample(sourceDocument.value(), nullptr);
-        std::optional<IoError> error;
+        Result<void> written;
         if (created.problem.isEmpty())
-            error = FileIO::createAtomically(examplePath, created.text); // never over a file made meanwhile
-        if (!created.problem.isEmpty() || error) {
+            written = FileIO::createAtomically(examplePath, created.text); // never over a file made meanwhile
+        if (!created.problem.isEmpty() || !written) {
             emit failed(u"update_example_failed"_s,
-                        tr(".env.example was not created: %1").arg(error ? error->description : created.problem));
+                        tr(".env.example was not created: %1").arg(written ? created.problem : written.error().description));
             return {};
         }
         m_workspace.openNewFile(examplePath);

@@ -51,7 +51,7 @@ bool RecoveryStore::write(const Recovery &recovery)
                              {u"path"_s, recovery.path},
                              {u"base"_s, QString::fromLatin1(recovery.base.toBase64())},
                              {u"text"_s, recovery.text}};
-    return !FileIO::writeAtomically(file, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600);
+    return FileIO::writeAtomically(file, QJsonDocument(object).toJson(QJsonDocument::Compact), 0600).ok();
 }
 
 std::optional<RecoveryStore::Recovery> RecoveryStore::read(const QString &path)

@@ -83,12 +83,12 @@ SaveResult<SaveTransaction> SaveTransaction::start(
         return SaveFailure {
             SaveFailure::Kind::tooLarge, IoError::withDescription(EFBIG, EnvParser::tooLargeToWrite()), {}};
     SaveTransaction save = begin(target, basedOn);
-    if (std::optional<IoError> error = save.write(text)) {
+    if (const Result<void> written = save.write(text); !written) {
         save.commit(); // the atomic write left the file as it was; only the backup goes
-        const SaveFailure::Kind kind = error->code == FileIO::changedByAnotherProgram
+        const SaveFailure::Kind kind = written.error().code == FileIO::changedByAnotherProgram
             ? SaveFailure::Kind::changedMeanwhile
             : SaveFailure::Kind::notWritten;
-        return SaveFailure {kind, std::move(*error), {}};
+        return SaveFailure {kind, written.error(), {}};
     }
     return save;
 }
@@ -112,13 +112,14 @@ SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::complete(
         commit();
         return SaveFailure {SaveFailure::Kind::changedMeanwhile, failure, {}};
     }
-    std::optional<IoError> error = rollback();
-    if (!error)
+    const Result<void> rolledBack = rollback();
+    if (rolledBack)
         return SaveFailure {SaveFailure::Kind::rolledBack, failure, {}};
     // Never over another program's change: its version is the file now.
-    const SaveFailure::Kind kind = error->code == FileIO::changedByAnotherProgram ? SaveFailure::Kind::changedMeanwhile
-                                                                                  : SaveFailure::Kind::notRolledBack;
-    return SaveFailure {kind, failure, std::move(error)};
+    const SaveFailure::Kind kind = rolledBack.error().code == FileIO::changedByAnotherProgram
+            ? SaveFailure::Kind::changedMeanwhile
+            : SaveFailure::Kind::notRolledBack;
+    return SaveFailure {kind, failure, rolledBack.error()};
 }
 
 SaveTransaction SaveTransaction::begin(const QString &target, const std::optional<QByteArray> &basedOn)
@@ -137,7 +138,7 @@ SaveTransaction SaveTransaction::begin(const QString &target, const std::optiona
     sweepStaleBackups(folderPath);
     const QByteArray backup = folderPath + '/' + QUuid::createUuid().toByteArray(QUuid::WithoutBraces).toUpper() + ".backup";
     // Owner-only: a copy of the secrets is never readable by anyone the file was not.
-    if (FileIO::copyFile(Paths::decode(state.target), Paths::decode(backup), 0600))
+    if (!FileIO::copyFile(Paths::decode(state.target), Paths::decode(backup), 0600))
         return save;
     state.backup = backup;
     state.fd = ::open(backup.constData(), O_RDONLY | O_CLOEXEC);
@@ -171,14 +172,14 @@ QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const Ent
     return items;
 }
 
-std::optional<IoError> SaveTransaction::write(const QByteArray &text) const
+Result<void> SaveTransaction::write(const QByteArray &text) const
 {
     // A file deleted behind the save's back stays deleted.
-    if (std::optional<IoError> error = FileIO::replaceAtomically(m_target, text, m_state->basedOn))
-        return error;
+    if (const Result<void> replaced = FileIO::replaceAtomically(m_target, text, m_state->basedOn); !replaced)
+        return replaced;
     m_state->written = text;
     m_state->wrote = true;
-    return std::nullopt;
+    return {};
 }
 
 DotenvxResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::reencrypt(const QList<Reencryption> &items,
@@ -212,7 +213,7 @@ void SaveTransaction::commit() const
     m_state->backup.clear();
 }
 
-std::optional<IoError> SaveTransaction::rollback() const
+Result<void> SaveTransaction::rollback() const
 {
     if (m_state->backup.isEmpty()) {
         return IoError::withDescription(
@@ -221,7 +222,7 @@ std::optional<IoError> SaveTransaction::rollback() const
     struct stat st;
     if (::stat(m_state->target.constData(), &st) != 0) {
         commit(); // deleted meanwhile: it stays deleted
-        return std::nullopt;
+        return {};
     }
     const Result<QByteArray> bytes = FileIO::readAll(Paths::decode(m_state->backup));
     if (!bytes)
@@ -229,11 +230,12 @@ std::optional<IoError> SaveTransaction::rollback() const
     // The atomic writer keeps the file's mode, owner and group, and writes through links; only
     // over what this save wrote.
     const std::optional<QByteArray> expected = m_state->wrote ? std::optional(writtenDigest()) : m_state->basedOn;
-    if (std::optional<IoError> error = FileIO::replaceAtomically(Paths::decode(m_state->target), bytes.value(), expected)) {
-        if (error->code == FileIO::changedByAnotherProgram)
+    if (const Result<void> replaced = FileIO::replaceAtomically(Paths::decode(m_state->target), bytes.value(), expected);
+        !replaced) {
+        if (replaced.error().code == FileIO::changedByAnotherProgram)
             commit(); // the other program's version is the file now; the old content is not needed
-        return error;
+        return replaced.error();
     }
     commit();
-    return std::nullopt;
+    return {};
 }

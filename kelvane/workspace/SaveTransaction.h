@@ -95,12 +95,12 @@ private:
     struct State;
 
     static SaveTransaction begin(const QString &target, const std::optional<QByteArray> &basedOn);
-    std::optional<IoError> write(const QByteArray &text) const;
+    Result<void> write(const QByteArray &text) const;
     DotenvxResult<QList<Reencrypted>> reencrypt(
         const QList<Reencryption> &items, const DotenvxInterface &dotenvx) const;
     // The save holds: the backup goes.
     void commit() const;
-    std::optional<IoError> rollback() const;
+    Result<void> rollback() const;
 
     QString m_target;
     std::shared_ptr<State> m_state; // shared by the copies a save hands between threads

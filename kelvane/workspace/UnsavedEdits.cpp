@@ -116,8 +116,8 @@ void UnsavedEdits::reapplyUnsavedEdit()
     dropUnsavedEdit();
     // Deleted by another program while it was shown: written again, as the edit left it.
     if (!FileIO::exists(edit.path)) {
-        if (const std::optional<IoError> error = FileIO::writeAtomically(edit.path, edit.text.toUtf8(), 0600)) {
-            emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + error->description);
+        if (const Result<void> written = FileIO::writeAtomically(edit.path, edit.text.toUtf8(), 0600); !written) {
+            emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + written.error().description);
             return;
         }
         removeRecovery(edit.path);

@@ -58,7 +58,7 @@ QByteArray readReport()
 void writeReport(const QString &name, const QByteArray &text)
 {
     QDir().mkpath(folder());
-    QVERIFY(!FileIO::writeAtomically(folder() + u'/' + name, text));
+    QVERIFY(FileIO::writeAtomically(folder() + u'/' + name, text));
 }
 
 const QByteArray sampleReport = "Kelvane crash report\nversion: 1.2.3\ntime: 1700000000\nsignal: SIGSEGV\nframes:\n"

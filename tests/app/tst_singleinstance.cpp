@@ -69,7 +69,7 @@ void TestSingleInstance::init()
     QDir(path(QString())).removeRecursively();
     for (const QString &project : {u"one"_s, u"two"_s, u"three"_s}) {
         QVERIFY(QDir().mkpath(path(project)));
-        QVERIFY(!FileIO::writeAtomically(path(project + u"/.env"_s), "A=1\n"));
+        QVERIFY(FileIO::writeAtomically(path(project + u"/.env"_s), "A=1\n"));
     }
     QSettings(u"Kelvane"_s, u"Kelvane"_s).clear();
 }

@@ -77,7 +77,7 @@ private:
     QString write(const QString &name, const QByteArray &bytes)
     {
         const QString path = m_dir.filePath(name);
-        if (FileIO::writeAtomically(path, bytes))
+        if (!FileIO::writeAtomically(path, bytes))
             qFatal("cannot write fixture");
         return path;
     }
@@ -228,9 +228,9 @@ void TestCli::scanPrintsTheTree()
     QTemporaryDir project;
     QVERIFY(QDir().mkpath(project.path() + u"/apps/web"_s));
     QVERIFY(QDir().mkpath(project.path() + u"/node_modules/x"_s));
-    QVERIFY(!FileIO::writeAtomically(project.path() + u"/.env"_s, "A=1\n"));
-    QVERIFY(!FileIO::writeAtomically(project.path() + u"/apps/web/.env.local"_s, "B=1\n"));
-    QVERIFY(!FileIO::writeAtomically(project.path() + u"/node_modules/x/.env"_s, "C=1\n"));
+    QVERIFY(FileIO::writeAtomically(project.path() + u"/.env"_s, "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(project.path() + u"/apps/web/.env.local"_s, "B=1\n"));
+    QVERIFY(FileIO::writeAtomically(project.path() + u"/node_modules/x/.env"_s, "C=1\n"));
     const Run run = runCli({u"scan"_s, project.path()});
     QCOMPARE(run.exitCode, 0);
     const QByteArray name = QFileInfo(project.path()).fileName().toUtf8();
@@ -286,8 +286,8 @@ void TestCli::watchPrintsBatches()
     // Changes are only reported once the watcher runs; repeat until a line shows up.
     QByteArray lines;
     for (int attempt = 0; attempt < 100 && !lines.contains("/.env\""); ++attempt) {
-        QVERIFY(!FileIO::writeAtomically(project.path() + u"/.git/index"_s, "x"));
-        QVERIFY(!FileIO::writeAtomically(project.path() + u"/.env"_s, "A=1\n"));
+        QVERIFY(FileIO::writeAtomically(project.path() + u"/.git/index"_s, "x"));
+        QVERIFY(FileIO::writeAtomically(project.path() + u"/.env"_s, "A=1\n"));
         process.waitForReadyRead(200);
         lines += process.readAllStandardOutput();
     }
@@ -372,7 +372,7 @@ void TestCli::setSavesThroughTheBackup()
     // With one, the secret goes in encrypted and never in plain text.
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
-    QVERIFY(!FileIO::writeAtomically(env, "A=plain\n"));
+    QVERIFY(FileIO::writeAtomically(env, "A=plain\n"));
     QVERIFY(encryptWithDotenvx(project.path(), env));
     const Run encrypted = runCli({u"set"_s, env, u"A"_s, u"hunter2"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
     QCOMPARE(encrypted.exitCode, 0);
@@ -473,11 +473,11 @@ void TestCli::setOnAnEncryptedCrlfFile()
     // a plaintext copy that dotenvx would then read.
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
-    QVERIFY(!FileIO::writeAtomically(env, "A=plain\n"));
+    QVERIFY(FileIO::writeAtomically(env, "A=plain\n"));
     QVERIFY(encryptWithDotenvx(project.path(), env));
     QByteArray crlf = FileIO::readAll(env).value();
     crlf.replace("\n", "\r\n");
-    QVERIFY(!FileIO::writeAtomically(env, crlf));
+    QVERIFY(FileIO::writeAtomically(env, crlf));
     const Run run = runCli({u"set"_s, env, u"A"_s, u"2"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
     QCOMPARE(run.exitCode, 0);
     const QByteArray after = FileIO::readAll(env).value();
@@ -533,7 +533,7 @@ void TestCli::setWritesWhatDotenvxReads()
     // encrypted value with "$" is decrypted to exactly its text too.
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
-    QVERIFY(!FileIO::writeAtomically(env, "REF=${HOME}\nSECRET=plain\n"));
+    QVERIFY(FileIO::writeAtomically(env, "REF=${HOME}\nSECRET=plain\n"));
     QVERIFY(encryptWithDotenvx(project.path(), env));
     const QStringList values = {u"Pa$sw0rd!"_s, u"$(touch marker)"_s, u"it's $HOME"_s, u"a`id`b"_s};
     for (qsizetype i = 0; i < values.size(); ++i) {
@@ -577,8 +577,8 @@ void TestCli::compareFillAndExample()
     QTemporaryDir project;
     const QString env = project.filePath(u".env"_s);
     const QString example = project.filePath(u".env.example"_s);
-    QVERIFY(!FileIO::writeAtomically(env, QByteArray("# Db\nDB_HOST=h\nDB_PASS=secret\n# OFF=1\n")));
-    QVERIFY(!FileIO::writeAtomically(example, QByteArray("\xEF\xBB\xBF# Db\r\nDB_HOST=\r\nDOC=kept\r\n")));
+    QVERIFY(FileIO::writeAtomically(env, QByteArray("# Db\nDB_HOST=h\nDB_PASS=secret\n# OFF=1\n")));
+    QVERIFY(FileIO::writeAtomically(example, QByteArray("\xEF\xBB\xBF# Db\r\nDB_HOST=\r\nDOC=kept\r\n")));
 
     const Run compared = runCli({u"compare"_s, env, example, u"--json"_s});
     QCOMPARE(compared.exitCode, 1);
@@ -652,7 +652,7 @@ void TestCli::compareNamesAnyFileName()
     QFETCH(QString, inJson);
     QTemporaryDir dir;
     const QByteArray folder = QFile::encodeName(dir.path());
-    QVERIFY(!FileIO::writeAtomically(QFile::decodeName(folder + "/.env.example"), "A=1\nB=2\n"));
+    QVERIFY(FileIO::writeAtomically(QFile::decodeName(folder + "/.env.example"), "A=1\nB=2\n"));
     const QByteArray path = folder + '/' + name;
     const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
     QVERIFY(fd >= 0);
@@ -706,13 +706,13 @@ void TestCli::doctorFindsAndFixes()
     QVERIFY(git({u"init"_s, u"-q"_s}));
     const auto put = [&](const QString &name, const QByteArray &bytes, int mode) {
         QDir().mkpath(QFileInfo(repo.filePath(name)).absolutePath());
-        QVERIFY(!FileIO::writeAtomically(repo.filePath(name), bytes));
+        QVERIFY(FileIO::writeAtomically(repo.filePath(name), bytes));
         QCOMPARE(::chmod(QFile::encodeName(repo.filePath(name)).constData(), mode), 0);
     };
     put(u".env"_s, "DB_PASSWORD=hunter2\nA=1\nA=2\nMY-KEY=1\n", 0644);
     put(u".env.example"_s, "DB_PASSWORD=\n", 0644);
     put(u"apps/.env.test"_s, "GH=ghp_abc\n", 0600);
-    QVERIFY(!FileIO::writeAtomically(repo.filePath(u".gitignore"_s), QByteArray("node_modules\r\n")));
+    QVERIFY(FileIO::writeAtomically(repo.filePath(u".gitignore"_s), QByteArray("node_modules\r\n")));
     QVERIFY(git({u"add"_s, u"apps/.env.test"_s, u".env.example"_s, u".gitignore"_s}));
     QVERIFY(git({u"commit"_s, u"-qm"_s, u"first"_s}));
 
@@ -783,7 +783,7 @@ void TestCli::getReadsAsDotenv()
     // Encrypted: as stored; with --decrypt, through dotenvx.
     QTemporaryDir project;
     const QString env = project.path() + u"/.env"_s;
-    QVERIFY(!FileIO::writeAtomically(env, "SECRET=opensesame\n"));
+    QVERIFY(FileIO::writeAtomically(env, "SECRET=opensesame\n"));
     QVERIFY(encryptWithDotenvx(project.path(), env));
     const Run stored = runCli({u"get"_s, env, u"SECRET"_s});
     QVERIFY2(stored.out.startsWith("encrypted:"), stored.out.constData());

@@ -60,7 +60,7 @@ void write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     // Private, so that what doctor says is about git alone.
-    QVERIFY(!FileIO::writeAtomically(path, bytes, 0600));
+    QVERIFY(FileIO::writeAtomically(path, bytes, 0600));
 }
 
 const QByteArray secret = "GITHUB_TOKEN=ghp_0123456789abcdef\n";
@@ -519,7 +519,7 @@ void TestGitDifferential::leftoverCopiesAreFoundAndRemoved()
     ::close(holder);
 
     // The next save beside it removes an unheld copy at once.
-    QVERIFY(!FileIO::writeAtomically(r + u"/.env"_s, "GITHUB_TOKEN=\nA=1\n"));
+    QVERIFY(FileIO::writeAtomically(r + u"/.env"_s, "GITHUB_TOKEN=\nA=1\n"));
     QVERIFY(!QFile::exists(held));
 }
 

@@ -8,7 +8,7 @@
 // Fixture files for tests: written whole (the test stops when it cannot), read back whole.
 inline void writeFile(const QString &path, const QByteArray &bytes)
 {
-    if (FileIO::writeAtomically(path, bytes))
+    if (!FileIO::writeAtomically(path, bytes))
         qFatal("cannot write %s", qPrintable(path));
 }
 

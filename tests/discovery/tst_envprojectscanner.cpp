@@ -15,7 +15,7 @@ void touch(const QString &root, const QString &relative)
 {
     const QString path = root + u'/' + relative;
     QDir().mkpath(QFileInfo(path).path());
-    if (FileIO::writeAtomically(path, "X=1\n"))
+    if (!FileIO::writeAtomically(path, "X=1\n"))
         qFatal("cannot write %s", qPrintable(path));
 }
 

@@ -192,7 +192,7 @@ void TestFSEventWatcher::reportsRenamesAtomicSavesAndDeletes()
     QVERIFY(recorder.find(path(u".env.old"_s), [](const Event &e) { return e.isRenamed; }));
 
     // How editors (and Kelvane) save: a temporary renamed over the file.
-    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "Z=3\n"));
+    QVERIFY(FileIO::writeAtomically(path(u".env"_s), "Z=3\n"));
     QTRY_VERIFY_WITH_TIMEOUT(recorder.find(path(u".env"_s), [](const Event &e) { return e.isRenamed; }), 5000);
 
     QVERIFY(QFile::remove(path(u".env.renamed"_s)));

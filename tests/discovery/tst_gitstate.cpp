@@ -26,7 +26,7 @@ void git(const QString &folder, const QStringList &arguments)
 void write(const QString &path, const QByteArray &bytes)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QVERIFY(!FileIO::writeAtomically(path, bytes));
+    QVERIFY(FileIO::writeAtomically(path, bytes));
 }
 
 } // namespace

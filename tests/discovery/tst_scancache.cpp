@@ -67,7 +67,7 @@ void TestScanCache::failuresAreSilent()
 {
     // The data folder is a file: saving and removing do nothing and report nothing.
     const QString data = TestEnvironment::root() + u"/blocked"_s;
-    QVERIFY(!FileIO::writeAtomically(data, "not a folder"));
+    QVERIFY(FileIO::writeAtomically(data, "not a folder"));
     qputenv("XDG_DATA_HOME", QFile::encodeName(data));
     ScanCache::save({u"/p"_s, QDateTime::currentDateTimeUtc(), {u".env"_s}});
     ScanCache::remove(u"/p"_s);

@@ -203,7 +203,7 @@ void TestDotenvDifferential::sameValuesAsDotenv()
     QStringList files;
     for (int i = 0; i < 3000; ++i) {
         const QString path = dir.filePath(u"%1.env"_s.arg(i));
-        QVERIFY(!FileIO::writeAtomically(path, generateFile(random)));
+        QVERIFY(FileIO::writeAtomically(path, generateFile(random)));
         files << path;
     }
     const QJsonArray results = dotenvReadings(files);
@@ -261,7 +261,7 @@ void TestDotenvDifferential::writtenValuesReadBack()
             continue;
         }
         const QString path = dir.filePath(u"%1.env"_s.arg(files.size()));
-        QVERIFY(!FileIO::writeAtomically(path, EnvRenderer::renderUtf8(document, entries)));
+        QVERIFY(FileIO::writeAtomically(path, EnvRenderer::renderUtf8(document, entries)));
         files << path;
         values << value;
     }
@@ -287,7 +287,7 @@ void TestDotenvDifferential::sameValuesAsDotenvx()
     QStringList files;
     for (int i = 0; i < 1000; ++i) {
         const QString path = dir.filePath(u"%1.env"_s.arg(i));
-        QVERIFY(!FileIO::writeAtomically(path, generateFile(random, dotenvxWords)));
+        QVERIFY(FileIO::writeAtomically(path, generateFile(random, dotenvxWords)));
         files << path;
     }
     const QJsonArray results = dotenvxReadings(files);
@@ -333,7 +333,7 @@ void TestDotenvDifferential::everyEntryIsWhatDotenvReads()
         for (int k = int(random.bounded(2, 10)); k > 0; --k)
             text += QByteArray(pool[random.bounded(int(std::size(pool)))]) + (random.bounded(4) ? "\n" : "\r\n");
         const QString path = dir.filePath(u"%1.env"_s.arg(i));
-        QVERIFY(!FileIO::writeAtomically(path, text));
+        QVERIFY(FileIO::writeAtomically(path, text));
         files << path;
     }
     const QJsonArray results = dotenvReadings(files);
@@ -414,7 +414,7 @@ void TestDotenvDifferential::writtenValuesReadBackInDotenvx()
     after.value = u"2"_s;
     entries << after;
     const QString path = dir.filePath(u".env"_s);
-    QVERIFY(!FileIO::writeAtomically(path, EnvRenderer::renderUtf8(document, entries)));
+    QVERIFY(FileIO::writeAtomically(path, EnvRenderer::renderUtf8(document, entries)));
 
     const QJsonObject fromDotenv = dotenvReadings({path}).first().toObject();
     const QJsonObject fromGet = QJsonDocument::fromJson(runDotenvx(dir.path(), {u"get"_s, u"-f"_s, path})).object();

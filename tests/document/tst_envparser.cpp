@@ -401,13 +401,13 @@ void TestEnvParser::load()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString good = dir.filePath(u".env"_s);
-    QVERIFY(!FileIO::writeAtomically(good, "# Title\nA=\xc3\xa9t\xc3\xa9\n"));
+    QVERIFY(FileIO::writeAtomically(good, "# Title\nA=\xc3\xa9t\xc3\xa9\n"));
     const Result<EnvDocument> document = EnvParser::load(good);
     QVERIFY(document.ok());
     QCOMPARE(describeEntries(document.value()), QStringList{u"A=été"_s});
 
     const QString latin1 = dir.filePath(u".env.latin1"_s);
-    QVERIFY(!FileIO::writeAtomically(latin1, "A=\xe9t\xe9\n"));
+    QVERIFY(FileIO::writeAtomically(latin1, "A=\xe9t\xe9\n"));
     QCOMPARE(EnvParser::load(latin1).error().code, EILSEQ);
     QCOMPARE(EnvParser::load(dir.filePath(u"missing"_s)).error().code, ENOENT);
     QCOMPARE(EnvParser::load(dir.path()).error().code, EISDIR);

@@ -383,20 +383,20 @@ void TestEnvRenderer::write()
     entries[0].value = u"ü"_s;
     document.setEntries(entries);
     const QString path = dir.filePath(u".env"_s);
-    QVERIFY(!EnvRenderer::write(document, path));
+    QVERIFY(EnvRenderer::write(document, path));
     QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f" "e\nA=\xc3\xbc\n"));
 
     // Pending and revealed plaintexts never reach the file: the ciphertext does.
     entries[0].value = u"typed secret"_s;
     entries[0].encryption = EncryptionState::encryptedPending(u"encrypted:old"_s, u"typed secret"_s);
-    QVERIFY(!EnvRenderer::write(document, path, entries));
+    QVERIFY(EnvRenderer::write(document, path, entries));
     QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f" "e\nA=encrypted:old\n"));
     entries[0].encryption = EncryptionState::revealed(u"encrypted:old"_s, u"typed secret"_s);
     QCOMPARE(EnvRenderer::renderedLine(entries[0]), u"A=encrypted:old"_s);
 
-    const std::optional<IoError> error = EnvRenderer::write(document, dir.filePath(u"missing/.env"_s));
-    QVERIFY(error);
-    QCOMPARE(error->code, ENOENT);
+    const Result<void> written = EnvRenderer::write(document, dir.filePath(u"missing/.env"_s));
+    QVERIFY(!written);
+    QCOMPARE(written.error().code, ENOENT);
 }
 
 void TestEnvRenderer::maskedValues_data()

@@ -42,7 +42,7 @@ public:
     // Bytes (each character one byte: "\xff" is not UTF-8) in place of the file.
     Q_INVOKABLE static bool write(const QString &path, const QString &latin1)
     {
-        return !FileIO::writeAtomically(path, latin1.toLatin1());
+        return FileIO::writeAtomically(path, latin1.toLatin1()).ok();
     }
     Q_INVOKABLE static bool remove(const QString &path) { return QFile::remove(path); }
     // A symbolic link at `path` to `target`, as written (a relative target stays relative).

@@ -129,7 +129,7 @@ void TestMarkerBlock::dedicatedWrite()
     QCOMPARE(FileIO::readAll(file).value(), QByteArray("v2"));
 
     // A regular file where a folder must be: an error, nothing written.
-    QVERIFY(!FileIO::writeAtomically(dir.filePath(u"blocked"_s), "file"));
+    QVERIFY(FileIO::writeAtomically(dir.filePath(u"blocked"_s), "file"));
     const std::optional<IoError> error = InstallWriter::writeDedicated(dir.path(), dir.filePath(u"blocked/.cursor/rules/x.mdc"_s), u"x"_s);
     QVERIFY(error);
     QCOMPARE(error->code, ENOTDIR);
@@ -146,7 +146,7 @@ void TestMarkerBlock::markerWrite()
     // A shared file managed elsewhere (a dotfiles repository) through a link: the target is updated.
     const QString real = dir.filePath(u"dotfiles/AGENTS.md"_s);
     QVERIFY(QDir().mkpath(dir.filePath(u"dotfiles"_s)));
-    QVERIFY(!FileIO::writeAtomically(real, "# My rules\n"));
+    QVERIFY(FileIO::writeAtomically(real, "# My rules\n"));
     const QString linked = dir.filePath(u"home/.gemini/GEMINI.md"_s);
     QVERIFY(QDir().mkpath(dir.filePath(u"home/.gemini"_s)));
     QCOMPARE(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(linked).constData()), 0);
@@ -157,7 +157,7 @@ void TestMarkerBlock::markerWrite()
     // A shared file that is not UTF-8 is never replaced.
     const QString latin1 = dir.filePath(u"home/.config/amp/AGENTS.md"_s);
     QVERIFY(QDir().mkpath(dir.filePath(u"home/.config/amp"_s)));
-    QVERIFY(!FileIO::writeAtomically(latin1, "R\xe8gles\n"));
+    QVERIFY(FileIO::writeAtomically(latin1, "R\xe8gles\n"));
     const Result<MarkerBlock::Action> refused = InstallWriter::upsertMarker(dir.path(), latin1, u"Rule"_s, markerID);
     QVERIFY(!refused.ok());
     QCOMPARE(refused.error().code, EILSEQ);

@@ -126,7 +126,7 @@ void TestSkillsInstaller::withTwoProjectsAndASecondRun()
 {
     for (const QString &name : {u"alpha"_s, u"beta"_s})
         QVERIFY(QDir().mkpath(project(name)));
-    QVERIFY(!FileIO::writeAtomically(project(u"alpha"_s) + u"/replit.md"_s, "# Replit notes\n"));
+    QVERIFY(FileIO::writeAtomically(project(u"alpha"_s) + u"/replit.md"_s, "# Replit notes\n"));
     const InstallContext context{home(), {project(u"alpha"_s), project(u"beta"_s)}};
     const InstallSession first = SkillsInstallerService::runInstall(testEntry(), context);
     QCOMPARE(first.reports.size(), 19);
@@ -160,7 +160,7 @@ void TestSkillsInstaller::aBrokenProjectFailsOnlyItsOwnReports()
 {
     QVERIFY(QDir().mkpath(project(u"good"_s)));
     QVERIFY(QDir().mkpath(project(u"broken"_s)));
-    QVERIFY(!FileIO::writeAtomically(project(u"broken"_s) + u"/.cursor"_s, "a file, not a folder"));
+    QVERIFY(FileIO::writeAtomically(project(u"broken"_s) + u"/.cursor"_s, "a file, not a folder"));
     const InstallSession session = SkillsInstallerService::runInstall(testEntry(), {home(), {project(u"broken"_s), project(u"good"_s)}});
     QStringList failed;
     for (const InstallReport &report : session.reports) {
@@ -187,8 +187,8 @@ void TestSkillsInstaller::linksOutOfTheRootAreNotFollowed()
     QVERIFY(QDir().mkpath(repo + u"/.cursor/rules"_s));
     QVERIFY(QDir().mkpath(elsewhere));
     QVERIFY(QDir().mkpath(home() + u"/.ssh"_s));
-    QVERIFY(!FileIO::writeAtomically(home() + u"/.bashrc"_s, "export PATH\n"));
-    QVERIFY(!FileIO::writeAtomically(home() + u"/.ssh/authorized_keys"_s, "ssh-ed25519 AAAA\n"));
+    QVERIFY(FileIO::writeAtomically(home() + u"/.bashrc"_s, "export PATH\n"));
+    QVERIFY(FileIO::writeAtomically(home() + u"/.ssh/authorized_keys"_s, "ssh-ed25519 AAAA\n"));
     QVERIFY(QFile::link(home() + u"/.bashrc"_s, repo + u"/.rules"_s));                                  // zed, shared file
     QVERIFY(QFile::link(home() + u"/.ssh/authorized_keys"_s, repo + u"/.cursor/rules/quorvalent.mdc"_s)); // cursor
     QVERIFY(QFile::link(elsewhere, repo + u"/.github"_s));                                           // copilot, a folder
@@ -225,7 +225,7 @@ void TestSkillsInstaller::linksOutOfTheRootAreNotFollowed()
 
     // Inside the project, but someone else's file: not written either.
     if (::geteuid() == 0) {
-        QVERIFY(!FileIO::writeAtomically(repo + u"/theirs.md"_s, "theirs\n"));
+        QVERIFY(FileIO::writeAtomically(repo + u"/theirs.md"_s, "theirs\n"));
         QCOMPARE(::chown(QFile::encodeName(repo + u"/theirs.md"_s).constData(), 65534, 65534), 0);
         QVERIFY(QFile::remove(repo + u"/.rules"_s));
         QVERIFY(QFile::link(u"theirs.md"_s, repo + u"/.rules"_s));
@@ -241,7 +241,7 @@ void TestSkillsInstaller::linksOutOfTheRootAreNotFollowed()
 void TestSkillsInstaller::sharedCrlfFileGetsACrlfBlock()
 {
     const QString file = project(u"crlf.md"_s);
-    QVERIFY(!FileIO::writeAtomically(file, "# Mine\r\nkeep\r\n"));
+    QVERIFY(FileIO::writeAtomically(file, "# Mine\r\nkeep\r\n"));
     QCOMPARE(InstallWriter::upsertMarker(m_dir->path(), file, u"Rule\nline two"_s, MarkerBlock::markerID).value(), MarkerBlock::Action::created);
     const QByteArray text = FileIO::readAll(file).value();
     QVERIFY(text.startsWith("# Mine\r\nkeep\r\n"));

@@ -91,9 +91,9 @@ private:
         const QString folder = subdirectory.isEmpty() ? m_bundle->path() : m_bundle->path() + u'/' + subdirectory;
         QDir().mkpath(folder);
         if (!body.isNull())
-            QVERIFY(!FileIO::writeAtomically(folder + u"/SKILL.md"_s, body));
+            QVERIFY(FileIO::writeAtomically(folder + u"/SKILL.md"_s, body));
         if (!digest.isNull())
-            QVERIFY(!FileIO::writeAtomically(folder + u"/SKILL.md.sha256"_s, digest));
+            QVERIFY(FileIO::writeAtomically(folder + u"/SKILL.md.sha256"_s, digest));
     }
 };
 

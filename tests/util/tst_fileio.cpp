@@ -170,10 +170,10 @@ void TestFileIO::init()
 void TestFileIO::writesAndLeavesNothingBehind()
 {
     const QString target = path(u".env"_s);
-    QVERIFY(!FileIO::writeAtomically(target, "A=1\n"));
-    QVERIFY(!FileIO::writeAtomically(target, "A=2\n"));
+    QVERIFY(FileIO::writeAtomically(target, "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(target, "A=2\n"));
     QCOMPARE(FileIO::readAll(target).value(), QByteArray("A=2\n"));
-    QVERIFY(!FileIO::writeAtomically(target, QByteArrayView()));
+    QVERIFY(FileIO::writeAtomically(target, QByteArrayView()));
     QCOMPARE(FileIO::readAll(target).value(), QByteArray());
     QCOMPARE(namesIn(m_dir->path()), QStringList{u".env"_s});
 }
@@ -193,7 +193,7 @@ void TestFileIO::newFileModeFollowsUmask()
     QFETCH(int, mode);
     const Umask restrictive(static_cast<mode_t>(mask));
     const QString target = path(u".env.new"_s);
-    QVERIFY(!FileIO::writeAtomically(target, "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(target, "A=1\n"));
     QCOMPARE(int(modeOf(target)), mode);
 }
 
@@ -212,10 +212,10 @@ void TestFileIO::keepsExistingMode()
     QFETCH(int, mode);
     QFETCH(int, mask);
     const QString target = path(u".env"_s);
-    QVERIFY(!FileIO::writeAtomically(target, "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(target, "A=1\n"));
     QCOMPARE(::chmod(QFile::encodeName(target).constData(), mode_t(mode)), 0);
     const Umask restrictive(static_cast<mode_t>(mask));
-    QVERIFY(!FileIO::writeAtomically(target, "A=2\n"));
+    QVERIFY(FileIO::writeAtomically(target, "A=2\n"));
     QCOMPARE(int(modeOf(target)), mode);
     QCOMPARE(FileIO::readAll(target).value(), QByteArray("A=2\n"));
 }
@@ -224,13 +224,13 @@ void TestFileIO::writesThroughSymbolicLinks()
 {
     QVERIFY(QDir(m_dir->path()).mkpath(u"dotfiles/sub"_s));
     const QString real = path(u"dotfiles/sub/.env"_s);
-    QVERIFY(!FileIO::writeAtomically(real, "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(real, "A=1\n"));
     QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0600), 0);
     // A relative link to a relative link.
     QCOMPARE(::symlink("sub/.env", QFile::encodeName(path(u"dotfiles/inner"_s)).constData()), 0);
     QCOMPARE(::symlink("dotfiles/inner", QFile::encodeName(path(u".env"_s)).constData()), 0);
 
-    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "A=2\n"));
+    QVERIFY(FileIO::writeAtomically(path(u".env"_s), "A=2\n"));
     QVERIFY(QFileInfo(path(u".env"_s)).isSymLink());
     QVERIFY(QFileInfo(path(u"dotfiles/inner"_s)).isSymLink());
     QCOMPARE(FileIO::readAll(real).value(), QByteArray("A=2\n"));
@@ -239,29 +239,29 @@ void TestFileIO::writesThroughSymbolicLinks()
 
     // A dangling link gets its target created.
     QCOMPARE(::symlink("sub/.env.local", QFile::encodeName(path(u"dotfiles/local"_s)).constData()), 0);
-    QVERIFY(!FileIO::writeAtomically(path(u"dotfiles/local"_s), "B=1\n"));
+    QVERIFY(FileIO::writeAtomically(path(u"dotfiles/local"_s), "B=1\n"));
     QVERIFY(QFileInfo(path(u"dotfiles/local"_s)).isSymLink());
     QCOMPARE(FileIO::readAll(path(u"dotfiles/sub/.env.local"_s)).value(), QByteArray("B=1\n"));
 
     // A loop is an error, not a hang.
     QCOMPARE(::symlink("loop", QFile::encodeName(path(u"loop"_s)).constData()), 0);
-    QCOMPARE(FileIO::writeAtomically(path(u"loop"_s), "x")->code, ELOOP);
+    QCOMPARE(FileIO::writeAtomically(path(u"loop"_s), "x").error().code, ELOOP);
 }
 
 void TestFileIO::failedWriteKeepsOldFile()
 {
     const QString target = path(u".env"_s);
     const QByteArray old = "SECRET=old\n";
-    QVERIFY(!FileIO::writeAtomically(target, old));
+    QVERIFY(FileIO::writeAtomically(target, old));
 
-    std::optional<IoError> error;
+    Result<void> result;
     {
         const FileSizeLimit limit(4096);
-        error = FileIO::writeAtomically(target, QByteArray(64 * 1024, 'x'));
+        result = FileIO::writeAtomically(target, QByteArray(64 * 1024, 'x'));
     }
-    QVERIFY(error);
-    QCOMPARE(error->code, EFBIG);
-    QVERIFY(!error->description.isEmpty());
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, EFBIG);
+    QVERIFY(!result.error().description.isEmpty());
     QCOMPARE(FileIO::readAll(target).value(), old);
     QCOMPARE(namesIn(m_dir->path()), QStringList{u".env"_s});
 }
@@ -269,21 +269,21 @@ void TestFileIO::failedWriteKeepsOldFile()
 void TestFileIO::refusesImpossibleTargets()
 {
     // A regular file where the folder should be.
-    QVERIFY(!FileIO::writeAtomically(path(u"project"_s), "not a folder"));
-    std::optional<IoError> error = FileIO::writeAtomically(path(u"project/.env"_s), "A=1\n");
-    QVERIFY(error);
-    QCOMPARE(error->code, ENOTDIR);
+    QVERIFY(FileIO::writeAtomically(path(u"project"_s), "not a folder"));
+    Result<void> result = FileIO::writeAtomically(path(u"project/.env"_s), "A=1\n");
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, ENOTDIR);
 
     // A folder where the file should be.
     QVERIFY(QDir(m_dir->path()).mkdir(u"folder"_s));
-    error = FileIO::writeAtomically(path(u"folder"_s), "A=1\n");
-    QVERIFY(error);
-    QCOMPARE(error->code, EISDIR);
+    result = FileIO::writeAtomically(path(u"folder"_s), "A=1\n");
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, EISDIR);
 
     // A missing folder.
-    error = FileIO::writeAtomically(path(u"missing/.env"_s), "A=1\n");
-    QVERIFY(error);
-    QCOMPARE(error->code, ENOENT);
+    result = FileIO::writeAtomically(path(u"missing/.env"_s), "A=1\n");
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, ENOENT);
 
     QCOMPARE(namesIn(m_dir->path()), (QStringList{u"folder"_s, u"project"_s}));
     QCOMPARE(FileIO::readAll(path(u"project"_s)).value(), QByteArray("not a folder"));
@@ -301,21 +301,21 @@ void TestFileIO::reading()
     QCOMPARE(FileIO::readAll(fifo).error().code, EINVAL);
 
     // A new file can be given its mode; a file beyond the size limit is refused.
-    QVERIFY(!FileIO::writeAtomically(path(u"private"_s), "x", 0600));
+    QVERIFY(FileIO::writeAtomically(path(u"private"_s), "x", 0600));
     QCOMPARE(int(modeOf(path(u"private"_s))), 0600);
     QVERIFY(::truncate(QFile::encodeName(path(u"private"_s)).constData(), FileIO::maximumFileSize + 1) == 0);
     QCOMPARE(FileIO::readAll(path(u"private"_s)).error().code, EFBIG);
 
     // A large file comes back whole.
     QByteArray big(3 * 1024 * 1024 + 17, 'a');
-    QVERIFY(!FileIO::writeAtomically(path(u"big"_s), big));
+    QVERIFY(FileIO::writeAtomically(path(u"big"_s), big));
     QCOMPARE(FileIO::readAll(path(u"big"_s)).value(), big);
 
     // UTF-8: a byte-order mark stays, invalid bytes fail.
-    QVERIFY(!FileIO::writeAtomically(path(u"bom"_s), "\xef\xbb\xbf" "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(path(u"bom"_s), "\xef\xbb\xbf" "A=1\n"));
     QCOMPARE(FileIO::readUtf8(path(u"bom"_s)).value(), u"\uFEFFA=1\n"_s);
     for (const QByteArray &invalid : {QByteArray("A=\xff\n"), QByteArray("A=\xc3"), QByteArray("\xed\xa0\x80")}) {
-        QVERIFY(!FileIO::writeAtomically(path(u"bad"_s), invalid));
+        QVERIFY(FileIO::writeAtomically(path(u"bad"_s), invalid));
         const Result<QString> text = FileIO::readUtf8(path(u"bad"_s));
         QVERIFY2(!text.ok(), invalid.toHex().constData());
         QCOMPARE(text.error().code, EILSEQ);
@@ -325,16 +325,16 @@ void TestFileIO::reading()
 void TestFileIO::replacingNeverRecreates()
 {
     // An existing file (through a link) is replaced with its mode; a missing one stays missing.
-    QVERIFY(!FileIO::writeAtomically(path(u"real.env"_s), "old", 0640));
+    QVERIFY(FileIO::writeAtomically(path(u"real.env"_s), "old", 0640));
     QVERIFY(QFile::link(u"real.env"_s, path(u".env"_s)));
-    QVERIFY(!FileIO::replaceAtomically(path(u".env"_s), "new"));
+    QVERIFY(FileIO::replaceAtomically(path(u".env"_s), "new"));
     QCOMPARE(FileIO::readAll(path(u"real.env"_s)).value(), QByteArray("new"));
     QVERIFY(QFileInfo(path(u".env"_s)).isSymLink());
     QCOMPARE(QFileInfo(path(u"real.env"_s)).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser | QFile::ReadGroup);
     QVERIFY(QFile::remove(path(u"real.env"_s)));
-    const std::optional<IoError> error = FileIO::replaceAtomically(path(u".env"_s), "again");
-    QVERIFY(error);
-    QCOMPARE(error->code, ENOENT);
+    const Result<void> result = FileIO::replaceAtomically(path(u".env"_s), "again");
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, ENOENT);
     QVERIFY(!QFile::exists(path(u"real.env"_s)));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{u".env"_s});
@@ -343,17 +343,17 @@ void TestFileIO::replacingNeverRecreates()
 void TestFileIO::replacingKeepsAChangeMadeMeanwhile()
 {
     // The caller read "old"; another program wrote "theirs" since: it stays, nothing is left over.
-    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "old"));
+    QVERIFY(FileIO::writeAtomically(path(u".env"_s), "old"));
     const QByteArray digest = FileIO::digestOf("old");
-    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "theirs"));
-    const std::optional<IoError> error = FileIO::replaceAtomically(path(u".env"_s), "mine", digest);
-    QVERIFY(error);
-    QCOMPARE(error->code, FileIO::changedByAnotherProgram);
+    QVERIFY(FileIO::writeAtomically(path(u".env"_s), "theirs"));
+    const Result<void> result = FileIO::replaceAtomically(path(u".env"_s), "mine", digest);
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, FileIO::changedByAnotherProgram);
     QCOMPARE(FileIO::readAll(path(u".env"_s)).value(), QByteArray("theirs"));
     QCOMPARE(QDir(m_dir->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
              QStringList{u".env"_s});
     // Unchanged, it is replaced; a temporary is named after its file.
-    QVERIFY(!FileIO::replaceAtomically(path(u".env"_s), "mine", FileIO::digestOf("theirs")));
+    QVERIFY(FileIO::replaceAtomically(path(u".env"_s), "mine", FileIO::digestOf("theirs")));
     QCOMPARE(FileIO::readAll(path(u".env"_s)).value(), QByteArray("mine"));
     QVERIFY(FileIO::temporaryNameFor(".env.local").startsWith(".env.local.__kelvane_"));
     QVERIFY(FileIO::isTemporaryName(FileIO::temporaryNameFor(".env")));
@@ -386,12 +386,12 @@ void TestFileIO::pathsKeepTheirBytes()
 void TestFileIO::creatingWritesWhole()
 {
     const Umask mask(022);
-    QVERIFY(!FileIO::createAtomically(path(u".env.example"_s), "A=\n"));
+    QVERIFY(FileIO::createAtomically(path(u".env.example"_s), "A=\n"));
     QCOMPARE(FileIO::readAll(path(u".env.example"_s)).value(), QByteArray("A=\n"));
     QCOMPARE(int(modeOf(path(u".env.example"_s))), 0644);
-    QVERIFY(!FileIO::createAtomically(path(u".env.copy"_s), "B=2\n", 0600));
+    QVERIFY(FileIO::createAtomically(path(u".env.copy"_s), "B=2\n", 0600));
     QCOMPARE(int(modeOf(path(u".env.copy"_s))), 0600);
-    QVERIFY(!FileIO::createAtomically(path(u".env.empty"_s), QByteArrayView()));
+    QVERIFY(FileIO::createAtomically(path(u".env.empty"_s), QByteArrayView()));
     QCOMPARE(FileIO::readAll(path(u".env.empty"_s)).value(), QByteArray());
     QCOMPARE(namesIn(m_dir->path()), (QStringList{u".env.copy"_s, u".env.empty"_s, u".env.example"_s}));
 }
@@ -415,18 +415,18 @@ void TestFileIO::creatingNeverReplaces()
 {
     QFETCH(Occupant, occupant);
     QFETCH(bool, meanwhile);
-    QVERIFY(!FileIO::writeAtomically(path(u".env"_s), "MINE=1\n"));
+    QVERIFY(FileIO::writeAtomically(path(u".env"_s), "MINE=1\n"));
     const QString target = path(u".env.example"_s);
     if (!meanwhile)
         occupy(target, occupant);
-    const std::optional<IoError> error = FileIO::createAtomically(target, [&](int fd) {
+    const Result<void> result = FileIO::createAtomically(target, [&](int fd) {
         if (meanwhile)
             occupy(target, occupant);
         return FileIO::writeFully(fd, "NEW=\n");
     });
-    QVERIFY(error);
-    QCOMPARE(error->code, EEXIST);
-    QVERIFY(!error->description.isEmpty());
+    QVERIFY(!result);
+    QCOMPARE(result.error().code, EEXIST);
+    QVERIFY(!result.error().description.isEmpty());
     const QByteArray expected = occupant == Occupant::file ? QByteArray("file THEIRS=1\n")
             : occupant == Occupant::danglingLink          ? "link to " + QFile::encodeName(path(u"nowhere/.env"_s))
             : occupant == Occupant::linkToFile            ? "link to " + QFile::encodeName(path(u".env"_s))
@@ -457,13 +457,13 @@ void TestFileIO::creatingWithoutNoReplaceRename()
         if (!withoutNoReplaceRename(noLinks))
             ::_exit(77);
         int failures = 0;
-        if (FileIO::createAtomically(created, "A=\n", 0640))
+        if (!FileIO::createAtomically(created, "A=\n", 0640))
             failures |= 1;
-        const std::optional<IoError> error = FileIO::createAtomically(taken, [&](int fd) {
+        const Result<void> result = FileIO::createAtomically(taken, [&](int fd) {
             QFile other(taken);
             return other.open(QIODevice::WriteOnly) && other.write("THEIRS=1\n") == 9 && FileIO::writeFully(fd, "NEW=\n");
         });
-        if (!error || error->code != EEXIST)
+        if (result || result.error().code != EEXIST)
             failures |= 2;
         ::_exit(failures);
     }

@@ -52,8 +52,8 @@ DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &v
         return IoError::withDescription(FileIO::changedByAnotherProgram, u"changed meanwhile"_s);
     const QString ciphertext = ciphertextOf(value);
     const QByteArray text = EnvRenderer::withStoredCiphertext(EnvParser::parseUtf8(bytes.value()).value(), key, ciphertext);
-    if (const std::optional<IoError> error = FileIO::replaceAtomically(path, text, digest))
-        return *error;
+    if (const Result<void> replaced = FileIO::replaceAtomically(path, text, digest); !replaced)
+        return replaced.error();
     return ciphertext;
 }
 
@@ -77,7 +77,7 @@ void WorkspaceFixture::write(const QString &relative, const QByteArray &bytes) c
 {
     const QString target = path(relative);
     QDir().mkpath(QFileInfo(target).path());
-    if (FileIO::writeAtomically(target, bytes))
+    if (!FileIO::writeAtomically(target, bytes))
         qFatal("cannot write %s", qPrintable(target));
 }
 

@@ -50,8 +50,8 @@ void TestKeyFilling::addsKeysToTheOpenText()
     QTemporaryDir dir;
     const QString target = dir.filePath(u".env.local"_s);
     const QString source = dir.filePath(u".env"_s);
-    QVERIFY(!FileIO::writeAtomically(target, "A=1\n"));
-    QVERIFY(!FileIO::writeAtomically(source, "A=2\n# the database\nDB_URL=postgres://x\n"));
+    QVERIFY(FileIO::writeAtomically(target, "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(source, "A=2\n# the database\nDB_URL=postgres://x\n"));
     Editor editor;
     KeyFilling filling(editor.workspace());
     QSignalSpy failed(&filling, &KeyFilling::failed);
@@ -75,7 +75,7 @@ void TestKeyFilling::createsOrUpdatesTheExample()
     QTemporaryDir dir;
     const QString source = dir.filePath(u".env"_s);
     const QString example = dir.filePath(u".env.example"_s);
-    QVERIFY(!FileIO::writeAtomically(source, "A=secret\n"));
+    QVERIFY(FileIO::writeAtomically(source, "A=secret\n"));
     Editor editor;
     KeyFilling filling(editor.workspace());
     QSignalSpy failed(&filling, &KeyFilling::failed);
@@ -86,7 +86,7 @@ void TestKeyFilling::createsOrUpdatesTheExample()
     QCOMPARE(editor.opened, QStringList{example});
 
     // There: the open example takes the keys it lacks.
-    QVERIFY(!FileIO::writeAtomically(source, "A=secret\nB=2\n"));
+    QVERIFY(FileIO::writeAtomically(source, "A=secret\nB=2\n"));
     QCOMPARE(filling.updateExample(source), QStringList{u"B"_s});
     QCOMPARE(editor.open, example);
     QCOMPARE(editor.text, u"A=\nB=\n"_s);
@@ -97,7 +97,7 @@ void TestKeyFilling::createsOrUpdatesTheExample()
     QTemporaryDir other;
     const QString linked = other.filePath(u"p/.env"_s);
     QVERIFY(QDir().mkpath(other.filePath(u"p"_s)));
-    QVERIFY(!FileIO::writeAtomically(linked, "C=1\n"));
+    QVERIFY(FileIO::writeAtomically(linked, "C=1\n"));
     QVERIFY(QFile::link(other.filePath(u"bashrc"_s), other.filePath(u"p/.env.example"_s)));
     QCOMPARE(filling.updateExample(linked), QStringList());
     QCOMPARE(failed.last().value(0).toString(), u"update_example_failed"_s);

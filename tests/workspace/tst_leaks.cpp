@@ -31,8 +31,8 @@ void TestLeaks::marksAndMendsTheOpenFile()
     QVERIFY(git.waitForFinished(30000) && git.exitCode() == 0);
     const EnvFile env{dir.filePath(u".env"_s), u".env"_s};
     const EnvFile example{dir.filePath(u".env.example"_s), u".env.example"_s};
-    QVERIFY(!FileIO::writeAtomically(env.path, "DB_PASSWORD=hunter2\n", 0644));
-    QVERIFY(!FileIO::writeAtomically(example.path, "DB_PASSWORD=\n", 0644));
+    QVERIFY(FileIO::writeAtomically(env.path, "DB_PASSWORD=hunter2\n", 0644));
+    QVERIFY(FileIO::writeAtomically(example.path, "DB_PASSWORD=\n", 0644));
 
     std::optional<EnvFile> open = env;
     Leaks leaks({[&] { return open; }, [&] { return QList<EnvFile>{env, example}; }});
@@ -63,7 +63,7 @@ void TestLeaks::marksAndMendsTheOpenFile()
 
     // A .gitignore that is a link is never written: the step fails with its reason.
     const EnvFile local{dir.filePath(u".env.local"_s), u".env.local"_s};
-    QVERIFY(!FileIO::writeAtomically(local.path, "API_TOKEN=abc\n", 0600));
+    QVERIFY(FileIO::writeAtomically(local.path, "API_TOKEN=abc\n", 0600));
     QVERIFY(QFile::rename(dir.filePath(u".gitignore"_s), dir.filePath(u"rules"_s)));
     QVERIFY(QFile::link(u"rules"_s, dir.filePath(u".gitignore"_s)));
     open = local;

@@ -62,7 +62,7 @@ void TestRecoveryStore::readsWhatEarlierVersionsWrote()
 {
     QFETCH(QByteArray, stored);
     QFETCH(bool, read);
-    QVERIFY(!FileIO::writeAtomically(RecoveryStore::folder() + u'/' + sha256Hex(u"/p/.env") + u".json"_s, stored, 0600));
+    QVERIFY(FileIO::writeAtomically(RecoveryStore::folder() + u'/' + sha256Hex(u"/p/.env") + u".json"_s, stored, 0600));
     const std::optional<RecoveryStore::Recovery> recovery = RecoveryStore::read(u"/p/.env"_s);
     QCOMPARE(bool(recovery), read);
     if (recovery) {
