@@ -2077,4 +2077,73 @@ An editor for .env files.</translation>
         <translation>Restore</translation>
     </message>
 </context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>Open .env File</source>
+        <translation>Open .env File</translation>
+    </message>
+    <message>
+        <source>Open Project Folder</source>
+        <translation>Open Project Folder</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Kelvane %1
+An editor for .env files.</source>
+        <translation>Kelvane %1
+An editor for .env files.</translation>
+    </message>
+    <message>
+        <source>About Kelvane</source>
+        <translation>About Kelvane</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>Licence: %1</translation>
+    </message>
+    <message>
+        <source>Built with Qt, used under the GNU Lesser General Public License version 3.</source>
+        <translation>Built with Qt, used under the GNU Lesser General Public License version 3.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>Check for Updates…</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>Release notes</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+</context>
+<context>
+    <name>EditorModeSwitch</name>
+    <message>
+        <source>Form</source>
+        <translation>Form</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>Compare</translation>
+    </message>
+</context>
+<context>
+    <name>WindowToolBar</name>
+    <message>
+        <source>Hide Values</source>
+        <translation>Hide Values</translation>
+    </message>
+</context>
 </TS>

@@ -2074,4 +2074,73 @@ An editor for .env files.</source>
         <translation>복구</translation>
     </message>
 </context>
+<context>
+    <name>FileChoosers</name>
+    <message>
+        <source>Open .env File</source>
+        <translation>.env 파일 열기</translation>
+    </message>
+    <message>
+        <source>Open Project Folder</source>
+        <translation>프로젝트 폴더 열기</translation>
+    </message>
+</context>
+<context>
+    <name>AboutDialog</name>
+    <message>
+        <source>Kelvane %1
+An editor for .env files.</source>
+        <translation>Kelvane %1
+.env 파일 편집기입니다.</translation>
+    </message>
+    <message>
+        <source>About Kelvane</source>
+        <translation>Kelvane 정보</translation>
+    </message>
+    <message>
+        <source>Licence: %1</source>
+        <translation>라이선스: %1</translation>
+    </message>
+    <message>
+        <source>Built with Qt, used under the GNU Lesser General Public License version 3.</source>
+        <translation>Qt로 만들었으며, Qt는 GNU 약소 일반 공중 사용 허가서 버전 3에 따라 사용합니다.</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateDialog</name>
+    <message>
+        <source>Check for Updates…</source>
+        <translation>업데이트 확인…</translation>
+    </message>
+    <message>
+        <source>Release notes</source>
+        <translation>릴리스 노트</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>다운로드</translation>
+    </message>
+</context>
+<context>
+    <name>EditorModeSwitch</name>
+    <message>
+        <source>Form</source>
+        <translation>양식</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>텍스트</translation>
+    </message>
+    <message>
+        <source>Compare</source>
+        <translation>비교</translation>
+    </message>
+</context>
+<context>
+    <name>WindowToolBar</name>
+    <message>
+        <source>Hide Values</source>
+        <translation>값 숨기기</translation>
+    </message>
+</context>
 </TS>

@@ -57,57 +57,9 @@ ApplicationWindow {
         closeFlow.offerRecovery()
     }
 
-    // A menu whose items show their shortcuts.
-    component ShortcutMenu: Menu {
-        id: shortcutMenu
-        delegate: Component {
-            MenuItem {
-                id: menuItem
-                contentItem: RowLayout {
-                    spacing: Theme.spacingHuge
-                    Label {
-                        Layout.fillWidth: true
-                        text: menuItem.text
-                        color: menuItem.highlighted ? menuItem.palette.highlightedText : menuItem.palette.windowText
-                        opacity: menuItem.enabled ? 1 : 0.5
-                    }
-                    Label {
-                        text: menuItem.action ? Shortcuts.text(menuItem.action.shortcut) : ""
-                        color: menuItem.highlighted ? menuItem.palette.highlightedText : menuItem.palette.placeholderText
-                    }
-                }
-            }
-        }
-    }
-
     // Everything a user reaches by keyboard; Command becomes Ctrl.
     menuBar: MenuBar {
-        // The titles' mnemonic "&" is not read out.
-        delegate: MenuBarItem {
-            id: barItem
-            Accessible.name: barItem.text.replace("&", "")
-
-            // A menu closed by Escape under the pointer leaves the bar believing it is still
-            // open, so the next click on its title would only "close" it; that click opens it.
-            property bool barThinksOpen: false
-            property bool closingByTitle: false
-            onTriggered: {
-                if (barThinksOpen) {
-                    barThinksOpen = false
-                    Qt.callLater(barItem.triggered) // qmllint disable type
-                    return
-                }
-                closingByTitle = barItem.menu.visible
-            }
-            onHighlightedChanged: if (!highlighted) barThinksOpen = false
-            Connections {
-                target: barItem.menu
-                function onAboutToHide() {
-                    barItem.barThinksOpen = barItem.hovered && barItem.highlighted && !barItem.closingByTitle
-                    barItem.closingByTitle = false
-                }
-            }
-        }
+        delegate: MenuBarTitle {}
         ShortcutMenu {
             title: qsTr("&File")
             Action {
@@ -136,13 +88,7 @@ ApplicationWindow {
             Action {
                 text: qsTr("Settings...")
                 shortcut: "Ctrl+,"
-                onTriggered: {
-                    settingsWindow.x = window.x + (window.width - settingsWindow.width) / 2
-                    settingsWindow.y = window.y + (window.height - settingsWindow.height) / 3
-                    settingsWindow.show()
-                    settingsWindow.raise()
-                    settingsWindow.requestActivate()
-                }
+                onTriggered: settingsWindow.showOverParent()
             }
             Action {
                 text: qsTr("Quit")
@@ -263,110 +209,22 @@ ApplicationWindow {
         visible: false
     }
 
-    // The outcome of an update check, with the links of a newer release.
-    Dialog {
-        id: updateDialog
-        objectName: "updateDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        padding: Theme.dialogPadding
-        width: Theme.dialogWidth
-        title: qsTr("Check for Updates…")
-        standardButtons: Dialog.Close
-        ColumnLayout {
-            width: parent.width
-            spacing: 10
-            Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: window.updater ? window.updater.message : ""
-            }
-            LinkButton {
-                visible: window.updater !== null && window.updater.updateAvailable && String(window.updater.releaseNotesUrl) !== ""
-                text: qsTr("Release notes")
-                font.pixelSize: Theme.fontBody
-                onClicked: Qt.openUrlExternally(window.updater.releaseNotesUrl)
-            }
-            LinkButton {
-                visible: window.updater !== null && window.updater.updateAvailable && String(window.updater.downloadUrl) !== ""
-                text: qsTr("Download")
-                font.pixelSize: Theme.fontBody
-                onClicked: Qt.openUrlExternally(window.updater.downloadUrl)
-            }
-        }
-    }
-    Connections {
-        target: window.updater
-        function onFinished() {
-            updateDialog.open()
-        }
+    UpdateDialog { updater: window.updater }
+    AboutDialog {
+        id: aboutDialog
+        licence: window.licence
     }
 
-    // "Open .env File..." and "Add Project": the desktop's own chooser, else the window's. Both
-    // start in the selected folder of the sidebar.
+    // "Open .env File..." and "Add Project".
     function chooseEnvFile() {
-        fileChooser.open(FileChooser.EnvFile, qsTr("Open .env File"), startFolder(), window)
+        choosers.chooseEnvFile()
     }
     function chooseProjectFolder() {
-        viewState.newFile.cancel()
-        fileChooser.open(FileChooser.Folder, qsTr("Open Project Folder"), startFolder(), window)
+        choosers.chooseProjectFolder()
     }
-    function startFolder() {
-        const project = appModel.selectedProjectID
-        const folder = appModel.selectedDirectoryRelativePath
-        return project === "" ? "" : folder ? project + "/" + folder : project
-    }
-    function takeChosen(kind, url) {
-        if (kind === FileChooser.Folder)
-            viewState.addProject(url)
-        else
-            appModel.chooseEnvFile(url)
-    }
-    FileChooser {
-        id: fileChooser
-        onChosen: (kind, url) => window.takeChosen(kind, url)
-        onFallbackNeeded: (kind, title, startFolder) => chooserDialog.show(kind, title, startFolder)
-    }
-    FileChooserDialog {
-        id: chooserDialog
-        objectName: "fileChooserDialog"
-        service: fileChooser
-        onChosen: (kind, url) => window.takeChosen(kind, url)
-    }
-
-    Dialog {
-        id: aboutDialog
-        objectName: "aboutDialog"
-        parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        padding: Theme.dialogPadding
-        width: Theme.narrowDialogWidth
-        title: qsTr("About Kelvane")
-        standardButtons: Dialog.Close
-        ColumnLayout {
-            width: parent.width
-            spacing: Theme.spacing
-            Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                text: qsTr("Kelvane %1\nAn editor for .env files.").arg(Qt.application.version)
-            }
-            Label {
-                objectName: "licenceLabel"
-                Layout.fillWidth: true
-                visible: window.licence !== ""
-                wrapMode: Text.Wrap
-                text: qsTr("Licence: %1").arg(window.licence)
-            }
-            Label {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                color: palette.placeholderText
-                text: qsTr("Built with Qt, used under the GNU Lesser General Public License version 3.")
-            }
-        }
+    FileChoosers {
+        id: choosers
+        viewState: viewState
     }
 
     // Files and folders dropped onto the window are opened as from the file manager.
@@ -402,74 +260,11 @@ ApplicationWindow {
         appModel: window.appModel
     }
 
-    header: ToolBar {
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: Theme.spacing
-            anchors.rightMargin: Theme.spacing
-            spacing: Theme.spacing
-            Item { Layout.fillWidth: true }
-            ToolButton {
-                objectName: "hideValuesButton"
-                text: qsTr("Hide Values")
-                icon.source: Theme.icon(checked ? "view-conceal" : "view-reveal")
-                checkable: true
-                checked: window.appModel.hideValues
-                onToggled: {
-                    editorArea.setHideValues(checked)
-                    checked = Qt.binding(() => window.appModel.hideValues)
-                }
-                // Told as a check box (its state is then read out), and pressed through the
-                // accessibility tree as a click presses it: toggle() alone would not tell the model.
-                readonly property int screenReaderRole: Accessible.CheckBox
-            }
-            SkillsInstallButton {
-                controller: window.installController
-                projectPaths: window.appModel.projectPaths
-            }
-            RowLayout {
-                objectName: "editorModeSwitch"
-                visible: window.appModel.hasSelectedFile
-                spacing: 0
-                Repeater {
-                    model: [
-                        { mode: EditorMode.Form, text: qsTr("Form"), name: "formSegment" },
-                        { mode: EditorMode.Text, text: qsTr("Text"), name: "textSegment" },
-                        { mode: EditorMode.Compare, text: qsTr("Compare"), name: "compareSegment" }
-                    ]
-                    delegate: Button {
-                        id: segment
-                        required property var modelData
-                        Layout.preferredWidth: Math.max(60, implicitWidth)
-                        objectName: modelData.name
-                        text: modelData.text
-                        checkable: true
-                        checked: viewState.editor.mode === modelData.mode
-                        // The chosen segment filled with the highlight colour: a checked
-                        // button's shading alone is hard to tell apart in dark themes.
-                        background: Rectangle {
-                            implicitHeight: 26
-                            radius: Theme.radiusSmall
-                            color: segment.checked ? segment.palette.highlight
-                                 : segment.down || segment.hovered ? segment.palette.midlight
-                                 : segment.palette.button
-                            border.color: segment.visualFocus ? segment.palette.highlight : segment.palette.mid
-                            border.width: segment.visualFocus ? 2 : 1
-                        }
-                        contentItem: Label {
-                            text: segment.text
-                            horizontalAlignment: Text.AlignHCenter
-                            verticalAlignment: Text.AlignVCenter
-                            color: segment.checked ? segment.palette.highlightedText : segment.palette.buttonText
-                        }
-                        onClicked: viewState.editor.mode = modelData.mode
-                        readonly property int screenReaderRole: Accessible.RadioButton
-                        Accessible.onPressAction: clicked()
-                        onToggled: viewState.editor.mode = modelData.mode // also the accessibility toggle
-                    }
-                }
-            }
-        }
+    header: WindowToolBar {
+        appModel: window.appModel
+        viewState: viewState
+        installController: window.installController
+        onHideValuesToggled: hide => editorArea.setHideValues(hide)
     }
 
     footer: Label {

@@ -100,3 +100,22 @@ void ContentViewState::openFileTab(const QString &fileID)
                      {{u"mode"_s, EditorMode::name(m_editor.mode())}, {u"entries_count"_s, qint64(m_model->entries().size())}});
     m_model->selectFile(fileID);
 }
+
+// ---- File choosers -------------------------------------------------------------------------
+
+QString ContentViewState::chooserStartFolder() const
+{
+    if (!m_model || !m_model->selectedProjectID())
+        return {};
+    const QString &project = *m_model->selectedProjectID();
+    const std::optional<QString> &folder = m_model->selectedDirectoryRelativePath();
+    return folder && !folder->isEmpty() ? project + u'/' + *folder : project;
+}
+
+void ContentViewState::takeChosen(FileChooser::Kind kind, const QUrl &url)
+{
+    if (kind == FileChooser::Folder)
+        addProject(url);
+    else if (m_model)
+        m_model->chooseEnvFile(url);
+}

@@ -6,6 +6,7 @@
 #include "ui/tabs/FileActions.h"
 #include "ui/tabs/NewFileField.h"
 #include "ui/window/EditorMode.h"
+#include "ui/window/FileChooser.h"
 #include "ui/window/FocusRegions.h"
 #include "workspace/AppModel.h"
 
@@ -57,6 +58,12 @@ public:
 
     // A click on a tab: reloads the file also when it is already open.
     Q_INVOKABLE void openFileTab(const QString &fileID);
+
+    // "Open .env File..." and "Add Project": the choosers start in the sidebar's selected folder,
+    // else its project, else where the chooser likes.
+    Q_INVOKABLE QString chooserStartFolder() const;
+    // What a chooser chose: a folder is added as a project, a file is opened.
+    Q_INVOKABLE void takeChosen(FileChooser::Kind kind, const QUrl &url);
 
 signals:
     void appModelChanged();

@@ -27,6 +27,17 @@ ApplicationWindow {
     }
     onVisibleChanged: if (!visible && transientParent) transientParent.requestActivate()
 
+    // Shown over the main window (its transient parent), a third of the way down, and given the keyboard.
+    function showOverParent() {
+        if (transientParent) {
+            x = transientParent.x + (transientParent.width - width) / 2
+            y = transientParent.y + (transientParent.height - height) / 3
+        }
+        show()
+        raise()
+        requestActivate()
+    }
+
     // A tab that shows where the keyboard is.
     component SettingsTab: TabButton {
         id: tab

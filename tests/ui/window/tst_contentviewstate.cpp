@@ -23,6 +23,9 @@ private slots:
     void cancelNewFileTab();
     void expandSelectedProject();
     void duplicateAndDelete();
+    void chooserStartsInTheSelectedFolder_data();
+    void chooserStartsInTheSelectedFolder();
+    void takingWhatAChooserChose();
     void eventsOfTheWindow();
     void monospaceFlagSetsTheRawEditorFont_data();
     void monospaceFlagSetsTheRawEditorFont();
@@ -198,6 +201,44 @@ void TestContentViewState::expandSelectedProject()
     m_state->toggleProject(p); // a chevron only toggles
     QCOMPARE(m_model->selectedProjectID(), std::optional(q));
     QCOMPARE(m_state->sidebar()->expandedProjectIDs().size(), 2);
+}
+
+void TestContentViewState::chooserStartsInTheSelectedFolder_data()
+{
+    QTest::addColumn<bool>("selectProject");
+    QTest::addColumn<QVariant>("folder");
+    QTest::addColumn<QString>("expected"); // below the fixture
+    QTest::newRow("nothing selected") << false << QVariant() << QString();
+    QTest::newRow("the project") << true << QVariant() << u"p"_s;
+    QTest::newRow("the project's own folder") << true << QVariant(QString()) << u"p"_s;
+    QTest::newRow("a folder") << true << QVariant(u"apps/web"_s) << u"p/apps/web"_s;
+}
+
+void TestContentViewState::chooserStartsInTheSelectedFolder()
+{
+    QFETCH(bool, selectProject);
+    QFETCH(QVariant, folder);
+    QFETCH(QString, expected);
+    if (!selectProject) {
+        m_model->removeProject(m_fixture->path(u"p"_s));
+        QVERIFY(!m_model->selectedProjectID());
+    } else {
+        m_model->selectLocation(m_fixture->path(u"p"_s), folder);
+    }
+    QCOMPARE(m_state->chooserStartFolder(), expected.isEmpty() ? QString() : m_fixture->path(expected));
+}
+
+void TestContentViewState::takingWhatAChooserChose()
+{
+    m_fixture->write(u"q/.env.local"_s, "B=1\n");
+    m_fixture->write(u"p/.env.other"_s, "C=1\n");
+    m_state->newFile()->open();
+    m_state->takeChosen(FileChooser::Folder, QUrl::fromLocalFile(m_fixture->path(u"q"_s)));
+    QTRY_VERIFY(std::any_of(m_model->projects().begin(), m_model->projects().end(),
+                            [&](const EnvProject &project) { return project.path == m_fixture->path(u"q"_s); }));
+    QVERIFY(!m_state->newFile()->isOpen()); // as any other way of adding a project
+    m_state->takeChosen(FileChooser::EnvFile, QUrl::fromLocalFile(m_fixture->path(u"p/.env.other"_s)));
+    QTRY_COMPARE(m_model->selectedFileID().value_or(QString()), m_fixture->path(u"p/.env.other"_s));
 }
 
 void TestContentViewState::duplicateAndDelete()

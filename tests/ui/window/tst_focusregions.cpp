@@ -46,17 +46,12 @@ void TestFocusRegions::order_data()
     QTest::addColumn<Region>("from");
     QTest::addColumn<int>("step");
     QTest::addColumn<QList<Region>>("expected");
-    QTest::newRow("F6 from none") << Region::None << 1 << QList {Region::Sidebar, Region::TabStrip, Region::Editor};
-    QTest::newRow("Shift+F6 from none") << Region::None << -1
-                                        << QList {Region::Editor, Region::TabStrip, Region::Sidebar};
-    QTest::newRow("F6 from the sidebar") << Region::Sidebar << 1
-                                         << QList {Region::TabStrip, Region::Editor, Region::Sidebar};
-    QTest::newRow("F6 from the editor") << Region::Editor << 1
-                                        << QList {Region::Sidebar, Region::TabStrip, Region::Editor};
-    QTest::newRow("Shift+F6 from the sidebar")
-        << Region::Sidebar << -1 << QList {Region::Editor, Region::TabStrip, Region::Sidebar};
-    QTest::newRow("Shift+F6 from the tabs")
-        << Region::TabStrip << -1 << QList {Region::Sidebar, Region::Editor, Region::TabStrip};
+    QTest::newRow("F6 from none") << Region::None << 1 << QList{Region::Sidebar, Region::TabStrip, Region::Editor};
+    QTest::newRow("Shift+F6 from none") << Region::None << -1 << QList{Region::Editor, Region::TabStrip, Region::Sidebar};
+    QTest::newRow("F6 from the sidebar") << Region::Sidebar << 1 << QList{Region::TabStrip, Region::Editor, Region::Sidebar};
+    QTest::newRow("F6 from the editor") << Region::Editor << 1 << QList{Region::Sidebar, Region::TabStrip, Region::Editor};
+    QTest::newRow("Shift+F6 from the sidebar") << Region::Sidebar << -1 << QList{Region::Editor, Region::TabStrip, Region::Sidebar};
+    QTest::newRow("Shift+F6 from the tabs") << Region::TabStrip << -1 << QList{Region::Sidebar, Region::Editor, Region::TabStrip};
 }
 
 void TestFocusRegions::order()
