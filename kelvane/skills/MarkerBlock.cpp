@@ -235,7 +235,7 @@ Result<QByteArray> readAt(const Placement &placement)
 }
 
 // Replaces the file in its folder, atomically, keeping an existing file's mode.
-std::optional<IoError> writeAt(const Placement &placement, const QByteArray &bytes)
+Result<void> writeAt(const Placement &placement, const QByteArray &bytes)
 {
     const int folder = placement.folder.get();
     struct stat st;
@@ -256,12 +256,12 @@ std::optional<IoError> writeAt(const Placement &placement, const QByteArray &byt
     Fd sync(::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (sync.get() >= 0)
         (void)::fsync(sync.get());
-    return std::nullopt;
+    return {};
 }
 
 } // namespace
 
-std::optional<IoError> InstallWriter::writeDedicated(const QString &root, const QString &path, const QString &content)
+Result<void> InstallWriter::writeDedicated(const QString &root, const QString &path, const QString &content)
 {
     const Result<Placement> placement = place(root, path);
     if (!placement)
@@ -288,7 +288,7 @@ Result<MarkerBlock::Action> InstallWriter::upsertMarker(const QString &root, con
         result.text.replace(u"\r\n"_s, u"\n"_s);
         result.text.replace(u"\n"_s, u"\r\n"_s);
     }
-    if (const std::optional<IoError> error = writeAt(placement.value(), result.text.toUtf8()))
-        return *error;
+    if (const Result<void> written = writeAt(placement.value(), result.text.toUtf8()); !written)
+        return written.error();
     return result.action;
 }

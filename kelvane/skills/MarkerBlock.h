@@ -40,7 +40,7 @@ UpsertResult upsert(const QString &existing, const QString &body, const QString 
 namespace InstallWriter {
 
 // Replaces the file with `content`, atomically.
-std::optional<IoError> writeDedicated(const QString &root, const QString &path, const QString &content);
+Result<void> writeDedicated(const QString &root, const QString &path, const QString &content);
 
 // Puts `content` into the file's managed block, atomically. A shared file that exists but
 // cannot be read as UTF-8 is left as it is and the write fails: its owner's content is never

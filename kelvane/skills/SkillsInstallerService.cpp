@@ -24,8 +24,8 @@ InstallStatus writeTarget(const ToolDescriptor &tool, const QString &root, const
         return action.value() == MarkerBlock::Action::created ? InstallStatus::installed(location)
                                                               : InstallStatus::markerUpdated(location);
     }
-    if (const std::optional<IoError> error = InstallWriter::writeDedicated(root, location, content))
-        return InstallStatus::failed(location, error->description);
+    if (const Result<void> written = InstallWriter::writeDedicated(root, location, content); !written)
+        return InstallStatus::failed(location, written.error().description);
     return InstallStatus::installed(location);
 }
 

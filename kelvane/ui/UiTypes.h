@@ -14,6 +14,7 @@
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
 #include "workspace/UnsavedEdits.h"
+#include "workspace/ValueMasking.h"
 
 #include <QtQml/qqml.h>
 
@@ -50,6 +51,13 @@ struct UnsavedEditsForeign {
     QML_FOREIGN(UnsavedEdits)
     QML_NAMED_ELEMENT(UnsavedEdits)
     QML_UNCREATABLE("AppModel.unsavedEdits holds the edits that are not on disk.")
+};
+
+struct ValueMaskingForeign {
+    Q_GADGET
+    QML_FOREIGN(ValueMasking)
+    QML_NAMED_ELEMENT(ValueMasking)
+    QML_UNCREATABLE("AppModel.masking says what of the values shows.")
 };
 
 struct SkillsInstallControllerForeign {

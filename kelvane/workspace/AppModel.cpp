@@ -3,9 +3,7 @@
 #include "discovery/EnvProjectScanner.h"
 #include "discovery/ScanCache.h"
 #include "document/EnvParser.h"
-#include "document/EnvRenderer.h"
 #include "document/EnvSyntax.h"
-#include "document/SecretRules.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
@@ -69,6 +67,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                          },
                          [this](const QString &folder) { rescanProject(folder); }},
           &m_session, &m_autosaver, &m_dotenvx)
+    , m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings)
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -86,6 +85,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_keyFilling, &KeyFilling::failed, this,
         [this](const QString &code, const QString &message) { showError(code, message); });
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
+    connect(&m_session, &EditorSession::rawTextChanged, &m_masking, &ValueMasking::openTextChanged);
+    connect(this, &AppModel::selectedFileIDChanged, &m_masking, &ValueMasking::openFileChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
         QVariantList lines;
@@ -135,7 +136,6 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
     if (m_deps.settings) {
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
-        m_hideValues = m_deps.settings->value(QLatin1StringView(persistedHideValuesKey), false).toBool();
         m_openedFiles = m_deps.settings->value(QLatin1StringView(persistedOpenedFilesKey)).toStringList();
     }
     restoreProjects();
@@ -163,43 +163,6 @@ void AppModel::setGroupingDisabled(bool disabled)
     if (m_deps.settings)
         m_deps.settings->setValue(QLatin1StringView(persistedGroupingDisabledKey), disabled);
     emit groupingDisabledChanged();
-}
-
-void AppModel::setHideValues(bool hide)
-{
-    if (hide == m_hideValues)
-        return;
-    m_hideValues = hide;
-    if (m_deps.settings)
-        m_deps.settings->setValue(QLatin1StringView(persistedHideValuesKey), hide);
-    emit hideValuesChanged();
-}
-
-QString AppModel::maskedRawText() const
-{
-    return EnvRenderer::withMaskedValues(rawText());
-}
-
-QString AppModel::maskedLine(const QString &line, bool privateKeysOnly)
-{
-    return EnvRenderer::withMaskedValues(line, privateKeysOnly);
-}
-
-bool AppModel::selectedFileIsKeys() const
-{
-    const std::optional<EnvFile> file = selectedFile();
-    return file && SecretRules::isKeysFileName(file->name());
-}
-
-const AppModel::PrivateKeysMask &AppModel::privateKeysMask() const
-{
-    const QString text = rawText();
-    if (text.constData() != m_privateKeysMask.text.constData() || text.size() != m_privateKeysMask.text.size()) {
-        bool any = false;
-        QString masked = EnvRenderer::withMaskedValues(text, !selectedFileIsKeys(), &any);
-        m_privateKeysMask = {text, std::move(masked), any};
-    }
-    return m_privateKeysMask;
 }
 
 QStringList AppModel::projectPaths() const

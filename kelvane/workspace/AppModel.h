@@ -12,6 +12,7 @@
 #include "ProjectWatchers.h"
 #include "Selection.h"
 #include "UnsavedEdits.h"
+#include "ValueMasking.h"
 #include "discovery/EnvProject.h"
 #include "document/EnvComparison.h"
 #include "document/EnvDocument.h"
@@ -55,16 +56,6 @@ class AppModel : public QObject
     // What a tool printed behind the error message (dotenvx's own text), or empty.
     Q_PROPERTY(QString errorDetails READ errorDetails NOTIFY errorMessageChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
-    // Values are hidden (for screen sharing): remembered across restarts.
-    Q_PROPERTY(bool hideValues READ hideValues WRITE setHideValues NOTIFY hideValuesChanged)
-    // The open file's text with every value in a fixed row of bullets (keys and comments kept).
-    Q_PROPERTY(QString maskedRawText READ maskedRawText NOTIFY rawTextChanged)
-    // The same with only its private keys' values masked (every value of `.env.keys`), and
-    // whether it holds any.
-    Q_PROPERTY(QString rawTextWithoutPrivateKeys READ rawTextWithoutPrivateKeys NOTIFY rawTextChanged)
-    Q_PROPERTY(bool rawTextHoldsPrivateKeys READ rawTextHoldsPrivateKeys NOTIFY rawTextChanged)
-    // The open file is `.env.keys`: every value in it is a private key.
-    Q_PROPERTY(bool selectedFileIsKeys READ selectedFileIsKeys NOTIFY selectedFileIDChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
@@ -80,11 +71,12 @@ class AppModel : public QObject
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
     Q_PROPERTY(KeyFilling *keyFilling READ keyFilling CONSTANT)
     Q_PROPERTY(UnsavedEdits *unsavedEdits READ unsavedEdits CONSTANT)
+    // Hide Values, and what of the open file's values the raw text shows.
+    Q_PROPERTY(ValueMasking *masking READ masking CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
     static constexpr const char *persistedGroupingDisabledKey = "kelvane.groupingDisabled";
-    static constexpr const char *persistedHideValuesKey = "kelvane.hideValues";
     // Files opened by name whose names discovery does not list (".env" is not in "app.conf").
     static constexpr const char *persistedOpenedFilesKey = "kelvane.openedFiles";
 
@@ -120,14 +112,6 @@ public:
     const QString &errorDetails() const { return m_errorDetails; }
     bool groupingDisabled() const { return m_groupingDisabled; }
     void setGroupingDisabled(bool disabled);
-    bool hideValues() const { return m_hideValues; }
-    void setHideValues(bool hide);
-    QString maskedRawText() const;
-    QString rawTextWithoutPrivateKeys() const { return privateKeysMask().masked; }
-    // A line of the open file as shown while its values are hidden (all, or only private keys').
-    Q_INVOKABLE static QString maskedLine(const QString &line, bool privateKeysOnly);
-    bool rawTextHoldsPrivateKeys() const { return privateKeysMask().any; }
-    bool selectedFileIsKeys() const;
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &currentDocument() const { return m_session.document(); }
 
@@ -214,6 +198,7 @@ public:
     // Edits not on disk: a failed save's, one a conflict kept from the file, and the recovery
     // files of those the last run ended with.
     UnsavedEdits *unsavedEdits() { return &m_unsavedEdits; }
+    ValueMasking *masking() { return &m_masking; }
     const QString &readOnlyReason() const { return m_readOnlyReason; }
     const QString &readFailure() const { return m_readFailure; }
     const QVariantList &linesNotTaken() const { return m_linesNotTaken; }
@@ -249,7 +234,6 @@ signals:
     // An error was shown, also when it is the same text as the one before: the alert reopens.
     void errorShown(const QString &message);
     void groupingDisabledChanged();
-    void hideValuesChanged();
     void savingChanged();
     void historyChanged();
     void readOnlyReasonChanged();
@@ -297,18 +281,8 @@ private:
     Selection m_selection;
     EditorSession m_session;
     EditHistory m_history;
-    bool m_hideValues = false;
     // The project rescanned while the open file's changes were still taken for Kelvane's own save.
     std::optional<QString> m_projectToRecheck;
-    // The last text masked for its private keys, kept so that a view reading both the text and
-    // whether it holds any reads it once (the text held here keeps its buffer from reuse).
-    struct PrivateKeysMask {
-        QString text;
-        QString masked;
-        bool any = false;
-    };
-    const PrivateKeysMask &privateKeysMask() const;
-    mutable PrivateKeysMask m_privateKeysMask;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     ProjectWatchers m_watchers;
@@ -331,4 +305,5 @@ private:
     KeyFilling m_keyFilling;
     Leaks m_leaks;
     UnsavedEdits m_unsavedEdits;
+    ValueMasking m_masking;
 };

@@ -180,7 +180,7 @@ TestCase {
         // While values are hidden the template's value is filled in without showing.
         const filled = findChild(sheet.contentItem, "value:W")
         verify(filled.displayText === "1" && accessibility.everyText(filled).includes("1"))
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         tryVerify(() => filled.displayText === "" && !accessibility.everyText(filled).includes("1"))
         // Moving onto it keeps it hidden; F2 shows it, the caret at its end; typing shows it
         // and goes after it.
@@ -212,7 +212,7 @@ TestCase {
         compare(filled.displayText, "ab")
         keyClick(Qt.Key_Backtab)
         tryVerify(() => !filled.activeFocus && filled.displayText === "")
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         tryVerify(() => filled.displayText === "ab")
         sheet.close()
         tryVerify(() => !sheet.visible)

@@ -26,7 +26,7 @@ TestCase {
         tryVerify(() => window.active)
     }
     function cleanupTestCase() {
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         window.destroy()
     }
     function find(name) {
@@ -60,11 +60,11 @@ TestCase {
         // The toolbar button, pressed by a screen reader, hides them and tells so.
         const button = find("hideValuesButton")
         verify(accessibility.press(button))
-        tryVerify(() => workspace.hideValues && accessibility.state(button).checked)
+        tryVerify(() => workspace.masking.hideValues && accessibility.state(button).checked)
         verify(accessibility.press(button))
-        tryVerify(() => !workspace.hideValues && !accessibility.state(button).checked)
+        tryVerify(() => !workspace.masking.hideValues && !accessibility.state(button).checked)
         keySequence("Ctrl+Shift+H")
-        tryVerify(() => workspace.hideValues)
+        tryVerify(() => workspace.masking.hideValues)
         const form = find("formList")
         tryVerify(() => cardOf("TOKEN").valueField.concealed)
         compare(secretsIn(accessibility.everyText(form)), [])
@@ -98,7 +98,7 @@ TestCase {
         // the private key's, which shows (and the text takes edits) when asked for.
         text.editor.forceActiveFocus()
         keySequence("Ctrl+Shift+H")
-        tryVerify(() => !workspace.hideValues)
+        tryVerify(() => !workspace.masking.hideValues)
         tryVerify(() => text.text.includes("s3cr3t-token"))
         compare(secretsIn(accessibility.everyText(text.editor)), ["visible-plain", "s3cr3t-token", "old-secret", "bad-secret"])
         verify(text.readOnly)
@@ -116,7 +116,7 @@ TestCase {
 
     // Switching files and undoing while hidden shows no value either.
     function test_2_afterSwitchingAndUndo() {
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         workspace.selectFile(projectPath + "/.env")
         window.viewState.editor.mode = EditorMode.Form
         workspace.selectFile(projectPath + "/.env.hide")
@@ -128,14 +128,14 @@ TestCase {
         workspace.undo()
         tryVerify(() => cardOf("TOKEN").valueField.concealed)
         compare(secretsIn(accessibility.everyText(find("formList"))), [])
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
     }
 
     // Copy Value: on the clipboard, never on screen, and off it again after the delay unless
     // the user copied something else meanwhile.
     function test_3_copyValue() {
         SecretClipboard.clearAfter = 300
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         workspace.selectFile(projectPath + "/.env.hide")
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null)
@@ -151,7 +151,7 @@ TestCase {
         desktop.setClipboardText("mine")
         wait(600)
         compare(desktop.clipboardText(), "mine")
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         SecretClipboard.clearAfter = 30000
     }
 
@@ -162,7 +162,7 @@ TestCase {
             text += "KEY_" + i + "=value-secret-" + i + "\n"
         verify(disk.write(projectPath + "/.env.long", text))
         workspace.refreshSelectedProject()
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         workspace.selectFile(projectPath + "/.env.long")
         window.viewState.editor.mode = EditorMode.Form
         const list = find("formList")
@@ -172,7 +172,7 @@ TestCase {
             waitForRendering(list)
             verify(!accessibility.everyText(find("formList")).includes("value-secret"), "at " + at)
         }
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         tryVerify(() => accessibility.everyText(find("formList")).includes("value-secret"))
     }
 
@@ -195,10 +195,10 @@ TestCase {
         tryVerify(() => text.text.includes("s3cr3t-token"))
         verify(!text.text.includes("privkeyvalue"))
         // Hiding every value from there hides the rest too.
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         tryVerify(() => !text.text.includes("s3cr3t-token"))
         compare(secretsIn(text.text), [])
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         tryVerify(() => text.text.includes("s3cr3t-token"))
         verify(!text.text.includes("privkeyvalue"))
 
@@ -228,7 +228,7 @@ TestCase {
         text.editor.cursorPosition = 5
         keyClick("x")
         keySequence("Ctrl+Shift+H")
-        tryVerify(() => workspace.hideValues)
+        tryVerify(() => workspace.masking.hideValues)
         tryVerify(() => disk.read(projectPath + "/.env.typing") === "A=onex\n")
         compare(workspace.rawText, "A=onex\n")
 
@@ -238,7 +238,7 @@ TestCase {
         wait(400)
         compare(workspace.rawText, "A=onex\n")
         compare(disk.read(projectPath + "/.env.typing"), "A=onex\n")
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         tryVerify(() => text.text === "A=onex\n")
         window.viewState.editor.mode = EditorMode.Form
     }
@@ -251,10 +251,10 @@ TestCase {
         const token = cardOf("TOKEN")
         token.valueField.input.forceActiveFocus()
         keySequence("Ctrl+Shift+H")
-        tryVerify(() => workspace.hideValues)
+        tryVerify(() => workspace.masking.hideValues)
         tryVerify(() => token.valueField.concealed)
         verify(token.keyField.hasFocus)
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
     }
 
     // Moving onto a hidden value with the keyboard shows nothing, on screen or to a screen reader:
@@ -274,7 +274,7 @@ TestCase {
         const path = projectPath + "/.env.tabbing"
         verify(disk.write(path, "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n"))
         workspace.refreshSelectedProject()
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         workspace.selectFile(path)
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null && cardOf("TOKEN").value === "s3cr3t-token")
@@ -314,7 +314,7 @@ TestCase {
         keyClick(Qt.Key_Tab)
         verify(token.valueField.concealed)
         compare(secretsIn(accessibility.everyText(find("formList"))), [])
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
     }
 
     // Shift+Tab, the Tab order of the card's buttons and a click land on the bullets too; the eye
@@ -326,7 +326,7 @@ TestCase {
         verify(disk.write(path, "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n"))
         verify(disk.write(projectPath + "/.env.keys", "OTHER=other-private\n"))
         workspace.refreshSelectedProject()
-        workspace.hideValues = true
+        workspace.masking.hideValues = true
         workspace.selectFile(path)
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null && cardOf("TOKEN").value === "s3cr3t-token" && cardOf("") !== null)
@@ -350,7 +350,7 @@ TestCase {
         verify(onBullets(token.valueField))
 
         keySequence("Ctrl+Shift+H")
-        tryVerify(() => !workspace.hideValues)
+        tryVerify(() => !workspace.masking.hideValues)
         verify(token.valueField.hasFocus && !token.valueField.concealed)
         verify(accessibility.everyText(window.activeFocusItem).includes("s3cr3t-token"))
         compare(disk.read(path), "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n")
@@ -372,7 +372,7 @@ TestCase {
         const path = projectPath + "/.env.shown"
         verify(disk.write(path, "PLAIN=visible-plain\nTOKEN=s3cr3t-token\n"))
         workspace.refreshSelectedProject()
-        workspace.hideValues = false
+        workspace.masking.hideValues = false
         workspace.selectFile(path)
         window.viewState.editor.mode = EditorMode.Form
         tryVerify(() => cardOf("TOKEN") !== null && cardOf("TOKEN").value === "s3cr3t-token")

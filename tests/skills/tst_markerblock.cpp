@@ -123,16 +123,16 @@ void TestMarkerBlock::dedicatedWrite()
 {
     QTemporaryDir dir;
     const QString file = dir.filePath(u"new/project/.cursor/rules/quorvalent.mdc"_s);
-    QVERIFY(!InstallWriter::writeDedicated(dir.path(), file, u"규칙\n"_s));
+    QVERIFY(InstallWriter::writeDedicated(dir.path(), file, u"규칙\n"_s));
     QCOMPARE(FileIO::readAll(file).value(), QByteArray("\xea\xb7\x9c\xec\xb9\x99\n"));
-    QVERIFY(!InstallWriter::writeDedicated(dir.path(), file, u"v2"_s));
+    QVERIFY(InstallWriter::writeDedicated(dir.path(), file, u"v2"_s));
     QCOMPARE(FileIO::readAll(file).value(), QByteArray("v2"));
 
     // A regular file where a folder must be: an error, nothing written.
     QVERIFY(FileIO::writeAtomically(dir.filePath(u"blocked"_s), "file"));
-    const std::optional<IoError> error = InstallWriter::writeDedicated(dir.path(), dir.filePath(u"blocked/.cursor/rules/x.mdc"_s), u"x"_s);
-    QVERIFY(error);
-    QCOMPARE(error->code, ENOTDIR);
+    const Result<void> written = InstallWriter::writeDedicated(dir.path(), dir.filePath(u"blocked/.cursor/rules/x.mdc"_s), u"x"_s);
+    QVERIFY(!written);
+    QCOMPARE(written.error().code, ENOTDIR);
 }
 
 void TestMarkerBlock::markerWrite()

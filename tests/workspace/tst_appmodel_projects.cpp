@@ -231,10 +231,10 @@ void TestAppModelProjects::groupingPreference()
     QVERIFY(fixture.makeModel()->groupingDisabled());
 
     // Hidden values are remembered the same way.
-    QVERIFY(!model->hideValues());
-    model->setHideValues(true);
+    QVERIFY(!model->masking()->hideValues());
+    model->masking()->setHideValues(true);
     QCOMPARE(fixture.settings.value(u"kelvane.hideValues"_s).toBool(), true);
-    QVERIFY(fixture.makeModel()->hideValues());
+    QVERIFY(fixture.makeModel()->masking()->hideValues());
 }
 
 // A copy of a file that a save killed outright left beside it holds a whole version of the file:

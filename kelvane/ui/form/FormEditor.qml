@@ -107,8 +107,8 @@ Item {
     // The cards' requests.
     CardActions {
         id: cardActions
-        hideValues: form.appModel.hideValues
-        privateFile: form.appModel.selectedFileIsKeys
+        hideValues: form.appModel.masking.hideValues
+        privateFile: form.appModel.masking.selectedFileIsKeys
         onKeyEdited: (entryID, text, hadFocus) => form.keyEdited(entryID, text, hadFocus)
         onValueEdited: (entryID, text, hadFocus) => form.valueEdited(entryID, text, hadFocus)
         onMoveFocus: (index, part, forward) => form.moveFocus(index, part, forward)
@@ -116,7 +116,7 @@ Item {
         onAccessoryPressed: entryID => form.accessoryPressed(entryID)
         onDeleteEntry: entryID => form.deleteEntry(entryID)
         onUndo: form.undo()
-        onToggleHideValues: form.appModel.hideValues = !form.appModel.hideValues
+        onToggleHideValues: form.appModel.masking.hideValues = !form.appModel.masking.hideValues
         onValueCopied: form.appModel.showStatus(qsTr("Value copied. The clipboard is cleared in 30 seconds."))
         onRedo: form.redo()
     }
@@ -133,17 +133,17 @@ Item {
             if (entryID !== form.revealing)
                 return
             form.revealing = ""
-            if (!form.focusEntryField(entryID, form.appModel.hideValues ? "key" : "value"))
+            if (!form.focusEntryField(entryID, form.appModel.masking.hideValues ? "key" : "value"))
                 return
             caretTimer.restart()
         }
     }
     Connections {
-        target: form.appModel
+        target: form.appModel.masking
         // Hidden from inside a value field (which shows its value while it has the keyboard):
         // the keyboard moves to the card's key, so that this value is hidden too.
         function onHideValuesChanged() {
-            if (!form.appModel.hideValues)
+            if (!form.appModel.masking.hideValues)
                 return
             for (let item = form.Window.activeFocusItem; item; item = item.parent) {
                 const card = item as EntryCard
@@ -274,7 +274,7 @@ Item {
                         Accessible.role: Accessible.StaticText
                         // Masked as the text view masks it: while values are hidden, and a
                         // private key's at all times.
-                        readonly property string shownText: form.appModel.maskedLine(modelData.text, !form.appModel.hideValues && !cardActions.privateFile)
+                        readonly property string shownText: form.appModel.masking.maskedLine(modelData.text, !form.appModel.masking.hideValues && !cardActions.privateFile)
                         Accessible.name: qsTr("Line %1, not an entry: %2. %3").arg(modelData.line).arg(shownText).arg(modelData.reason)
                         ColumnLayout {
                             id: lineColumn

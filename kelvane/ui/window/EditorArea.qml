@@ -18,7 +18,7 @@ Rectangle {
     // masked text replacing it would otherwise drop it as an outside change).
     function setHideValues(hide) {
         textEditor.commit()
-        appModel.hideValues = hide
+        appModel.masking.hideValues = hide
     }
     // The keyboard comes to the editor (F6): the text, or the form's first field.
     function takeFocus() {
@@ -121,29 +121,19 @@ Rectangle {
             }
         }
     }
-    // The raw text hides a private key's value until the user asks to see it, unless the user
-    // has typed in this file's text (a key being typed must not vanish under the cursor).
-    property bool privateKeysShown: false
-    property bool textEditedHere: false
-    // (Asked only while the text shows: in the form, reading the text would render it at each keystroke.)
-    readonly property bool privateKeysMasked: textEditor.visible && !area.appModel.hideValues && !area.privateKeysShown
-                                              && !area.textEditedHere && area.appModel.rawTextHoldsPrivateKeys
-    // Another file, or values hidden and shown again: the private keys are hidden again.
-    function maskPrivateKeysAgain() {
-        privateKeysShown = false
-        textEditedHere = false
-    }
-    Connections {
-        target: area.appModel
-        function onSelectedFileIDChanged() { area.maskPrivateKeysAgain() }
-        function onHideValuesChanged() { area.maskPrivateKeysAgain() }
+    // What of the values the raw text shows (all masked, private keys masked, or none).
+    readonly property ValueMasking masking: appModel.masking
+    Binding {
+        target: area.masking
+        property: "rawTextShown"
+        value: textEditor.visible
     }
     // Why the raw text takes no edits while values (or its private keys) are hidden.
     Rectangle {
         id: hiddenBanner
         objectName: "hiddenValuesBanner"
         anchors { left: parent.left; right: parent.right; top: leakBanner.bottom }
-        visible: textEditor.visible && (area.appModel.hideValues || area.privateKeysMasked)
+        visible: textEditor.visible && area.masking.rawTextMasked
         height: visible ? hiddenRow.implicitHeight + 16 : 0
         color: area.palette.alternateBase
         z: 1
@@ -153,7 +143,7 @@ Rectangle {
             spacing: Theme.spacing
             Label {
                 Layout.fillWidth: true
-                text: area.appModel.hideValues
+                text: area.masking.hideValues
                       ? qsTr("Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.")
                       : qsTr("This file holds private keys. They are hidden, so the text cannot be edited until you show them.")
                 wrapMode: Text.Wrap
@@ -162,9 +152,9 @@ Rectangle {
             }
             Button {
                 objectName: "showPrivateKeys"
-                visible: !area.appModel.hideValues
+                visible: !area.masking.hideValues
                 text: qsTr("Show Private Keys")
-                onClicked: { area.privateKeysShown = true; area.takeFocus() } // on to the text, to edit it
+                onClicked: { area.masking.showPrivateKeys(); area.takeFocus() } // on to the text, to edit it
                 Accessible.onPressAction: clicked()
             }
         }
@@ -173,19 +163,18 @@ Rectangle {
         id: textEditor
         objectName: "textMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: hiddenBanner.bottom }
-        masked: area.appModel.hideValues || area.privateKeysMasked
+        masked: area.masking.rawTextMasked
         // Hidden values: the text with its values as bullets, and no editing.
         readOnly: area.appModel.readOnlyReason !== "" || masked
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
-        // Laid out only while shown: a hidden editor would lay out every file it is handed.
-        text: !visible ? "" : area.appModel.hideValues ? area.appModel.maskedRawText
-                            : area.privateKeysMasked ? area.appModel.rawTextWithoutPrivateKeys : area.appModel.rawText
+        // Empty while hidden: a hidden editor would lay out every file it is handed.
+        text: area.masking.shownRawText
         monospace: area.viewState.editor.useMonoEditor
         onEdited: text => {
-            area.textEditedHere = true
+            area.masking.rawTextEdited()
             area.appModel.updateRawText(text)
         }
-        onHideValuesPressed: area.setHideValues(!area.appModel.hideValues)
+        onHideValuesPressed: area.setHideValues(!area.masking.hideValues)
     }
     FormEditor {
         id: formEditor

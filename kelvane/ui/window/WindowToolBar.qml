@@ -24,10 +24,10 @@ ToolBar {
             text: qsTr("Hide Values")
             icon.source: Theme.icon(checked ? "view-conceal" : "view-reveal")
             checkable: true
-            checked: toolBar.appModel.hideValues
+            checked: toolBar.appModel.masking.hideValues
             onToggled: {
                 toolBar.hideValuesToggled(checked)
-                checked = Qt.binding(() => toolBar.appModel.hideValues)
+                checked = Qt.binding(() => toolBar.appModel.masking.hideValues)
             }
             // Told as a check box (its state is then read out), and pressed through the
             // accessibility tree as a click presses it: toggle() alone would not tell the model.
