@@ -192,7 +192,7 @@ Dialog {
                     // either). Coming onto the field keeps it hidden, as in the form: it shows
                     // on F2 or once the user types or pastes, which goes after the value.
                     property bool revealed: false
-                    readonly property bool masked: (sheet.appModel.hideValues || candidate.isPrivateKey)
+                    readonly property bool masked: (sheet.appModel.masking.hideValues || candidate.isPrivateKey)
                                                    && !revealed && candidate.value !== ""
                     onActiveFocusChanged: if (!activeFocus) revealed = false
                     function reveal() {
