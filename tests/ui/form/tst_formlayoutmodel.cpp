@@ -298,16 +298,16 @@ void TestFormLayoutModel::accessories()
                 + u' ' + roleOf(*o.form, row, Role::AccessoryTextRole).toString();
     };
     QCOMPARE(accessoryOf(u"PLAIN"_s), u"  "_s);
-    QCOMPARE(accessoryOf(u"OLD"_s), u"activate power.circle Uncomment to activate"_s);
-    QCOMPARE(accessoryOf(u"SECRET"_s), u"reveal eye Decrypt"_s);
-    QCOMPARE(accessoryOf(u"DOTENV_PUBLIC_KEY"_s), u"unlock lock.fill Unlock to edit"_s);
+    QCOMPARE(accessoryOf(u"OLD"_s), u"activate entry-activate Uncomment to activate"_s);
+    QCOMPARE(accessoryOf(u"SECRET"_s), u"reveal view-reveal Decrypt"_s);
+    QCOMPARE(accessoryOf(u"DOTENV_PUBLIC_KEY"_s), u"unlock changes-prevent Unlock to edit"_s);
 
     const QString key = roleOf(*o.form, rowOfKey(*o.form, u"DOTENV_PUBLIC_KEY"_s), Role::EntryIDRole).toString();
     QCOMPARE(o.form->accessoryOf(key), u"unlock"_s);
     o.form->pressAccessory(key); // asks first
     QCOMPARE(o.form->state()->pendingUnlockID(), key);
     o.form->state()->confirmUnlock();
-    QCOMPARE(accessoryOf(u"DOTENV_PUBLIC_KEY"_s), u"lock lock.open Lock again"_s);
+    QCOMPARE(accessoryOf(u"DOTENV_PUBLIC_KEY"_s), u"lock changes-allow Lock again"_s);
     o.form->pressAccessory(key); // locks at once
     QCOMPARE(o.form->accessoryOf(key), u"unlock"_s);
 
