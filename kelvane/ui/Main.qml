@@ -272,7 +272,7 @@ ApplicationWindow {
         padding: Theme.spacingTiny
         leftPadding: 10
         // While values are hidden the status line says so, whatever else it says.
-        text: window.appModel.statusMessage + (window.appModel.masking.hideValues ? "  ·  " + qsTr("Values are hidden") : "")
+        text: window.appModel.alerts.statusMessage + (window.appModel.masking.hideValues ? "  ·  " + qsTr("Values are hidden") : "")
         color: window.palette.placeholderText
         font.pixelSize: Theme.fontSmall
     }

@@ -9,6 +9,7 @@
 #include "app/WindowServices.h"
 #include "skills/InstallReportsModel.h"
 #include "skills/SkillsInstallController.h"
+#include "workspace/Alerts.h"
 #include "workspace/AppModel.h"
 #include "workspace/EntryListModel.h"
 #include "workspace/KeyFilling.h"
@@ -58,6 +59,13 @@ struct ValueMaskingForeign {
     QML_FOREIGN(ValueMasking)
     QML_NAMED_ELEMENT(ValueMasking)
     QML_UNCREATABLE("AppModel.masking says what of the values shows.")
+};
+
+struct AlertsForeign {
+    Q_GADGET
+    QML_FOREIGN(Alerts)
+    QML_NAMED_ELEMENT(Alerts)
+    QML_UNCREATABLE("AppModel.alerts holds the status line and the error alert.")
 };
 
 struct SkillsInstallControllerForeign {

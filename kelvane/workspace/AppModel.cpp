@@ -38,52 +38,54 @@ AppModel::Dependencies withDefaults(AppModel::Dependencies dependencies)
 } // namespace
 
 AppModel::AppModel(Dependencies dependencies, QObject *parent)
-    : QObject(parent)
-    , m_deps(withDefaults(std::move(dependencies)))
-    , m_projects(m_deps.settings, m_deps.scanCacheDirectory)
-    , m_dotenvx(m_deps.dotenvx)
-    , m_autosaver(&m_session, &m_dotenvx)
-    , m_statusMessage(tr("Add a project folder."))
-    , m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
-          [this](const QString &path) { return documentOf(path); },
-          [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
-          [this](const QByteArray &text) { replaceTextAsOneStep(text); },
-          [this](const QString &path) {
-              if (const std::optional<EnvProject> project = selectedProject())
-                  refreshProject(
-                      project->path, {.preferredFile = path, .persist = true, .select = true, .reload = true});
-          }})
-    , m_leaks({[this] { return selectedFile(); },
-          [this] {
-              const std::optional<EnvProject> project = selectedProject();
-              return project ? project->allFiles() : QList<EnvFile>();
-          }})
-    , m_unsavedEdits({[this] { loadSelectedFile(); }, [this](const QString &path) { return openFileAt(path); },
-                         [this] { return mayEdit(); },
-                         [this] {
-                             m_history.clear();
-                             emit historyChanged();
-                             edited(true);
-                         },
-                         [this](const QString &folder) { rescanProject(folder); }},
-          &m_session, &m_autosaver, &m_dotenvx)
-    , m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings)
+    : QObject(parent),
+      m_deps(withDefaults(std::move(dependencies))),
+      m_alerts([this](const QString &code) {
+          capture(u"error_shown"_s, {{u"code"_s, code}});
+      }),
+      m_projects(m_deps.settings, m_deps.scanCacheDirectory),
+      m_dotenvx(m_deps.dotenvx),
+      m_autosaver(&m_session, &m_dotenvx),
+      m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
+                    [this](const QString &path) { return documentOf(path); },
+                    [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
+                    [this](const QByteArray &text) { replaceTextAsOneStep(text); },
+                    [this](const QString &path) {
+                        if (const std::optional<EnvProject> project = selectedProject())
+                            refreshProject(project->path, {.preferredFile = path, .persist = true, .select = true, .reload = true});
+                    }}),
+      m_leaks({[this] { return selectedFile(); },
+               [this] {
+                   const std::optional<EnvProject> project = selectedProject();
+                   return project ? project->allFiles() : QList<EnvFile>();
+               }}),
+      m_unsavedEdits({[this] { loadSelectedFile(); }, [this](const QString &path) { return openFileAt(path); },
+                      [this] { return mayEdit(); },
+                      [this] {
+                          m_history.clear();
+                          emit historyChanged();
+                          edited(true);
+                      },
+                      [this](const QString &folder) { rescanProject(folder); }},
+                     &m_session, &m_autosaver, &m_dotenvx),
+      m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings)
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
+    m_alerts.setStatusMessage(tr("Add a project folder."));
 
     connect(&m_selection, &Selection::projectIDChanged, this, &AppModel::selectedProjectIDChanged);
     connect(&m_selection, &Selection::directoryChanged, this, &AppModel::selectedDirectoryRelativePathChanged);
     connect(&m_selection, &Selection::fileIDChanged, this, &AppModel::selectedFileIDChanged);
     for (auto changed : {&AppModel::projectsChanged, &AppModel::selectedProjectIDChanged,
-             &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
+                         &AppModel::selectedDirectoryRelativePathChanged, &AppModel::selectedFileIDChanged})
         connect(this, changed, this, &AppModel::selectionChanged);
     connect(this, &AppModel::selectionChanged, &m_leaks, &Leaks::selectedChanged);
-    connect(&m_leaks, &Leaks::failed, this,
-        [this](const QString &code, const QString &message) { showError(code, message); });
-    connect(&m_leaks, &Leaks::done, this, &AppModel::setStatusMessage);
-    connect(&m_keyFilling, &KeyFilling::failed, this,
-        [this](const QString &code, const QString &message) { showError(code, message); });
+    connect(&m_leaks, &Leaks::failed, &m_alerts,
+            [this](const QString &code, const QString &message) { m_alerts.showError(code, message); });
+    connect(&m_leaks, &Leaks::done, &m_alerts, &Alerts::setStatusMessage);
+    connect(&m_keyFilling, &KeyFilling::failed, &m_alerts,
+            [this](const QString &code, const QString &message) { m_alerts.showError(code, message); });
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);
     connect(&m_session, &EditorSession::rawTextChanged, &m_masking, &ValueMasking::openTextChanged);
     connect(this, &AppModel::selectedFileIDChanged, &m_masking, &ValueMasking::openFileChanged);
@@ -94,8 +96,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
         if (const EnvSource *source = m_session.document().source()) {
             const EnvParser::LinesNotTaken found = EnvParser::linesNotTaken(*source, 200);
             for (const EnvParser::LineNotTaken &line : found.lines)
-                lines.append(QVariantMap {
-                    {u"line"_s, qlonglong(line.lineNumber)}, {u"text"_s, line.text}, {u"reason"_s, line.reason}});
+                lines.append(QVariantMap{{u"line"_s, qlonglong(line.lineNumber)}, {u"text"_s, line.text}, {u"reason"_s, line.reason}});
             total = int(found.total);
         }
         if (lines != m_linesNotTaken || total != m_linesNotTakenCount) {
@@ -111,10 +112,10 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
             emit historyChanged();
     });
 
-    connect(&m_autosaver, &Autosaver::statusMessage, this, &AppModel::setStatusMessage);
-    connect(&m_unsavedEdits, &UnsavedEdits::failed, this, &AppModel::showError);
+    connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, &Alerts::setStatusMessage);
+    connect(&m_unsavedEdits, &UnsavedEdits::failed, &m_alerts, &Alerts::showError);
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
-        setErrorMessage(std::nullopt);
+        m_alerts.setErrorMessage(std::nullopt);
         // An edit may have added or removed a secret: the saved document says, without reading
         // the file again.
         if (const std::optional<EnvFile> file = selectedFile(); file && m_autosaver.openFile() == file->path) {
@@ -128,8 +129,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::selfAuthoredEnded, this, [this](const QString &path) {
         const std::optional<QString> project = std::exchange(m_projectToRecheck, std::nullopt);
         const std::optional<EnvFile> file = selectedFile();
-        if (project && file && Paths::standardized(file->path) == path
-            && shouldReloadSelectedFile(*project, file->path))
+        if (project && file && Paths::standardized(file->path) == path && shouldReloadSelectedFile(*project, file->path))
             rescanProject(*project);
     });
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
@@ -180,9 +180,10 @@ QVariant AppModel::selectedDirectoryRelativePathValue() const
 
 QVariantMap AppModel::fileValue(const EnvFile &file) const
 {
-    return {{u"id"_s, file.id()}, {u"name"_s, Paths::displayText(file.name())},
-        {u"displayPath"_s, Paths::displayText(file.displayPath())},
-        {u"label"_s, Paths::displayText(fileTabLabel(file))}};
+    return {{u"id"_s, file.id()},
+            {u"name"_s, Paths::displayText(file.name())},
+            {u"displayPath"_s, Paths::displayText(file.displayPath())},
+            {u"label"_s, Paths::displayText(fileTabLabel(file))}};
 }
 
 QVariant AppModel::selectedFileValue() const
@@ -191,42 +192,9 @@ QVariant AppModel::selectedFileValue() const
     return file ? QVariant(fileValue(*file)) : QVariant();
 }
 
-void AppModel::setStatusMessage(const QString &message)
-{
-    if (message != m_statusMessage) {
-        m_statusMessage = message;
-        emit statusMessageChanged();
-    }
-}
-
-void AppModel::setErrorMessage(const std::optional<QString> &message)
-{
-    if (message != m_errorMessage) {
-        m_errorMessage = message;
-        m_errorDetails.clear();
-        emit errorMessageChanged();
-    }
-}
-
-void AppModel::clearErrorMessage()
-{
-    setErrorMessage(std::nullopt);
-}
-
 void AppModel::capture(const QString &name, const QVariantMap &properties)
 {
     m_deps.events->capture(name, properties);
-}
-
-void AppModel::showError(const QString &code, const QString &message, const QString &details)
-{
-    capture(u"error_shown"_s, {{u"code"_s, code}});
-    setErrorMessage(message);
-    if (details != m_errorDetails) {
-        m_errorDetails = details;
-        emit errorMessageChanged();
-    }
-    emit errorShown(message);
 }
 
 std::optional<EnvProject> AppModel::selectedProject() const
@@ -269,8 +237,8 @@ std::optional<QString> AppModel::localPath(const QUrl &url)
         return url.toLocalFile();
     if (url.isRelative() && !url.isEmpty())
         return url.path(); // a plain path handed over as text
-    showError(u"import_path_not_local"_s,
-        tr("Only folders and files on this computer can be opened: ") + url.toDisplayString());
+    m_alerts.showError(u"import_path_not_local"_s,
+                       tr("Only folders and files on this computer can be opened: ") + url.toDisplayString());
     return std::nullopt;
 }
 
@@ -296,8 +264,7 @@ void AppModel::restoreProjects()
 void AppModel::refreshProject(const QString &folder, const Refresh &how)
 {
     const QString path = Paths::standardized(folder);
-    const EnvProject project
-        = withOpenedFiles(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
+    const EnvProject project = withOpenedFiles(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
     const bool wasSelected = selectedProjectID() == path;
     const std::optional<QString> fileBefore = selectedFileID();
 
@@ -313,11 +280,10 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
     }
     if (selectedProjectID() == path) {
         // A selected folder that is gone gives way to the whole project.
-        if (selectedDirectoryRelativePath()
-            && !EnvProjectScanner::findNode(project.root, *selectedDirectoryRelativePath()))
+        if (selectedDirectoryRelativePath() && !EnvProjectScanner::findNode(project.root, *selectedDirectoryRelativePath()))
             m_selection.setDirectory(std::nullopt);
         m_selection.pickFile(Selection::filesAt(project, selectedDirectoryRelativePath()),
-            how.preferredFile ? std::optional(Paths::standardized(*how.preferredFile)) : std::nullopt);
+                             how.preferredFile ? std::optional(Paths::standardized(*how.preferredFile)) : std::nullopt);
     }
     if (how.persist)
         m_projects.store();
@@ -328,15 +294,13 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
         loadSelectedFile();
 }
 
-void AppModel::addProject(
-    const QString &folder, const std::optional<QString> &preferredFile, const std::optional<QString> &source)
+void AppModel::addProject(const QString &folder, const std::optional<QString> &preferredFile, const std::optional<QString> &source)
 {
     refreshProject(folder, {.preferredFile = preferredFile, .persist = true, .select = true, .reload = true});
     if (!source)
         return;
     const std::optional<EnvProject> project = m_projects.find(Paths::standardized(folder));
-    capture(u"project_added"_s,
-        {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
+    capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
 }
 
 EnvProject AppModel::withOpenedFiles(EnvProject project)
@@ -373,14 +337,13 @@ void AppModel::importPath(const QString &path, const QString &source)
         return;
     }
     if (!FileIO::exists(standardized)) {
-        showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
+        m_alerts.showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
         return;
     }
     // A file opened by name opens whatever its name, as long as it is text.
     if (!EnvProjectScanner::isEnvFileName(Paths::lastComponent(standardized))) {
         if (!FileIO::looksLikeText(standardized)) {
-            showError(
-                u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
+            m_alerts.showError(u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
             return;
         }
         if (!m_openedFiles.contains(standardized)) {
@@ -460,7 +423,7 @@ void AppModel::removeProject(const QString &projectID)
     }
     m_projects.store();
     if (m_projects.isEmpty())
-        setStatusMessage(tr("Add a project folder."));
+        m_alerts.setStatusMessage(tr("Add a project folder."));
 }
 
 void AppModel::refreshSelectedProject()
@@ -484,7 +447,7 @@ void AppModel::selectProject(const std::optional<QString> &projectID)
         m_autosaver.cancel();
         m_selection.setFileID(std::nullopt);
         clearEditor();
-        setStatusMessage(tr("Please select a project."));
+        m_alerts.setStatusMessage(tr("Please select a project."));
         return;
     }
     const QList<EnvFile> files = project->allFiles();
@@ -500,8 +463,8 @@ void AppModel::selectProject(const QString &projectID)
 
 void AppModel::selectLocation(const QString &projectID, const QVariant &relativePath)
 {
-    const std::optional<QString> directory
-        = relativePath.isValid() && !relativePath.isNull() ? std::optional(relativePath.toString()) : std::nullopt;
+    const std::optional<QString> directory = relativePath.isValid() && !relativePath.isNull() ? std::optional(relativePath.toString())
+                                                                                              : std::nullopt;
     m_autosaver.flush();
     m_selection.setProjectID(projectID);
     m_selection.setDirectory(directory);
@@ -539,7 +502,7 @@ bool AppModel::mayEdit()
 {
     if (m_readOnlyReason.isEmpty())
         return true;
-    setStatusMessage(m_readOnlyReason);
+    m_alerts.setStatusMessage(m_readOnlyReason);
     return false;
 }
 
@@ -549,8 +512,7 @@ void AppModel::updateField(const QUuid &id, EditHistory::Field field, const QStr
     if (row < 0 || !mayEdit())
         return;
     const EditableEnvEntry before = entries()[row];
-    if (!m_session.updateField(
-            id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
+    if (!m_session.updateField(id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
         return;
     const bool changesAbility = !m_history.canUndo() || m_history.canRedo(); // not for every keystroke
     m_history.recordTyping(before, row, field, text);
@@ -638,16 +600,16 @@ void AppModel::loadSelectedFile()
     const std::optional<EnvFile> file = selectedFile();
     if (!file) {
         clearEditor();
-        setErrorMessage(std::nullopt);
+        m_alerts.setErrorMessage(std::nullopt);
         const std::optional<EnvProject> project = selectedProject();
         if (!project)
-            setStatusMessage(tr("Add a project folder."));
+            m_alerts.setStatusMessage(tr("Add a project folder."));
         else if (!project->isReadable())
-            setStatusMessage(tr("Kelvane cannot read this folder."));
+            m_alerts.setStatusMessage(tr("Kelvane cannot read this folder."));
         else if (project->allFiles().isEmpty())
-            setStatusMessage(tr("This folder has no .env file to edit."));
+            m_alerts.setStatusMessage(tr("This folder has no .env file to edit."));
         else
-            setStatusMessage(tr("Please select a file."));
+            m_alerts.setStatusMessage(tr("Please select a file."));
         return;
     }
     if (!FileIO::exists(file->path)) {
@@ -666,8 +628,8 @@ void AppModel::loadSelectedFile()
         m_readFailure = parsed.error().description;
         setReadOnlyReason(tr("Read-only: Kelvane cannot read this file as text (%1).").arg(parsed.error().description));
         emit readOnlyReasonChanged();
-        showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
-        setStatusMessage(tr("Read failed"));
+        m_alerts.showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
+        m_alerts.setStatusMessage(tr("Read failed"));
         return;
     }
     m_unsavedEdits.loaded(file->path);
@@ -677,13 +639,13 @@ void AppModel::loadSelectedFile()
     setReadOnlyReason(writable ? QString() : tr("Read-only: ") + writable.error().description);
     m_session.replace(std::move(parsed).value());
     m_autosaver.opened(file->path, bytes.value());
-    setStatusMessage(writable ? tr("Autosave is enabled.") : m_readOnlyReason);
-    setErrorMessage(std::nullopt);
+    m_alerts.setStatusMessage(writable ? tr("Autosave is enabled.") : m_readOnlyReason);
+    m_alerts.setErrorMessage(std::nullopt);
 }
 
 void AppModel::handleVanishedFile(const QString &path)
 {
-    setErrorMessage(std::nullopt);
+    m_alerts.setErrorMessage(std::nullopt);
     if (m_handlingVanishedFile)
         return;
     const QString parent = Paths::parent(path).toString();
@@ -713,7 +675,7 @@ bool AppModel::createNewFile(const QString &input)
 {
     const std::optional<EnvProject> project = selectedProject();
     if (!project) {
-        showError(u"new_file_no_project"_s, tr("Select a project first."));
+        m_alerts.showError(u"new_file_no_project"_s, tr("Select a project first."));
         return false;
     }
     const auto created = FileOperations::createNewFile(*project, newFileBaseDirectory(), input);
@@ -722,8 +684,7 @@ bool AppModel::createNewFile(const QString &input)
         return false;
     }
     capture(u"env_file_created"_s, {{u"name_was_default"_s, created.value().nameWasDefault}});
-    refreshProject(
-        project->path, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
+    refreshProject(project->path, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
     return true;
 }
 
@@ -731,11 +692,10 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
 {
     const std::optional<EnvProject> project = selectedProject();
     if (!project) {
-        showError(u"duplicate_no_project"_s, tr("Select a project first."));
+        m_alerts.showError(u"duplicate_no_project"_s, tr("Select a project first."));
         return false;
     }
-    const Result<QString, FileOperations::Failure> target
-        = FileOperations::duplicateFile(source.path, newName, withoutValues);
+    const Result<QString, FileOperations::Failure> target = FileOperations::duplicateFile(source.path, newName, withoutValues);
     if (!target) {
         showFailure(target.error());
         return false;
@@ -747,7 +707,7 @@ bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool
 
 bool AppModel::duplicateFile(const QString &sourceFileID, const QString &newName, bool withoutValues)
 {
-    return duplicateFile(fileWithID(sourceFileID).value_or(EnvFile {sourceFileID, QString()}), newName, withoutValues);
+    return duplicateFile(fileWithID(sourceFileID).value_or(EnvFile{sourceFileID, QString()}), newName, withoutValues);
 }
 
 bool AppModel::deleteFile(const EnvFile &file)
@@ -761,18 +721,17 @@ bool AppModel::deleteFile(const EnvFile &file)
     if (const std::optional<EnvProject> project = selectedProject()) {
         const std::optional<EnvFile> selected = selectedFile();
         const bool wasSelected = selected && selected->path == file.path;
-        refreshProject(project->path,
-            {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->path),
-                .persist = true,
-                .select = true,
-                .reload = true});
+        refreshProject(project->path, {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->path),
+                                       .persist = true,
+                                       .select = true,
+                                       .reload = true});
     }
     return true;
 }
 
 bool AppModel::deleteFile(const QString &fileID)
 {
-    return deleteFile(fileWithID(fileID).value_or(EnvFile {fileID, QString()}));
+    return deleteFile(fileWithID(fileID).value_or(EnvFile{fileID, QString()}));
 }
 
 QStringList AppModel::projectDirectorySuggestions()
@@ -831,19 +790,17 @@ void AppModel::toggleEncryptionReveal(const QUuid &id)
     const QString ciphertext = *stored;
     const QString key = entry.key;
     const QString path = file->path;
-    m_dotenvx.run(
-        [key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
-        [this, id, ciphertext](
-            const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
+    m_dotenvx.run([key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
+                  [this, id, ciphertext](const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
 }
 
 void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext)
 {
     if (!plaintext) {
         const DotenvxFailure &failure = plaintext.error();
-        showError(u"decrypt_failed"_s,
-            failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description(),
-            failure.details());
+        m_alerts.showError(u"decrypt_failed"_s,
+                           failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description(),
+                           failure.details());
     } else {
         m_session.applyDecryption(id, ciphertext, plaintext.value());
     }
@@ -880,8 +837,8 @@ void AppModel::rescanProject(const QString &folder)
     // that edit, and the user is told, as when the save itself finds the change.
     const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);
     // Deleted while an edit waited for its save (or after one failed): the edit is kept.
-    const bool vanishedWithAnEdit
-        = file && !FileIO::exists(*file) && (m_autosaver.isSaveWaiting(*file) || m_unsavedEdits.saveLeftAnEdit());
+    const bool vanishedWithAnEdit = file && !FileIO::exists(*file)
+                                    && (m_autosaver.isSaveWaiting(*file) || m_unsavedEdits.saveLeftAnEdit());
     if (dropsAnEdit || vanishedWithAnEdit)
         m_unsavedEdits.keepUnsavedEdit();
     refreshProject(path, {.preferredFile = file, .reload = reload});
@@ -896,7 +853,7 @@ bool AppModel::openFileAt(const QString &path)
 {
     // In the project that holds it (scanned again: the file may be new), else on its own.
     const auto holder = std::find_if(projects().cbegin(), projects().cend(),
-        [&](const EnvProject &project) { return path.startsWith(project.path + u'/'); });
+                                     [&](const EnvProject &project) { return path.startsWith(project.path + u'/'); });
     if (holder != projects().cend())
         refreshProject(holder->id(), {.preferredFile = path, .select = true, .reload = true});
     else

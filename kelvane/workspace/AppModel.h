@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Alerts.h"
 #include "Autosaver.h"
 #include "DotenvxQueue.h"
 #include "EditHistory.h"
@@ -42,8 +43,8 @@ class AppModel : public QObject
     // The projects' folders, in the sidebar's order.
     Q_PROPERTY(QStringList projectPaths READ projectPaths NOTIFY projectsChanged)
     Q_PROPERTY(QString selectedProjectID READ selectedProjectIDText NOTIFY selectedProjectIDChanged)
-    Q_PROPERTY(QVariant selectedDirectoryRelativePath READ selectedDirectoryRelativePathValue NOTIFY
-            selectedDirectoryRelativePathChanged)
+    Q_PROPERTY(
+            QVariant selectedDirectoryRelativePath READ selectedDirectoryRelativePathValue NOTIFY selectedDirectoryRelativePathChanged)
     Q_PROPERTY(QString selectedFileID READ selectedFileIDText NOTIFY selectedFileIDChanged)
     Q_PROPERTY(bool hasSelectedFile READ hasSelectedFile NOTIFY selectionChanged)
     // The selected file as {"id", "name", "displayPath", "label"}, or undefined.
@@ -51,10 +52,6 @@ class AppModel : public QObject
     // The files the tabs show, each as the selected file is.
     Q_PROPERTY(EntryListModel *entries READ entryModel CONSTANT)
     Q_PROPERTY(QString rawText READ rawText NOTIFY rawTextChanged)
-    Q_PROPERTY(QString statusMessage READ statusMessage NOTIFY statusMessageChanged)
-    Q_PROPERTY(QString errorMessage READ errorMessageText NOTIFY errorMessageChanged)
-    // What a tool printed behind the error message (dotenvx's own text), or empty.
-    Q_PROPERTY(QString errorDetails READ errorDetails NOTIFY errorMessageChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
@@ -69,6 +66,7 @@ class AppModel : public QObject
     Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
     // What would leak each env file, and the steps that mend the open one.
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
+    Q_PROPERTY(Alerts *alerts READ alerts CONSTANT)
     Q_PROPERTY(KeyFilling *keyFilling READ keyFilling CONSTANT)
     Q_PROPERTY(UnsavedEdits *unsavedEdits READ unsavedEdits CONSTANT)
     // Hide Values, and what of the open file's values the raw text shows.
@@ -81,18 +79,18 @@ public:
     static constexpr const char *persistedOpenedFilesKey = "kelvane.openedFiles";
 
     struct Dependencies {
-        QSettings *settings = nullptr; // the preferences store
+        QSettings *settings = nullptr;             // the preferences store
         std::shared_ptr<DotenvxInterface> dotenvx; // default: DotenvxCLI
-        UsageEvents *events = nullptr; // default: none sent
-        QString scanCacheDirectory; // default: the standard location
+        UsageEvents *events = nullptr;             // default: none sent
+        QString scanCacheDirectory;                // default: the standard location
     };
 
     // How a project is (re)scanned.
     struct Refresh {
         std::optional<QString> preferredFile; // select this file when the scan finds it
-        bool persist = false; // store the project list afterwards
-        bool select = false; // make it the selected project
-        bool reload = false; // load the selected file again
+        bool persist = false;                 // store the project list afterwards
+        bool select = false;                  // make it the selected project
+        bool reload = false;                  // load the selected file again
     };
 
     explicit AppModel(Dependencies dependencies, QObject *parent = nullptr);
@@ -107,9 +105,6 @@ public:
     EntryListModel *entryModel() { return m_session.model(); }
     // Rendered from the entries when first read after an edit, so typing costs no render.
     QString rawText() const { return m_session.rawText(); }
-    const QString &statusMessage() const { return m_statusMessage; }
-    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
-    const QString &errorDetails() const { return m_errorDetails; }
     bool groupingDisabled() const { return m_groupingDisabled; }
     void setGroupingDisabled(bool disabled);
     // The open document, its entries being the current rows without keyless ones.
@@ -126,7 +121,7 @@ public:
     // Projects.
     void refreshProject(const QString &folder, const Refresh &how);
     void addProject(const QString &folder, const std::optional<QString> &preferredFile = std::nullopt,
-        const std::optional<QString> &source = std::nullopt);
+                    const std::optional<QString> &source = std::nullopt);
     void importPath(const QString &path, const QString &source);
     // A file or folder dropped on the window or handed over by the system.
     Q_INVOKABLE void importUrl(const QUrl &url, const QString &source);
@@ -204,10 +199,8 @@ public:
     const QVariantList &linesNotTaken() const { return m_linesNotTaken; }
     int linesNotTakenCount() const { return m_linesNotTakenCount; }
 
-    // The alert was dismissed.
-    Q_INVOKABLE void clearErrorMessage();
-    // A message of the window's own for the status line.
-    Q_INVOKABLE void showStatus(const QString &message) { setStatusMessage(message); }
+    // The status line and the error alert.
+    Alerts *alerts() { return &m_alerts; }
 
     // A usage event of the window (its names and properties are the catalogue's).
     void capture(const QString &name, const QVariantMap &properties = {});
@@ -229,10 +222,6 @@ signals:
     // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
     void documentReplaced();
     void linesNotTakenChanged();
-    void statusMessageChanged();
-    void errorMessageChanged();
-    // An error was shown, also when it is the same text as the one before: the alert reopens.
-    void errorShown(const QString &message);
     void groupingDisabledChanged();
     void savingChanged();
     void historyChanged();
@@ -249,19 +238,15 @@ private:
     QString selectedProjectIDText() const { return selectedProjectID().value_or(QString()); }
     QVariant selectedDirectoryRelativePathValue() const;
     QString selectedFileIDText() const { return selectedFileID().value_or(QString()); }
-    QString errorMessageText() const { return m_errorMessage.value_or(QString()); }
     QVariant selectedFileValue() const;
     QVariantMap fileValue(const EnvFile &file) const;
     std::optional<EnvFile> fileWithID(const QString &id) const;
     std::optional<QString> localPath(const QUrl &url);
 
     void restoreProjects();
-    void setStatusMessage(const QString &message);
-    void setErrorMessage(const std::optional<QString> &message);
     bool openForEditing(const QString &path);
     bool replaceTextAsOneStep(const QByteArray &text);
-    void showError(const QString &code, const QString &message, const QString &details = QString());
-    void showFailure(const FileOperations::Failure &failure) { showError(failure.code, failure.message); }
+    void showFailure(const FileOperations::Failure &failure) { m_alerts.showError(failure.code, failure.message); }
     // Shows the file (scanning its project again); whether it is the open one now.
     bool openFileAt(const QString &path);
     void setReadOnlyReason(const QString &reason);
@@ -276,6 +261,7 @@ private:
 
     Dependencies m_deps;
     NoUsageEvents m_noEvents;
+    Alerts m_alerts;
 
     ProjectList m_projects;
     Selection m_selection;
@@ -288,9 +274,6 @@ private:
     ProjectWatchers m_watchers;
     DirectorySuggestions m_suggestions;
 
-    QString m_statusMessage;
-    std::optional<QString> m_errorMessage;
-    QString m_errorDetails;
     bool m_groupingDisabled = false;
     bool m_didProcessLaunchArguments = false;
     QStringList m_openedFiles; // see persistedOpenedFilesKey

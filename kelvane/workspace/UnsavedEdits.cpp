@@ -9,13 +9,8 @@
 
 using namespace Qt::StringLiterals;
 
-UnsavedEdits::UnsavedEdits(
-    Workspace workspace, EditorSession *session, Autosaver *autosaver, DotenvxQueue *dotenvx, QObject *parent)
-    : QObject(parent)
-    , m_workspace(std::move(workspace))
-    , m_session(session)
-    , m_autosaver(autosaver)
-    , m_dotenvx(dotenvx)
+UnsavedEdits::UnsavedEdits(Workspace workspace, EditorSession *session, Autosaver *autosaver, DotenvxQueue *dotenvx, QObject *parent)
+    : QObject(parent), m_workspace(std::move(workspace)), m_session(session), m_autosaver(autosaver), m_dotenvx(dotenvx)
 {
     connect(m_autosaver, &Autosaver::failed, this, &UnsavedEdits::saveFailed);
     connect(m_autosaver, &Autosaver::succeeded, this, &UnsavedEdits::saveSucceeded);
@@ -76,18 +71,16 @@ void UnsavedEdits::loaded(const QString &path)
 void UnsavedEdits::showConflict()
 {
     emit failed(u"autosave_conflict"_s,
-        tr("The file was changed by another program. Your last edit was not saved; "
-           "the file has been reloaded.")
-            + (hasUnsavedEdit() ? u' ' + tr("“Re-apply My Edit” makes it again on the file as it is now.")
-                                : QString()));
+                tr("The file was changed by another program. Your last edit was not saved; "
+                   "the file has been reloaded.")
+                        + (hasUnsavedEdit() ? u' ' + tr("“Re-apply My Edit” makes it again on the file as it is now.") : QString()));
 }
 
 void UnsavedEdits::showVanishedWithEdit(const QString &path)
 {
-    emit failed(u"autosave_file_deleted"_s,
-        tr("%1 was deleted by another program while it was shown. Your last edit was not saved; "
-           "“Re-apply My Edit” writes the file again with it.")
-            .arg(Paths::displayText(Paths::lastComponent(path).toString())));
+    emit failed(u"autosave_file_deleted"_s, tr("%1 was deleted by another program while it was shown. Your last edit was not saved; "
+                                               "“Re-apply My Edit” writes the file again with it.")
+                                                    .arg(Paths::displayText(Paths::lastComponent(path).toString())));
 }
 
 void UnsavedEdits::keepUnsavedEdit()
@@ -95,7 +88,7 @@ void UnsavedEdits::keepUnsavedEdit()
     const std::optional<QString> &file = m_autosaver->openFile();
     if (!file)
         return;
-    m_unsavedEdit = UnsavedEdit {*file, m_autosaver->lastKnownContent(), m_session->entries(), m_session->rawText()};
+    m_unsavedEdit = UnsavedEdit{*file, m_autosaver->lastKnownContent(), m_session->entries(), m_session->rawText()};
     keepRecovery(m_unsavedEdit->text);
     emit unsavedEditChanged();
 }
@@ -197,29 +190,29 @@ void UnsavedEdits::keepRecovery(const QString &text)
     if (pending.isEmpty())
         return;
     m_dotenvx->run(
-        [pending, path](const DotenvxInterface &dotenvx) -> DotenvxResult<QList<KeptCiphertext>> {
-            QList<KeptCiphertext> kept;
-            for (const SaveTransaction::Reencryption &item : pending) {
-                const DotenvxResult<QString> ciphertext = dotenvx.ciphertextFor(item.key, item.plaintext, path);
-                if (!ciphertext)
-                    return ciphertext.error();
-                kept.append({item.key, EnvRenderer::storedCiphertext(ciphertext.value(), item.plaintext)});
-            }
-            return kept;
-        },
-        [this, generation, path, base, text](const DotenvxResult<QList<KeptCiphertext>> &outcome) {
-            // A newer recovery was kept, or this one removed (the edit is on disk), meanwhile;
-            // or dotenvx could not encrypt: the recovery keeps the rest of the edit.
-            if (generation != m_recoveryGeneration || !outcome)
-                return;
-            QString kept = text;
-            for (const KeptCiphertext &ciphertext : outcome.value())
-                kept = QString::fromUtf8(
-                    EnvRenderer::withStoredCiphertext(EnvParser::parse(kept), ciphertext.key, ciphertext.stored));
-            const bool written = RecoveryStore::write({path, base, kept});
-            if (m_autosaver->openFile() == path)
-                m_recoveryKept = written;
-        });
+            [pending, path](const DotenvxInterface &dotenvx) -> DotenvxResult<QList<KeptCiphertext>> {
+                QList<KeptCiphertext> kept;
+                for (const SaveTransaction::Reencryption &item : pending) {
+                    const DotenvxResult<QString> ciphertext = dotenvx.ciphertextFor(item.key, item.plaintext, path);
+                    if (!ciphertext)
+                        return ciphertext.error();
+                    kept.append({item.key, EnvRenderer::storedCiphertext(ciphertext.value(), item.plaintext)});
+                }
+                return kept;
+            },
+            [this, generation, path, base, text](const DotenvxResult<QList<KeptCiphertext>> &outcome) {
+                // A newer recovery was kept, or this one removed (the edit is on disk), meanwhile;
+                // or dotenvx could not encrypt: the recovery keeps the rest of the edit.
+                if (generation != m_recoveryGeneration || !outcome)
+                    return;
+                QString kept = text;
+                for (const KeptCiphertext &ciphertext : outcome.value())
+                    kept = QString::fromUtf8(
+                            EnvRenderer::withStoredCiphertext(EnvParser::parse(kept), ciphertext.key, ciphertext.stored));
+                const bool written = RecoveryStore::write({path, base, kept});
+                if (m_autosaver->openFile() == path)
+                    m_recoveryKept = written;
+            });
 }
 
 void UnsavedEdits::removeRecovery(const QString &path)
@@ -234,7 +227,7 @@ QVariantList UnsavedEdits::recoveries() const
 {
     QVariantList list;
     for (const RecoveryStore::Recovery &recovery : RecoveryStore::all())
-        list << QVariantMap {{u"path"_s, recovery.path}, {u"name"_s, Paths::displayText(recovery.path)}};
+        list << QVariantMap{{u"path"_s, recovery.path}, {u"name"_s, Paths::displayText(recovery.path)}};
     return list;
 }
 
@@ -243,7 +236,7 @@ void UnsavedEdits::restoreRecovery(const QString &path)
     const std::optional<RecoveryStore::Recovery> recovery = RecoveryStore::read(path);
     if (!recovery)
         return;
-    m_unsavedEdit = UnsavedEdit {path, recovery->base, EnvParser::parse(recovery->text).entryList(), recovery->text};
+    m_unsavedEdit = UnsavedEdit{path, recovery->base, EnvParser::parse(recovery->text).entryList(), recovery->text};
     emit unsavedEditChanged();
     m_recoveryKept = true; // until the edit is on disk
     reapplyUnsavedEdit();

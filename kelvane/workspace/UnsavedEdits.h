@@ -34,8 +34,7 @@ public:
         // The folder of a file whose save found it gone, scanned again.
         std::function<void(const QString &folder)> rescan;
     };
-    UnsavedEdits(Workspace workspace, EditorSession *session, Autosaver *autosaver, DotenvxQueue *dotenvx,
-        QObject *parent = nullptr);
+    UnsavedEdits(Workspace workspace, EditorSession *session, Autosaver *autosaver, DotenvxQueue *dotenvx, QObject *parent = nullptr);
 
     // The edit a conflict kept from being saved, made again on the file as it is now (and saved).
     bool hasUnsavedEdit() const { return m_unsavedEdit.has_value(); }
@@ -100,6 +99,6 @@ private:
     bool m_saveFailed = false;
     bool m_saveFoundFileGone = false;
     bool m_closing = false;
-    bool m_recoveryKept = false; // for the open file
+    bool m_recoveryKept = false;      // for the open file
     quint64 m_recoveryGeneration = 0; // counts recoveries kept and removed
 };

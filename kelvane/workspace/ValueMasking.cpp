@@ -4,9 +4,7 @@
 #include "document/SecretRules.h"
 
 ValueMasking::ValueMasking(Workspace workspace, QSettings *settings, QObject *parent)
-    : QObject(parent)
-    , m_workspace(std::move(workspace))
-    , m_settings(settings)
+    : QObject(parent), m_workspace(std::move(workspace)), m_settings(settings)
 {
     if (m_settings)
         m_hideValues = m_settings->value(QLatin1StringView(persistedHideValuesKey), false).toBool();

@@ -133,10 +133,10 @@ TestCase {
         keyClick(Qt.Key_Return)
         verify(name.visible)
         compare(window.viewState.fileActions.duplicateName, ".env")
-        compare(workspace.errorMessage, "A file with the same name already exists.")
+        compare(workspace.alerts.errorMessage, "A file with the same name already exists.")
         const error = find("errorText")
         tryVerify(() => error.visible)
-        workspace.clearErrorMessage()
+        workspace.alerts.clearErrorMessage()
         // Return on the switch makes the copy too.
         name.text = ".env.switched"
         window.viewState.fileActions.duplicateName = ".env.switched"
@@ -375,7 +375,7 @@ TestCase {
         const expected = data.text.slice(0, start) + "Y" + data.text.slice(start) + "Z"
         compare(JSON.stringify(workspace.rawText), JSON.stringify(expected))
         compare(find("rawTextShortened").visible, data.tag.startsWith("long line"))
-        tryVerify(() => disk.read(file) === expected, 5000, JSON.stringify(disk.read(file)) + " " + workspace.errorMessage + " " + workspace.statusMessage + " " + workspace.isSaving)
+        tryVerify(() => disk.read(file) === expected, 5000, JSON.stringify(disk.read(file)) + " " + workspace.alerts.errorMessage + " " + workspace.alerts.statusMessage + " " + workspace.isSaving)
     }
 
     // A line of 5,000 characters shows its first 200 and a placeholder for the rest: typing in it
@@ -540,7 +540,7 @@ TestCase {
         tryVerify(() => !dialog.visible)
         verify(window.visible)
         // The error of the failed save came first; it is dismissed like any alert.
-        workspace.clearErrorMessage()
+        workspace.alerts.clearErrorMessage()
         verify(disk.remove(path))
         verify(disk.write(path, "A=1\n"))
         window.close()

@@ -15,7 +15,7 @@ TestCase {
     SignalSpy { id: saved; target: workspace; signalName: "saveFinished" }
     SignalSpy { id: replaced; target: workspace; signalName: "documentReplaced" }
     SignalSpy { id: revealed; target: workspace; signalName: "revealFinished" }
-    SignalSpy { id: errors; target: workspace; signalName: "errorShown" }
+    SignalSpy { id: errors; target: workspace.alerts; signalName: "errorShown" }
 
     function entryID(key) {
         const rows = workspace.entries
@@ -85,9 +85,9 @@ TestCase {
         verify(!workspace.createNewFile("notes.txt"))
         verify(!workspace.createNewFile("notes.txt"))
         compare(errors.count, 2)
-        compare(workspace.errorMessage, "The file name must start with `.env`.")
-        workspace.clearErrorMessage()
-        compare(workspace.errorMessage, "")
+        compare(workspace.alerts.errorMessage, "The file name must start with `.env`.")
+        workspace.alerts.clearErrorMessage()
+        compare(workspace.alerts.errorMessage, "")
         compare(workspace.projectDirectorySuggestions(), ["apps", "apps/web"])
     }
 
@@ -106,7 +106,7 @@ TestCase {
         errors.clear()
         workspace.chooseEnvFile("https://example.com/.env")
         compare(errors.count, 1)
-        verify(workspace.errorMessage.indexOf("Only folders and files on this computer") === 0)
+        verify(workspace.alerts.errorMessage.indexOf("Only folders and files on this computer") === 0)
         workspace.chooseProjectFolder("file://" + projectPath + "/apps")
         compare(workspace.selectedProjectID, projectPath + "/apps")
         compare(workspace.projectPaths.length, 2)

@@ -65,8 +65,8 @@ void TestAppModelAutosave::burstOfEditsWritesOnce()
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=abc\n"));
     QTest::qWait(400);
     QCOMPARE(saved.size(), 1);
-    QVERIFY(model->statusMessage().startsWith(u"Autosaved · "_s));
-    QCOMPARE(model->errorMessage(), std::nullopt);
+    QVERIFY(model->alerts()->statusMessage().startsWith(u"Autosaved · "_s));
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
 }
 
 void TestAppModelAutosave::switchingFilesSavesThePendingEdit()
@@ -80,7 +80,7 @@ void TestAppModelAutosave::switchingFilesSavesThePendingEdit()
     // The edit typed just before the switch is not lost: it is written at once.
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
     QCOMPARE(model->rawText(), u"B=1\n"_s);
-    QCOMPARE(model->statusMessage(), u"Autosave is enabled."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"Autosave is enabled."_s);
 }
 
 void TestAppModelAutosave::loadShowsTheTextAsWritten()
@@ -105,7 +105,7 @@ void TestAppModelAutosave::deletedFileIsNotRecreated()
     QVERIFY(!QFile::exists(fixture.path(u"p/.env"_s)));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.other"_s))); // the rescan moved on
     // The user is told, and the edit is not lost: on request the file is written again with it.
-    QVERIFY(model->errorMessage()->startsWith(u".env was deleted by another program"_s));
+    QVERIFY(model->alerts()->errorMessage()->startsWith(u".env was deleted by another program"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_file_deleted"_s});
     QVERIFY(model->unsavedEdits()->hasUnsavedEdit());
     QVERIFY(model->unsavedEdits()->hasEditNotOnDisk());
@@ -131,8 +131,8 @@ void TestAppModelAutosave::unreadableFile()
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, bytes);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    QCOMPARE(model->errorMessage(), std::optional(u"Failed to read file: "_s + description));
-    QCOMPARE(model->statusMessage(), u"Read failed"_s);
+    QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Failed to read file: "_s + description));
+    QCOMPARE(model->alerts()->statusMessage(), u"Read failed"_s);
     QVERIFY(model->entries().isEmpty());
     QCOMPARE(model->rawText(), QString());
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"file_read_failed"_s});
@@ -158,8 +158,8 @@ void TestAppModelAutosave::editPastTheSizeLimitIsRefused()
     QCOMPARE(model->readOnlyReason(), QString());
     model->updateValue(idOf(*model, u"SMALL"_s), u"12"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
-    QVERIFY(model->errorMessage()->contains(u"larger than 64 MiB"_s));
-    QCOMPARE(model->statusMessage(), u"Save failed"_s);
+    QVERIFY(model->alerts()->errorMessage()->contains(u"larger than 64 MiB"_s));
+    QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
     QCOMPARE(fixture.read(u"p/.env"_s), bytes);
     model->updateValue(idOf(*model, u"SMALL"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
@@ -199,8 +199,8 @@ void TestAppModelAutosave::failedWriteLeavesTheFile()
 
     QVERIFY(finished);
     QCOMPARE(fixture.read(u"p/.env"_s), original);
-    QCOMPARE(model->statusMessage(), u"Save failed"_s);
-    QCOMPARE(model->errorMessage(), std::optional(u"Autosave failed: File too large"_s));
+    QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
+    QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Autosave failed: File too large"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_failed"_s});
     QCOMPARE(namesIn(fixture.path(u"p"_s)), QStringList{u".env"_s});
     // The edit stays in the form; the next edit tries again.
@@ -226,8 +226,8 @@ void TestAppModelAutosave::failedReencryptionRollsBack()
     model->updateValue(idOf(*model, u"C"_s), u"changed"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), original); // including A, which had been re-encrypted
-    QCOMPARE(model->errorMessage(), std::optional(u"Re-encryption failed: locked"_s));
-    QCOMPARE(model->statusMessage(), u"Save failed"_s);
+    QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Re-encryption failed: locked"_s));
+    QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
     QCOMPARE(namesIn(fixture.path(u"p"_s)), QStringList{u".env"_s});
     // The entries keep their states, so the next save retries them.
     QCOMPARE(model->entries()[1].encryption.kind(), EncryptionState::Kind::revealed);
@@ -248,7 +248,7 @@ void TestAppModelAutosave::outsideChangeWins()
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=theirs\n"));
     QCOMPARE(model->rawText(), u"A=theirs\n"_s);
-    QVERIFY(model->errorMessage()->startsWith(u"The file was changed by another program. Your last edit was not "
+    QVERIFY(model->alerts()->errorMessage()->startsWith(u"The file was changed by another program. Your last edit was not "
                                               u"saved; the file has been reloaded. “Re-apply My Edit”"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_conflict"_s});
     // From then on edits save normally; the edit that was not saved can be made again.
@@ -278,7 +278,7 @@ void TestAppModelAutosave::editNotOnDiskIsRecoverable()
         QVERIFY(QFile::remove(file));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         QVERIFY(model->unsavedEdits()->hasEditNotOnDisk()); // runs the waiting save, which fails
-        QCOMPARE(model->statusMessage(), u"Save failed"_s);
+        QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
         QVERIFY(model->unsavedEdits()->hasEditNotOnDisk());
         const QFileInfo folder(UnsavedEdits::recoveryFolder());
         QCOMPARE(int(folder.permissions() & 0x0FFF), 0x0700);

@@ -50,7 +50,7 @@ void TestAppModelEditing::editsAreOneRowSignal()
     QCOMPARE(changed[0][0].toModelIndex().row(), 0);
     QCOMPARE(inserted.size() + removed.size() + reset.size(), 0);
     QCOMPARE(rows->data(rows->index(0), EntryListModel::ValueRole), QVariant(u"10"_s));
-    QCOMPARE(m_model->statusMessage(), u"Saving..."_s);
+    QCOMPARE(m_model->alerts()->statusMessage(), u"Saving..."_s);
     QCOMPARE(m_model->rawText(), u"# about A\nA=10\nB=2\n# C=3\n"_s);
     QVERIFY(m_model->isSaving());
 

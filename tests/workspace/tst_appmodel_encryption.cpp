@@ -88,7 +88,7 @@ void TestAppModelEncryption::editedRevealedValueIsReencrypted()
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::revealed(ciphertext, u"new value"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).value, u"new value"_s);
     QVERIFY(m_model->rawText().contains(u"SECRET="_s + ciphertext));
-    QVERIFY(m_model->statusMessage().startsWith(u"Autosaved"_s));
+    QVERIFY(m_model->alerts()->statusMessage().startsWith(u"Autosaved"_s));
 }
 
 void TestAppModelEncryption::plaintextNeverReachesTheFolder()
@@ -141,7 +141,7 @@ void TestAppModelEncryption::rawEditDuringReencryption()
     const QByteArray onDisk = m_fixture->read(u"p/.env"_s);
     QVERIFY(onDisk.contains("SECRET=" + FakeDotenvx::ciphertextOf(u"next"_s).toUtf8()));
     QCOMPARE(m_model->rawText(), QString::fromUtf8(onDisk));
-    QCOMPARE(m_model->errorMessage(), std::nullopt);
+    QCOMPARE(m_model->alerts()->errorMessage(), std::nullopt);
     QCOMPARE(QDir(m_fixture->path(u"p"_s)).entryList(QDir::Files | QDir::Hidden), QStringList{u".env"_s});
 }
 
@@ -199,7 +199,7 @@ void TestAppModelEncryption::decryptFailure()
 {
     m_fixture->dotenvx->failDecrypt = true;
     QVERIFY(reveal(u"SECRET"_s));
-    QCOMPARE(m_model->errorMessage(), std::optional(u"Decryption failed: no private key"_s));
+    QCOMPARE(m_model->alerts()->errorMessage(), std::optional(u"Decryption failed: no private key"_s));
     QCOMPARE(m_fixture->events.errorCodes(), QStringList{u"decrypt_failed"_s});
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::encrypted(u"encrypted:terces"_s));
 }
@@ -250,7 +250,7 @@ void TestAppModelEncryption::realDotenvxRoundTripsWithoutConflict()
     for (const QString &value : {u"first edit"_s, u"second edit"_s}) {
         model->updateValue(idOf(*model, u"SECRET"_s), value);
         QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
-        QCOMPARE(model->errorMessage(), std::nullopt);
+        QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
         QCOMPARE(entryOf(*model, u"SECRET"_s).encryption.kind(), EncryptionState::Kind::revealed);
         QVERIFY(!fixture.read(u"p/.env"_s).contains(value.toUtf8()));
     }
@@ -289,7 +289,7 @@ void TestAppModelEncryption::dollarInAnEncryptedValueReadsBack()
     const QString typed = u"Pa$sw0rd! $(touch marker)"_s;
     model->updateValue(idOf(*model, u"SECRET"_s), typed);
     QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
-    QCOMPARE(model->errorMessage(), std::nullopt);
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
     QVERIFY2(fixture.read(u"p/.env"_s).contains("\nSECRET='encrypted:"), fixture.read(u"p/.env"_s).constData());
     QProcess get;
     get.setWorkingDirectory(fixture.path(u"p"_s));
@@ -382,7 +382,7 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
         ::setrlimit(RLIMIT_FSIZE, &old);
         std::signal(SIGXFSZ, handler);
         QVERIFY(notOnDisk);
-        QCOMPARE(model->statusMessage(), u"Save failed"_s);
+        QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
         QCOMPARE(fixture.read(u"p/.env"_s), before);
 
         // Room again: the edit is kept, its value encrypted.
@@ -405,7 +405,7 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
     QCOMPARE(model->unsavedEdits()->recoveries().size(), 1);
     model->unsavedEdits()->restoreRecovery(file);
     QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
-    QCOMPARE(model->errorMessage(), std::nullopt);
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
     QVERIFY(model->unsavedEdits()->recoveries().isEmpty());
     QVERIFY(!fixture.read(u"p/.env"_s).contains(typed.toUtf8()));
     // dotenvx reads the typed value from the file.

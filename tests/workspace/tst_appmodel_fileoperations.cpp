@@ -71,7 +71,7 @@ void TestAppModelFileOperations::createNewFile()
     QCOMPARE(result, !created.isEmpty());
     if (created.isEmpty()) {
         QCOMPARE(fixture.events.errorCodes(), QStringList{code});
-        QCOMPARE(model->errorMessage(), std::optional(message));
+        QCOMPARE(model->alerts()->errorMessage(), std::optional(message));
         QCOMPARE(QDir(fixture.path(u"p"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
         return;
     }
@@ -89,7 +89,7 @@ void TestAppModelFileOperations::nothingWithoutAProject()
     QVERIFY(!model->createNewFile(u".env"_s));
     QVERIFY(!model->duplicateFile(EnvFile{fixture.path(u".env"_s), QString()}, u".env.copy"_s, false));
     QCOMPARE(fixture.events.errorCodes(), (QStringList{u"new_file_no_project"_s, u"duplicate_no_project"_s}));
-    QCOMPARE(model->errorMessage(), std::optional(u"Select a project first."_s));
+    QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Select a project first."_s));
     QVERIFY(model->projectDirectorySuggestions().isEmpty());
 }
 
@@ -153,7 +153,7 @@ void TestAppModelFileOperations::deleteFile()
              (QList<QVariantMap>{{{u"entries_count_at_deletion"_s, qint64(-1)}}, {{u"entries_count_at_deletion"_s, qint64(2)}}}));
 
     QVERIFY(!model->deleteFile(EnvFile{fixture.path(u"p/.env.gone"_s), QString()}));
-    QCOMPARE(model->errorMessage(), std::optional(u"Failed to delete file: No such file or directory"_s));
+    QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Failed to delete file: No such file or directory"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"delete_failed"_s});
 }
 
@@ -198,7 +198,7 @@ void TestAppModelFileOperations::addKeysAsOneStep()
     QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/.env"_s), QList<EnvComparison::Chosen>{{u"DB_PASS"_s, QString()}}), QStringList());
     // A template that cannot be read is said so.
     QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/absent"_s), QList<EnvComparison::Chosen>{}), QStringList());
-    QVERIFY(model->errorMessage().has_value());
+    QVERIFY(model->alerts()->errorMessage().has_value());
 }
 
 // The example is created without values, then given the keys it lacks; its own keys stay.
@@ -220,7 +220,7 @@ void TestAppModelFileOperations::updateExample()
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=secret\nB=new\n"));
     QVERIFY(!fixture.read(u"p/.env.example"_s).contains("secret"));
     QCOMPARE(model->keyFilling()->updateExample(fixture.path(u"p/.env.example"_s)), QStringList());
-    QVERIFY(model->errorMessage().has_value());
+    QVERIFY(model->alerts()->errorMessage().has_value());
 }
 
 void TestAppModelFileOperations::updateExampleNeverThroughOutsideLinks_data()
@@ -249,8 +249,8 @@ void TestAppModelFileOperations::updateExampleNeverThroughOutsideLinks()
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
 
     QCOMPARE(model->keyFilling()->updateExample(fixture.path(u"p/.env"_s)), QStringList());
-    QVERIFY(model->errorMessage().has_value());
-    QVERIFY2(model->errorMessage()->contains(fixture.path(u"p/.env.example"_s)), qPrintable(*model->errorMessage()));
+    QVERIFY(model->alerts()->errorMessage().has_value());
+    QVERIFY2(model->alerts()->errorMessage()->contains(fixture.path(u"p/.env.example"_s)), qPrintable(*model->alerts()->errorMessage()));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"update_example_failed"_s});
     QCOMPARE(fixture.read(u"home/.bashrc"_s), QByteArray("alias ll='ls -l'\n"));
 }

@@ -40,12 +40,12 @@ void TestAppModelProjects::restoresInNameOrderSelectingTheLastRestored()
     // The last restored project ends up selected; a missing folder is a project without files.
     QCOMPARE(model->selectedProjectID(), std::optional(missing));
     QCOMPARE(model->selectedFileID(), std::nullopt);
-    QCOMPARE(model->statusMessage(), u"This folder has no .env file to edit."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"This folder has no .env file to edit."_s);
 
     auto alphaLast = fixture.makeModel({fixture.path(u"a/zeta"_s), fixture.path(u"a/alpha"_s)});
     QCOMPARE(alphaLast->selectedProjectID(), std::optional(fixture.path(u"a/alpha"_s)));
     QCOMPARE(alphaLast->selectedFileID(), std::optional(fixture.path(u"a/alpha/.env"_s)));
-    QCOMPARE(alphaLast->statusMessage(), u"Autosave is enabled."_s);
+    QCOMPARE(alphaLast->alerts()->statusMessage(), u"Autosave is enabled."_s);
     QCOMPARE(alphaLast->rawText(), u"A=1\n"_s);
     QCOMPARE(alphaLast->entries().size(), 2); // A and the blank row
     QCOMPARE(alphaLast->property("projectPaths").toStringList(), (QStringList{fixture.path(u"a/alpha"_s), fixture.path(u"a/zeta"_s)}));
@@ -56,7 +56,7 @@ void TestAppModelProjects::addingTwiceKeepsOneProject()
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel();
-    QCOMPARE(model->statusMessage(), u"Add a project folder."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"Add a project folder."_s);
     QSignalSpy projectsChanged(model.get(), &AppModel::projectsChanged);
     model->chooseProjectFolder(fixture.path(u"p/"_s));
     QCOMPARE(model->projects().size(), 1);
@@ -92,7 +92,7 @@ void TestAppModelProjects::importingPaths()
     QCOMPARE(fixture.events.named(u"project_added"_s).last().value(u"source"_s), QVariant(u"drag_drop"_s));
 
     model->importPath(fixture.path(u"nothing"_s), u"menu"_s);
-    QCOMPARE(model->errorMessage(), std::optional(u"File or folder not found: "_s + fixture.path(u"nothing"_s)));
+    QCOMPARE(model->alerts()->errorMessage(), std::optional(u"File or folder not found: "_s + fixture.path(u"nothing"_s)));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"import_path_missing"_s});
 }
 
@@ -126,7 +126,7 @@ void TestAppModelProjects::openingAFileByName()
     QVERIFY2(files.contains(fixture.path(u"p/config/app.conf"_s)), qPrintable(files.join(u' ')));
 
     model->chooseEnvFile(fixture.path(u"p/config/logo.png"_s));
-    QVERIFY(model->errorMessage() && model->errorMessage()->contains(u"logo.png"_s));
+    QVERIFY(model->alerts()->errorMessage() && model->alerts()->errorMessage()->contains(u"logo.png"_s));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/config/app.conf"_s)));
 
     // Outside every project: its folder becomes one.
@@ -145,7 +145,7 @@ void TestAppModelProjects::launchArgumentsOnce()
     model->processLaunchArguments({fixture.path(u"one"_s), fixture.path(u"missing"_s)});
     model->processLaunchArguments({fixture.path(u"two"_s)});
     QCOMPARE(model->projects().size(), 1);
-    QCOMPARE(model->errorMessage(), std::nullopt); // missing arguments are ignored silently
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt); // missing arguments are ignored silently
     QCOMPARE(fixture.events.named(u"project_added"_s).first().value(u"source"_s), QVariant(u"launch_args"_s));
 }
 
@@ -169,9 +169,9 @@ void TestAppModelProjects::removingProjects()
              (QStringList{fixture.path(u"a"_s), fixture.path(u"c"_s)}));
 
     model->removeProject(fixture.path(u"a"_s));
-    QCOMPARE(model->statusMessage(), u"This folder has no .env file to edit."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"This folder has no .env file to edit."_s);
     model->removeProject(fixture.path(u"c"_s));
-    QCOMPARE(model->statusMessage(), u"Add a project folder."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"Add a project folder."_s);
     QCOMPARE(model->selectedProjectID(), std::nullopt);
     model->removeProject(u"/not/a/project"_s);
     QCOMPARE(fixture.events.named(u"project_removed"_s).last().value(u"had_files_count"_s), QVariant(qint64(0)));
@@ -187,7 +187,7 @@ void TestAppModelProjects::selection()
     const QString project = fixture.path(u"p"_s);
 
     model->selectProject(u"/nope"_s);
-    QCOMPARE(model->statusMessage(), u"Please select a project."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"Please select a project."_s);
     QCOMPARE(model->selectedFileID(), std::nullopt);
     QVERIFY(model->visibleFiles().isEmpty());
 
@@ -208,7 +208,7 @@ void TestAppModelProjects::selection()
     model->selectLocation(project, u"apps"_s); // only sub-folders hold files
     QVERIFY(model->visibleFiles().isEmpty());
     QCOMPARE(model->selectedFileID(), std::nullopt);
-    QCOMPARE(model->statusMessage(), u"Please select a file."_s);
+    QCOMPARE(model->alerts()->statusMessage(), u"Please select a file."_s);
 
     // A selected folder that vanished falls back to the whole project on the next refresh.
     model->selectLocation(project, u"apps/web"_s);

@@ -27,7 +27,7 @@ void TestAppModelWatching::outsideWriteReloads()
     fixture.write(u"p/.env"_s, "A=2\nB=3\n");
     QTRY_COMPARE_WITH_TIMEOUT(model->rawText(), u"A=2\nB=3\n"_s, 5000);
     QCOMPARE(model->entries().size(), 3);
-    QCOMPARE(model->errorMessage(), std::nullopt);
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
 }
 
 void TestAppModelWatching::ownSaveDoesNotReload()
@@ -59,7 +59,7 @@ void TestAppModelWatching::outsideWriteRightAfterOwnSaveReloads()
     fixture.write(u"p/.env"_s, "A=2\nB=outside\n");
     QVERIFY(rescans.wait(5000));
     QTRY_COMPARE_WITH_TIMEOUT(model->rawText(), u"A=2\nB=outside\n"_s, 5000);
-    QCOMPARE(model->errorMessage(), std::nullopt);
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
 }
 
 void TestAppModelWatching::outsideDeleteRepairsTheSelection()
@@ -72,7 +72,7 @@ void TestAppModelWatching::outsideDeleteRepairsTheSelection()
     QVERIFY(QFile::remove(fixture.path(u"p/sub/.env"_s)));
     QTRY_COMPARE_WITH_TIMEOUT(model->selectedFileID(), std::optional(fixture.path(u"p/sub/.env.local"_s)), 5000);
     QCOMPARE(model->rawText(), u"B=1\n"_s);
-    QCOMPARE(model->errorMessage(), std::nullopt);
+    QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
 }
 
 void TestAppModelWatching::newFilesAppear()

@@ -11,9 +11,7 @@ namespace {
 // The part over a real editor session and real saves of one file, the rest of the workspace
 // stood in for: reloading and opening read the file into the session.
 struct Editor {
-    explicit Editor(const std::shared_ptr<FakeDotenvx> &fake)
-        : dotenvx(fake)
-    { }
+    explicit Editor(const std::shared_ptr<FakeDotenvx> &fake) : dotenvx(fake) {}
 
     void open(const QString &path)
     {
@@ -35,22 +33,24 @@ struct Editor {
 
     EditorSession session;
     DotenvxQueue dotenvx;
-    Autosaver autosaver {&session, &dotenvx};
+    Autosaver autosaver{&session, &dotenvx};
     QStringList opened;
     QStringList rescanned;
     int reapplied = 0;
-    UnsavedEdits edits {{[this] { open(*autosaver.openFile()); },
-                            [this](const QString &path) {
-                                open(path);
-                                return true;
-                            },
-                            [] { return true; },
-                            [this] {
-                                ++reapplied;
-                                autosaver.schedule();
-                            },
-                            [this](const QString &folder) { rescanned << folder; }},
-        &session, &autosaver, &dotenvx};
+    UnsavedEdits edits{{[this] { open(*autosaver.openFile()); },
+                        [this](const QString &path) {
+                            open(path);
+                            return true;
+                        },
+                        [] { return true; },
+                        [this] {
+                            ++reapplied;
+                            autosaver.schedule();
+                        },
+                        [this](const QString &folder) { rescanned << folder; }},
+                       &session,
+                       &autosaver,
+                       &dotenvx};
 };
 
 // Something Kelvane cannot read in place of the file: its save fails.
@@ -110,7 +110,7 @@ void TestUnsavedEdits::failedSaveIsKeptAndOfferedAtTheNextStart()
     QCOMPARE(waiting[0].toMap().value(u"path"_s).toString(), file);
     QCOMPARE(waiting[0].toMap().value(u"name"_s).toString(), file);
     editor.edits.restoreRecovery(file);
-    QCOMPARE(editor.opened, QStringList {file});
+    QCOMPARE(editor.opened, QStringList{file});
     QCOMPARE(editor.reapplied, 1);
     editor.autosaver.flush();
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=mine\nB=theirs\n"));

@@ -20,12 +20,12 @@ struct Open {
     ValueMasking::Workspace workspace()
     {
         return {[this] {
-                    return file.isEmpty() ? std::nullopt : std::optional(EnvFile {file, QString()});
+                    return file.isEmpty() ? std::nullopt : std::optional(EnvFile{file, QString()});
                 },
-            [this] {
-                ++reads;
-                return text;
-            }};
+                [this] {
+                    ++reads;
+                    return text;
+                }};
     }
 };
 
@@ -76,15 +76,13 @@ void TestValueMasking::shownRawText_data()
     const QString keysMasked = u"DOTENV_PRIVATE_KEY="_s + bullets + u"\nA=1\n"_s;
     const QString allMasked = u"DOTENV_PRIVATE_KEY="_s + bullets + u"\nA="_s + bullets + u'\n';
     QTest::newRow("plain values show") << u"/p/.env"_s << u"A=1\n"_s << false << QString() << false << u"A=1\n"_s;
-    QTest::newRow("hidden values") << u"/p/.env"_s << u"A=1\n"_s << true << QString() << false
-                                   << u"A="_s + bullets + u'\n';
+    QTest::newRow("hidden values") << u"/p/.env"_s << u"A=1\n"_s << true << QString() << false << u"A="_s + bullets + u'\n';
     QTest::newRow("a private key is masked") << u"/p/.env"_s << keys << false << QString() << true << keysMasked;
     QTest::newRow("until asked for") << u"/p/.env"_s << keys << false << u"showPrivateKeys"_s << false << keys;
     QTest::newRow("or typed in") << u"/p/.env"_s << keys << false << u"rawTextEdited"_s << false << keys;
-    QTest::newRow("hidden values mask it too")
-        << u"/p/.env"_s << keys << true << u"showPrivateKeys"_s << false << allMasked;
-    QTest::newRow("every value of .env.keys")
-        << u"/p/.env.keys"_s << u"A=1\n"_s << false << QString() << true << u"A="_s + bullets + u'\n';
+    QTest::newRow("hidden values mask it too") << u"/p/.env"_s << keys << true << u"showPrivateKeys"_s << false << allMasked;
+    QTest::newRow("every value of .env.keys") << u"/p/.env.keys"_s << u"A=1\n"_s << false << QString() << true
+                                              << u"A="_s + bullets + u'\n';
 }
 
 void TestValueMasking::shownRawText()
@@ -95,7 +93,7 @@ void TestValueMasking::shownRawText()
     QFETCH(QString, step);
     QFETCH(bool, privateKeysMasked);
     QFETCH(QString, shown);
-    Open open {file, text};
+    Open open{file, text};
     ValueMasking masking(open.workspace(), nullptr);
     masking.setHideValues(hideValues);
     masking.setRawTextShown(true);
@@ -108,7 +106,7 @@ void TestValueMasking::shownRawText()
 
 void TestValueMasking::privateKeysAreMaskedAgain()
 {
-    Open open {u"/p/.env"_s, u"DOTENV_PRIVATE_KEY=abc\n"_s};
+    Open open{u"/p/.env"_s, u"DOTENV_PRIVATE_KEY=abc\n"_s};
     ValueMasking masking(open.workspace(), nullptr);
     masking.setRawTextShown(true);
     QSignalSpy masked(&masking, &ValueMasking::privateKeysMaskedChanged);
@@ -133,7 +131,7 @@ void TestValueMasking::typingIsNotUndone()
 {
     // The editor is handed its text again only when what it shows changes: handed the text it
     // had before a keystroke reached the model, it would lose the keystroke.
-    Open open {u"/p/.env"_s, u"A=1\n"_s};
+    Open open{u"/p/.env"_s, u"A=1\n"_s};
     ValueMasking masking(open.workspace(), nullptr);
     masking.setRawTextShown(true);
     QSignalSpy shown(&masking, &ValueMasking::shownRawTextChanged);
@@ -153,7 +151,7 @@ void TestValueMasking::typingIsNotUndone()
 void TestValueMasking::textIsNotReadWhileHidden()
 {
     // While the form shows, a keystroke must not render the text.
-    Open open {u"/p/.env"_s, u"DOTENV_PRIVATE_KEY=abc\n"_s};
+    Open open{u"/p/.env"_s, u"DOTENV_PRIVATE_KEY=abc\n"_s};
     ValueMasking masking(open.workspace(), nullptr);
     QSignalSpy shown(&masking, &ValueMasking::shownRawTextChanged);
     masking.openTextChanged();

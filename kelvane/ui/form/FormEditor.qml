@@ -117,7 +117,7 @@ Item {
         onDeleteEntry: entryID => form.deleteEntry(entryID)
         onUndo: form.undo()
         onToggleHideValues: form.appModel.masking.hideValues = !form.appModel.masking.hideValues
-        onValueCopied: form.appModel.showStatus(qsTr("Value copied. The clipboard is cleared in 30 seconds."))
+        onValueCopied: form.appModel.alerts.showStatus(qsTr("Value copied. The clipboard is cleared in 30 seconds."))
         onRedo: form.redo()
     }
     Connections {

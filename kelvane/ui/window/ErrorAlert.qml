@@ -14,10 +14,10 @@ Dialog {
     width: Theme.dialogWidth
     title: qsTr("Something went wrong")
     closePolicy: Popup.CloseOnEscape
-    onClosed: appModel.clearErrorMessage()
+    onClosed: appModel.alerts.clearErrorMessage()
 
     Connections {
-        target: alert.appModel
+        target: alert.appModel.alerts
         function onErrorShown(message) {
             alert.message = message
             detailsButton.checked = false
@@ -37,7 +37,7 @@ Dialog {
         Button {
             id: detailsButton
             objectName: "detailsButton"
-            visible: alert.appModel.errorDetails !== ""
+            visible: alert.appModel.alerts.errorDetails !== ""
             checkable: true
             flat: true
             text: checked ? qsTr("Hide Details") : qsTr("Details")
@@ -47,7 +47,7 @@ Dialog {
             objectName: "errorDetails"
             Layout.fillWidth: true
             visible: detailsButton.visible && detailsButton.checked
-            text: alert.appModel.errorDetails
+            text: alert.appModel.alerts.errorDetails
             wrapMode: Text.WrapAnywhere
             font.family: "monospace"
             textFormat: Text.PlainText

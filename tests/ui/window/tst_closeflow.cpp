@@ -75,8 +75,7 @@ void TestCloseFlow::failedSaveAsks_data()
     QTest::addColumn<QByteArray>("onDisk");
     const QByteArray before = "DOTENV_PUBLIC_KEY=\"02ab\"\nA=1\nSECRET=encrypted:terces\n";
     QTest::newRow("cancel keeps the window") << u"keepOpen"_s << before << false << before;
-    QTest::newRow("discard closes, the file as it is")
-        << u"discard"_s << QByteArray("A=disk\n") << true << QByteArray("A=disk\n");
+    QTest::newRow("discard closes, the file as it is") << u"discard"_s << QByteArray("A=disk\n") << true << QByteArray("A=disk\n");
     QTest::newRow("save again closes once saved") << u"saveAgain"_s << before << true << QByteArray("A=typed\n");
 }
 
@@ -94,7 +93,7 @@ void TestCloseFlow::failedSaveAsks()
     QVERIFY(m_flow->asking());
     QVERIFY(!m_flow->waitingForSave());
     QCOMPARE(asking.size(), 1);
-    QVERIFY(m_model->errorMessage()); // the failure was said first
+    QVERIFY(m_model->alerts()->errorMessage()); // the failure was said first
 
     // The file can take a save again (or shows what another program left).
     QVERIFY(QFile::remove(m_file));
@@ -180,8 +179,7 @@ void TestCloseFlow::recoveriesAreOfferedOneAtATime()
     m_flow->restoreRecovery();
     QVERIFY(!m_flow->offeringRecovery());
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
-    QVERIFY(
-        QString::fromUtf8(m_fixture->read(QDir(m_fixture->root()).relativeFilePath(second))).contains(u"=mine\n"_s));
+    QVERIFY(QString::fromUtf8(m_fixture->read(QDir(m_fixture->root()).relativeFilePath(second))).contains(u"=mine\n"_s));
     QVERIFY(m_model->unsavedEdits()->recoveries().isEmpty());
     m_flow->offerRecovery();
     QVERIFY(!m_flow->offeringRecovery());

@@ -134,7 +134,7 @@ void TestContentViewState::submittingCreatesAndCloses()
     m_state->newFile()->submit(9);
     QVERIFY(m_state->newFile()->isOpen()); // refused: the field stays with its text
     QCOMPARE(m_state->newFile()->name(), u"notes.txt"_s);
-    QVERIFY(m_model->errorMessage());
+    QVERIFY(m_model->alerts()->errorMessage());
     m_state->newFile()->setName(u"/apps/.env.local"_s);
     m_state->newFile()->recomputeSuggestions(16);
     m_state->newFile()->submit(16);
@@ -253,7 +253,7 @@ void TestContentViewState::duplicateAndDelete()
     QVERIFY(!m_state->fileActions()->confirmDuplicate());
     QCOMPARE(m_state->fileActions()->duplicateSourceFileID(), env);
     QCOMPARE(m_state->fileActions()->duplicateName(), u".env"_s);
-    QCOMPARE(*m_model->errorMessage(), u"A file with the same name already exists."_s);
+    QCOMPARE(*m_model->alerts()->errorMessage(), u"A file with the same name already exists."_s);
     m_state->fileActions()->setDuplicateName(u".env.staging"_s);
     QVERIFY(m_state->fileActions()->confirmDuplicate());
     QCOMPARE(m_state->fileActions()->duplicateSourceFileID(), QString());
