@@ -12,22 +12,12 @@ Dialog {
     id: sheet
     required property CompareModel compareModel
     required property AppModel appModel
-    property int column: -1
-    property bool forExample: false
-    property var preview: ({})
-    // The other compared files, as templates: {"column", "label"}.
-    property var templates: []
-    readonly property var target: column >= 0 && column < compareModel.columns.length ? compareModel.columns[column] : null
-    readonly property int templateColumn: templateBox.currentIndex >= 0 && templateBox.currentIndex < templates.length
-                                          ? templates[templateBox.currentIndex].column : -1
-    // How many keys are chosen (the model's rows do not notify a binding).
-    property int chosenCount: 0
-    function recount() {
-        let n = 0
-        for (let i = 0; i < candidates.count; ++i)
-            n += candidates.get(i).chosen ? 1 : 0
-        chosenCount = n
-    }
+    // What the sheet offers and what is chosen.
+    readonly property FillChoices choices: FillChoices { compareModel: sheet.compareModel }
+    readonly property bool forExample: choices.forExample
+    readonly property var preview: choices.preview
+    readonly property var templates: choices.templates
+    readonly property var target: choices.target
 
     parent: Overlay.overlay
     anchors.centerIn: parent
@@ -37,62 +27,17 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
 
     function openForKeys(column) {
-        sheet.column = column
-        sheet.forExample = false
-        const others = []
-        const columns = compareModel.columns
-        for (let i = 0; i < columns.length; ++i) {
-            if (i !== column)
-                others.push({ column: i, label: columns[i].label })
-        }
-        // The example is the usual template.
-        let preferred = others.findIndex(t => columns[t.column].isExample)
-        templates = others
-        templateBox.currentIndex = Math.max(0, preferred)
-        loadCandidates()
+        choices.openForKeys(column)
         open()
     }
     function openForExample(column) {
-        sheet.column = column
-        sheet.forExample = true
-        templates = []
-        preview = compareModel.examplePreview(column)
-        candidates.clear()
-        for (const key of preview.added || [])
-            candidates.append({ key: key, templateValue: "", encrypted: false, isPrivateKey: false, comments: "", chosen: true, value: "" }) // (no values here)
-        recount()
+        choices.openForExample(column)
         open()
     }
-    function loadCandidates() {
-        candidates.clear()
-        useTemplateValues.checked = false
-        for (const item of compareModel.additions(column, templateColumn)) {
-            candidates.append({ key: item.key, templateValue: item.templateValue, encrypted: item.encrypted,
-                                isPrivateKey: item.isPrivateKey, comments: item.comments, chosen: true, value: "" })
-        }
-        recount()
-    }
     function confirm() {
-        if (!target)
-            return
-        if (forExample) {
-            if (!preview.problem && candidates.count > 0)
-                appModel.keyFilling.updateExample(target.fileID)
-        } else {
-            const chosen = []
-            for (let i = 0; i < candidates.count; ++i) {
-                const item = candidates.get(i)
-                if (item.chosen)
-                    chosen.push({ key: item.key, value: item.value })
-            }
-            if (chosen.length === 0)
-                return
-            appModel.keyFilling.addKeys(target.fileID, compareModel.columns[templateColumn].path, chosen)
-        }
-        close()
+        if (choices.confirm())
+            close()
     }
-
-    ListModel { id: candidates }
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingLarge
@@ -115,20 +60,19 @@ Dialog {
                 Layout.fillWidth: true
                 model: sheet.templates
                 textRole: "label"
+                currentIndex: sheet.choices.templateIndex
                 Accessible.name: qsTr("Template file")
-                onActivated: sheet.loadCandidates()
+                onActivated: index => sheet.choices.templateIndex = index
             }
         }
         CheckBox {
             id: useTemplateValues
             objectName: "useTemplateValues"
-            visible: !sheet.forExample && candidates.count > 0
+            visible: !sheet.forExample && sheet.choices.count > 0
             text: qsTr("Fill in the template's values")
+            checked: sheet.choices.useTemplateValues
             Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
-            onToggled: {
-                for (let i = 0; i < candidates.count; ++i)
-                    candidates.setProperty(i, "value", checked ? candidates.get(i).templateValue : "")
-            }
+            onToggled: sheet.choices.useTemplateValues = checked
         }
         Label {
             Layout.fillWidth: true
@@ -137,10 +81,10 @@ Dialog {
             color: sheet.forExample && sheet.preview.problem ? Theme.red : palette.windowText
             text: !sheet.target ? ""
                 : sheet.forExample ? (sheet.preview.problem ? sheet.preview.problem
-                                      : candidates.count === 0 ? qsTr("%1 has every key already.").arg(sheet.preview.exampleLabel)
+                                      : sheet.choices.count === 0 ? qsTr("%1 has every key already.").arg(sheet.preview.exampleLabel)
                                       : sheet.preview.created ? qsTr("%1 will be created from %2 without its values, with these keys:").arg(sheet.preview.exampleLabel).arg(sheet.target.label)
                                       : qsTr("These keys will be added to %1 with blank values; nothing is removed:").arg(sheet.preview.exampleLabel))
-                : candidates.count === 0 ? qsTr("%1 has every key of this template.").arg(sheet.target.label)
+                : sheet.choices.count === 0 ? qsTr("%1 has every key of this template.").arg(sheet.target.label)
                 : qsTr("Each key is added beside its neighbours in the template, with the comments above it.")
         }
         ListView {
@@ -148,9 +92,9 @@ Dialog {
             objectName: "fillCandidates"
             Layout.fillWidth: true
             Layout.preferredHeight: Math.min(contentHeight, 320)
-            visible: candidates.count > 0
+            visible: sheet.choices.count > 0
             clip: true
-            model: candidates
+            model: sheet.choices
             spacing: Theme.spacingTiny
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: candidateList.contentHeight > candidateList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
@@ -173,10 +117,7 @@ Dialog {
                     checked: candidate.chosen
                     enabled: !sheet.forExample
                     font.family: "monospace"
-                    onToggled: {
-                        candidates.setProperty(candidate.index, "chosen", checked)
-                        sheet.recount()
-                    }
+                    onToggled: sheet.choices.setChosen(candidate.index, checked)
                     Accessible.name: qsTr("Add %1").arg(candidate.key)
                     Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
                     Keys.onReturnPressed: sheet.confirm()
@@ -209,7 +150,7 @@ Dialog {
                         // the user types stays in view until they move on.
                         const wasMasked = masked
                         revealed = true
-                        candidates.setProperty(candidate.index, "value", wasMasked ? candidate.value + text : text)
+                        sheet.choices.setValue(candidate.index, wasMasked ? candidate.value + text : text)
                         if (wasMasked)
                             cursorPosition = length
                     }
@@ -225,12 +166,12 @@ Dialog {
                         case HiddenValueKeys.Type:
                             reveal()
                             insert(length, event.text)
-                            candidates.setProperty(candidate.index, "value", text)
+                            sheet.choices.setValue(candidate.index, text)
                             break
                         case HiddenValueKeys.Paste:
                             reveal()
                             paste()
-                            candidates.setProperty(candidate.index, "value", text)
+                            sheet.choices.setValue(candidate.index, text)
                             break
                         default:
                             return
@@ -257,7 +198,7 @@ Dialog {
                 objectName: "fillConfirm"
                 text: sheet.forExample ? (sheet.preview.created ? qsTr("Create") : qsTr("Update")) : qsTr("Add")
                 highlighted: true
-                enabled: sheet.forExample ? !sheet.preview.problem && candidates.count > 0 : sheet.chosenCount > 0
+                enabled: sheet.choices.canConfirm
                 onClicked: sheet.confirm()
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()
