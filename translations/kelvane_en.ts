@@ -1633,6 +1633,18 @@ An editor for .env files.</translation>
 <context>
     <name>CompareModel</name>
     <message>
+        <source>All keys</source>
+        <translation>All keys</translation>
+    </message>
+    <message>
+        <source>Only missing keys</source>
+        <translation>Only missing keys</translation>
+    </message>
+    <message>
+        <source>Only differing keys</source>
+        <translation>Only differing keys</translation>
+    </message>
+    <message>
         <source>value %1</source>
         <translation>value %1</translation>
     </message>
@@ -2144,6 +2156,13 @@ An editor for .env files.</translation>
     <message>
         <source>Hide Values</source>
         <translation>Hide Values</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptedValues</name>
+    <message>
+        <source>Decryption failed: </source>
+        <translation>Decryption failed: </translation>
     </message>
 </context>
 </TS>

@@ -1630,6 +1630,18 @@ An editor for .env files.</source>
 <context>
     <name>CompareModel</name>
     <message>
+        <source>All keys</source>
+        <translation>모든 키</translation>
+    </message>
+    <message>
+        <source>Only missing keys</source>
+        <translation>빠진 키만</translation>
+    </message>
+    <message>
+        <source>Only differing keys</source>
+        <translation>다른 키만</translation>
+    </message>
+    <message>
         <source>value %1</source>
         <translation>값 %1</translation>
     </message>
@@ -2141,6 +2153,13 @@ An editor for .env files.</source>
     <message>
         <source>Hide Values</source>
         <translation>값 숨기기</translation>
+    </message>
+</context>
+<context>
+    <name>EncryptedValues</name>
+    <message>
+        <source>Decryption failed: </source>
+        <translation>복호화 실패: </translation>
     </message>
 </context>
 </TS>

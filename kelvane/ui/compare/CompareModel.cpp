@@ -264,6 +264,11 @@ QVariantMap CompareModel::examplePreview(int column) const
     return preview;
 }
 
+QStringList CompareModel::filterNames()
+{
+    return {tr("All keys"), tr("Only missing keys"), tr("Only differing keys")};
+}
+
 QString CompareModel::keyAt(int row) const
 {
     if (row < 0 || row >= m_shown.size() || m_shown[row].row < 0)

@@ -78,6 +78,8 @@ public:
     // The key row `steps` key rows away from `from` (section headers skipped), kept within the
     // rows; -1 when there is none.
     Q_INVOKABLE int keyRowFrom(int from, int steps) const;
+    // The filters' names, in the order of Filter.
+    Q_INVOKABLE static QStringList filterNames();
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

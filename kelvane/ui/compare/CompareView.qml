@@ -107,7 +107,7 @@ FocusScope {
                 objectName: "compareFilter"
                 Layout.alignment: Qt.AlignTop
                 Layout.preferredWidth: 190
-                model: [qsTr("All keys"), qsTr("Only missing keys"), qsTr("Only differing keys")]
+                model: compareModel.filterNames()
                 currentIndex: compareModel.filter
                 onActivated: index => compareModel.filter = index
                 Accessible.name: qsTr("Rows shown")

@@ -83,7 +83,15 @@ void registerTypes()
 
 Filters envFilters()
 {
-    return {{FileChooser::tr(".env files"), {{0, u".env*"_s}, {0, u"*.env"_s}}}, {FileChooser::tr("All files"), {{0, u"*"_s}}}};
+    Filters filters;
+    const QStringList names = FileChooser::filterNames();
+    for (int i = 0; i < names.size(); ++i) {
+        QList<FilterPattern> patterns;
+        for (const QString &pattern : FileChooser::filterPatterns(i))
+            patterns.append({0, pattern});
+        filters.append({names[i], patterns});
+    }
+    return filters;
 }
 
 bool portalIsThere(const QDBusConnection &bus)
@@ -191,4 +199,14 @@ void FileChooser::portalResponded(uint response, const QVariantMap &results)
         emit chosen(m_kind, QUrl(uris.first()));
     else
         emit canceled();
+}
+
+QStringList FileChooser::filterNames()
+{
+    return {tr(".env files"), tr("All files")};
+}
+
+QStringList FileChooser::filterPatterns(int filter)
+{
+    return filter == 1 ? QStringList{u"*"_s} : QStringList{u".env*"_s, u"*.env"_s};
 }

@@ -32,6 +32,9 @@ public:
     Q_INVOKABLE static QString homeFolder();
     Q_INVOKABLE static QUrl urlOf(const QString &path) { return QUrl::fromLocalFile(path); }
     Q_INVOKABLE static QString pathOf(const QUrl &url) { return url.toLocalFile(); }
+    // The filters both choosers offer for env files, by name: env files only (0), all files (1).
+    Q_INVOKABLE static QStringList filterNames();
+    Q_INVOKABLE static QStringList filterPatterns(int filter);
 
 signals:
     void chosen(FileChooser::Kind kind, const QUrl &url);

@@ -62,7 +62,7 @@ Dialog {
         showDotAndDotDot: false
         showFiles: !chooser.choosesFolder
         caseSensitive: false
-        nameFilters: chooser.choosesFolder || filterBox.currentIndex === 1 ? ["*"] : [".env*", "*.env"]
+        nameFilters: chooser.service.filterPatterns(chooser.choosesFolder ? 1 : filterBox.currentIndex)
     }
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
@@ -177,7 +177,7 @@ Dialog {
                 id: filterBox
                 objectName: "chooserFilter"
                 visible: !chooser.choosesFolder
-                model: [qsTr(".env files"), qsTr("All files")]
+                model: chooser.service.filterNames()
                 Accessible.name: qsTr("Show")
             }
             Item { Layout.fillWidth: true }

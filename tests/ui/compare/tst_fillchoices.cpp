@@ -23,6 +23,7 @@ private slots:
     void confirmUpdatesTheExample_data();
     void confirmUpdatesTheExample();
     void eachPropertyTellsItsChange();
+    void compareFilterNames();
 
 private:
     int columnOf(const QString &label) const;
@@ -189,6 +190,16 @@ void TestFillChoices::eachPropertyTellsItsChange()
     m_choices->openForExample(columnOf(u".env"_s));
     QCOMPARE(example.size(), 1);
     QCOMPARE(templates.size(), 2);
+}
+
+// The compare view's filter box names the filters in the order of CompareModel::Filter.
+void TestFillChoices::compareFilterNames()
+{
+    const QStringList names = CompareModel::filterNames();
+    QCOMPARE(names.size(), int(CompareModel::Filter::Differing) + 1);
+    QCOMPARE(names[int(CompareModel::Filter::All)], u"All keys"_s);
+    QCOMPARE(names[int(CompareModel::Filter::Lacking)], u"Only missing keys"_s);
+    QCOMPARE(names[int(CompareModel::Filter::Differing)], u"Only differing keys"_s);
 }
 
 KELVANE_TEST_MAIN(TestFillChoices)

@@ -136,6 +136,9 @@ void TestFileChooser::envFileThroughThePortal()
     filters.endArray();
     QCOMPARE(names, (QStringList{u".env files"_s, u"All files"_s}));
     QCOMPARE(patterns, (QStringList{u".env*"_s, u"*.env"_s, u"*"_s}));
+    // The window's own chooser offers the same.
+    QCOMPARE(FileChooser::filterNames(), names);
+    QCOMPARE(FileChooser::filterPatterns(0) + FileChooser::filterPatterns(1), patterns);
 
     // Canceled in the portal's dialog: nothing chosen.
     m_portal->response = 1;
