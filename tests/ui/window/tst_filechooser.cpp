@@ -28,11 +28,11 @@ public:
     QStringList uris;
 
 public slots:
-    QDBusObjectPath OpenFile(const QString &parent, const QString &title, const QVariantMap &options, const QDBusMessage &message)
+    QDBusObjectPath OpenFile(const QString &parent, const QString &askedTitle, const QVariantMap &askedOptions, const QDBusMessage &message)
     {
         Q_UNUSED(parent);
-        this->title = title;
-        this->options = options;
+        title = askedTitle;
+        options = askedOptions;
         QString sender = message.service().mid(1);
         sender.replace(u'.', u'_');
         const QString path = u"/org/freedesktop/portal/desktop/request/"_s + sender + u'/' + options.value(u"handle_token"_s).toString();
