@@ -11,6 +11,7 @@
 #include "skills/SkillsInstallController.h"
 #include "workspace/Alerts.h"
 #include "workspace/AppModel.h"
+#include "workspace/EncryptedValues.h"
 #include "workspace/EntryListModel.h"
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
@@ -66,6 +67,13 @@ struct AlertsForeign {
     QML_FOREIGN(Alerts)
     QML_NAMED_ELEMENT(Alerts)
     QML_UNCREATABLE("AppModel.alerts holds the status line and the error alert.")
+};
+
+struct EncryptedValuesForeign {
+    Q_GADGET
+    QML_FOREIGN(EncryptedValues)
+    QML_NAMED_ELEMENT(EncryptedValues)
+    QML_UNCREATABLE("AppModel.encryptedValues shows encrypted values on request.")
 };
 
 struct SkillsInstallControllerForeign {

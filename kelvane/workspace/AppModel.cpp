@@ -68,7 +68,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                       },
                       [this](const QString &folder) { rescanProject(folder); }},
                      &m_session, &m_autosaver, &m_dotenvx),
-      m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings)
+      m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings),
+      m_encryptedValues({[this] { return selectedFile(); }}, &m_session, &m_dotenvx)
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -114,6 +115,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
 
     connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, &Alerts::setStatusMessage);
     connect(&m_unsavedEdits, &UnsavedEdits::failed, &m_alerts, &Alerts::showError);
+    connect(&m_encryptedValues, &EncryptedValues::failed, &m_alerts, &Alerts::showError);
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
         m_alerts.setErrorMessage(std::nullopt);
         // An edit may have added or removed a secret: the saved document says, without reading
@@ -740,8 +742,6 @@ QStringList AppModel::projectDirectorySuggestions()
     return project ? m_suggestions.of(project->path) : QStringList();
 }
 
-// ---- Encrypted values ----------------------------------------------------------------------
-
 // ---- Env files side by side -------------------------------------------------------------
 
 Result<EnvDocument> AppModel::documentOf(const QString &path) const
@@ -773,43 +773,6 @@ bool AppModel::replaceTextAsOneStep(const QByteArray &text)
     emit historyChanged();
     edited(true);
     return true;
-}
-
-void AppModel::toggleEncryptionReveal(const QUuid &id)
-{
-    const qsizetype row = m_session.model()->indexOf(id);
-    if (row < 0)
-        return;
-    const EditableEnvEntry entry = entries()[row];
-    // A pending edit is shown at once, but what the file holds is still decrypted: that is the
-    // committed value the edit is compared with, so the edit is still saved.
-    const std::optional<QString> stored = entry.encryption.storedCiphertext();
-    const std::optional<EnvFile> file = selectedFile();
-    if (!stored || entry.encryption.kind() == EncryptionState::Kind::revealed || !file)
-        return;
-    const QString ciphertext = *stored;
-    const QString key = entry.key;
-    const QString path = file->path;
-    m_dotenvx.run([key, path, ciphertext](const DotenvxInterface &dotenvx) { return dotenvx.decrypt(key, path, ciphertext); },
-                  [this, id, ciphertext](const DotenvxResult<QString> &plaintext) { applyDecryption(id, ciphertext, plaintext); });
-}
-
-void AppModel::applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext)
-{
-    if (!plaintext) {
-        const DotenvxFailure &failure = plaintext.error();
-        m_alerts.showError(u"decrypt_failed"_s,
-                           failure.dotenvxError() ? failure.description() : tr("Decryption failed: ") + failure.description(),
-                           failure.details());
-    } else {
-        m_session.applyDecryption(id, ciphertext, plaintext.value());
-    }
-    emit revealFinished(id);
-}
-
-void AppModel::concealRevealed(const QUuid &id)
-{
-    m_session.conceal(id);
 }
 
 // ---- Watching ------------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "DotenvxQueue.h"
 #include "EditHistory.h"
 #include "EditorSession.h"
+#include "EncryptedValues.h"
 #include "EntryListModel.h"
 #include "FileOperations.h"
 #include "KeyFilling.h"
@@ -67,6 +68,7 @@ class AppModel : public QObject
     // What would leak each env file, and the steps that mend the open one.
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
     Q_PROPERTY(Alerts *alerts READ alerts CONSTANT)
+    Q_PROPERTY(EncryptedValues *encryptedValues READ encryptedValues CONSTANT)
     Q_PROPERTY(KeyFilling *keyFilling READ keyFilling CONSTANT)
     Q_PROPERTY(UnsavedEdits *unsavedEdits READ unsavedEdits CONSTANT)
     // Hide Values, and what of the open file's values the raw text shows.
@@ -186,9 +188,8 @@ public:
     // activated: a `git add` in a terminal changes nothing Kelvane watches).
     Leaks *leaks() { return &m_leaks; }
 
-    // Encrypted values.
-    void toggleEncryptionReveal(const QUuid &id);
-    void concealRevealed(const QUuid &id);
+    // Encrypted values shown in plain text on request.
+    EncryptedValues *encryptedValues() { return &m_encryptedValues; }
 
     // Edits not on disk: a failed save's, one a conflict kept from the file, and the recovery
     // files of those the last run ended with.
@@ -228,8 +229,6 @@ signals:
     void readOnlyReasonChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
-    // A dotenvx call the model started has been applied.
-    void revealFinished(const QUuid &id);
     // A project was scanned again after a change on disk (whether or not its tree changed).
     void rescanned(const QString &projectPath);
 
@@ -257,7 +256,6 @@ private:
     void updateField(const QUuid &id, EditHistory::Field field, const QString &text);
     QString stepped(const QUuid &id); // after an undo or redo
     void handleVanishedFile(const QString &path);
-    void applyDecryption(const QUuid &id, const QString &ciphertext, const DotenvxResult<QString> &plaintext);
 
     Dependencies m_deps;
     NoUsageEvents m_noEvents;
@@ -289,4 +287,5 @@ private:
     Leaks m_leaks;
     UnsavedEdits m_unsavedEdits;
     ValueMasking m_masking;
+    EncryptedValues m_encryptedValues;
 };

@@ -14,7 +14,7 @@ TestCase {
 
     SignalSpy { id: saved; target: workspace; signalName: "saveFinished" }
     SignalSpy { id: replaced; target: workspace; signalName: "documentReplaced" }
-    SignalSpy { id: revealed; target: workspace; signalName: "revealFinished" }
+    SignalSpy { id: revealed; target: workspace.encryptedValues; signalName: "revealFinished" }
     SignalSpy { id: errors; target: workspace.alerts; signalName: "errorShown" }
 
     function entryID(key) {

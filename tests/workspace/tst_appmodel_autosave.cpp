@@ -1,6 +1,6 @@
 #include "WorkspaceFixture.h"
-#include "document/EnvParser.h"
 #include "discovery/EnvProjectScanner.h"
+#include "document/EnvParser.h"
 
 #include <QElapsedTimer>
 
@@ -11,7 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
 
 QStringList namesIn(const QString &folder)
 {
@@ -216,9 +215,9 @@ void TestAppModelAutosave::failedReencryptionRollsBack()
     fixture.write(u"p/.env"_s, original);
     fixture.dotenvx->failEncryptFromCall = 2; // the first re-encryption succeeds, the second fails
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    QSignalSpy revealed(model.get(), &AppModel::revealFinished);
+    QSignalSpy revealed(model.get()->encryptedValues(), &EncryptedValues::revealFinished);
     for (const QString &key : {u"A"_s, u"B"_s}) {
-        model->toggleEncryptionReveal(idOf(*model, key));
+        model->encryptedValues()->toggleEncryptionReveal(idOf(*model, key));
         QVERIFY(revealed.wait(5000));
     }
     model->updateValue(idOf(*model, u"A"_s), u"new a"_s);
@@ -249,7 +248,7 @@ void TestAppModelAutosave::outsideChangeWins()
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=theirs\n"));
     QCOMPARE(model->rawText(), u"A=theirs\n"_s);
     QVERIFY(model->alerts()->errorMessage()->startsWith(u"The file was changed by another program. Your last edit was not "
-                                              u"saved; the file has been reloaded. “Re-apply My Edit”"_s));
+                                                        u"saved; the file has been reloaded. “Re-apply My Edit”"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_conflict"_s});
     // From then on edits save normally; the edit that was not saved can be made again.
     model->updateValue(idOf(*model, u"A"_s), u"next"_s);

@@ -1,6 +1,6 @@
 #include "WorkspaceFixture.h"
-#include "dotenvx/DotenvxCLI.h"
 #include "document/EnvParser.h"
+#include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
 
 #include <QDirIterator>
@@ -42,8 +42,8 @@ private:
 
     bool reveal(const QString &key)
     {
-        QSignalSpy done(m_model.get(), &AppModel::revealFinished);
-        m_model->toggleEncryptionReveal(idOf(*m_model, key));
+        QSignalSpy done(m_model.get()->encryptedValues(), &EncryptedValues::revealFinished);
+        m_model->encryptedValues()->toggleEncryptionReveal(idOf(*m_model, key));
         return !done.isEmpty() || done.wait(5000);
     }
 };
@@ -67,7 +67,7 @@ void TestAppModelEncryption::revealAndHideLeaveTheFile()
     QVERIFY(!m_model->isSaving());
     QCOMPARE(m_model->rawText(), QString::fromUtf8(m_original)); // the plaintext is never rendered
 
-    m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
+    m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::encrypted(u"encrypted:terces"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).value, u"encrypted:terces"_s);
     QVERIFY(!m_model->isSaving());
@@ -99,13 +99,13 @@ void TestAppModelEncryption::plaintextNeverReachesTheFolder()
     m_fixture->dotenvx->onEncrypt = [&](const QString &path) {
         // While dotenvx runs, the file is alone in its folder; its backup is in a private one.
         for (const QDir &folder : {QFileInfo(path).dir(), backups})
-        for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
-            const QString file = folder.filePath(name);
-            QFile content(file);
-            content.open(QIODevice::ReadOnly);
-            seen << name + u' ' + QString::number(QFileInfo(file).permissions() & 0x0FFF, 16)
-                            + (content.readAll().contains("hunter2") ? u" PLAINTEXT"_s : QString());
-        }
+            for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden)) {
+                const QString file = folder.filePath(name);
+                QFile content(file);
+                content.open(QIODevice::ReadOnly);
+                seen << name + u' ' + QString::number(QFileInfo(file).permissions() & 0x0FFF, 16)
+                                + (content.readAll().contains("hunter2") ? u" PLAINTEXT"_s : QString());
+            }
     };
     QVERIFY(reveal(u"SECRET"_s));
     m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"hunter2"_s);
@@ -158,7 +158,7 @@ void TestAppModelEncryption::editTypedDuringReencryptionIsKept()
     m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"v1"_s);
     QTRY_VERIFY_WITH_TIMEOUT(inside.available() == 1, 5000);
     m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"v2"_s);
-    m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
+    m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     m_fixture->dotenvx->onEncrypt = [](const QString &) {};
     proceed.release();
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
@@ -171,7 +171,7 @@ void TestAppModelEncryption::hiddenEditIsStillSaved()
 {
     QVERIFY(reveal(u"SECRET"_s));
     m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
-    m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
+    m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::encryptedPending(u"encrypted:terces"_s, u"typed"_s));
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     const QString ciphertext = FakeDotenvx::ciphertextOf(u"typed"_s);
@@ -187,7 +187,7 @@ void TestAppModelEncryption::revealingAPendingEditKeepsIt()
     m_fixture->dotenvx->onEncrypt = [](const QString &) {}; // saves wait for nothing
     QVERIFY(reveal(u"SECRET"_s));
     m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
-    m_model->concealRevealed(idOf(*m_model, u"SECRET"_s));
+    m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     QVERIFY(reveal(u"SECRET"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).value, u"typed"_s);
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::revealed(u"encrypted:terces"_s, u"secret"_s));
@@ -210,9 +210,9 @@ void TestAppModelEncryption::commentedOutAndNoFile()
     QCOMPARE(entryOf(*m_model, u"OLD"_s).value, u"old"_s);
 
     // A result for an entry that was deleted meanwhile is dropped.
-    QSignalSpy done(m_model.get(), &AppModel::revealFinished);
+    QSignalSpy done(m_model.get()->encryptedValues(), &EncryptedValues::revealFinished);
     const QUuid secret = idOf(*m_model, u"SECRET"_s);
-    m_model->toggleEncryptionReveal(secret);
+    m_model->encryptedValues()->toggleEncryptionReveal(secret);
     m_model->deleteEntry(secret);
     QVERIFY(done.wait(5000));
     QCOMPARE(idOf(*m_model, u"SECRET"_s), QUuid());
@@ -220,7 +220,7 @@ void TestAppModelEncryption::commentedOutAndNoFile()
     WorkspaceFixture empty;
     auto model = empty.makeModel();
     model->updateRawText(u"A=encrypted:x"_s);
-    model->toggleEncryptionReveal(QUuid::createUuid());
+    model->encryptedValues()->toggleEncryptionReveal(QUuid::createUuid());
     QCOMPARE(empty.dotenvx->decryptCalls, 0);
 }
 
@@ -243,8 +243,8 @@ void TestAppModelEncryption::realDotenvxRoundTripsWithoutConflict()
             &fixture.events, fixture.scanCacheDirectory()});
     model->addProject(fixture.path(u"p"_s));
 
-    QSignalSpy done(model.get(), &AppModel::revealFinished);
-    model->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
+    QSignalSpy done(model.get()->encryptedValues(), &EncryptedValues::revealFinished);
+    model->encryptedValues()->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
     QVERIFY(done.wait(60000));
     QCOMPARE(entryOf(*model, u"SECRET"_s).value, u"initial"_s);
     for (const QString &value : {u"first edit"_s, u"second edit"_s}) {
@@ -257,8 +257,8 @@ void TestAppModelEncryption::realDotenvxRoundTripsWithoutConflict()
     QVERIFY(fixture.events.errorCodes().isEmpty());
     const QString stored = *entryOf(*model, u"SECRET"_s).encryption.storedCiphertext();
     QVERIFY(fixture.read(u"p/.env"_s).contains("SECRET=" + stored.toUtf8()));
-    model->concealRevealed(idOf(*model, u"SECRET"_s));
-    model->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
+    model->encryptedValues()->concealRevealed(idOf(*model, u"SECRET"_s));
+    model->encryptedValues()->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
     QVERIFY(done.wait(60000));
     QCOMPARE(entryOf(*model, u"SECRET"_s).value, u"second edit"_s);
     QCOMPARE(QDir(fixture.path(u"p"_s)).entryList(QDir::Files | QDir::Hidden), (QStringList{u".env"_s, u".env.keys"_s}));
@@ -282,8 +282,8 @@ void TestAppModelEncryption::dollarInAnEncryptedValueReadsBack()
             &fixture.settings, std::make_shared<DotenvxCLI>(QStringList{tool}, DotenvxCLI::Lookup{u"/bin/false"_s, {}}),
             &fixture.events, fixture.scanCacheDirectory()});
     model->addProject(fixture.path(u"p"_s));
-    QSignalSpy done(model.get(), &AppModel::revealFinished);
-    model->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
+    QSignalSpy done(model.get()->encryptedValues(), &EncryptedValues::revealFinished);
+    model->encryptedValues()->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
     QVERIFY(done.wait(60000));
 
     const QString typed = u"Pa$sw0rd! $(touch marker)"_s;
@@ -366,8 +366,8 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
 
     {
         auto model = makeModel();
-        QSignalSpy done(model.get(), &AppModel::revealFinished);
-        model->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
+        QSignalSpy done(model.get()->encryptedValues(), &EncryptedValues::revealFinished);
+        model->encryptedValues()->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
         QVERIFY(done.wait(60000));
         model->updateValue(idOf(*model, u"SECRET"_s), typed);
 

@@ -64,7 +64,7 @@ void FormLayoutModel::setAppModel(AppModel *model)
             if (m_active)
                 rebuild();
         });
-        connect(model, &AppModel::revealFinished, this,
+        connect(model->encryptedValues(), &EncryptedValues::revealFinished, this,
                 [this](const QUuid &id) { emit revealFinished(id.toString(QUuid::WithoutBraces)); });
     }
     rebuild();
@@ -445,10 +445,10 @@ void FormLayoutModel::pressAccessory(const QString &entryID)
         m_state.requestActivate(entryID);
         break;
     case Accessory::hide:
-        m_model->concealRevealed(id);
+        m_model->encryptedValues()->concealRevealed(id);
         break;
     case Accessory::reveal:
-        m_model->toggleEncryptionReveal(id);
+        m_model->encryptedValues()->toggleEncryptionReveal(id);
         break;
     case Accessory::lock:
     case Accessory::unlock:

@@ -119,8 +119,8 @@ void TestCloseFlow::runningSaveIsWaitedFor()
         proceed.acquire();
     };
     const QUuid secret = idOf(*m_model, u"SECRET"_s);
-    QSignalSpy revealed(m_model.get(), &AppModel::revealFinished);
-    m_model->toggleEncryptionReveal(secret);
+    QSignalSpy revealed(m_model.get()->encryptedValues(), &EncryptedValues::revealFinished);
+    m_model->encryptedValues()->toggleEncryptionReveal(secret);
     QVERIFY(revealed.wait(5000));
     m_model->updateValue(secret, u"opened"_s);
     QSignalSpy closeRequested(m_flow.get(), &CloseFlow::closeRequested);

@@ -1,0 +1,41 @@
+#include "workspace/Alerts.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestAlerts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void errorsReopenTheAlert();
+};
+
+void TestAlerts::errorsReopenTheAlert()
+{
+    QStringList codes;
+    Alerts alerts([&](const QString &code) { codes << code; });
+    QSignalSpy shown(&alerts, &Alerts::errorShown);
+    QSignalSpy changed(&alerts, &Alerts::errorMessageChanged);
+    alerts.showError(u"decrypt_failed"_s, u"Decryption failed"_s, u"what dotenvx said"_s);
+    alerts.showError(u"decrypt_failed"_s, u"Decryption failed"_s, u"what dotenvx said"_s);
+    QCOMPARE(shown.size(), 2); // the same text twice opens the alert twice
+    QCOMPARE(codes, QStringList({u"decrypt_failed"_s, u"decrypt_failed"_s}));
+    QCOMPARE(alerts.errorMessage(), std::optional(u"Decryption failed"_s));
+    QCOMPARE(alerts.errorDetails(), u"what dotenvx said"_s);
+    const qsizetype before = changed.size();
+    alerts.clearErrorMessage();
+    QCOMPARE(alerts.errorMessage(), std::nullopt);
+    QCOMPARE(alerts.errorDetails(), QString()); // no details without their error
+    QCOMPARE(changed.size(), before + 1);
+    QSignalSpy status(&alerts, &Alerts::statusMessageChanged);
+    alerts.showStatus(u"Value copied."_s);
+    alerts.setStatusMessage(u"Value copied."_s);
+    QCOMPARE(status.size(), 1);
+    QCOMPARE(alerts.statusMessage(), u"Value copied."_s);
+}
+
+QTEST_GUILESS_MAIN(TestAlerts)
+#include "tst_alerts.moc"
