@@ -2165,4 +2165,11 @@ An editor for .env files.</translation>
         <translation>Decryption failed: </translation>
     </message>
 </context>
+<context>
+    <name>CapturedEvents</name>
+    <message>
+        <source>No events were captured yet.</source>
+        <translation>No events were captured yet.</translation>
+    </message>
+</context>
 </TS>

@@ -2162,4 +2162,11 @@ An editor for .env files.</source>
         <translation>복호화 실패: </translation>
     </message>
 </context>
+<context>
+    <name>CapturedEvents</name>
+    <message>
+        <source>No events were captured yet.</source>
+        <translation>아직 수집된 이벤트가 없습니다.</translation>
+    </message>
+</context>
 </TS>

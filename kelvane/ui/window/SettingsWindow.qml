@@ -143,6 +143,10 @@ ApplicationWindow {
     }
 
     // Every event as it would be sent: names and properties, never a path, key or value.
+    CapturedEvents {
+        id: capturedEvents
+        client: settings.analytics
+    }
     Dialog {
         id: eventsDialog
         objectName: "eventsDialog"
@@ -162,12 +166,7 @@ ApplicationWindow {
                 wrapMode: TextEdit.Wrap
                 font.family: "monospace"
                 font.pixelSize: Theme.fontSmall
-                text: {
-                    const events = settings.analytics ? settings.analytics.recentEvents : []
-                    if (events.length === 0)
-                        return qsTr("No events were captured yet.")
-                    return events.map(e => e.event + " " + JSON.stringify(e.properties)).join("\n")
-                }
+                text: capturedEvents.text
                 Accessible.name: qsTr("Captured events")
             }
         }
