@@ -44,6 +44,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
           capture(u"error_shown"_s, {{u"code"_s, code}});
       }),
       m_projects(m_deps.settings, m_deps.scanCacheDirectory),
+      m_openedFiles(m_deps.settings),
       m_dotenvx(m_deps.dotenvx),
       m_autosaver(&m_session, &m_dotenvx),
       m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
@@ -136,10 +137,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
 
-    if (m_deps.settings) {
+    if (m_deps.settings)
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
-        m_openedFiles = m_deps.settings->value(QLatin1StringView(persistedOpenedFilesKey)).toStringList();
-    }
     restoreProjects();
 }
 
@@ -155,7 +154,7 @@ AppModel::~AppModel()
     QCoreApplication::sendPostedEvents(&m_dotenvx, QEvent::MetaCall);
 }
 
-// ---- State ---------------------------------------------------------------------------------
+// ---- State and lookups ---------------------------------------------------------------------
 
 void AppModel::setGroupingDisabled(bool disabled)
 {
@@ -244,7 +243,7 @@ std::optional<QString> AppModel::localPath(const QUrl &url)
     return std::nullopt;
 }
 
-// ---- Projects ------------------------------------------------------------------------------
+// ---- Projects, and files and folders handed over ------------------------------------------
 
 void AppModel::restoreProjects()
 {
@@ -266,7 +265,7 @@ void AppModel::restoreProjects()
 void AppModel::refreshProject(const QString &folder, const Refresh &how)
 {
     const QString path = Paths::standardized(folder);
-    const EnvProject project = withOpenedFiles(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
+    const EnvProject project = m_openedFiles.addedTo(EnvProjectScanner::scanProject(path, EnvProjectScanner::ignoredDirectoryNames()));
     const bool wasSelected = selectedProjectID() == path;
     const std::optional<QString> fileBefore = selectedFileID();
 
@@ -305,32 +304,6 @@ void AppModel::addProject(const QString &folder, const std::optional<QString> &p
     capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
 }
 
-EnvProject AppModel::withOpenedFiles(EnvProject project)
-{
-    QHash<QString, QList<EnvFile>> filesByDirectory;
-    bool added = false;
-    for (const QString &file : std::as_const(m_openedFiles)) {
-        const QString folder = Paths::parent(file).toString();
-        if (!Paths::isWithin(folder, project.path) || !FileIO::exists(file))
-            continue;
-        if (filesByDirectory.isEmpty()) {
-            for (const EnvFile &found : project.allFiles())
-                filesByDirectory[Paths::parent(found.path).toString()].append(found);
-        }
-        QList<EnvFile> &files = filesByDirectory[folder];
-        if (std::any_of(files.cbegin(), files.cend(), [&](const EnvFile &f) { return f.path == file; }))
-            continue;
-        files.append({file, EnvProjectScanner::relativePath(folder, project.path)});
-        added = true;
-    }
-    if (added) {
-        for (QList<EnvFile> &files : filesByDirectory)
-            std::sort(files.begin(), files.end(), EnvProjectScanner::fileOrder);
-        project.root = EnvProjectScanner::buildTree(project.path, filesByDirectory);
-    }
-    return project;
-}
-
 void AppModel::importPath(const QString &path, const QString &source)
 {
     const QString standardized = Paths::standardized(path);
@@ -348,11 +321,7 @@ void AppModel::importPath(const QString &path, const QString &source)
             m_alerts.showError(u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
             return;
         }
-        if (!m_openedFiles.contains(standardized)) {
-            m_openedFiles.append(standardized);
-            if (m_deps.settings)
-                m_deps.settings->setValue(QLatin1StringView(persistedOpenedFilesKey), m_openedFiles);
-        }
+        m_openedFiles.add(standardized);
     }
     // In a project of the sidebar (the innermost), it opens there; else its folder becomes one.
     QString folder;
@@ -484,7 +453,7 @@ void AppModel::selectFile(const QString &fileID)
     loadSelectedFile();
 }
 
-// ---- Editing -------------------------------------------------------------------------------
+// ---- Editing and undo ----------------------------------------------------------------------
 
 void AppModel::edited(bool changed)
 {
@@ -742,7 +711,7 @@ QStringList AppModel::projectDirectorySuggestions()
     return project ? m_suggestions.of(project->path) : QStringList();
 }
 
-// ---- Env files side by side -------------------------------------------------------------
+// ---- What key filling asks of the editor --------------------------------------------------
 
 Result<EnvDocument> AppModel::documentOf(const QString &path) const
 {
@@ -775,7 +744,7 @@ bool AppModel::replaceTextAsOneStep(const QByteArray &text)
     return true;
 }
 
-// ---- Watching ------------------------------------------------------------------------------
+// ---- Watching, and opening a file by its path ----------------------------------------------
 
 void AppModel::scheduleRescan(const QString &projectPath)
 {

@@ -10,6 +10,7 @@
 #include "FileOperations.h"
 #include "KeyFilling.h"
 #include "Leaks.h"
+#include "OpenedFiles.h"
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
 #include "Selection.h"
@@ -31,8 +32,14 @@
 #include <optional>
 
 // The one state object of the application and the window's way into the workspace. It is a
-// front over small parts, each with one job: the project list, the folder watchers, the
-// selection, the editing session, the autosave, the dotenvx queue and the file operations.
+// front that wires small parts together, each with one job: the project list and the files
+// opened by name (ProjectList, OpenedFiles), the folder watchers (ProjectWatchers), the selection
+// (Selection), the editing session and its history (EditorSession, EditHistory), the autosave
+// (Autosaver) and the dotenvx queue (DotenvxQueue). The window reaches these parts directly:
+// the status line and the error alert (alerts), leaks (leaks), adding keys and updating
+// examples (keyFilling), edits not on disk and their recovery (unsavedEdits), what of the values
+// shows (masking) and revealing encrypted values (encryptedValues). The parts never call back
+// into AppModel: what they need is handed to them as functions, and they report by signals.
 // It lives on the GUI thread; background work hands its results back there.
 //
 // The operations the window calls are invokable from QML with QML's own types: ids as strings,
@@ -77,8 +84,6 @@ class AppModel : public QObject
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
     static constexpr const char *persistedGroupingDisabledKey = "kelvane.groupingDisabled";
-    // Files opened by name whose names discovery does not list (".env" is not in "app.conf").
-    static constexpr const char *persistedOpenedFilesKey = "kelvane.openedFiles";
 
     struct Dependencies {
         QSettings *settings = nullptr;             // the preferences store
@@ -262,6 +267,7 @@ private:
     Alerts m_alerts;
 
     ProjectList m_projects;
+    OpenedFiles m_openedFiles;
     Selection m_selection;
     EditorSession m_session;
     EditHistory m_history;
@@ -274,9 +280,6 @@ private:
 
     bool m_groupingDisabled = false;
     bool m_didProcessLaunchArguments = false;
-    QStringList m_openedFiles; // see persistedOpenedFilesKey
-    // The scanned project with the opened files that lie in it.
-    EnvProject withOpenedFiles(EnvProject project);
     bool m_handlingVanishedFile = false;
     QString m_readOnlyReason;
     QString m_readFailure;
