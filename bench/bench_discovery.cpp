@@ -133,7 +133,8 @@ int main(int argc, char *argv[])
     const qsizetype tracked = count.readAllStandardOutput().count('\n');
     QHash<QString, GitState::State> states;
     const double gitSeconds = bestSeconds(5, [&] { states = GitState::statesOf(envPaths); });
-    const auto trackedEnv = std::count_if(states.cbegin(), states.cend(), [](GitState::State s) { return s == GitState::State::tracked; });
+    const auto trackedEnv = std::count_if(states.cbegin(), states.cend(),
+                                          [](GitState::State s) { return s == GitState::State::tracked; });
     std::printf("git_state_ms %.1f for %lld env files (%lld tracked) in a repository of %lld files\n", gitSeconds * 1000,
                 qlonglong(envPaths.size()), qlonglong(trackedEnv), qlonglong(tracked));
     std::printf("scan_seconds / find_seconds = %.2f\n", scanSeconds / findSeconds);

@@ -43,7 +43,8 @@ QByteArray generateEnvFile(qsizetype targetBytes)
     out += "#/-------------------[DOTENV_PUBLIC_KEY]--------------------/\n"
            "#/            public-key encryption for .env files          /\n"
            "#/----------------------------------------------------------/\n"
-           "DOTENV_PUBLIC_KEY=\"03" + token(64) + "\"\n\n";
+           "DOTENV_PUBLIC_KEY=\"03"
+           + token(64) + "\"\n\n";
     for (int section = 0; out.size() < targetBytes; ++section) {
         const QByteArray area = areas[section % 10];
         out += "# " + area + " settings, part " + QByteArray::number(section) + "\n";
@@ -53,14 +54,30 @@ QByteArray generateEnvFile(qsizetype targetBytes)
         for (int i = 0; i < count; ++i) {
             const QByteArray key = area + '_' + token(int(random.bounded(3, 10))).toUpper() + '_' + QByteArray::number(i);
             switch (random.bounded(10)) {
-            case 0: out += "export " + key + '=' + token(int(random.bounded(8, 24))) + '\n'; break;
-            case 1: out += "# " + key + "=" + token(12) + '\n'; break;
-            case 2: out += key + "=\"value with # hash " + token(8) + "\"\n"; break;
-            case 3: out += key + '=' + token(16) + " # rotated " + QByteArray::number(2020 + i) + '\n'; break;
-            case 4: out += key + "=\"encrypted:" + token(int(random.bounded(100, 180))) + "==\"\n"; break;
-            case 5: out += key + "=\"" + texts[random.bounded(6)] + "\"\n"; break;
-            case 6: out += key + "_URL=postgres://app:" + token(10) + "@db" + QByteArray::number(i) + ".internal:5432/app\n"; break;
-            default: out += key + '=' + token(int(random.bounded(6, 40))) + '\n'; break;
+            case 0:
+                out += "export " + key + '=' + token(int(random.bounded(8, 24))) + '\n';
+                break;
+            case 1:
+                out += "# " + key + "=" + token(12) + '\n';
+                break;
+            case 2:
+                out += key + "=\"value with # hash " + token(8) + "\"\n";
+                break;
+            case 3:
+                out += key + '=' + token(16) + " # rotated " + QByteArray::number(2020 + i) + '\n';
+                break;
+            case 4:
+                out += key + "=\"encrypted:" + token(int(random.bounded(100, 180))) + "==\"\n";
+                break;
+            case 5:
+                out += key + "=\"" + texts[random.bounded(6)] + "\"\n";
+                break;
+            case 6:
+                out += key + "_URL=postgres://app:" + token(10) + "@db" + QByteArray::number(i) + ".internal:5432/app\n";
+                break;
+            default:
+                out += key + '=' + token(int(random.bounded(6, 40))) + '\n';
+                break;
             }
         }
         out += '\n';
@@ -174,8 +191,7 @@ int main(int argc, char *argv[])
     const double tinyFactor = memoryFactor(tiny, &tinyEntries);
     const double blankFactor = memoryFactor(blank);
     std::printf("document_memory_factor %.2f x file size (10 MB realistic)\n", realisticFactor);
-    std::printf("document_memory_factor %.2f x file size (10 MB of A=1 lines, %lld entries)\n", tinyFactor,
-                qlonglong(tinyEntries));
+    std::printf("document_memory_factor %.2f x file size (10 MB of A=1 lines, %lld entries)\n", tinyFactor, qlonglong(tinyEntries));
     std::printf("document_memory_factor %.2f x file size (50 MB of blank lines)\n", blankFactor);
     std::printf("document_memory_factor_worst %.2f (goal: at most 4)\n", std::max({realisticFactor, tinyFactor, blankFactor}));
     struct rusage usage;

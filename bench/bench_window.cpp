@@ -9,9 +9,9 @@
 // compared side by side: from switching to the comparison to its first frame, a comparison again,
 // and frames while scrolling it.
 #include "skills/SkillsInstallController.h"
+#include "ui/sidebar/SidebarModel.h"
 #include "util/FileIO.h"
 #include "workspace/AppModel.h"
-#include "ui/sidebar/SidebarModel.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,8 +28,8 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
-#include <malloc.h>
 #include <cstdio>
+#include <malloc.h>
 
 Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
 
@@ -52,9 +52,9 @@ QByteArray formText(int entries)
         if (i % 20 == 0)
             out += (i ? "\n" : "") + QByteArray("# Section ") + QByteArray::number(i / 20) + "\n# What these settings are for\n";
         const QByteArray key = i % 200 == 7 ? QByteArray("DUPLICATE_KEY") : "KEY_" + QByteArray::number(i);
-        const QByteArray value = i % 50 == 3 ? QByteArray("shared value")
-                : i % 97 == 5 ? "\"encrypted:BDb7" + QByteArray::number(i * 7919).toBase64() + "Qx9vT2lLw==\""
-                              : "value-" + QByteArray::number(i * 31);
+        const QByteArray value = i % 50 == 3   ? QByteArray("shared value")
+                                 : i % 97 == 5 ? "\"encrypted:BDb7" + QByteArray::number(i * 7919).toBase64() + "Qx9vT2lLw==\""
+                                               : "value-" + QByteArray::number(i * 31);
         out += key + '=' + value + '\n';
     }
     return out;
@@ -271,7 +271,8 @@ int main(int argc, char *argv[])
             frames << msToFrame(window, [&] { formList->setProperty("contentY", y); });
         for (const double part : {0.5, 1.0})
             frames << msToFrame(window, [&] {
-                QMetaObject::invokeMethod(formList, "positionViewAtIndex", Q_ARG(int, int(formList->property("count").toInt() * part) - 1),
+                QMetaObject::invokeMethod(formList, "positionViewAtIndex",
+                                          Q_ARG(int, int(formList->property("count").toInt() * part) - 1),
                                           Q_ARG(int, 1 /* ListView.Beginning */));
             });
         const QList<double> jumps = frames.mid(frames.size() - 2);
@@ -336,7 +337,9 @@ int main(int argc, char *argv[])
             for (int i = 0; i < 50; ++i)
                 later << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_X); });
             const Figures below = summarize(later);
-            after = QStringLiteral(" (line before it); line after it median %1 worst %2").arg(below.median, 0, 'f', 1).arg(below.worst, 0, 'f', 1);
+            after = QStringLiteral(" (line before it); line after it median %1 worst %2")
+                            .arg(below.median, 0, 'f', 1)
+                            .arg(below.worst, 0, 'f', 1);
         }
         std::printf("window_long_line %-5s first_frame_ms %.0f shown_ms %.0f keystroke_ms median %.1f worst %.1f%s\n",
                     mode == 0 ? "form" : "text", open, ready, key.median, key.worst, qPrintable(after));
@@ -361,7 +364,8 @@ int main(int argc, char *argv[])
         QTest::qWait(20);
     QTest::qWait(200);
     const double peakSaved = statusMB("VmHWM:") - baseline;
-    std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file); with one edit saved peak_MB %.0f (%.1fx), saved in %lld ms\n",
+    std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file); with one edit saved peak_MB %.0f "
+                "(%.1fx), saved in %lld ms\n",
                 openLargest, peak, peak / 64.0, peakSaved, peakSaved / 64.0, saving.elapsed());
     model.selectFile(project + QStringLiteral("/.env.small"));
 

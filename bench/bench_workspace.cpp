@@ -1,8 +1,8 @@
 // make bench: the cost of one keystroke in a value field (updateValue, with the list-model signals
 // a view receives) and of loading the file, for documents of 1,000, 10,000 and 100,000 entries.
 // The last line is the median keystroke at 100,000 entries, in milliseconds.
-#include "workspace/AppModel.h"
 #include "util/FileIO.h"
+#include "workspace/AppModel.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -72,8 +72,9 @@ int main(int argc, char *argv[])
         const qsizetype rendered = model.rawText().size();
         const double renderMs = double(renderTimer.nsecsElapsed()) / 1e6;
         lastKeystroke = median(keystrokes);
-        std::printf("%6d entries: keystroke median %.3f ms, load median %.1f ms, raw text render %.1f ms (%lld chars), %d row signals\n",
-                    size, lastKeystroke, median(loads), renderMs, qlonglong(rendered), rowSignals);
+        std::printf(
+                "%6d entries: keystroke median %.3f ms, load median %.1f ms, raw text render %.1f ms (%lld chars), %d row signals\n",
+                size, lastKeystroke, median(loads), renderMs, qlonglong(rendered), rowSignals);
     }
     std::printf("keystroke_ms_at_100000_entries %.3f\n", lastKeystroke);
     return 0;

@@ -86,13 +86,13 @@ void AnalyticsClient::queryFeatureFlag(const QString &name)
 {
     if (!isConfigured() || m_optedOut) {
         // Answered on the next turn, as a real answer would be.
-        QMetaObject::invokeMethod(this, [this, name] { emit featureFlagAnswered(name, false); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+                this, [this, name] { emit featureFlagAnswered(name, false); }, Qt::QueuedConnection);
         return;
     }
-    QNetworkReply *reply = HttpJson::post(m_network, m_configuration.endpoint.resolved(QUrl(QStringLiteral("../flags/"))),
-                                          {{QStringLiteral("api_key"), m_configuration.projectKey},
-                                           {QStringLiteral("distinct_id"), m_distinctID}},
-                                          timeoutMs);
+    QNetworkReply *reply = HttpJson::post(
+            m_network, m_configuration.endpoint.resolved(QUrl(QStringLiteral("../flags/"))),
+            {{QStringLiteral("api_key"), m_configuration.projectKey}, {QStringLiteral("distinct_id"), m_distinctID}}, timeoutMs);
     connect(reply, &QNetworkReply::finished, this, [this, reply, name] {
         reply->deleteLater();
         const QJsonObject flags = QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("flags")).toObject();

@@ -72,12 +72,18 @@ private:
 const char *signalName(int signal)
 {
     switch (signal) {
-    case SIGSEGV: return "SIGSEGV";
-    case SIGBUS: return "SIGBUS";
-    case SIGILL: return "SIGILL";
-    case SIGFPE: return "SIGFPE";
-    case SIGABRT: return "SIGABRT";
-    default: return "signal";
+    case SIGSEGV:
+        return "SIGSEGV";
+    case SIGBUS:
+        return "SIGBUS";
+    case SIGILL:
+        return "SIGILL";
+    case SIGFPE:
+        return "SIGFPE";
+    case SIGABRT:
+        return "SIGABRT";
+    default:
+        return "signal";
     }
 }
 
@@ -201,8 +207,7 @@ bool CrashReports::start(const Options &options)
     void *warmUp[1];
     ::backtrace(warmUp, 1);
     SignalCleanup::setCrashHook(writeReport);
-    qInfo("kelvane: crash reporting is on; a crash report is sent to %s at the next launch",
-          qPrintable(options.address.host()));
+    qInfo("kelvane: crash reporting is on; a crash report is sent to %s at the next launch", qPrintable(options.address.host()));
     return true;
 }
 
@@ -260,7 +265,11 @@ QJsonObject CrashReports::event(const QByteArray &report)
 }
 
 CrashReportSender::CrashReportSender(QUrl address, QString folder, QString release, int timeoutMs, QObject *parent)
-    : QObject(parent), m_address(std::move(address)), m_folder(std::move(folder)), m_release(std::move(release)), m_timeoutMs(timeoutMs)
+    : QObject(parent),
+      m_address(std::move(address)),
+      m_folder(std::move(folder)),
+      m_release(std::move(release)),
+      m_timeoutMs(timeoutMs)
 {
 }
 

@@ -69,10 +69,12 @@ int KelvaneApp::exec(const QUrl &window)
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(u"qrc:/qt/qml"_s);
     m_engine->setInitialProperties({{u"services"_s, QVariant::fromValue(m_services.get())}});
-    QObject::connect(m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp,
-                     [] { QCoreApplication::exit(EXIT_FAILURE); }, Qt::QueuedConnection);
+    QObject::connect(
+            m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); },
+            Qt::QueuedConnection);
     m_engine->load(window);
-    QObject::connect(&m_instance, &SingleInstance::pathsReceived, m_model.get(), [this](const QStringList &paths) { bringForward(paths); });
+    QObject::connect(&m_instance, &SingleInstance::pathsReceived, m_model.get(),
+                     [this](const QStringList &paths) { bringForward(paths); });
     // Reports of earlier crashes go out in the background.
     if (m_reportingCrashes)
         m_crashReports.sendPending();

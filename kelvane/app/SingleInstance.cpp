@@ -20,9 +20,7 @@ constexpr QStringView socketName = u"kelvane-instance";
 } // namespace
 
 SingleInstance::SingleInstance(QString socketPath, uid_t peerUser, QObject *parent)
-    : QObject(parent)
-    , m_socketPath(std::move(socketPath))
-    , m_peerUser(peerUser)
+    : QObject(parent), m_socketPath(std::move(socketPath)), m_peerUser(peerUser)
 {
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&m_server, &QLocalServer::newConnection, this, [this] {

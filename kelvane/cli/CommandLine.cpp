@@ -2,27 +2,27 @@
 
 #include "JsonWriter.h"
 #include "discovery/EnvProjectScanner.h"
-#include "dotenvx/DotenvxCLI.h"
-#include "skills/SkillsInstallerService.h"
-#include "workspace/LeakGuard.h"
-#include "workspace/SaveTransaction.h"
 #include "discovery/FSEventWatcher.h"
 #include "discovery/GitState.h"
 #include "discovery/LinkBoundary.h"
 #include "document/DotenvReading.h"
 #include "document/EnvComparison.h"
-#include "document/SecretRules.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 #include "document/EnvSyntax.h"
+#include "document/SecretRules.h"
+#include "dotenvx/DotenvxCLI.h"
+#include "skills/SkillsInstallerService.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
+#include "workspace/LeakGuard.h"
+#include "workspace/SaveTransaction.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QDir>
 #include <QHash>
 
 #include <cerrno>
@@ -30,12 +30,12 @@
 using namespace Qt::StringLiterals;
 #include <chrono>
 #include <cmath>
-#include <limits>
-#include <functional>
-#include <dirent.h>
-#include <sys/stat.h>
 #include <condition_variable>
+#include <dirent.h>
+#include <functional>
+#include <limits>
 #include <mutex>
+#include <sys/stat.h>
 #include <thread>
 
 namespace {
@@ -211,9 +211,8 @@ QString batchJson(qint64 ms, const QList<FSEventWatcher::Event> &events, const Q
         json.key(u"path");
         json.value(event.path);
         const std::pair<const char16_t *, bool> flags[] = {
-                {u"isDirectory", event.isDirectory}, {u"isCreated", event.isCreated},
-                {u"isRemoved", event.isRemoved},     {u"isRenamed", event.isRenamed},
-                {u"isModified", event.isModified},   {u"mustScanSubDirs", event.mustScanSubDirs},
+                {u"isDirectory", event.isDirectory}, {u"isCreated", event.isCreated},   {u"isRemoved", event.isRemoved},
+                {u"isRenamed", event.isRenamed},     {u"isModified", event.isModified}, {u"mustScanSubDirs", event.mustScanSubDirs},
         };
         for (const auto &[name, flag] : flags) {
             json.key(name);
@@ -305,8 +304,7 @@ int keys(const QString &path, bool asJson, std::FILE *out, std::FILE *err)
             json.endObject();
             chunk += (i > 0 ? ",\n  " : "\n  ") + json.text().toUtf8();
         } else {
-            chunk += (entry.key + u'\t' + (entry.isCommentedOut ? u"commented-out"_s : u"active"_s) + u'\t'
-                      + stateOf(entry) + u'\n')
+            chunk += (entry.key + u'\t' + (entry.isCommentedOut ? u"commented-out"_s : u"active"_s) + u'\t' + stateOf(entry) + u'\n')
                              .toUtf8();
         }
         flushChunk(false);
@@ -322,8 +320,7 @@ struct Secrets {
     std::optional<QString> tool;
     QString key;
 };
-int saveChanged(const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err,
-    const Secrets &secrets = {});
+int saveChanged(const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err, const Secrets &secrets = {});
 
 int set(const QString &path, const QString &key, const QString &value, bool encrypt, const std::optional<QString> &tool,
         std::FILE *out, std::FILE *err)
@@ -352,8 +349,9 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
     if (targets.isEmpty()) {
         // A line that assigns the key but is part of another key's value to dotenv is no entry:
         // the user means that line, and a new one at the end would leave it standing.
-        if (const std::optional<EnvParser::AssignmentInValue> inValue =
-                    document.source() ? EnvParser::assignmentInValue(*document.source(), key) : std::nullopt) {
+        if (const std::optional<EnvParser::AssignmentInValue> inValue = document.source()
+                                                                                ? EnvParser::assignmentInValue(*document.source(), key)
+                                                                                : std::nullopt) {
             print(err, tr("kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value "
                           "of %3, which begins on line %4. Close that value's quote first, or edit the text.\n")
                                .arg(inValue->lineNumber)
@@ -390,8 +388,9 @@ int set(const QString &path, const QString &key, const QString &value, bool encr
         QHash<QString, QString> before = DotenvReading::parse(EnvSyntax::decoded(document.text()));
         QHash<QString, QString> after = DotenvReading::parse(EnvSyntax::decoded(text));
         const std::optional<QString> written = DotenvReading::valueOf(
-                u"K="_s + EnvRenderer::writtenValueText(entries[targets.last()],
-                                                      EnvRenderer::holdsValueAsRead(document, entries[targets.last()])),
+                u"K="_s
+                        + EnvRenderer::writtenValueText(entries[targets.last()],
+                                                        EnvRenderer::holdsValueAsRead(document, entries[targets.last()])),
                 u"K");
         const bool readAsWritten = written && after.contains(key) && after.take(key) == *written;
         before.remove(key);
@@ -423,13 +422,11 @@ int saveFailed(const QString &path, const QString &key, const SaveFailure &why, 
     if (!why.details().isEmpty()) // what dotenvx itself said
         print(err, why.details() + u'\n');
     if (why.kind == SaveFailure::Kind::changedMeanwhile) {
-        print(err,
-            tr("kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set "
-               "in it\n")
-                .arg(path, key));
+        print(err, tr("kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set "
+                      "in it\n")
+                           .arg(path, key));
     } else if (why.kind == SaveFailure::Kind::notRolledBack) {
-        print(
-            err, tr("kelvane-cli: %1 could not be put back as it was: %2\n").arg(path, why.rollbackError->description));
+        print(err, tr("kelvane-cli: %1 could not be put back as it was: %2\n").arg(path, why.rollbackError->description));
     }
     return ExitStatus::failure;
 }
@@ -437,17 +434,16 @@ int saveFailed(const QString &path, const QString &key, const SaveFailure &why, 
 // Writes a changed file through the one save every writer uses (a backup first, atomically,
 // only over the text the change was made from), with the secrets `set` changed re-encrypted
 // into it.
-int saveChanged(
-    const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err, const Secrets &secrets)
+int saveChanged(const QString &path, const EnvDocument &document, const QByteArray &text, std::FILE *err, const Secrets &secrets)
 {
     // The tool runs in a private folder: a relative path is the caller's.
     std::optional<DotenvxCLI> dotenvx;
     if (!secrets.reencryptions.isEmpty())
-        dotenvx.emplace(
-            secrets.tool ? DotenvxCLI({Paths::standardized(*secrets.tool)}, {u"/bin/false"_s, {}}) : DotenvxCLI());
+        dotenvx.emplace(secrets.tool ? DotenvxCLI({Paths::standardized(*secrets.tool)}, {u"/bin/false"_s, {}}) : DotenvxCLI());
     // Only over the file as it was read: a change by another program since then is kept.
-    const SaveResult<QList<SaveTransaction::Reencrypted>> saved = SaveTransaction::save(
-        path, FileIO::digestOf(document.text()), text, secrets.reencryptions, dotenvx ? &*dotenvx : nullptr);
+    const SaveResult<QList<SaveTransaction::Reencrypted>> saved = SaveTransaction::save(path, FileIO::digestOf(document.text()), text,
+                                                                                        secrets.reencryptions,
+                                                                                        dotenvx ? &*dotenvx : nullptr);
     return saved ? success : saveFailed(path, secrets.key, saved.error(), err);
 }
 
@@ -483,11 +479,21 @@ QString oneLineName(const QString &path)
     QString quoted = u"\""_s;
     for (const QChar c : path) {
         switch (c.unicode()) {
-        case u'"': quoted += u"\\\""_s; break;
-        case u'\\': quoted += u"\\\\"_s; break;
-        case u'\n': quoted += u"\\n"_s; break;
-        case u'\r': quoted += u"\\r"_s; break;
-        case u'\t': quoted += u"\\t"_s; break;
+        case u'"':
+            quoted += u"\\\""_s;
+            break;
+        case u'\\':
+            quoted += u"\\\\"_s;
+            break;
+        case u'\n':
+            quoted += u"\\n"_s;
+            break;
+        case u'\r':
+            quoted += u"\\r"_s;
+            break;
+        case u'\t':
+            quoted += u"\\t"_s;
+            break;
         default:
             if (needsEscape(c))
                 quoted += u'\\' + QString::number(c.unicode() & 0xFF, 8).rightJustified(3, u'0');
@@ -545,8 +551,8 @@ int compareFiles(const QStringList &paths, bool asJson, std::FILE *out, std::FIL
     return written != success ? written : anyMissing ? failure : success;
 }
 
-int fillFile(const QString &path, const QString &templatePath, bool templateValues, bool dryRun, bool asJson,
-             std::FILE *out, std::FILE *err)
+int fillFile(const QString &path, const QString &templatePath, bool templateValues, bool dryRun, bool asJson, std::FILE *out,
+             std::FILE *err)
 {
     const std::optional<EnvDocument> target = loadOrReport(path, err);
     const std::optional<EnvDocument> templateDocument = target ? loadOrReport(templatePath, err) : std::nullopt;
@@ -567,8 +573,8 @@ int fillFile(const QString &path, const QString &templatePath, bool templateValu
     return finish(out, err, addedOutput(filled.added, asJson));
 }
 
-int updateExample(const QString &sourcePath, const std::optional<QString> &output, bool dryRun, bool asJson,
-                  std::FILE *out, std::FILE *err)
+int updateExample(const QString &sourcePath, const std::optional<QString> &output, bool dryRun, bool asJson, std::FILE *out,
+                  std::FILE *err)
 {
     const std::optional<EnvDocument> source = loadOrReport(sourcePath, err);
     if (!source)
@@ -593,8 +599,8 @@ int updateExample(const QString &sourcePath, const std::optional<QString> &outpu
         // Never over a file that appeared meanwhile.
         if (const Result<void> created = FileIO::createAtomically(examplePath, result.text); !created) {
             print(err, created.error().code == EEXIST
-                          ? tr("kelvane-cli: %1 appeared meanwhile; run the command again\n").arg(examplePath)
-                          : tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, created.error().description));
+                               ? tr("kelvane-cli: %1 appeared meanwhile; run the command again\n").arg(examplePath)
+                               : tr("kelvane-cli: cannot write %1: %2\n").arg(examplePath, created.error().description));
             return failure;
         }
     } else if (!dryRun && !result.added.isEmpty()) {
@@ -654,8 +660,8 @@ QString findingsOutput(const QList<Finding> &findings, const QList<Finding> &fix
 
 // What is wrong with one env file: git would publish it, others can read it, a key is set twice,
 // a line is no entry. `fix` takes the steps that mend the first two.
-void examine(const QString &path, const QString &shown, const EnvDocument &document, GitState::State state, bool fix,
-             bool untrack, QList<Finding> &findings, QList<Finding> &fixed)
+void examine(const QString &path, const QString &shown, const EnvDocument &document, GitState::State state, bool fix, bool untrack,
+             QList<Finding> &findings, QList<Finding> &fixed)
 {
     const LeakGuard::Risk risk = LeakGuard::riskOf(path, document, state);
     const std::optional<qsizetype> firstSecret = risk.firstSecretLine ? std::optional(risk.firstSecretLine) : std::nullopt;
@@ -677,24 +683,26 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
         return tr("added to .gitignore");
     };
     if (risk.tracked) {
-        report(u"tracked"_s, firstSecret, tr("tracked by git and holds secrets in plain text"), untrack ? std::function([&]() -> std::optional<QString> {
+        report(u"tracked"_s, firstSecret, tr("tracked by git and holds secrets in plain text"),
+               untrack ? std::function([&]() -> std::optional<QString> {
                    if (const Result<void, QString> untracked = GitState::stopTracking(path); !untracked) {
-                       findings.append({shown, u"tracked"_s, firstSecret, tr("could not be taken out of the index: %1").arg(untracked.error())});
+                       findings.append({shown, u"tracked"_s, firstSecret,
+                                        tr("could not be taken out of the index: %1").arg(untracked.error())});
                        return std::nullopt;
                    }
                    if (!risk.isTemplate)
                        ignore();
                    return tr("taken out of the index (still on disk); the history still holds it: change its secrets");
-               }) : std::function<std::optional<QString>()>());
+               })
+                       : std::function<std::optional<QString>()>());
     }
     if (risk.gitCannotTell) {
-        report(u"unknown-git-state"_s, std::nullopt,
-               tr("cannot tell whether git would publish it: git cannot read its repository"));
+        report(u"unknown-git-state"_s, std::nullopt, tr("cannot tell whether git would publish it: git cannot read its repository"));
     }
     if (risk.notIgnored) {
         report(u"not-ignored"_s, std::nullopt,
                risk.holdsSecrets ? tr("not ignored by git and holds secrets in plain text: `git add -A` would stage it")
-                       : tr("not ignored by git: `git add -A` would stage it"),
+                                 : tr("not ignored by git: `git add -A` would stage it"),
                risk.isTemplate ? std::function<std::optional<QString>()>() : std::function<std::optional<QString>()>(ignore));
     }
     struct stat st;
@@ -703,7 +711,8 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
                tr("holds secrets and other users can read it (mode %1)").arg(st.st_mode & 0777, 4, 8, QLatin1Char('0')),
                [&]() -> std::optional<QString> {
                    if (::chmod(Paths::encode(path).constData(), 0600) != 0) {
-                       findings.append({shown, u"readable-by-others"_s, std::nullopt, tr("could not be made private: %1").arg(qt_error_string(errno))});
+                       findings.append({shown, u"readable-by-others"_s, std::nullopt,
+                                        tr("could not be made private: %1").arg(qt_error_string(errno))});
                        return std::nullopt;
                    }
                    return tr("made private (mode 0600)");
@@ -717,7 +726,8 @@ void examine(const QString &path, const QString &shown, const EnvDocument &docum
             if (entry.isCommentedOut)
                 continue;
             if (const auto seen = firstLine.constFind(entry.key); seen != firstLine.cend())
-                report(u"duplicate-key"_s, lines.value(i), tr("%1 is set again (first on line %2); the last one is read").arg(entry.key).arg(*seen));
+                report(u"duplicate-key"_s, lines.value(i),
+                       tr("%1 is set again (first on line %2); the last one is read").arg(entry.key).arg(*seen));
             else
                 firstLine.insert(entry.key, lines.value(i));
         }
@@ -812,7 +822,10 @@ int doctor(QStringList folders, bool asJson, bool fix, bool untrack, bool staged
         for (const EnvFile &file : project.allFiles())
             paths << file.path;
         const GitState::Published published = GitState::filesGitWouldPublish(
-                folder, [](QStringView name) { return EnvProjectScanner::isEnvFileName(name) || FileIO::isTemporaryName(Paths::encode(name)); },
+                folder,
+                [](QStringView name) {
+                    return EnvProjectScanner::isEnvFileName(name) || FileIO::isTemporaryName(Paths::encode(name));
+                },
                 paths);
         for (const QString &error : published.errors)
             findings.append({base.relativeFilePath(folder), u"unknown-git-state"_s, std::nullopt,
@@ -906,8 +919,7 @@ int get(const QString &path, const QString &key, const Reading &reading, bool de
     return finish(out, err, shownValue(*value, reading) + u'\n');
 }
 
-int installSkills(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out,
-                      std::FILE *err)
+int installSkills(const QStringList &projects, const std::optional<QString> &home, bool asJson, std::FILE *out, std::FILE *err)
 {
     QStringList folders;
     for (const QString &project : projects) {
@@ -955,8 +967,7 @@ int installSkills(const QStringList &projects, const std::optional<QString> &hom
         anyFailed |= report.status.kind() == InstallStatus::Kind::failed;
         if (!asJson) {
             text += report.toolID + u'\t' + report.projectPath.value_or(u"-"_s) + u'\t' + report.status.name() + u'\t'
-                    + (report.status.reason().isEmpty() ? report.status.at().value_or(QString()) : report.status.reason())
-                    + u'\n';
+                    + (report.status.reason().isEmpty() ? report.status.at().value_or(QString()) : report.status.reason()) + u'\n';
         }
     }
     const int written = finish(out, err, text);
@@ -1043,10 +1054,10 @@ QString CommandLine::documentJson(const EnvDocument &document)
 
 int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *err)
 {
-    static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s, u"--dotenvx"_s,
+    static const QStringList valueOptions = {u"--seconds"_s, u"--project"_s, u"--home"_s,   u"--dotenvx"_s,
                                              u"--from"_s,    u"--values"_s,  u"--output"_s, u"--peek"_s};
-    static const QStringList flags = {u"--json"_s,  u"--encrypt"_s, u"--stdin"_s,  u"--dry-run"_s, u"--fix"_s,
-                                      u"--untrack"_s, u"--staged"_s, u"--masked"_s, u"--exists"_s, u"--decrypt"_s};
+    static const QStringList flags = {u"--json"_s,    u"--encrypt"_s, u"--stdin"_s,  u"--dry-run"_s, u"--fix"_s,
+                                      u"--untrack"_s, u"--staged"_s,  u"--masked"_s, u"--exists"_s,  u"--decrypt"_s};
     QStringList positional;
     QMultiHash<QString, QString> options;
     bool optionsEnded = false;
@@ -1135,7 +1146,8 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
     }
     if (command == u"get") {
         Reading reading;
-        const int shapes = int(options.contains(u"--masked"_s)) + int(options.contains(u"--peek"_s)) + int(options.contains(u"--exists"_s));
+        const int shapes = int(options.contains(u"--masked"_s)) + int(options.contains(u"--peek"_s))
+                           + int(options.contains(u"--exists"_s));
         if (shapes > 1)
             return usageError(err, tr("choose one of '--masked', '--peek' and '--exists'"));
         if (options.contains(u"--masked"_s))
@@ -1173,12 +1185,12 @@ int CommandLine::run(const QStringList &arguments, std::FILE *out, std::FILE *er
         const QString values = option(u"--values"_s).value_or(u"blank"_s);
         if (values != u"blank" && values != u"template")
             return usageError(err, tr("'--values' is blank or template, not '%1'").arg(values));
-        return fillFile(positional[0], *from, values == u"template", options.contains(u"--dry-run"_s),
-                        options.contains(u"--json"_s), out, err);
+        return fillFile(positional[0], *from, values == u"template", options.contains(u"--dry-run"_s), options.contains(u"--json"_s),
+                        out, err);
     }
     if (command == u"example") {
-        return updateExample(positional[0], option(u"--output"_s), options.contains(u"--dry-run"_s),
-                             options.contains(u"--json"_s), out, err);
+        return updateExample(positional[0], option(u"--output"_s), options.contains(u"--dry-run"_s), options.contains(u"--json"_s),
+                             out, err);
     }
     if (command == u"keys")
         return keys(positional[0], options.contains(u"--json"_s), out, err);

@@ -76,13 +76,27 @@ void JsonWriter::writeString(QStringView text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
         switch (c) {
-        case u'"': m_out += u"\\\""; break;
-        case u'\\': m_out += u"\\\\"; break;
-        case u'\b': m_out += u"\\b"; break;
-        case u'\f': m_out += u"\\f"; break;
-        case u'\n': m_out += u"\\n"; break;
-        case u'\r': m_out += u"\\r"; break;
-        case u'\t': m_out += u"\\t"; break;
+        case u'"':
+            m_out += u"\\\"";
+            break;
+        case u'\\':
+            m_out += u"\\\\";
+            break;
+        case u'\b':
+            m_out += u"\\b";
+            break;
+        case u'\f':
+            m_out += u"\\f";
+            break;
+        case u'\n':
+            m_out += u"\\n";
+            break;
+        case u'\r':
+            m_out += u"\\r";
+            break;
+        case u'\t':
+            m_out += u"\\t";
+            break;
         default:
             if (c < 0x20) {
                 escapeUnit(c);

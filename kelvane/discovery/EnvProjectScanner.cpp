@@ -136,8 +136,8 @@ EnvDirectoryNode buildNode(const QString &path, const QString &rootPath, const Q
 const QSet<QString> &EnvProjectScanner::ignoredDirectoryNames()
 {
     static const QSet<QString> names = {
-            u"node_modules"_s, u"bower_components"_s, u"vendor"_s, u"target"_s, u"build"_s,
-            u"dist"_s,         u"out"_s,              u"Pods"_s,   u"DerivedData"_s,
+            u"node_modules"_s, u"bower_components"_s, u"vendor"_s, u"target"_s, u"build"_s, u"dist"_s, u"out"_s,
+            u"Pods"_s,         u"DerivedData"_s,
     };
     return names;
 }
@@ -216,9 +216,8 @@ EnvDirectoryNode EnvProjectScanner::buildTree(const QString &rootPath, const QHa
             childrenByParent[parent].append(path);
     }
     for (QStringList &children : childrenByParent) {
-        std::sort(children.begin(), children.end(), [](const QString &a, const QString &b) {
-            return directoryOrder(Paths::lastComponent(a), Paths::lastComponent(b));
-        });
+        std::sort(children.begin(), children.end(),
+                  [](const QString &a, const QString &b) { return directoryOrder(Paths::lastComponent(a), Paths::lastComponent(b)); });
     }
     return buildNode(rootPath, rootPath, childrenByParent, filesByDirectory);
 }

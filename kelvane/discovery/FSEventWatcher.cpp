@@ -11,11 +11,11 @@
 
 #include <cerrno>
 #include <dirent.h>
-#include <poll.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/eventfd.h>
-#include <sys/stat.h>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,8 +23,8 @@ Q_LOGGING_CATEGORY(lcWatcher, "kelvane.discovery.watcher")
 
 namespace {
 
-constexpr uint32_t watchMask = IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF
-        | IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB | IN_ONLYDIR | IN_EXCL_UNLINK;
+constexpr uint32_t watchMask = IN_CREATE | IN_DELETE | IN_DELETE_SELF | IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF | IN_MODIFY
+                               | IN_CLOSE_WRITE | IN_ATTRIB | IN_ONLYDIR | IN_EXCL_UNLINK;
 
 qint64 monotonicMilliseconds()
 {
@@ -45,8 +45,11 @@ class FSEventWatcher::Reader
 {
 public:
     Reader(QString root, Handler handler, double latency, int inotifyFd, int wakeFd)
-        : m_root(std::move(root)), m_handler(std::move(handler)), m_latencyMs(qint64(latency * 1000)),
-          m_inotifyFd(inotifyFd), m_wakeFd(wakeFd)
+        : m_root(std::move(root)),
+          m_handler(std::move(handler)),
+          m_latencyMs(qint64(latency * 1000)),
+          m_inotifyFd(inotifyFd),
+          m_wakeFd(wakeFd)
     {
     }
     ~Reader() { closeDescriptors(); }
@@ -144,8 +147,7 @@ private:
         const QString name = event.len > 0 ? Paths::decode(event.name) : QString();
         const QString path = name.isEmpty() ? folder : Paths::child(folder, name);
         const bool isDirectory = event.mask & IN_ISDIR;
-        pending.append(Event{path, isDirectory, bool(event.mask & IN_CREATE),
-                             bool(event.mask & (IN_DELETE | IN_DELETE_SELF)),
+        pending.append(Event{path, isDirectory, bool(event.mask & IN_CREATE), bool(event.mask & (IN_DELETE | IN_DELETE_SELF)),
                              bool(event.mask & (IN_MOVED_FROM | IN_MOVED_TO | IN_MOVE_SELF)),
                              bool(event.mask & (IN_MODIFY | IN_CLOSE_WRITE | IN_ATTRIB)), false});
         if (!isDirectory || name.isEmpty())
@@ -170,9 +172,8 @@ private:
             if (wd < 0) {
                 if (errno == ENOSPC) {
                     m_watchLimitReached = true;
-                    qCWarning(lcWatcher).noquote()
-                            << "The inotify watch limit (fs.inotify.max_user_watches) is reached; changes below"
-                            << folder << "and other folders of" << m_root << "are not seen.";
+                    qCWarning(lcWatcher).noquote() << "The inotify watch limit (fs.inotify.max_user_watches) is reached; changes below"
+                                                   << folder << "and other folders of" << m_root << "are not seen.";
                 }
                 continue; // vanished meanwhile, or not readable
             }
@@ -243,8 +244,7 @@ std::unique_ptr<FSEventWatcher> FSEventWatcher::create(const QStringList &paths,
         return nullptr;
     }
     std::unique_ptr<FSEventWatcher> watcher(new FSEventWatcher);
-    watcher->m_reader = std::make_unique<Reader>(Paths::standardized(paths.first()), std::move(handler), latency,
-                                                 inotifyFd, wakeFd);
+    watcher->m_reader = std::make_unique<Reader>(Paths::standardized(paths.first()), std::move(handler), latency, inotifyFd, wakeFd);
     watcher->m_reader->setUp();
     Reader *reader = watcher->m_reader.get();
     watcher->m_thread = QThread::create([reader] { reader->run(); });
@@ -278,6 +278,6 @@ int FSEventWatcher::watchCount() const
 
 size_t qHash(const FSEventWatcher::Event &event, size_t seed) noexcept
 {
-    return qHashMulti(seed, event.path, event.isDirectory, event.isCreated, event.isRemoved, event.isRenamed,
-                      event.isModified, event.mustScanSubDirs);
+    return qHashMulti(seed, event.path, event.isDirectory, event.isCreated, event.isRemoved, event.isRenamed, event.isModified,
+                      event.mustScanSubDirs);
 }

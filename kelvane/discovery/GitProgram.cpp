@@ -17,24 +17,24 @@ namespace {
 // Variables that point git at another repository, index or configuration: a hook inherits some
 // of them, and they must not bend the questions asked about other repositories.
 const QStringList localVariables = {
-    u"GIT_ALTERNATE_OBJECT_DIRECTORIES"_s,
-    u"GIT_CONFIG"_s,
-    u"GIT_CONFIG_PARAMETERS"_s,
-    u"GIT_CONFIG_COUNT"_s,
-    u"GIT_OBJECT_DIRECTORY"_s,
-    u"GIT_DIR"_s,
-    u"GIT_WORK_TREE"_s,
-    u"GIT_IMPLICIT_WORK_TREE"_s,
-    u"GIT_GRAFT_FILE"_s,
-    u"GIT_INDEX_FILE"_s,
-    u"GIT_NO_REPLACE_OBJECTS"_s,
-    u"GIT_REPLACE_REF_BASE"_s,
-    u"GIT_PREFIX"_s,
-    u"GIT_INTERNAL_SUPER_PREFIX"_s,
-    u"GIT_SHALLOW_FILE"_s,
-    u"GIT_COMMON_DIR"_s,
-    u"GIT_CEILING_DIRECTORIES"_s,
-    u"GIT_DISCOVERY_ACROSS_FILESYSTEM"_s,
+        u"GIT_ALTERNATE_OBJECT_DIRECTORIES"_s,
+        u"GIT_CONFIG"_s,
+        u"GIT_CONFIG_PARAMETERS"_s,
+        u"GIT_CONFIG_COUNT"_s,
+        u"GIT_OBJECT_DIRECTORY"_s,
+        u"GIT_DIR"_s,
+        u"GIT_WORK_TREE"_s,
+        u"GIT_IMPLICIT_WORK_TREE"_s,
+        u"GIT_GRAFT_FILE"_s,
+        u"GIT_INDEX_FILE"_s,
+        u"GIT_NO_REPLACE_OBJECTS"_s,
+        u"GIT_REPLACE_REF_BASE"_s,
+        u"GIT_PREFIX"_s,
+        u"GIT_INTERNAL_SUPER_PREFIX"_s,
+        u"GIT_SHALLOW_FILE"_s,
+        u"GIT_COMMON_DIR"_s,
+        u"GIT_CEILING_DIRECTORIES"_s,
+        u"GIT_DISCOVERY_ACROSS_FILESYSTEM"_s,
 };
 
 } // namespace
@@ -73,8 +73,7 @@ QString GitRun::problem() const
     return text;
 }
 
-Git::Git()
-    : m_program(QStandardPaths::findExecutable(u"git"_s))
+Git::Git() : m_program(QStandardPaths::findExecutable(u"git"_s))
 {
     if (m_program.isEmpty())
         return;
@@ -109,17 +108,15 @@ QProcessEnvironment Git::environmentFor(const QString &gitDir, bool literalPaths
     return env;
 }
 
-GitRun Git::run(
-    const QString &folder, const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &input) const
+GitRun Git::run(const QString &folder, const QStringList &arguments, const QProcessEnvironment &env, const QByteArray &input) const
 {
     GitRun result;
     QProcess process;
     process.setProgram(m_program);
     // No program a repository's configuration names is run: the file system monitor is the one
     // the commands asked here would start; hooks are never run by them.
-    process.setArguments(
-        QStringList {u"--no-pager"_s, u"-c"_s, u"core.fsmonitor=false"_s, u"-c"_s, u"core.hooksPath=/dev/null"_s}
-        + arguments);
+    process.setArguments(QStringList{u"--no-pager"_s, u"-c"_s, u"core.fsmonitor=false"_s, u"-c"_s, u"core.hooksPath=/dev/null"_s}
+                         + arguments);
     process.setWorkingDirectory(folder);
     process.setProcessEnvironment(env);
     process.start();
@@ -160,13 +157,11 @@ Repository repositoryOf(const Git &git, const QString &folder)
     }
     if (const auto found = git.known.constFind(data); found != git.known.cend())
         return *found;
-    const GitRun found
-        = git.run(start, {u"rev-parse"_s, u"--show-toplevel"_s, u"--absolute-git-dir"_s}, git.environmentFor({}));
+    const GitRun found = git.run(start, {u"rev-parse"_s, u"--show-toplevel"_s, u"--absolute-git-dir"_s}, git.environmentFor({}));
     if (!found.ok()) {
         const QString problem = found.problem();
         // Not in a repository, or in one without a working folder (bare, or inside .git).
-        if (found.ran
-            && (problem.startsWith(u"not a git repository"_s) || problem.contains(u"must be run in a work tree"_s)))
+        if (found.ran && (problem.startsWith(u"not a git repository"_s) || problem.contains(u"must be run in a work tree"_s)))
             repository.outside = true;
         else
             repository.error = problem;
@@ -205,7 +200,7 @@ Result<QSet<QByteArray>, QString> inIndex(const Git &git, const Repository &repo
     QSet<QByteArray> found;
     // The arguments stay far below the system's limit however many files a project has.
     for (qsizetype start = 0; start < relatives.size(); start += 256) {
-        QStringList arguments {u"ls-files"_s, u"-z"_s, u"--cached"_s, u"--"_s};
+        QStringList arguments{u"ls-files"_s, u"-z"_s, u"--cached"_s, u"--"_s};
         for (const QByteArray &relative : relatives.mid(start, 256))
             arguments << Paths::decode(relative);
         const GitRun listed = git.run(repository.top, arguments, git.environmentFor(repository.gitDir, true));

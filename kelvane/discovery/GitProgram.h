@@ -36,7 +36,7 @@ struct GitRun {
 
 // A repository as git reports it.
 struct Repository {
-    QString top; // its working folder, real path, no final "/"
+    QString top;    // its working folder, real path, no final "/"
     QString gitDir; // absolute
     bool outside = false;
     QString error; // git cannot read it: its own words
@@ -61,7 +61,7 @@ public:
     QProcessEnvironment environmentFor(const QString &gitDir, bool literalPaths = false) const;
 
     GitRun run(const QString &folder, const QStringList &arguments, const QProcessEnvironment &env,
-        const QByteArray &input = {}) const;
+               const QByteArray &input = {}) const;
 
 private:
     QString m_program;
@@ -80,7 +80,6 @@ QByteArray joinedWithNul(const QByteArrayList &items);
 QByteArrayList splitNul(const QByteArray &text);
 
 // The paths of these that are in the index (relative to the top), or the error.
-Result<QSet<QByteArray>, QString> inIndex(
-    const Git &git, const Repository &repository, const QByteArrayList &relatives);
+Result<QSet<QByteArray>, QString> inIndex(const Git &git, const Repository &repository, const QByteArrayList &relatives);
 
 } // namespace GitAccess

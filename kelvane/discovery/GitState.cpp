@@ -250,9 +250,7 @@ QHash<QString, GitState::State> GitState::statesOf(const QStringList &paths)
         for (const auto &[path, relative] : it.value()) {
             if (states.contains(path))
                 continue;
-            states.insert(path, !answered                         ? State::unknown
-                                : ignoredPaths.contains(relative) ? State::ignored
-                                                                  : State::untracked);
+            states.insert(path, !answered ? State::unknown : ignoredPaths.contains(relative) ? State::ignored : State::untracked);
         }
     }
     return states;
@@ -313,8 +311,9 @@ GitState::Published GitState::filesGitWouldPublish(const QString &folder, const 
             continue;
         if (git.installed()) {
             // Every name holding ".env", in any case, tracked or addable; the caller picks.
-            const GitRun listed = git.run(below, {u"ls-files"_s, u"-z"_s, u"--cached"_s, u"--others"_s, u"--exclude-standard"_s,
-                                                  u"--"_s, u":(glob,icase)**/*.env*"_s},
+            const GitRun listed = git.run(below,
+                                          {u"ls-files"_s, u"-z"_s, u"--cached"_s, u"--others"_s, u"--exclude-standard"_s, u"--"_s,
+                                           u":(glob,icase)**/*.env*"_s},
                                           git.environmentFor(byGit.gitDir));
             if (!listed.ok()) {
                 published.errors << repository.top + u": "_s + listed.problem();
@@ -395,8 +394,9 @@ Result<GitState::StagedFiles, QString> GitState::stagedFiles(const QString &path
     const QProcessEnvironment env = git.environmentFor(repository.gitDir);
     // Added, changed, copied or retyped against HEAD; before the first commit, all of the index.
     const bool hasHead = git.run(repository.top, {u"rev-parse"_s, u"-q"_s, u"--verify"_s, u"HEAD^{commit}"_s}, env).ok();
-    const GitRun changed = hasHead ? git.run(repository.top, {u"diff-index"_s, u"--cached"_s, u"-z"_s, u"--name-only"_s,
-                                                              u"--no-renames"_s, u"--diff-filter=AMCT"_s, u"HEAD"_s, u"--"_s},
+    const GitRun changed = hasHead ? git.run(repository.top,
+                                             {u"diff-index"_s, u"--cached"_s, u"-z"_s, u"--name-only"_s, u"--no-renames"_s,
+                                              u"--diff-filter=AMCT"_s, u"HEAD"_s, u"--"_s},
                                              env)
                                    : git.run(repository.top, {u"ls-files"_s, u"-z"_s, u"--cached"_s}, env);
     if (!changed.ok())
@@ -467,7 +467,8 @@ Result<void, QString> GitState::addToGitignore(const QString &path)
     const auto ignored = [&]() { return ignoredByRules(git, byGit, byLibrary.get(), relative); };
 
     if (const Result<void, QString> appended = appendToIgnoreFile(repository.top + u"/.gitignore"_s,
-                                                                 {anchoredPattern(relative), temporaryCopiesRule()}); !appended)
+                                                                  {anchoredPattern(relative), temporaryCopiesRule()});
+        !appended)
         return appended;
     Result<bool, QString> verdict = ignored();
     // A .gitignore further down that un-ignores it ("!.env") outranks the top one: the file's own
@@ -476,7 +477,8 @@ Result<void, QString> GitState::addToGitignore(const QString &path)
     if (verdict && !verdict.value() && slash > 0) {
         const QString folder = repository.top + u'/' + Paths::decode(relative.left(slash));
         if (const Result<void, QString> appended = appendToIgnoreFile(folder + u"/.gitignore"_s,
-                                                                     {anchoredPattern(relative.sliced(slash + 1))}); !appended)
+                                                                      {anchoredPattern(relative.sliced(slash + 1))});
+            !appended)
             return appended;
         verdict = ignored();
     }

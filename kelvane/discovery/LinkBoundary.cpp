@@ -55,7 +55,7 @@ Result<void, QString> LinkBoundary::mayWrite(const QString &path, const QString 
     const bool within = !boundary.isEmpty() && target != boundary && Paths::isWithin(target, boundary);
     // Not into git's own files either (its configuration and hooks).
     const bool intoGit = within && repository
-            && QStringView(target).sliced(boundary.size()).split(u'/').contains(QStringView(u".git"));
+                         && QStringView(target).sliced(boundary.size()).split(u'/').contains(QStringView(u".git"));
     if (within && !intoGit)
         return {};
     if (intoGit) {

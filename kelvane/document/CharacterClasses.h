@@ -10,8 +10,7 @@ constexpr bool isBlank(char32_t c)
 {
     if (c < 0x80)
         return c == 0x09 || c == 0x20;
-    return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F
-            || c == 0x3000;
+    return c == 0xA0 || c == 0x1680 || (c >= 0x2000 && c <= 0x200A) || c == 0x202F || c == 0x205F || c == 0x3000;
 }
 
 // Line terminators as regular expressions see them: "." never matches one.

@@ -21,11 +21,10 @@ namespace {
 // dotenv's LINE pattern, written for PCRE2 (\w is ASCII there as in JavaScript without the u flag).
 const QRegularExpression &linePattern()
 {
-    static const QRegularExpression pattern(
-            QStringLiteral(JS_LINE_START JS_SPACE "*(?:export" JS_SPACE "+)?([\\w.-]+)(?:" JS_SPACE "*=" JS_SPACE
-                           "*?|:" JS_SPACE "+?)(" JS_SPACE "*'" QUOTED_INSIDE("'") "'|" JS_SPACE "*\"" QUOTED_INSIDE("\"")
-                           "\"|" JS_SPACE "*`" QUOTED_INSIDE("`") "`|[^#\\r\\n]+)?" JS_SPACE
-                           "*(?:#[^\\n\\r\\x{2028}\\x{2029}]*)?" JS_LINE_END));
+    static const QRegularExpression pattern(QStringLiteral(
+            JS_LINE_START JS_SPACE "*(?:export" JS_SPACE "+)?([\\w.-]+)(?:" JS_SPACE "*=" JS_SPACE "*?|:" JS_SPACE "+?)(" JS_SPACE
+                                   "*'" QUOTED_INSIDE("'") "'|" JS_SPACE "*\"" QUOTED_INSIDE("\"") "\"|" JS_SPACE "*`" QUOTED_INSIDE(
+                                           "`") "`|[^#\\r\\n]+)?" JS_SPACE "*(?:#[^\\n\\r\\x{2028}\\x{2029}]*)?" JS_LINE_END));
     return pattern;
 }
 
@@ -38,8 +37,8 @@ const QRegularExpression &outerQuotes()
 bool isJsSpace(QChar c)
 {
     const char16_t u = c.unicode();
-    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A)
-            || u == 0x2028 || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
+    return (u >= 0x09 && u <= 0x0D) || u == 0x20 || u == 0xA0 || u == 0x1680 || (u >= 0x2000 && u <= 0x200A) || u == 0x2028
+           || u == 0x2029 || u == 0x202F || u == 0x205F || u == 0x3000 || u == 0xFEFF;
 }
 
 QStringView trimmedJs(QStringView raw)
@@ -98,8 +97,7 @@ void forEachMatch(const QString &lines, Visit visit)
 template <typename Visit>
 void forEachAssignment(const QString &text, Visit visit)
 {
-    forEachMatch(normalized(text),
-                 [&](const QRegularExpressionMatch &match) { visit(match.capturedView(1), match.capturedView(2)); });
+    forEachMatch(normalized(text), [&](const QRegularExpressionMatch &match) { visit(match.capturedView(1), match.capturedView(2)); });
 }
 
 } // namespace
@@ -148,9 +146,7 @@ QList<DotenvReading::Assignment> DotenvReading::assignments(const QString &text)
 QHash<QString, DotenvReading::DotenvxValue> DotenvReading::dotenvxParse(const QString &text)
 {
     QHash<QString, DotenvxValue> values;
-    forEachAssignment(text, [&](QStringView key, QStringView raw) {
-        values.insert(key.toString(), dotenvxInterpreted(raw));
-    });
+    forEachAssignment(text, [&](QStringView key, QStringView raw) { values.insert(key.toString(), dotenvxInterpreted(raw)); });
     return values;
 }
 

@@ -84,7 +84,8 @@ QList<Fact> factsOf(const EnvDocument &document, QList<QByteArray> &kept)
         Fact fact;
         if (const qsizetype index = entries.parsedIndexAt(row); index >= 0 && source) {
             const QByteArrayView bytes(source->text);
-            const std::optional<EnvSyntax::Entry> found = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, source->spans[index].start));
+            const std::optional<EnvSyntax::Entry> found = EnvSyntax::entryAt(bytes,
+                                                                             EnvSyntax::lineAt(bytes, source->spans[index].start));
             if (!found)
                 continue;
             fact.key = bytes.sliced(found->keyStart, found->keyLength);
@@ -120,9 +121,9 @@ QString sectionTitleText(const QString &line)
 struct Placed {
     QString key;
     bool isCommentedOut = false;
-    EnvSyntax::Line line;      // its (last) line and where the next begins
-    QStringList commentLines;  // directly above, as written
-    bool blankBefore = false;  // a blank line stands directly above it (and its comments)
+    EnvSyntax::Line line;     // its (last) line and where the next begins
+    QStringList commentLines; // directly above, as written
+    bool blankBefore = false; // a blank line stands directly above it (and its comments)
     QString sectionTitle;
     bool firstOfSection = false;
     bool insideValue = false; // a line dotenv reads as part of another entry's value: no entry
@@ -384,8 +385,9 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
             continue;
         // A line that assigns the key inside another key's value (to dotenv) stands for it: the
         // user sees it there, and an entry added elsewhere would leave it standing.
-        if (const std::optional<EnvParser::AssignmentInValue> inValue =
-                    targetSource ? EnvParser::assignmentInValue(*targetSource, addition.key) : std::nullopt) {
+        if (const std::optional<EnvParser::AssignmentInValue> inValue = targetSource ? EnvParser::assignmentInValue(*targetSource,
+                                                                                                                    addition.key)
+                                                                                     : std::nullopt) {
             filled.problem = tr("%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the "
                                 "value of %3, which begins on line %4. Close that value's quote first.")
                                      .arg(addition.key)
@@ -430,7 +432,7 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
         bool blankBefore = false;
     };
     QMap<qsizetype, QList<Block>> blocks; // by where they go
-    QHash<QString, qsizetype> placedAt;    // added key -> where its block went
+    QHash<QString, qsizetype> placedAt;   // added key -> where its block went
     const QList<Placed> templatePlaced = placedEntries(templateDocument);
     QSet<QString> done;
     for (qsizetype i = 0; i < templatePlaced.size(); ++i) {
@@ -522,8 +524,7 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
 
 } // namespace
 
-EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDocument &templateDocument,
-                                          const QList<Chosen> &chosen)
+EnvComparison::Filled EnvComparison::fill(const EnvDocument &target, const EnvDocument &templateDocument, const QList<Chosen> &chosen)
 {
     return filledText(target, templateDocument, chosen, false);
 }

@@ -57,7 +57,7 @@ QUuid EnvDocument::makeID()
     QUuid id;
     id.data1 = quint32(bits[0] >> 32);
     id.data2 = quint16(bits[0] >> 16);
-    id.data3 = quint16((bits[0] & 0x0FFF) | 0x4000); // version 4
+    id.data3 = quint16((bits[0] & 0x0FFF) | 0x4000);                               // version 4
     const quint64 low = (bits[1] & 0x3FFFFFFFFFFFFFFFull) | 0x8000000000000000ull; // RFC 4122 variant
     for (int i = 0; i < 8; ++i)
         id.data4[i] = uchar(low >> (56 - 8 * i));

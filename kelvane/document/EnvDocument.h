@@ -56,7 +56,10 @@ public:
     Kind kind() const { return Kind(m_value.index()); }
     const Value &value() const { return m_value; }
     template <typename Case>
-    const Case *get() const { return std::get_if<Case>(&m_value); }
+    const Case *get() const
+    {
+        return std::get_if<Case>(&m_value);
+    }
 
     // Masked values are shown read-only as their ciphertext.
     bool isMasked() const { return kind() == Kind::encrypted || kind() == Kind::encryptedPending; }
@@ -115,9 +118,9 @@ struct EnvSource {
         quint32 length;
     };
 
-    QByteArray text;          // the whole file, UTF-8, byte-order mark included
-    qsizetype bodyStart = 0;  // after the byte-order mark
-    QList<Span> spans;        // the entries, in file order
+    QByteArray text;         // the whole file, UTF-8, byte-order mark included
+    qsizetype bodyStart = 0; // after the byte-order mark
+    QList<Span> spans;       // the entries, in file order
     bool hadTrailingNewline = false;
     QByteArray lineEnding = "\n"; // the ending most lines have
     // Values dotenv reads over several lines, each as [key line, last line] (lines from 0, after
@@ -130,7 +133,7 @@ struct EnvSource {
         qsizetype lastLine = 0;
     };
     QList<ValueOverLines> valuesOverLines;
-    QUuid idSalt;             // parsed entry ids are made from it and the entry's position
+    QUuid idSalt; // parsed entry ids are made from it and the entry's position
 
     QUuid entryID(qsizetype index) const;
     // The index of the parsed entry with this id, or -1.
@@ -187,8 +190,17 @@ public:
         const_iterator() = default;
         const_iterator(const EntryList *list, qsizetype row) : m_list(list), m_row(row) {}
         EditableEnvEntry operator*() const { return m_list->at(m_row); }
-        const_iterator &operator++() { ++m_row; return *this; }
-        const_iterator operator++(int) { const_iterator before = *this; ++m_row; return before; }
+        const_iterator &operator++()
+        {
+            ++m_row;
+            return *this;
+        }
+        const_iterator operator++(int)
+        {
+            const_iterator before = *this;
+            ++m_row;
+            return before;
+        }
         bool operator==(const const_iterator &other) const { return m_row == other.m_row; }
 
     private:
@@ -203,8 +215,8 @@ public:
 
 private:
     std::shared_ptr<const EnvSource> m_source;
-    QList<qint32> m_rows;            // >= 0: the parse's entry of that index; < 0: ~ its place in m_held
-    QList<EditableEnvEntry> m_held;  // places of removed or replaced rows are reused only by compaction
+    QList<qint32> m_rows;           // >= 0: the parse's entry of that index; < 0: ~ its place in m_held
+    QList<EditableEnvEntry> m_held; // places of removed or replaced rows are reused only by compaction
 };
 
 // One parsed .env file. It keeps the file's own bytes and where each entry's line is, and reads an

@@ -44,9 +44,8 @@ std::optional<EnvParser::EntryMatch> toUtf16(QByteArrayView utf8, const std::opt
     if (!match)
         return std::nullopt;
     const auto at = [&](qsizetype bytes) { return utf16Length(utf8, bytes); };
-    return EnvParser::EntryMatch{match->isExported, at(match->keyStart),
-                                 at(match->keyStart + match->keyLength) - at(match->keyStart), at(match->restStart),
-                                 at(match->restStart + match->restLength) - at(match->restStart)};
+    return EnvParser::EntryMatch{match->isExported, at(match->keyStart), at(match->keyStart + match->keyLength) - at(match->keyStart),
+                                 at(match->restStart), at(match->restStart + match->restLength) - at(match->restStart)};
 }
 
 // Whether dotenv might read an entry's value on over later lines where this parser stops: its
@@ -74,8 +73,8 @@ bool mayRunOnLine(QByteArrayView line)
 
 IoError tooLarge()
 {
-    return IoError::withDescription(
-            EFBIG, QCoreApplication::translate("EnvParser", "The file is larger than 64 MiB, too large to edit here"));
+    return IoError::withDescription(EFBIG, QCoreApplication::translate("EnvParser",
+                                                                       "The file is larger than 64 MiB, too large to edit here"));
 }
 
 } // namespace
@@ -128,8 +127,7 @@ EnvDocument EnvParser::parseValidUtf8(QByteArray bytes)
                 at = EnvSyntax::lineAt(text, at).next;
             // Nor is an entry whose value dotenv reads on over lines after its own (KEY= with the
             // quote on the next line, a backslash before its closing quote).
-            const bool runsOn = range < inside.size() && inside[range].keyLine == lineNumber
-                    && inside[range].lastLine > lastLine;
+            const bool runsOn = range < inside.size() && inside[range].keyLine == lineNumber && inside[range].lastLine > lastLine;
             if (entry && runsOn)
                 entry.reset();
             if (entry) {
@@ -301,11 +299,9 @@ EnvParser::LinesNotTaken EnvParser::linesNotTaken(const EnvSource &source, qsize
         QString reason = whyNotAnEntry(lineText);
         // A line that would be an entry on its own is listed too, with the value it is part of
         // (or the lines its own value runs on over).
-        if (const EnvSource::ValueOverLines *value = valueHolding(source, lineNumber);
-            value && EnvSyntax::entryAt(text, line))
+        if (const EnvSource::ValueOverLines *value = valueHolding(source, lineNumber); value && EnvSyntax::entryAt(text, line))
             reason = partOfValue(*value);
-        else if (const EnvSource::ValueOverLines *own = valueStartingOn(source, lineNumber);
-                 own && EnvSyntax::entryAt(text, line))
+        else if (const EnvSource::ValueOverLines *own = valueStartingOn(source, lineNumber); own && EnvSyntax::entryAt(text, line))
             reason = QCoreApplication::translate("EnvParser", "not an entry: dotenv reads its value on over the lines "
                                                               "up to line %1")
                              .arg(own->lastLine + 1);
@@ -349,6 +345,6 @@ bool EnvParser::isEncryptedValue(QStringView value)
         return true; // no outer quotes to remove: the first character is not a quote
     // Quoted: the quotes come off only when the last character is the same quote, standing alone.
     const QChar quote = v.isEmpty() ? QChar() : v[0];
-    return (quote == u'"' || quote == u'\'') && v.size() >= prefix.size() + 2 && v.sliced(1).startsWith(prefix)
-            && v.back() == quote && lastCharacterStandsAlone(v);
+    return (quote == u'"' || quote == u'\'') && v.size() >= prefix.size() + 2 && v.sliced(1).startsWith(prefix) && v.back() == quote
+           && lastCharacterStandsAlone(v);
 }

@@ -63,10 +63,10 @@ bool equals(QStringView text, QByteArrayView utf8)
 bool readsAsParsed(QByteArrayView text, const EnvSyntax::Entry &parsed, const EditableEnvEntry &entry)
 {
     return entry.isExported == parsed.isExported && entry.isCommentedOut == parsed.isCommentedOut
-            && equals(keyOf(entry), text.sliced(parsed.keyStart, parsed.keyLength))
-            && equals(valueTextOf(entry), text.sliced(parsed.valueStart, parsed.valueLength))
-            && equals(commentOf(entry),
-                      parsed.commentLength < 0 ? QByteArrayView() : text.sliced(parsed.commentStart, parsed.commentLength));
+           && equals(keyOf(entry), text.sliced(parsed.keyStart, parsed.keyLength))
+           && equals(valueTextOf(entry), text.sliced(parsed.valueStart, parsed.valueLength))
+           && equals(commentOf(entry),
+                     parsed.commentLength < 0 ? QByteArrayView() : text.sliced(parsed.commentStart, parsed.commentLength));
 }
 
 // Lines joined the way the file had them: each line is followed by its own ending when another
@@ -114,7 +114,7 @@ bool endsUntitled(const EnvDocument &document)
 {
     const QList<EnvSection> sections = document.sections();
     return !sections.isEmpty() && !sections.last().headerTitle
-            && sections.last().entryIDs.last() == document.parsedEntryID(document.parsedEntryCount() - 1);
+           && sections.last().entryIDs.last() == document.parsedEntryID(document.parsedEntryCount() - 1);
 }
 
 } // namespace
@@ -225,8 +225,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
             if (parsed && readsAsParsed(text, *parsed, entry)) {
                 writer.line(text.sliced(span.start, span.length), text.sliced(end, ending));
             } else {
-                const bool valueAsRead =
-                        parsed && equals(valueTextOf(entry), text.sliced(parsed->valueStart, parsed->valueLength));
+                const bool valueAsRead = parsed && equals(valueTextOf(entry), text.sliced(parsed->valueStart, parsed->valueLength));
                 writer.line(renderedLine(entry, valueAsRead).toUtf8(), text.sliced(end, ending));
             }
         }
@@ -243,8 +242,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
     for (qsizetype k = 0; k < kept.size(); ++k) {
         if (!pending[k])
             continue;
-        if (!any && !emptyText && !endsInBlankLine(text.sliced(source->bodyStart))
-            && !(endsInEntry && endsUntitled(document)))
+        if (!any && !emptyText && !endsInBlankLine(text.sliced(source->bodyStart)) && !(endsInEntry && endsUntitled(document)))
             writer.line({});
         any = true;
         writer.line(renderedLine(entries[kept[k]]).toUtf8());
@@ -313,7 +311,8 @@ EnvDocument EnvRenderer::withBlankValues(const EnvDocument &document)
             entry.encryption = EncryptionState::plain();
             entry.inlineComment.reset();
             kept = renderedLine(entry).toUtf8();
-        } else if (std::optional<QByteArray> copied = ValueFreeCopy::lineWithoutValue(text.sliced(line.start, line.end - line.start))) {
+        } else if (std::optional<QByteArray> copied = ValueFreeCopy::lineWithoutValue(
+                           text.sliced(line.start, line.end - line.start))) {
             kept = std::move(*copied);
         } else {
             return; // with its line ending
@@ -375,8 +374,8 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment, c
         line += "  # " + comment.toUtf8();
     const std::optional<EnvSyntax::Entry> parsed = EnvSyntax::entryAt(line, EnvSyntax::lineAt(line, 0));
     const bool readsBack = parsed && parsed->end == line.size() && (parsed->commentLength >= 0) == !comment.isEmpty()
-            && QByteArrayView(line).sliced(parsed->valueStart, parsed->valueLength)
-                    == QByteArrayView(line).sliced(2, valueEnd - 2);
+                           && QByteArrayView(line).sliced(parsed->valueStart, parsed->valueLength)
+                                      == QByteArrayView(line).sliced(2, valueEnd - 2);
     if (parsed && parsed->isUnterminatedQuote && !value.isEmpty() && EnvSyntax::isQuote(value.toUtf8()[0]))
         return tr("The value opens a quote that it does not close, so it could take in the lines below it.");
     if (readsBack && !value.startsWith(u'#') && DotenvReading::valueOf(QString::fromUtf8(line), u"K") == meant)
@@ -451,8 +450,9 @@ QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly,
         out += mask;
         copied = to;
     };
-    const auto isMasked
-        = [&](QByteArrayView key) { return !privateKeysOnly || SecretRules::isPrivateKeyName(QString::fromUtf8(key)); };
+    const auto isMasked = [&](QByteArrayView key) {
+        return !privateKeysOnly || SecretRules::isPrivateKeyName(QString::fromUtf8(key));
+    };
     EnvSyntax::forEachLine(bytes, source->bodyStart, source->spans, [&](const EnvSyntax::Line &line, qsizetype index) {
         if (index >= 0) {
             const std::optional<EnvSyntax::Entry> entry = EnvSyntax::entryAt(bytes, EnvSyntax::lineAt(bytes, line.start));
@@ -499,8 +499,7 @@ QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry, bool valueA
 bool EnvRenderer::holdsValueAsRead(const EnvDocument &document, const EditableEnvEntry &entry)
 {
     const qsizetype parsed = document.parsedIndexOf(entry.id);
-    return parsed >= 0 && entry.encryption.kind() == EncryptionState::Kind::plain
-            && document.parsedEntry(parsed).value == entry.value;
+    return parsed >= 0 && entry.encryption.kind() == EncryptionState::Kind::plain && document.parsedEntry(parsed).value == entry.value;
 }
 
 QString EnvRenderer::storedCiphertext(const QString &ciphertext, const QString &plaintext)
@@ -535,11 +534,11 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
     const QString problem = *valueProblem(entry.value, comment, meant, dotenvxToo);
     if (dotenvxToo && DotenvReading::dotenvxReplacesIn(meant)) {
         return problem + u' '
-                + tr("Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its "
-                     "single quotes, or its “#” and line breaks.");
+               + tr("Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its "
+                    "single quotes, or its “#” and line breaks.");
     }
     return problem + u' '
-            + tr("No quotes keep it exactly: leave out one kind of quote (', \" or `) and Kelvane quotes it with that kind.");
+           + tr("No quotes keep it exactly: leave out one kind of quote (', \" or `) and Kelvane quotes it with that kind.");
 }
 
 namespace {
@@ -559,7 +558,8 @@ std::array<quint64, 3> readings(const EntryList &entries)
         const QStringView key = keyOf(entry);
         if (key.isEmpty())
             continue;
-        const QString reading = (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + EnvRenderer::writtenValueText(entry);
+        const QString reading = (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'='
+                                + EnvRenderer::writtenValueText(entry);
         sum[0] += 1;
         sum[1] += qHash(reading, size_t(0x9E3779B97F4A7C15ull));
         sum[2] += qHash(reading, size_t(0xC2B2AE3D27D4EB4Full));

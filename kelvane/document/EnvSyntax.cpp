@@ -56,7 +56,6 @@ bool isNumber(char32_t c)
     return category >= QChar::Number_DecimalDigit && category <= QChar::Number_Other;
 }
 
-
 // \s*
 qsizetype skipWhiteSpace(QByteArrayView s, qsizetype i)
 {
@@ -239,14 +238,8 @@ public:
     qsizetype start(qsizetype i) const { return m_byteOffset[m_bounds[i]]; }
     qsizetype end(qsizetype i) const { return m_byteOffset[m_bounds[i + 1]]; }
     // The cluster's character when it is exactly one UTF-16 unit, else 0.
-    char16_t single(qsizetype i) const
-    {
-        return m_bounds[i + 1] - m_bounds[i] == 1 ? m_text[m_bounds[i]].unicode() : char16_t(0);
-    }
-    bool isWhiteSpace(qsizetype i) const
-    {
-        return CharacterClasses::isWhiteSpace(m_text[m_bounds[i]].unicode());
-    }
+    char16_t single(qsizetype i) const { return m_bounds[i + 1] - m_bounds[i] == 1 ? m_text[m_bounds[i]].unicode() : char16_t(0); }
+    bool isWhiteSpace(qsizetype i) const { return CharacterClasses::isWhiteSpace(m_text[m_bounds[i]].unicode()); }
 private:
     QString m_text;
     QVarLengthArray<qsizetype, 64> m_bounds;
@@ -270,8 +263,8 @@ bool joinsPrevious(QByteArrayView s, qsizetype i)
         return false;
     const char32_t c = codePointAt(s, i).value;
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-            || category == QChar::Mark_Enclosing || c == 0x200D;
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing
+           || c == 0x200D;
 }
 
 // The first quote character equal to `quote` from `from` on that no backslash escapes, across
@@ -439,9 +432,7 @@ std::optional<EnvSyntax::Entry> EnvSyntax::entryAt(QByteArrayView text, const Li
     if (split.hasOpeningQuote && !split.isClosed) {
         entry.isUnterminatedQuote = true;
         const bool restEndsLine = match->restStart + match->restLength == content.size();
-        const qsizetype closing = !commentedOut && restEndsLine && line.hasEnding()
-                ? findClosingQuote(text, rest[0], line.next)
-                : -1;
+        const qsizetype closing = !commentedOut && restEndsLine && line.hasEnding() ? findClosingQuote(text, rest[0], line.next) : -1;
         if (closing >= 0) {
             const qsizetype lastEnd = lineAt(text, closing).end; // the end of the closing quote's line
             const QByteArrayView after = text.sliced(closing + 1, lastEnd - closing - 1);

@@ -63,8 +63,8 @@ bool SecretRules::keyNamesSecret(QStringView key)
     // dotenvx's public key is meant to be committed beside the ciphertexts it made.
     if (upper.startsWith(publicKeyName))
         return false;
-    for (const QStringView word : {u"SECRET", u"TOKEN", u"PASSWORD", u"PASSWD", u"PWD", u"PRIVATE", u"API_KEY", u"APIKEY",
-                                   u"CREDENTIAL", u"AUTH", u"DSN"}) {
+    for (const QStringView word :
+         {u"SECRET", u"TOKEN", u"PASSWORD", u"PASSWD", u"PWD", u"PRIVATE", u"API_KEY", u"APIKEY", u"CREDENTIAL", u"AUTH", u"DSN"}) {
         if (upper.contains(word))
             return true;
     }
@@ -74,8 +74,8 @@ bool SecretRules::keyNamesSecret(QStringView key)
 bool SecretRules::valueHasCredentialShape(QStringView value)
 {
     const QString v = EnvSyntax::decoded(EnvSyntax::valueMeaning(value.toUtf8()));
-    for (const QStringView prefix : {u"sk_live_", u"rk_live_", u"ghp_", u"gho_", u"ghu_", u"ghs_", u"github_pat_", u"glpat-",
-                                     u"xox", u"AKIA", u"ASIA", u"AIza"}) {
+    for (const QStringView prefix : {u"sk_live_", u"rk_live_", u"ghp_", u"gho_", u"ghu_", u"ghs_", u"github_pat_", u"glpat-", u"xox",
+                                     u"AKIA", u"ASIA", u"AIza"}) {
         if (v.startsWith(prefix))
             return true;
     }
@@ -103,7 +103,7 @@ bool holdsSecret(const EnvSource &source, qsizetype index)
     if (EnvParser::isEncryptedValue(value))
         return false;
     return SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength)))
-            || SecretRules::valueHasCredentialShape(value);
+           || SecretRules::valueHasCredentialShape(value);
 }
 
 // The first lines (from 1) of the values dotenv reads over several lines that hold a secret:
@@ -133,7 +133,8 @@ QList<qsizetype> secretValuesOverLines(const EnvSource &source)
             if (number > value.keyLine)
                 entry = EnvSyntax::entryAt(bytes, line);
             const bool namedSecret = entry && !entry->isCommentedOut && entry->valueLength > 0
-                    && SecretRules::keyNamesSecret(EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength)));
+                                     && SecretRules::keyNamesSecret(
+                                             EnvSyntax::decoded(bytes.sliced(entry->keyStart, entry->keyLength)));
             secret = namedSecret || SecretRules::valueHasCredentialShape(EnvSyntax::decoded(text));
         }
         if (secret)

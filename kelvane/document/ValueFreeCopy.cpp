@@ -16,8 +16,7 @@ bool isBlank(char c)
 // dotenv's name characters: \w (ASCII), "." and "-".
 bool isNameCharacter(char c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.'
-        || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' || c == '-';
 }
 
 qsizetype skipBlanks(QByteArrayView text, qsizetype from)

@@ -23,13 +23,13 @@
 #include <cerrno>
 #include <csignal>
 #include <dirent.h>
-#include <mutex>
-#include <vector>
 #include <fcntl.h>
 #include <filesystem>
+#include <mutex>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -44,8 +44,7 @@ bool isExecutableFile(const QString &path)
 {
     const QByteArray native = Paths::encode(path);
     struct stat st;
-    return !path.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode)
-            && ::access(native.constData(), X_OK) == 0;
+    return !path.isEmpty() && ::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && ::access(native.constData(), X_OK) == 0;
 }
 
 QString decodeUtf8(const QByteArray &bytes)
@@ -197,7 +196,7 @@ public:
         }
         // The process id in the name tells a later run whether the folder's owner is gone.
         QByteArray pattern = Paths::encode(base.value().folder) + '/' + privateFolderPrefix.toByteArray()
-                + QByteArray::number(::getpid()) + "-XXXXXX";
+                             + QByteArray::number(::getpid()) + "-XXXXXX";
         if (::mkdtemp(pattern.data())) { // mode 0700
             m_folder = Paths::decode(pattern);
             m_cleanup.push_back(SignalCleanup::Registration::removeFolder(pattern));
@@ -362,8 +361,8 @@ bool DotenvxCLI::isAvailable() const
     return locateExecutable().has_value();
 }
 
-Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStringList &arguments,
-                                          const QString &workingDirectory, const std::vector<int> &inherited) const
+Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStringList &arguments, const QString &workingDirectory,
+                                          const std::vector<int> &inherited) const
 {
     QProcess process;
     process.setProgram(executable);
@@ -391,8 +390,9 @@ Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStri
     if (!process.waitForFinished(m_timeoutMilliseconds)) {
         ::kill(-group, SIGKILL);
         process.waitForFinished(-1);
-        return IoError::withDescription(ETIMEDOUT, tr("dotenvx did not finish within %1 seconds and was stopped.")
-                                                           .arg(double(m_timeoutMilliseconds) / 1000.0));
+        return IoError::withDescription(
+                ETIMEDOUT,
+                tr("dotenvx did not finish within %1 seconds and was stopped.").arg(double(m_timeoutMilliseconds) / 1000.0));
     }
     ProcessOutput output;
     output.standardOutput = decodeUtf8(process.readAllStandardOutput());
@@ -437,8 +437,7 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     if (copies.error())
         return *copies.error();
     const QString fileName = copyNameFor(path);
-    const Result<QString> copy =
-            copies.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
+    const Result<QString> copy = copies.write(fileName, publicKeyLines(document.value()) + key + u"='"_s + ciphertext + u"'\n"_s);
     if (!copy)
         return copy.error();
     QStringList arguments{u"get"_s, u"-f"_s, copy.value()};
@@ -526,11 +525,9 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
     const Result<EnvDocument> current = EnvParser::parseUtf8(bytes.value());
     if (!current)
         return current.error();
-    if (const Result<void> replaced =
-                FileIO::replaceAtomically(path,
-                                          EnvRenderer::withStoredCiphertext(
-                                                  current.value(), key, EnvRenderer::storedCiphertext(ciphertext, value)),
-                                          digest);
+    if (const Result<void> replaced = FileIO::replaceAtomically(
+                path, EnvRenderer::withStoredCiphertext(current.value(), key, EnvRenderer::storedCiphertext(ciphertext, value)),
+                digest);
         !replaced)
         return replaced.error();
 

@@ -58,8 +58,8 @@ public:
     // Runs the program directly (no shell) with stdin from /dev/null, reading both pipes until it
     // exits. A child still running after the time limit is killed and the call fails.
     // `inherited`: descriptors the child is to have open (they close on exec elsewhere).
-    Result<ProcessOutput> runTool(const QString &executable, const QStringList &arguments,
-                                  const QString &workingDirectory, const std::vector<int> &inherited = {}) const;
+    Result<ProcessOutput> runTool(const QString &executable, const QStringList &arguments, const QString &workingDirectory,
+                                  const std::vector<int> &inherited = {}) const;
 
 private:
     QStringList m_candidates;

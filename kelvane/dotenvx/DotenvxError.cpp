@@ -11,7 +11,7 @@ QString DotenvxError::errorDescription() const
         return QCoreApplication::translate("DotenvxError", "Re-encryption failed: ") + m_payload;
     case Kind::ciphertextNotFoundAfterEncrypt:
         return QCoreApplication::translate("DotenvxError", "The value of ") + m_payload
-                + QCoreApplication::translate("DotenvxError", " was not found in the file after re-encryption.");
+               + QCoreApplication::translate("DotenvxError", " was not found in the file after re-encryption.");
     case Kind::cliNotFound:
         break;
     }

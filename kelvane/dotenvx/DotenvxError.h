@@ -22,10 +22,7 @@ public:
     {
         return {Kind::encryptFailed, std::move(message), std::move(details)};
     }
-    static DotenvxError ciphertextNotFoundAfterEncrypt(QString key)
-    {
-        return {Kind::ciphertextNotFoundAfterEncrypt, std::move(key)};
-    }
+    static DotenvxError ciphertextNotFoundAfterEncrypt(QString key) { return {Kind::ciphertextNotFoundAfterEncrypt, std::move(key)}; }
     static DotenvxError cliNotFound() { return {Kind::cliNotFound, QString()}; }
 
     Kind kind() const { return m_kind; }

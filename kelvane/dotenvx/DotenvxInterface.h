@@ -20,10 +20,7 @@ public:
     // as stored (a file may hold the key twice, or commented out beside an active one).
     virtual DotenvxResult<QString> decrypt(const QString &key, const QString &path,
                                            const std::optional<QString> &storedCiphertext) const = 0;
-    DotenvxResult<QString> decrypt(const QString &key, const QString &path) const
-    {
-        return decrypt(key, path, std::nullopt);
-    }
+    DotenvxResult<QString> decrypt(const QString &key, const QString &path) const { return decrypt(key, path, std::nullopt); }
     // Sets `key` to `value`, encrypted, in the file at `path`, and returns the new ciphertext
     // (the value text as stored: "encrypted:...", in single quotes when `value` holds "$", see
     // EnvRenderer::storedCiphertext). The file then holds

@@ -38,6 +38,6 @@ QVariant InstallReportsModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> InstallReportsModel::roleNames() const
 {
-    return {{ToolIDRole, "toolID"}, {DisplayNameRole, "displayName"}, {ProjectRole, "project"},
-            {StatusRole, "status"},  {AtRole, "at"},                   {ReasonRole, "reason"}};
+    return {{ToolIDRole, "toolID"}, {DisplayNameRole, "displayName"}, {ProjectRole, "project"}, {StatusRole, "status"}, {AtRole, "at"},
+            {ReasonRole, "reason"}};
 }

@@ -13,10 +13,10 @@ public:
     enum Role {
         ToolIDRole = Qt::UserRole + 1,
         DisplayNameRole,
-        ProjectRole,   // the project folder, or undefined for a tool's global file
-        StatusRole,    // "installed", "markerUpdated", "skipped" or "failed"
-        AtRole,        // the file written (or meant), or undefined
-        ReasonRole,    // why a target was skipped or failed, or ""
+        ProjectRole, // the project folder, or undefined for a tool's global file
+        StatusRole,  // "installed", "markerUpdated", "skipped" or "failed"
+        AtRole,      // the file written (or meant), or undefined
+        ReasonRole,  // why a target was skipped or failed, or ""
     };
     Q_ENUM(Role)
 

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 QString MarkerBlock::block(const QString &body, const QString &id)
 {
     return u"<!-- "_s + id + u":start (managed by Quorvalent.app, do not edit) -->\n"_s
-            + CharacterClasses::trimmedBlankAndNewline(body).toString() + u"\n<!-- "_s + id + u":end -->"_s;
+           + CharacterClasses::trimmedBlankAndNewline(body).toString() + u"\n<!-- "_s + id + u":end -->"_s;
 }
 
 namespace {
@@ -43,8 +43,7 @@ MarkerBlock::UpsertResult MarkerBlock::upsert(const QString &existing, const QSt
     const QString escaped = QRegularExpression::escape(id);
     const QRegularExpression startComment(u"<!--\\s*"_s + escaped + u":start[^>]*-->"_s,
                                           QRegularExpression::UseUnicodePropertiesOption);
-    const QRegularExpression endComment(u"<!--\\s*"_s + escaped + u":end\\s*-->"_s,
-                                        QRegularExpression::UseUnicodePropertiesOption);
+    const QRegularExpression endComment(u"<!--\\s*"_s + escaped + u":end\\s*-->"_s, QRegularExpression::UseUnicodePropertiesOption);
     // The block ends at the first end comment that has a start comment before it, and starts at
     // the start comment nearest to it: a stray start comment further up (an old block whose end
     // was deleted) and the user's lines after it are not swallowed.
@@ -54,8 +53,8 @@ MarkerBlock::UpsertResult MarkerBlock::upsert(const QString &existing, const QSt
             const qsizetype endStart = end.capturedStart();
             for (qsizetype at = endStart > 0 ? existing.lastIndexOf(u"<!--", endStart - 1) : -1; at >= 0;
                  at = at > 0 ? existing.lastIndexOf(u"<!--", at - 1) : -1) {
-                const QRegularExpressionMatch start =
-                        startComment.match(existing, at, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
+                const QRegularExpressionMatch start = startComment.match(existing, at, QRegularExpression::NormalMatch,
+                                                                         QRegularExpression::AnchorAtOffsetMatchOption);
                 if (start.hasMatch() && start.capturedEnd() <= endStart) {
                     QString text = existing;
                     text.replace(at, end.capturedEnd() - at, newBlock);
@@ -199,8 +198,9 @@ Result<Placement> place(const QString &root, const QString &path)
                 inside = appendComponents(next, target);
             }
             if (!inside) {
-                return IoError::withDescription(EXDEV, tr("%1 is a link to %2, outside %3; nothing was written.")
-                                                               .arg(shown(name), Paths::decode(target), root));
+                return IoError::withDescription(
+                        EXDEV,
+                        tr("%1 is a link to %2, outside %3; nothing was written.").arg(shown(name), Paths::decode(target), root));
             }
             pending = next + pending;
             walked.clear();

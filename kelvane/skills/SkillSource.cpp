@@ -53,8 +53,7 @@ std::optional<QString> readText(const QString &path)
 } // namespace
 
 ResourceBundledSkillProvider::ResourceBundledSkillProvider(QString folder)
-    : bundle(std::move(folder)),
-      subdirectoryCandidates{u"Skills/quorvalent"_s, u"quorvalent"_s, std::nullopt}
+    : bundle(std::move(folder)), subdirectoryCandidates{u"Skills/quorvalent"_s, u"quorvalent"_s, std::nullopt}
 {
 }
 

@@ -44,8 +44,8 @@ struct ResolvedSkill {
 struct SkillFetchError {
     enum class Kind { badResponse, invalidEncoding, bundleMissing, transport };
     Kind kind;
-    int status = 0;        // badResponse: the HTTP status, -1 when the answer was not HTTP
-    QString description;   // transport: what the network layer said
+    int status = 0;      // badResponse: the HTTP status, -1 when the answer was not HTTP
+    QString description; // transport: what the network layer said
 };
 
 struct BundledSkill {

@@ -43,9 +43,11 @@ InstallSession SkillsInstallerService::runInstall(const SkillEntry &entry, const
             session.reports.append({QUuid::createUuid(), tool.id, tool.displayName, std::move(project), std::move(status)});
         };
         if (!tool.target.isProjectScoped()) {
-            report(std::nullopt, writeTarget(tool, context.homeDirectory, *tool.target.resolve(context.homeDirectory, std::nullopt), content));
+            report(std::nullopt,
+                   writeTarget(tool, context.homeDirectory, *tool.target.resolve(context.homeDirectory, std::nullopt), content));
         } else if (context.projectPaths.isEmpty()) {
-            report(std::nullopt, InstallStatus::skipped(QCoreApplication::translate("SkillsInstallerService", "No projects in the sidebar.")));
+            report(std::nullopt,
+                   InstallStatus::skipped(QCoreApplication::translate("SkillsInstallerService", "No projects in the sidebar.")));
         } else {
             for (const QString &project : context.projectPaths)
                 report(project, writeTarget(tool, project, *tool.target.resolve(context.homeDirectory, project), content));

@@ -76,12 +76,13 @@ const QList<ToolDescriptor> &ToolDescriptor::all()
     static const WindsurfTransformer windsurf;
     static const CursorTransformer cursor;
     static const QList<ToolDescriptor> tools = {
-            {u"claude-code"_s, u"Claude Code"_s, InstallTarget::globalDedicated(u".claude/skills/quorvalent/SKILL.md"_s), &passthrough},
+            {u"claude-code"_s, u"Claude Code"_s, InstallTarget::globalDedicated(u".claude/skills/quorvalent/SKILL.md"_s),
+             &passthrough},
             {u"codex-cli"_s, u"OpenAI Codex CLI"_s, InstallTarget::globalMarker(u".codex/AGENTS.md"_s), &agentsMd},
             {u"opencode"_s, u"OpenCode"_s, InstallTarget::globalMarker(u".config/opencode/AGENTS.md"_s), &agentsMd},
             {u"cursor"_s, u"Cursor"_s, InstallTarget::projectDedicated(u".cursor/rules/quorvalent.mdc"_s), &cursor},
-            {u"copilot"_s, u"GitHub Copilot"_s,
-             InstallTarget::projectDedicated(u".github/instructions/quorvalent.instructions.md"_s), &copilot},
+            {u"copilot"_s, u"GitHub Copilot"_s, InstallTarget::projectDedicated(u".github/instructions/quorvalent.instructions.md"_s),
+             &copilot},
             {u"windsurf"_s, u"Windsurf"_s, InstallTarget::globalMarker(u".codeium/windsurf/memories/global_rules.md"_s), &windsurf},
             {u"gemini"_s, u"Gemini Code Assist"_s, InstallTarget::globalMarker(u".gemini/GEMINI.md"_s), &agentsMd},
             {u"cline"_s, u"Cline"_s, InstallTarget::globalDedicated(u"Documents/Cline/Rules/quorvalent.md"_s), &passthrough},

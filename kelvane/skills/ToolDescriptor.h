@@ -14,7 +14,10 @@ public:
 
     static InstallTarget globalDedicated(QString homeRelativePath) { return {Kind::globalDedicated, std::move(homeRelativePath)}; }
     static InstallTarget globalMarker(QString homeRelativePath) { return {Kind::globalMarker, std::move(homeRelativePath)}; }
-    static InstallTarget projectDedicated(QString projectRelativePath) { return {Kind::projectDedicated, std::move(projectRelativePath)}; }
+    static InstallTarget projectDedicated(QString projectRelativePath)
+    {
+        return {Kind::projectDedicated, std::move(projectRelativePath)};
+    }
     static InstallTarget projectMarker(QString projectRelativePath) { return {Kind::projectMarker, std::move(projectRelativePath)}; }
 
     Kind kind() const { return m_kind; }

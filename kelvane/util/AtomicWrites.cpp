@@ -26,26 +26,19 @@ Result<void> mayReplace(const QByteArray &target, const struct stat &st)
     if (::geteuid() == 0)
         return {};
     if (st.st_uid != ::geteuid()) {
-        return IoError::withDescription(EACCES,
-            QCoreApplication::translate("FileIO",
-                "The file belongs to another user; "
-                "Kelvane does not replace it."));
+        return IoError::withDescription(EACCES, QCoreApplication::translate("FileIO", "The file belongs to another user; "
+                                                                                      "Kelvane does not replace it."));
     }
     // A new file gets the user's group, and only a group they are in can be given back.
     gid_t groups[NGROUPS_MAX];
     const int count = ::getgroups(NGROUPS_MAX, groups);
-    if (st.st_gid != ::getegid()
-        && std::find(groups, groups + std::max(count, 0), st.st_gid) == groups + std::max(count, 0)) {
-        return IoError::withDescription(EACCES,
-            QCoreApplication::translate("FileIO",
-                "The file belongs to a group you are "
-                "not in; Kelvane does not replace it."));
+    if (st.st_gid != ::getegid() && std::find(groups, groups + std::max(count, 0), st.st_gid) == groups + std::max(count, 0)) {
+        return IoError::withDescription(EACCES, QCoreApplication::translate("FileIO", "The file belongs to a group you are "
+                                                                                      "not in; Kelvane does not replace it."));
     }
     if (::faccessat(AT_FDCWD, target.constData(), W_OK, AT_EACCESS) != 0) {
-        return IoError::withDescription(EACCES,
-            QCoreApplication::translate("FileIO",
-                "The file is read-only: you have "
-                "no permission to write it."));
+        return IoError::withDescription(EACCES, QCoreApplication::translate("FileIO", "The file is read-only: you have "
+                                                                                      "no permission to write it."));
     }
     return {};
 }
@@ -65,19 +58,17 @@ Result<void> FileIO::writable(const QString &path)
 
 namespace {
 
-Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes,
-    std::optional<unsigned> newFileMode, bool mustExist, const std::optional<QByteArray> &expectedDigest);
+Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode, bool mustExist,
+                                   const std::optional<QByteArray> &expectedDigest);
 
 } // namespace
 
-Result<void> FileIO::writeAtomically(
-    const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode)
+Result<void> FileIO::writeAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode)
 {
     return writeThroughTemporary(path, bytes, newFileMode, false, std::nullopt);
 }
 
-Result<void> FileIO::replaceAtomically(
-    const QString &path, QByteArrayView bytes, const std::optional<QByteArray> &expectedDigest)
+Result<void> FileIO::replaceAtomically(const QString &path, QByteArrayView bytes, const std::optional<QByteArray> &expectedDigest)
 {
     return writeThroughTemporary(path, bytes, std::nullopt, true, expectedDigest);
 }
@@ -87,7 +78,7 @@ namespace {
 IoError changedMeanwhile()
 {
     return IoError::withDescription(FileIO::changedByAnotherProgram,
-        QCoreApplication::translate("FileIO", "Another program changed the file meanwhile"));
+                                    QCoreApplication::translate("FileIO", "Another program changed the file meanwhile"));
 }
 
 bool holds(const QByteArray &path, const QByteArray &digest)
@@ -103,8 +94,7 @@ int createLockedTemporary(const QByteArray &target, mode_t mode, QByteArray *tem
 {
     using namespace FileIO;
     for (int attempt = 0; attempt < 8; ++attempt) {
-        *temporary
-            = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
+        *temporary = parentOf(target) + '/' + temporaryNameFor(QByteArrayView(target).sliced(target.lastIndexOf('/') + 1));
         const int fd = openRetrying(*temporary, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
         if (fd < 0)
             return -1;
@@ -117,8 +107,8 @@ int createLockedTemporary(const QByteArray &target, mode_t mode, QByteArray *tem
     return -1;
 }
 
-Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes,
-    std::optional<unsigned> newFileMode, bool mustExist, const std::optional<QByteArray> &expectedDigest)
+Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes, std::optional<unsigned> newFileMode, bool mustExist,
+                                   const std::optional<QByteArray> &expectedDigest)
 {
     using namespace FileIO;
     const Result<QByteArray> resolved = resolvedPath(Paths::encode(path));
@@ -216,10 +206,8 @@ Result<void> writeThroughTemporary(const QString &path, QByteArrayView bytes,
 
 IoError nameTaken()
 {
-    return IoError::withDescription(EEXIST,
-        QCoreApplication::translate("FileIO",
-            "Something with this name exists "
-            "already; Kelvane does not replace it"));
+    return IoError::withDescription(EEXIST, QCoreApplication::translate("FileIO", "Something with this name exists "
+                                                                                  "already; Kelvane does not replace it"));
 }
 
 // Gives the finished temporary the name `target` unless anything has that name by then (another
@@ -269,11 +257,10 @@ int placeWithoutReplacing(const QByteArray &temporary, const QByteArray &target,
 Result<void> FileIO::createAtomically(const QString &path, QByteArrayView bytes, std::optional<unsigned> mode)
 {
     return createAtomically(
-        path, [&](int fd) { return writeFully(fd, bytes); }, mode);
+            path, [&](int fd) { return writeFully(fd, bytes); }, mode);
 }
 
-Result<void> FileIO::createAtomically(
-    const QString &path, const std::function<bool(int fd)> &write, std::optional<unsigned> mode)
+Result<void> FileIO::createAtomically(const QString &path, const std::function<bool(int fd)> &write, std::optional<unsigned> mode)
 {
     const QByteArray target = Paths::encode(path);
     struct stat st;

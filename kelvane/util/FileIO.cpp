@@ -327,7 +327,8 @@ Result<void> FileIO::copyFile(const QString &from, const QString &to, std::optio
     const int source = opened.value();
     FileDescriptor in(source);
     const QByteArray target = Paths::encode(to);
-    const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode ? mode_t(*mode) : st.st_mode & 0777);
+    const int fd = openRetrying(target, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW,
+                                mode ? mode_t(*mode) : st.st_mode & 0777);
     if (fd < 0)
         return IoError::fromErrno(errno);
     FileDescriptor out(fd);

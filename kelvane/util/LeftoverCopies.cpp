@@ -22,8 +22,7 @@ void FileIOInternal::sweepStaleTemporaries(const QByteArray &target)
     FileIO::listFolder(folder, true, [&](const char *name, unsigned char type) {
         const QByteArrayView entry(name);
         const bool ours = entry.startsWith(ownPrefix) && entry.endsWith(".tmp");
-        if ((type != DT_REG && type != DT_UNKNOWN)
-            || !(ours || entry.startsWith(QByteArrayView(FileIO::temporaryNamePrefix.data()))))
+        if ((type != DT_REG && type != DT_UNKNOWN) || !(ours || entry.startsWith(QByteArrayView(FileIO::temporaryNamePrefix.data()))))
             return;
         FileIO::removeLeftoverCopy(folder + '/' + entry.toByteArray());
     });
@@ -36,7 +35,7 @@ void FileIO::removeIfStale(const QByteArray &path)
         return;
     struct stat st;
     const bool old = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid()
-        && ::time(nullptr) - st.st_mtime > 10 * 60;
+                     && ::time(nullptr) - st.st_mtime > 10 * 60;
     if (old && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
         ::unlink(path.constData());
     ::close(fd);
@@ -49,8 +48,8 @@ bool unheld(int fd, const QByteArray &path)
 {
     const qsizetype slash = path.lastIndexOf('/');
     struct stat st;
-    return FileIO::isTemporaryName(QByteArrayView(path).sliced(slash + 1)) && ::fstat(fd, &st) == 0
-        && S_ISREG(st.st_mode) && (st.st_uid == ::geteuid() || ::geteuid() == 0) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+    return FileIO::isTemporaryName(QByteArrayView(path).sliced(slash + 1)) && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)
+           && (st.st_uid == ::geteuid() || ::geteuid() == 0) && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace
@@ -79,12 +78,11 @@ QByteArray FileIO::temporaryNameFor(QByteArrayView name)
 {
     const QByteArray random = QByteArray::number(QRandomGenerator::global()->generate64(), 16);
     // A name near the file system's limit keeps its start: the ignore rules match beginnings.
-    return name.first(std::min<qsizetype>(name.size(), 200)).toByteArray() + QByteArray(temporaryNameInfix.data())
-        + random + ".tmp";
+    return name.first(std::min<qsizetype>(name.size(), 200)).toByteArray() + QByteArray(temporaryNameInfix.data()) + random + ".tmp";
 }
 
 bool FileIO::isTemporaryName(QByteArrayView name)
 {
     return name.startsWith(QByteArrayView(temporaryNamePrefix.data()))
-        || (name.endsWith(".tmp") && name.indexOf(QByteArrayView(temporaryNameInfix.data())) > 0);
+           || (name.endsWith(".tmp") && name.indexOf(QByteArrayView(temporaryNameInfix.data())) > 0);
 }

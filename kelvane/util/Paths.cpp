@@ -36,8 +36,7 @@ QString Paths::decode(QByteArrayView bytes)
             c = char32_t(b & 0x0F) << 12 | char32_t(at(i + 1) & 0x3F) << 6 | (at(i + 2) & 0x3F);
             length = c >= 0x800 && (c < 0xD800 || c > 0xDFFF) ? 3 : 0; // no overlong forms, no surrogates
         } else if (b >= 0xF0 && b < 0xF5 && continuation(i + 1) && continuation(i + 2) && continuation(i + 3)) {
-            c = char32_t(b & 0x07) << 18 | char32_t(at(i + 1) & 0x3F) << 12 | char32_t(at(i + 2) & 0x3F) << 6
-                    | (at(i + 3) & 0x3F);
+            c = char32_t(b & 0x07) << 18 | char32_t(at(i + 1) & 0x3F) << 12 | char32_t(at(i + 2) & 0x3F) << 6 | (at(i + 3) & 0x3F);
             length = c >= 0x10000 && c <= 0x10FFFF ? 4 : 0;
         }
         if (length == 0) {

@@ -245,7 +245,7 @@ SignalCleanup::Registration SignalCleanup::Registration::killProcessGroup(pid_t 
 }
 
 SignalCleanup::Registration SignalCleanup::Registration::restoreFile(const QByteArray &backup, const QByteArray &target,
-                                                                   const QByteArray &scratch)
+                                                                     const QByteArray &scratch)
 {
     return Registration(acquire(Kind::restore, 0, backup, target, scratch));
 }

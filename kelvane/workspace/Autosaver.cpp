@@ -7,7 +7,6 @@
 #include <QLocale>
 #include <QTime>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -163,7 +162,7 @@ void Autosaver::run()
         fail(target, started.error());
         return;
     }
-    const Job job {started.value(), m_session->document(), m_session->generation()};
+    const Job job{started.value(), m_session->document(), m_session->generation()};
     if (m_openFile == target)
         setLastKnown(text);
     if (reencryptions.isEmpty()) {
@@ -172,10 +171,8 @@ void Autosaver::run()
         return;
     }
     m_running = true;
-    m_dotenvx->run(
-        [job, reencryptions](const DotenvxInterface &dotenvx) { return job.save.complete(reencryptions, &dotenvx); },
-        [this, job](
-            const SaveResult<QList<SaveTransaction::Reencrypted>> &outcome) { applyReencryption(job, outcome); });
+    m_dotenvx->run([job, reencryptions](const DotenvxInterface &dotenvx) { return job.save.complete(reencryptions, &dotenvx); },
+                   [this, job](const SaveResult<QList<SaveTransaction::Reencrypted>> &outcome) { applyReencryption(job, outcome); });
 }
 
 QString Autosaver::messageFor(const SaveFailure &failure)
@@ -190,8 +187,8 @@ QString Autosaver::messageFor(const SaveFailure &failure)
     if (failure.rollbackError) {
         text += u"\n"_s;
         text += failure.kind == SaveFailure::Kind::changedMeanwhile
-            ? tr("Another program changed the file meanwhile; its version was kept.")
-            : tr("The file could not be put back as it was: ") + failure.rollbackError->description;
+                        ? tr("Another program changed the file meanwhile; its version was kept.")
+                        : tr("The file could not be put back as it was: ") + failure.rollbackError->description;
     }
     return text;
 }

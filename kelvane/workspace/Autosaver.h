@@ -79,10 +79,10 @@ private:
     EditorSession *m_session;
     DotenvxQueue *m_dotenvx;
     QTimer m_timer;
-    std::optional<QString> m_target;     // the file a waiting save writes
-    std::optional<QString> m_openFile;   // the file the editor's rows were read from
-    std::optional<QByteArray> m_digest;  // of what Kelvane last read from or wrote to it
-    QByteArray m_lastKnown;              // those bytes
+    std::optional<QString> m_target;    // the file a waiting save writes
+    std::optional<QString> m_openFile;  // the file the editor's rows were read from
+    std::optional<QByteArray> m_digest; // of what Kelvane last read from or wrote to it
+    QByteArray m_lastKnown;             // those bytes
     bool m_running = false;
     bool m_queued = false;
     bool m_wasSaving = false;

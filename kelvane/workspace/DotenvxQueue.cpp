@@ -1,7 +1,6 @@
 #include "DotenvxQueue.h"
 
-DotenvxQueue::DotenvxQueue(std::shared_ptr<DotenvxInterface> dotenvx, QObject *parent)
-    : QObject(parent), m_dotenvx(std::move(dotenvx))
+DotenvxQueue::DotenvxQueue(std::shared_ptr<DotenvxInterface> dotenvx, QObject *parent) : QObject(parent), m_dotenvx(std::move(dotenvx))
 {
     m_pool.setMaxThreadCount(1);
 }

@@ -26,7 +26,8 @@ public:
     {
         m_pool.start([this, work = std::move(work), apply = std::move(apply)] {
             auto result = work(*m_dotenvx);
-            QMetaObject::invokeMethod(this, [apply, result = std::move(result)] { apply(result); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                    this, [apply, result = std::move(result)] { apply(result); }, Qt::QueuedConnection);
         });
     }
 

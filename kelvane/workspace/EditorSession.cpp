@@ -28,7 +28,8 @@ QHash<QString, std::pair<EditableEnvEntry, QString>> activeByKey(const EntryList
         QString line = EnvRenderer::renderedLine(entry);
         if (const auto *pending = entry.encryption.get<EncryptionState::EncryptedPending>())
             line += u'\n' + pending->pendingPlaintext;
-        else if (const auto *revealed = entry.encryption.get<EncryptionState::Revealed>(); revealed && entry.value != revealed->committedPlaintext)
+        else if (const auto *revealed = entry.encryption.get<EncryptionState::Revealed>();
+                 revealed && entry.value != revealed->committedPlaintext)
             line += u'\n' + entry.value;
         found.insert(key, {entry, line});
     }
@@ -289,8 +290,8 @@ void EditorSession::conceal(const QUuid &id)
     EditableEnvEntry hidden = entry;
     hidden.value = revealed->ciphertext;
     hidden.encryption = entry.value == revealed->committedPlaintext
-            ? EncryptionState::encrypted(revealed->ciphertext)
-            : EncryptionState::encryptedPending(revealed->ciphertext, entry.value);
+                                ? EncryptionState::encrypted(revealed->ciphertext)
+                                : EncryptionState::encryptedPending(revealed->ciphertext, entry.value);
     m_rows.replace(row, std::move(hidden));
     m_documentStale = true;
 }

@@ -15,7 +15,7 @@ bool isModifiedEncryptedEntry(const EditableEnvEntry &entry)
 bool isEmptyRow(const EditableEnvEntry &entry)
 {
     return CharacterClasses::trimmedBlankAndNewline(entry.key).isEmpty()
-            && CharacterClasses::trimmedBlankAndNewline(entry.value).isEmpty();
+           && CharacterClasses::trimmedBlankAndNewline(entry.value).isEmpty();
 }
 
 qsizetype EntryListModel::indexOf(const QUuid &id) const

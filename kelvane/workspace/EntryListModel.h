@@ -20,11 +20,11 @@ public:
         IsExportedRole,
         IsCommentedOutRole,
         InlineCommentRole,
-        EncryptionRole,      // "encrypted", "encryptedPending", "revealed" or "plain"
-        CiphertextRole,      // the stored ciphertext, or an empty string
+        EncryptionRole, // "encrypted", "encryptedPending", "revealed" or "plain"
+        CiphertextRole, // the stored ciphertext, or an empty string
         IsMaskedRole,
-        IsModifiedRole,      // revealed and edited, or pending re-encryption
-        IsKeyPairEntryRole,  // dotenvx's public or private key (SecretRules)
+        IsModifiedRole,     // revealed and edited, or pending re-encryption
+        IsKeyPairEntryRole, // dotenvx's public or private key (SecretRules)
         IsPublicKeyEntryRole,
         IsPrivateKeyEntryRole,
         IsTrailingBlankRowRole,

@@ -81,7 +81,7 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
 }
 
 Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QString &source, const QString &newName,
-                                                                      bool withoutValues)
+                                                                       bool withoutValues)
 {
     const QString name = trimmedBlankAndNewline(newName).toString();
     if (name.isEmpty())
@@ -94,8 +94,8 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
     // The copy is no more readable than its source, values or not.
     struct stat st;
     const std::optional<unsigned> mode = ::stat(Paths::encode(source).constData(), &st) == 0
-            ? std::optional(unsigned(st.st_mode & 0777))
-            : std::nullopt;
+                                                 ? std::optional(unsigned(st.st_mode & 0777))
+                                                 : std::nullopt;
     Result<void> created;
     if (withoutValues) {
         const Result<EnvDocument> document = EnvParser::load(source);

@@ -22,13 +22,15 @@ QStringList KeyFilling::addKeys(const QString &fileID, const QString &templatePa
     // The template first: it may be the file open now.
     const Result<EnvDocument> templateDocument = m_workspace.documentOf(templatePath);
     if (!templateDocument) {
-        emit failed(u"add_keys_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(QFileInfo(templatePath).fileName()),
-                                                                      templateDocument.error().description));
+        emit failed(u"add_keys_failed"_s,
+                    tr("Cannot read %1: %2")
+                            .arg(Paths::displayText(QFileInfo(templatePath).fileName()), templateDocument.error().description));
         return {};
     }
     if (!m_workspace.openForEditing(fileID))
         return {};
-    const EnvComparison::Filled filled = EnvComparison::fill(EnvParser::parse(m_workspace.openText()), templateDocument.value(), chosen);
+    const EnvComparison::Filled filled = EnvComparison::fill(EnvParser::parse(m_workspace.openText()), templateDocument.value(),
+                                                             chosen);
     if (!filled.problem.isEmpty()) {
         emit failed(u"add_keys_failed"_s, tr("No keys were added: %1").arg(filled.problem));
         return {};
@@ -63,8 +65,8 @@ QStringList KeyFilling::updateExample(const QString &sourceFileID)
     }
     const Result<EnvDocument> sourceDocument = m_workspace.documentOf(source->path);
     if (!sourceDocument) {
-        emit failed(u"update_example_failed"_s, tr("Cannot read %1: %2").arg(Paths::displayText(source->name()),
-                                                                           sourceDocument.error().description));
+        emit failed(u"update_example_failed"_s,
+                    tr("Cannot read %1: %2").arg(Paths::displayText(source->name()), sourceDocument.error().description));
         return {};
     }
     if (!FileIO::exists(examplePath)) {

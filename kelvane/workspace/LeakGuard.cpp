@@ -115,8 +115,9 @@ QString LeakGuard::describe(const Risk &risk)
     if (risk.tracked)
         parts << tr("Git tracks this file and it holds secrets in plain text: the next push publishes them.");
     if (risk.notIgnored) {
-        parts << (risk.holdsSecrets ? tr("Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.")
-                                    : tr("Git does not ignore this file: `git add -A` would stage it."));
+        parts << (risk.holdsSecrets
+                          ? tr("Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.")
+                          : tr("Git does not ignore this file: `git add -A` would stage it."));
     }
     if (risk.gitCannotTell)
         parts << tr("Git cannot read this file's repository, so whether the next commit publishes it cannot be told.");

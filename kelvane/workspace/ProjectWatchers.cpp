@@ -44,7 +44,11 @@ void ProjectWatchers::sync(const QList<EnvProject> &projects)
             });
             if (relevant) {
                 QMetaObject::invokeMethod(
-                        self, [self, path] { if (self->m_watchers.count(path)) self->scheduleRescan(path); },
+                        self,
+                        [self, path] {
+                            if (self->m_watchers.count(path))
+                                self->scheduleRescan(path);
+                        },
                         Qt::QueuedConnection);
             }
         });

@@ -45,8 +45,7 @@ void sweepStaleBackups(const QByteArray &folder)
 {
     static std::once_flag once;
     std::call_once(once, [&] {
-        FileIO::listFolder(folder, false,
-                           [&](const char *name, unsigned char) { FileIO::removeIfStale(folder + '/' + name); });
+        FileIO::listFolder(folder, false, [&](const char *name, unsigned char) { FileIO::removeIfStale(folder + '/' + name); });
     });
 }
 
@@ -65,9 +64,9 @@ QString SaveFailure::details() const
     return failure ? failure->details() : QString();
 }
 
-SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::save(const QString &target,
-    const std::optional<QByteArray> &basedOn, const QByteArray &text, const QList<Reencryption> &reencryptions,
-    const DotenvxInterface *dotenvx)
+SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::save(const QString &target, const std::optional<QByteArray> &basedOn,
+                                                                      const QByteArray &text, const QList<Reencryption> &reencryptions,
+                                                                      const DotenvxInterface *dotenvx)
 {
     const SaveResult<SaveTransaction> started = start(target, basedOn, text);
     if (!started)
@@ -75,26 +74,24 @@ SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::save(const QStr
     return started.value().complete(reencryptions, dotenvx);
 }
 
-SaveResult<SaveTransaction> SaveTransaction::start(
-    const QString &target, const std::optional<QByteArray> &basedOn, const QByteArray &text)
+SaveResult<SaveTransaction> SaveTransaction::start(const QString &target, const std::optional<QByteArray> &basedOn,
+                                                   const QByteArray &text)
 {
     // A file Kelvane could no longer open is never written.
     if (text.size() > EnvParser::maximumFileSize)
-        return SaveFailure {
-            SaveFailure::Kind::tooLarge, IoError::withDescription(EFBIG, EnvParser::tooLargeToWrite()), {}};
+        return SaveFailure{SaveFailure::Kind::tooLarge, IoError::withDescription(EFBIG, EnvParser::tooLargeToWrite()), {}};
     SaveTransaction save = begin(target, basedOn);
     if (const Result<void> written = save.write(text); !written) {
         save.commit(); // the atomic write left the file as it was; only the backup goes
-        const SaveFailure::Kind kind = written.error().code == FileIO::changedByAnotherProgram
-            ? SaveFailure::Kind::changedMeanwhile
-            : SaveFailure::Kind::notWritten;
-        return SaveFailure {kind, written.error(), {}};
+        const SaveFailure::Kind kind = written.error().code == FileIO::changedByAnotherProgram ? SaveFailure::Kind::changedMeanwhile
+                                                                                               : SaveFailure::Kind::notWritten;
+        return SaveFailure{kind, written.error(), {}};
     }
     return save;
 }
 
-SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::complete(
-    const QList<Reencryption> &items, const DotenvxInterface *dotenvx) const
+SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::complete(const QList<Reencryption> &items,
+                                                                          const DotenvxInterface *dotenvx) const
 {
     if (items.isEmpty()) {
         commit();
@@ -110,16 +107,15 @@ SaveResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::complete(
     // The other program's change stays; this save's text is in it.
     if (failure.isChangeByAnotherProgram()) {
         commit();
-        return SaveFailure {SaveFailure::Kind::changedMeanwhile, failure, {}};
+        return SaveFailure{SaveFailure::Kind::changedMeanwhile, failure, {}};
     }
     const Result<void> rolledBack = rollback();
     if (rolledBack)
-        return SaveFailure {SaveFailure::Kind::rolledBack, failure, {}};
+        return SaveFailure{SaveFailure::Kind::rolledBack, failure, {}};
     // Never over another program's change: its version is the file now.
-    const SaveFailure::Kind kind = rolledBack.error().code == FileIO::changedByAnotherProgram
-            ? SaveFailure::Kind::changedMeanwhile
-            : SaveFailure::Kind::notRolledBack;
-    return SaveFailure {kind, failure, rolledBack.error()};
+    const SaveFailure::Kind kind = rolledBack.error().code == FileIO::changedByAnotherProgram ? SaveFailure::Kind::changedMeanwhile
+                                                                                              : SaveFailure::Kind::notRolledBack;
+    return SaveFailure{kind, failure, rolledBack.error()};
 }
 
 SaveTransaction SaveTransaction::begin(const QString &target, const std::optional<QByteArray> &basedOn)
@@ -146,7 +142,8 @@ SaveTransaction SaveTransaction::begin(const QString &target, const std::optiona
         (void)::flock(state.fd, LOCK_SH);
     const qsizetype slash = state.target.lastIndexOf('/');
     state.onSignal = SignalCleanup::Registration::restoreFile(
-            backup, state.target, FileIO::parentOf(state.target) + '/' + FileIO::temporaryNameFor(QByteArrayView(state.target).sliced(slash + 1)));
+            backup, state.target,
+            FileIO::parentOf(state.target) + '/' + FileIO::temporaryNameFor(QByteArrayView(state.target).sliced(slash + 1)));
     return save;
 }
 QList<SaveTransaction::Reencryption> SaveTransaction::reencryptionsFor(const EntryList &entries)
@@ -187,8 +184,8 @@ DotenvxResult<QList<SaveTransaction::Reencrypted>> SaveTransaction::reencrypt(co
 {
     QList<Reencrypted> results;
     for (const Reencryption &item : items) {
-        const DotenvxResult<QString> ciphertext =
-                dotenvx.encrypt(item.key, item.plaintext, m_target, FileIO::digestOf(m_state->written));
+        const DotenvxResult<QString> ciphertext = dotenvx.encrypt(item.key, item.plaintext, m_target,
+                                                                  FileIO::digestOf(m_state->written));
         if (!ciphertext)
             return ciphertext.error();
         // What the adapter wrote: the ciphertext stored into what the file held.
@@ -216,8 +213,8 @@ void SaveTransaction::commit() const
 Result<void> SaveTransaction::rollback() const
 {
     if (m_state->backup.isEmpty()) {
-        return IoError::withDescription(
-                ENOENT, QCoreApplication::translate("SaveTransaction", "there is no backup to put it back from"));
+        return IoError::withDescription(ENOENT,
+                                        QCoreApplication::translate("SaveTransaction", "there is no backup to put it back from"));
     }
     struct stat st;
     if (::stat(m_state->target.constData(), &st) != 0) {
@@ -230,8 +227,7 @@ Result<void> SaveTransaction::rollback() const
     // The atomic writer keeps the file's mode, owner and group, and writes through links; only
     // over what this save wrote.
     const std::optional<QByteArray> expected = m_state->wrote ? std::optional(writtenDigest()) : m_state->basedOn;
-    if (const Result<void> replaced = FileIO::replaceAtomically(Paths::decode(m_state->target), bytes.value(), expected);
-        !replaced) {
+    if (const Result<void> replaced = FileIO::replaceAtomically(Paths::decode(m_state->target), bytes.value(), expected); !replaced) {
         if (replaced.error().code == FileIO::changedByAnotherProgram)
             commit(); // the other program's version is the file now; the old content is not needed
         return replaced.error();

@@ -16,11 +16,11 @@
 // each in their own way, from the same facts.
 struct SaveFailure {
     enum class Kind {
-        tooLarge, // nothing was written: Kelvane could not open the file again
-        notWritten, // the write failed; the file is as it was
+        tooLarge,         // nothing was written: Kelvane could not open the file again
+        notWritten,       // the write failed; the file is as it was
         changedMeanwhile, // another program changed the file; its version stays
-        rolledBack, // dotenvx failed; the file is back as it was
-        notRolledBack, // dotenvx failed, and the file could not be put back: it holds the text written
+        rolledBack,       // dotenvx failed; the file is back as it was
+        notRolledBack,    // dotenvx failed, and the file could not be put back: it holds the text written
     };
 
     Kind kind;
@@ -37,7 +37,8 @@ struct SaveFailure {
     QString details() const;
 };
 
-template <typename T> using SaveResult = Result<T, SaveFailure>;
+template <typename T>
+using SaveResult = Result<T, SaveFailure>;
 
 // One save of a .env file, the only way Kelvane writes an edited file (the editor's autosave and
 // every kelvane-cli command that changes a file): a backup copy in a private folder, the new text
@@ -66,9 +67,9 @@ public:
 
     // The whole save, blocking: start, then complete. `dotenvx` is needed only when there is
     // something to re-encrypt.
-    static SaveResult<QList<Reencrypted>> save(const QString &target, const std::optional<QByteArray> &basedOn,
-        const QByteArray &text, const QList<Reencryption> &reencryptions = {},
-        const DotenvxInterface *dotenvx = nullptr);
+    static SaveResult<QList<Reencrypted>> save(const QString &target, const std::optional<QByteArray> &basedOn, const QByteArray &text,
+                                               const QList<Reencryption> &reencryptions = {},
+                                               const DotenvxInterface *dotenvx = nullptr);
 
     // Makes the backup (in $XDG_STATE_HOME/kelvane/backups, readable by its owner only) of the
     // file a link leads to, and writes the text atomically. A backup that cannot be made is no
@@ -77,8 +78,7 @@ public:
     // `basedOn` is the digest (FileIO::digestOf) of the content the new text was made from;
     // without it the write checks nothing. Fails with tooLarge (nothing made), notWritten or
     // changedMeanwhile (the file untouched, the backup gone).
-    static SaveResult<SaveTransaction> start(
-        const QString &target, const std::optional<QByteArray> &basedOn, const QByteArray &text);
+    static SaveResult<SaveTransaction> start(const QString &target, const std::optional<QByteArray> &basedOn, const QByteArray &text);
     // Re-encrypts each item in order, then commits. When dotenvx fails, the file goes back to
     // the backup's bytes, in place (the real file a link leads to, with its mode, owner and
     // group): rolledBack. A file deleted meanwhile stays deleted; one another program changed
@@ -96,8 +96,7 @@ private:
 
     static SaveTransaction begin(const QString &target, const std::optional<QByteArray> &basedOn);
     Result<void> write(const QByteArray &text) const;
-    DotenvxResult<QList<Reencrypted>> reencrypt(
-        const QList<Reencryption> &items, const DotenvxInterface &dotenvx) const;
+    DotenvxResult<QList<Reencrypted>> reencrypt(const QList<Reencryption> &items, const DotenvxInterface &dotenvx) const;
     // The save holds: the backup goes.
     void commit() const;
     Result<void> rollback() const;

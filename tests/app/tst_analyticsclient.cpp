@@ -1,7 +1,7 @@
 // The usage-event client against a real HTTP server on 127.0.0.1: what it sends, and that it
 // sends nothing when unconfigured or opted out, and never waits on a server that hangs.
-#include "app/AnalyticsClient.h"
 #include "LocalHttpServer.h"
+#include "app/AnalyticsClient.h"
 #include "common/TestEnvironment.h"
 
 #include <QElapsedTimer>
@@ -12,7 +12,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
 
 class TestAnalyticsClient : public QObject
 {
@@ -44,8 +43,7 @@ void TestAnalyticsClient::sendsBatchesWithExactProperties()
     QCOMPARE(batch.size(), 3);
     QCOMPARE(batch[0][u"event"_s].toString(), u"$identify"_s);
     QCOMPARE(batch[1][u"distinct_id"_s].toString(), u"ID-1"_s);
-    QCOMPARE(batch[1][u"properties"_s].toObject(),
-             (QJsonObject{{u"source"_s, u"menu"_s}, {u"env_files_found"_s, 3}}));
+    QCOMPARE(batch[1][u"properties"_s].toObject(), (QJsonObject{{u"source"_s, u"menu"_s}, {u"env_files_found"_s, 3}}));
     QCOMPARE(batch[2][u"properties"_s][u"tools_failed"_s].toArray(), QJsonArray{u"cursor"_s});
     QCOMPARE(client.queuedCount(), 0);
     QCOMPARE(client.recentEvents().size(), 2); // what the settings window shows

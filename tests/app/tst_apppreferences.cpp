@@ -29,7 +29,9 @@ void TestAppPreferences::firstAndLaterLaunches()
     AppPreferences first(&settings);
     QVERIFY(first.analyticsEnabled());
     QCOMPARE(settings.value(u"kelvane.analyticsEnabled"_s), QVariant(true));
-    QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s).match(first.distinctID()).hasMatch());
+    QVERIFY(QRegularExpression(u"^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"_s)
+                    .match(first.distinctID())
+                    .hasMatch());
 
     AppPreferences second(&settings);
     QCOMPARE(second.distinctID(), first.distinctID());
@@ -72,7 +74,8 @@ void TestAppPreferences::preferredLanguages()
 void TestAppPreferences::personProperties()
 {
     const QVariantMap properties = AppPreferences::personProperties(u"1.2.3"_s, QString());
-    QCOMPARE(properties.keys(), (QStringList{u"app_version"_s, u"build_number"_s, u"locale"_s, u"os_version"_s, u"preferred_languages"_s}));
+    QCOMPARE(properties.keys(),
+             (QStringList{u"app_version"_s, u"build_number"_s, u"locale"_s, u"os_version"_s, u"preferred_languages"_s}));
     QCOMPARE(properties.value(u"app_version"_s), QVariant(u"1.2.3"_s));
     QCOMPARE(properties.value(u"build_number"_s), QVariant(u"unknown"_s));
     for (const QVariant &value : properties)

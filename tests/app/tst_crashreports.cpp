@@ -207,7 +207,8 @@ void TestCrashReports::sending()
     QCOMPARE(CrashReports::pending(folder()), QStringList());
     const QByteArray head = server.heads.first();
     QVERIFY2(head.startsWith("POST /api/42/store/ HTTP/1.1\r\n"), head.constData());
-    QVERIFY(head.contains("X-Sentry-Auth: Sentry sentry_version=7, sentry_client=kelvane/1.2.3, sentry_key=0123456789abcdef0123456789abcdef"));
+    QVERIFY(head.contains(
+            "X-Sentry-Auth: Sentry sentry_version=7, sentry_client=kelvane/1.2.3, sentry_key=0123456789abcdef0123456789abcdef"));
     QCOMPARE(server.bodies.first().value(u"release"_s).toString(), u"kelvane@1.2.3"_s);
 }
 

@@ -24,7 +24,9 @@ private:
     static QString preferencesFile() { return TestEnvironment::root() + u"/preferences.ini"_s; }
     KelvaneApp::BuildSettings build(const LocalHttpServer &server) const
     {
-        return {u"1.2.3"_s, u"7"_s, {server.url(u"/batch/"_s), u"phc_test"_s},
+        return {u"1.2.3"_s,
+                u"7"_s,
+                {server.url(u"/batch/"_s), u"phc_test"_s},
                 QUrl(u"https://0123456789abcdef0123456789abcdef@127.0.0.1:9/1234567890123456"_s)};
     }
     static QString crashFolder() { return TestEnvironment::root() + u"/crash-reports"_s; }

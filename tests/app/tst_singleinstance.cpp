@@ -165,7 +165,7 @@ void TestSingleInstance::peerOfAnotherUserIsRefused()
     QCoreApplication::processEvents();
     QCOMPARE(received.size(), handedOver ? 1 : 0);
     if (handedOver)
-        QCOMPARE(received.first().first().toStringList(), QStringList {u"/some/.env"_s});
+        QCOMPARE(received.first().first().toStringList(), QStringList{u"/some/.env"_s});
 }
 
 void TestSingleInstance::socketStaysInAPrivateFolder_data()
@@ -213,9 +213,8 @@ void TestSingleInstance::socketStaysInAPrivateFolder()
     const QString path = SingleInstance::defaultSocketPath();
     QVERIFY(!path.isEmpty());
     // Else the user's state folder: the shared temporary folder is never used.
-    QCOMPARE(path,
-        runtimeUsed ? variable + u"/kelvane-instance"_s
-                    : qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/run/kelvane-instance"_s);
+    QCOMPARE(path, runtimeUsed ? variable + u"/kelvane-instance"_s
+                               : qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/run/kelvane-instance"_s);
     // The folder it lies in: this user's, a real folder, nobody else may enter.
     struct stat st;
     QCOMPARE(::lstat(QFile::encodeName(QFileInfo(path).path()).constData(), &st), 0);
@@ -243,20 +242,19 @@ void TestSingleInstance::listenerOfAnotherUserInTheSharedFolderIsNotUsed()
     QCOMPARE(::chown(fallback.constData(), nobody->pw_uid, nobody->pw_gid), 0);
     const QString trap = shared.filePath(u"kelvane-instance"_s);
     QProcess listener;
-    listener.start(u"setpriv"_s,
-        {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"/usr/bin/python3"_s, u"-c"_s,
-            QString::fromLatin1("import os, socket, sys\n"
-                                "s = socket.socket(socket.AF_UNIX)\n"
-                                "s.bind(sys.argv[1])\n"
-                                "os.chmod(sys.argv[1], 0o777)\n"
-                                "s.listen()\n"
-                                "print('ready', flush=True)\n"
-                                "while True:\n"
-                                "    c, _ = s.accept()\n"
-                                "    print('got:' + c.recv(65536).decode(errors='replace'), flush=True)\n"
-                                "    c.sendall(b'ok\\n')\n"
-                                "    c.close()\n"),
-            trap});
+    listener.start(u"setpriv"_s, {u"--reuid=nobody"_s, u"--regid=nogroup"_s, u"--clear-groups"_s, u"/usr/bin/python3"_s, u"-c"_s,
+                                  QString::fromLatin1("import os, socket, sys\n"
+                                                      "s = socket.socket(socket.AF_UNIX)\n"
+                                                      "s.bind(sys.argv[1])\n"
+                                                      "os.chmod(sys.argv[1], 0o777)\n"
+                                                      "s.listen()\n"
+                                                      "print('ready', flush=True)\n"
+                                                      "while True:\n"
+                                                      "    c, _ = s.accept()\n"
+                                                      "    print('got:' + c.recv(65536).decode(errors='replace'), flush=True)\n"
+                                                      "    c.sendall(b'ok\\n')\n"
+                                                      "    c.close()\n"),
+                                  trap});
     const auto stop = qScopeGuard([&] {
         listener.kill();
         listener.waitForFinished(5000);

@@ -60,7 +60,7 @@ void TestUpdateChecker::releases()
     QSignalSpy finished(&checker, &UpdateChecker::finished);
     checker.checkForUpdates();
     QVERIFY(!checker.canCheckForUpdates()); // while it runs
-    checker.checkForUpdates();               // ignored
+    checker.checkForUpdates();              // ignored
     QVERIFY(finished.wait(5000));
     QCOMPARE(events.names, QStringList{u"update_check_initiated"_s});
     QCOMPARE(checker.updateAvailable(), available);

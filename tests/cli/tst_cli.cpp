@@ -4,8 +4,8 @@
 
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QScopeGuard>
@@ -90,7 +90,8 @@ void TestCli::initTestCase()
 
 void TestCli::parsePrintsOrderedJson()
 {
-    const QString path = write(u".env"_s, "# Title\n# about\nexport A=\"x # y\" # note\n# B='encrypted:abc'\nMY-KEY=1\n\nC=\xc3\xa9\t\"\\\n");
+    const QString path = write(u".env"_s,
+                               "# Title\n# about\nexport A=\"x # y\" # note\n# B='encrypted:abc'\nMY-KEY=1\n\nC=\xc3\xa9\t\"\\\n");
     const Run run = runCli({u"parse"_s, path});
     QCOMPARE(run.exitCode, 0);
     QCOMPARE(run.err, QByteArray());
@@ -140,7 +141,9 @@ void TestCli::parsePrintsOrderedJson()
     },
     {
       "key": "C",
-      "value": ")" "\xc3\xa9" R"(\t\"\\",
+      "value": ")"
+                                "\xc3\xa9"
+                                R"(\t\"\\",
       "isExported": false,
       "isCommentedOut": false,
       "inlineComment": null,
@@ -363,8 +366,8 @@ void TestCli::setSavesThroughTheBackup()
     QCOMPARE(QFileInfo(path).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
 
     // Encrypting needs a key pair; without one nothing changes and the reason is shown.
-    const Run refused = runCli({u"set"_s, path, u"A"_s, u"secret"_s, u"--encrypt"_s, u"--dotenvx"_s,
-                                QStringLiteral(KELVANE_DOTENVX_2)});
+    const Run refused = runCli(
+            {u"set"_s, path, u"A"_s, u"secret"_s, u"--encrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)});
     QCOMPARE(refused.exitCode, 1);
     QVERIFY2(refused.err.contains("DOTENV_PUBLIC_KEY"), refused.err.constData());
     QCOMPARE(FileIO::readAll(path).value(), QByteArray("# keep\nA=two words\n# A=old\n\nNEW=-x\n"));
@@ -395,20 +398,21 @@ void TestCli::setKeepsEveryOtherLine_data()
                                          << QByteArray("A\tactive\tplain\nB\tactive\tplain\nC\tactive\tplain\n");
     QTest::newRow("cr only") << QByteArray("A=1\rB=2") << QStringList{u"B"_s, u"3"_s} << QByteArray("A=1\rB=3")
                              << QByteArray("A\tactive\tplain\nB\tactive\tplain\n");
-    QTest::newRow("bom") << QByteArray("\xef\xbb\xbf" "A=1\n") << QStringList{u"A"_s, u"9"_s}
-                         << QByteArray("\xef\xbb\xbf" "A=9\n") << QByteArray("A\tactive\tplain\n");
+    QTest::newRow("bom") << QByteArray("\xef\xbb\xbf"
+                                       "A=1\n")
+                         << QStringList{u"A"_s, u"9"_s}
+                         << QByteArray("\xef\xbb\xbf"
+                                       "A=9\n")
+                         << QByteArray("A\tactive\tplain\n");
     QTest::newRow("empty then crlf") << QByteArray("EMPTY=\r\nNEXT=''") << QStringList{u"NEXT"_s, u"v"_s}
-                                     << QByteArray("EMPTY=\r\nNEXT=v")
-                                     << QByteArray("EMPTY\tactive\tempty\nNEXT\tactive\tplain\n");
+                                     << QByteArray("EMPTY=\r\nNEXT=v") << QByteArray("EMPTY\tactive\tempty\nNEXT\tactive\tplain\n");
     QTest::newRow("certificate") << QByteArray("CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=real\n")
                                  << QStringList{u"X"_s, u"new"_s}
                                  << QByteArray("CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=new\n")
                                  << QByteArray("CERT\tactive\tplain\nX\tactive\tplain\n");
     QTest::newRow("backticks") << QByteArray("DB_PASS=`s3cr #t`\nO=1\n") << QStringList{u"O"_s, u"2"_s}
-                               << QByteArray("DB_PASS=`s3cr #t`\nO=2\n")
-                               << QByteArray("DB_PASS\tactive\tplain\nO\tactive\tplain\n");
-    QTest::newRow("irregular lines stay") << QByteArray("KEY = value\nB=2\t#\tc\nexport  F=1\n")
-                                          << QStringList{u"F"_s, u"2"_s}
+                               << QByteArray("DB_PASS=`s3cr #t`\nO=2\n") << QByteArray("DB_PASS\tactive\tplain\nO\tactive\tplain\n");
+    QTest::newRow("irregular lines stay") << QByteArray("KEY = value\nB=2\t#\tc\nexport  F=1\n") << QStringList{u"F"_s, u"2"_s}
                                           << QByteArray("KEY = value\nB=2\t#\tc\nexport F=2\n")
                                           << QByteArray("KEY\tactive\tplain\nB\tactive\tplain\nF\tactive\tplain\n");
     // Every active copy of the key changes: dotenv reads the last one.
@@ -500,13 +504,12 @@ void TestCli::refusedInsideAValue_data()
                                      << QByteArray("part of the value of CERT, which begins on line 1");
     QTest::newRow("fill") << quoted << QStringList{u"fill"_s, u"--from"_s, u"TEMPLATE"_s} << 1
                           << QByteArray("B cannot be added: line 3 assigns it");
-    QTest::newRow("fill with its values") << quoted
-                                          << QStringList{u"fill"_s, u"--from"_s, u"TEMPLATE"_s, u"--values"_s, u"template"_s}
+    QTest::newRow("fill with its values") << quoted << QStringList{u"fill"_s, u"--from"_s, u"TEMPLATE"_s, u"--values"_s, u"template"_s}
                                           << 1 << QByteArray("part of the value of MY-K");
     // dotenv reads A on over the lines below (a backslash before its quote): a change to A would
     // make B a key of its own.
-    QTest::newRow("set, value running on") << QByteArray("X=1\nA=\"x\\\\\"\nB=1\n\"\n") << QStringList{u"set"_s, u"B"_s, u"2"_s}
-                                           << 2 << QByteArray("part of the value of A");
+    QTest::newRow("set, value running on") << QByteArray("X=1\nA=\"x\\\\\"\nB=1\n\"\n") << QStringList{u"set"_s, u"B"_s, u"2"_s} << 2
+                                           << QByteArray("part of the value of A");
 }
 
 void TestCli::refusedInsideAValue()
@@ -540,8 +543,8 @@ void TestCli::setWritesWhatDotenvxReads()
         const Run set = runCli({u"set"_s, env, u"V%1"_s.arg(i), u"--"_s, values[i]});
         QCOMPARE(set.exitCode, 0);
     }
-    const Run encrypted = runCli({u"set"_s, env, u"SECRET"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2), u"--"_s,
-                                  u"Pa$s $(touch marker)"_s});
+    const Run encrypted = runCli(
+            {u"set"_s, env, u"SECRET"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2), u"--"_s, u"Pa$s $(touch marker)"_s});
     QCOMPARE(encrypted.exitCode, 0);
     const QByteArray text = FileIO::readAll(env).value();
     QVERIFY2(text.contains("\nSECRET='encrypted:"), text.constData());
@@ -627,18 +630,16 @@ void TestCli::compareFillAndExample()
 
 void TestCli::compareNamesAnyFileName_data()
 {
-    QTest::addColumn<QByteArray>("name"); // the file's name, bytes
+    QTest::addColumn<QByteArray>("name");  // the file's name, bytes
     QTest::addColumn<QByteArray>("shown"); // in the text output
-    QTest::addColumn<QString>("inJson"); // the JSON string, read back
+    QTest::addColumn<QString>("inJson");   // the JSON string, read back
     QTest::newRow("not UTF-8") << QByteArray(".env\xff") << QByteArray("\".env\\377\"") << u".env"_s + QChar(0xDCFF);
     QTest::newRow("line break") << QByteArray(".env\nx") << QByteArray("\".env\\nx\"") << u".env\nx"_s;
     QTest::newRow("carriage return, tab, quote, backslash")
-        << QByteArray(".env\r\t\"\\") << QByteArray("\".env\\r\\t\\\"\\\\\"") << u".env\r\t\"\\"_s;
-    QTest::newRow("other control characters")
-        << QByteArray(".env\x01\x7f") << QByteArray("\".env\\001\\177\"") << u".env\x01\x7f"_s;
+            << QByteArray(".env\r\t\"\\") << QByteArray("\".env\\r\\t\\\"\\\\\"") << u".env\r\t\"\\"_s;
+    QTest::newRow("other control characters") << QByteArray(".env\x01\x7f") << QByteArray("\".env\\001\\177\"") << u".env\x01\x7f"_s;
     // Names that need no escape are printed as they are, UTF-8 included.
-    QTest::newRow("UTF-8") << QByteArray(".env.\xc3\xa9t\xc3\xa9") << QByteArray(".env.\xc3\xa9t\xc3\xa9")
-                           << u".env.été"_s;
+    QTest::newRow("UTF-8") << QByteArray(".env.\xc3\xa9t\xc3\xa9") << QByteArray(".env.\xc3\xa9t\xc3\xa9") << u".env.été"_s;
     QTest::newRow("backslash alone") << QByteArray(".env\\x") << QByteArray(".env\\x") << u".env\\x"_s;
 }
 
@@ -667,10 +668,9 @@ void TestCli::compareNamesAnyFileName()
     const auto compare = [&](const QStringList &more) {
         QProcess shell;
         shell.setWorkingDirectory(dir.path());
-        shell.start(u"sh"_s,
-            QStringList {u"-c"_s, u"name=$(printf \"$1\"); shift; exec \"$0\" compare \"$name\" .env.example \"$@\""_s,
-                QStringLiteral(KELVANE_CLI_PATH), QString::fromLatin1(octal)}
-                + more);
+        shell.start(u"sh"_s, QStringList{u"-c"_s, u"name=$(printf \"$1\"); shift; exec \"$0\" compare \"$name\" .env.example \"$@\""_s,
+                                         QStringLiteral(KELVANE_CLI_PATH), QString::fromLatin1(octal)}
+                                     + more);
         shell.waitForFinished(30000);
         return std::pair(shell.exitCode(), shell.readAllStandardOutput());
     };
@@ -732,7 +732,8 @@ void TestCli::doctorFindsAndFixes()
     // --fix: ignored and private; the tracked file stays tracked without --untrack.
     const Run fixed = runCli({u"doctor"_s, repo.path(), u"--fix"_s});
     QCOMPARE(fixed.exitCode, 1);
-    QVERIFY2(fixed.out.contains(".env: fixed not-ignored") && fixed.out.contains(".env: fixed readable-by-others"), fixed.out.constData());
+    QVERIFY2(fixed.out.contains(".env: fixed not-ignored") && fixed.out.contains(".env: fixed readable-by-others"),
+             fixed.out.constData());
     QCOMPARE(FileIO::readAll(repo.filePath(u".gitignore"_s)).value(), QByteArray("node_modules\r\n/.env\r\n*.__kelvane_*.tmp\r\n"));
     QCOMPARE(QFileInfo(repo.filePath(u".env"_s)).permissions() & 0x0FFF, QFile::ReadUser | QFile::WriteUser);
     QVERIFY(fixed.out.contains("apps/.env.test:1: tracked"));

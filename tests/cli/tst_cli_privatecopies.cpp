@@ -115,17 +115,19 @@ void TestCliPrivateCopies::onlyInMemoryWithoutRuntimeFolder()
     const QString log = m_tools.filePath(u"log"_s);
     QFile::remove(log);
     const QString wrapper = script(m_tools.filePath(u"dotenvx"_s),
-                                   "log='" + QFile::encodeName(log) + "'\n"
-                                   "previous=\n"
-                                   "for a in \"$@\"; do\n"
-                                   "  if [ \"$previous\" = -f ]; then\n"
-                                   "    printf 'file %s\\n' \"$a\" >> \"$log\"\n"
-                                   "    printf 'leads to %s\\n' \"$(readlink -f \"$a\")\" >> \"$log\"\n"
-                                   "    printf 'holds %s\\n' \"$(cat \"$a\" | tail -n 1)\" >> \"$log\"\n"
-                                   "  fi\n"
-                                   "  previous=$a\n"
-                                   "done\n"
-                                   "exec '" + QByteArray(KELVANE_DOTENVX_2) + "' \"$@\"\n");
+                                   "log='" + QFile::encodeName(log)
+                                           + "'\n"
+                                             "previous=\n"
+                                             "for a in \"$@\"; do\n"
+                                             "  if [ \"$previous\" = -f ]; then\n"
+                                             "    printf 'file %s\\n' \"$a\" >> \"$log\"\n"
+                                             "    printf 'leads to %s\\n' \"$(readlink -f \"$a\")\" >> \"$log\"\n"
+                                             "    printf 'holds %s\\n' \"$(cat \"$a\" | tail -n 1)\" >> \"$log\"\n"
+                                             "  fi\n"
+                                             "  previous=$a\n"
+                                             "done\n"
+                                             "exec '"
+                                           + QByteArray(KELVANE_DOTENVX_2) + "' \"$@\"\n");
     const QString env = m_project.filePath(u".env"_s);
     QStringList command{arguments.first(), env};
     command << arguments.mid(1) << u"--dotenvx"_s << wrapper;
@@ -153,8 +155,7 @@ void TestCliPrivateCopies::onlyInMemoryWithoutRuntimeFolder()
 
     if (arguments.first() == u"set") {
         QVERIFY(readFile(env).contains("\nNEW=encrypted:"));
-        QProcess *get = startCli({u"get"_s, env, u"NEW"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)},
-                                 false);
+        QProcess *get = startCli({u"get"_s, env, u"NEW"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)}, false);
         QVERIFY(get->waitForFinished(60000));
         QCOMPARE(get->readAllStandardOutput(), plaintext + '\n');
     }
@@ -182,8 +183,7 @@ void TestCliPrivateCopies::interruptedDecryptionLeavesNothing()
     // link to .env.keys beside it).
     const QString started = m_tools.filePath(u"started"_s);
     QFile::remove(started);
-    const QString slow = script(m_tools.filePath(u"slow-dotenvx"_s),
-                                "touch '" + QFile::encodeName(started) + "'\nexec sleep 300\n");
+    const QString slow = script(m_tools.filePath(u"slow-dotenvx"_s), "touch '" + QFile::encodeName(started) + "'\nexec sleep 300\n");
     QProcess *cli = startCli({u"get"_s, m_project.filePath(u".env"_s), u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, slow},
                              runtimeFolder);
     QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(started), 30000);
@@ -211,8 +211,7 @@ void TestCliPrivateCopies::killedOutrightLeavesNoPlaintextOnDisk()
     const QString slow = script(m_tools.filePath(u"slow-dotenvx"_s),
                                 "echo $$ > '" + QFile::encodeName(started) + "'\nexec sleep 300\n");
     const QString env = m_project.filePath(u".env"_s);
-    QProcess *cli = startCli({u"set"_s, env, u"NEW"_s, QString::fromUtf8(plaintext), u"--encrypt"_s, u"--dotenvx"_s, slow},
-                             false);
+    QProcess *cli = startCli({u"set"_s, env, u"NEW"_s, QString::fromUtf8(plaintext), u"--encrypt"_s, u"--dotenvx"_s, slow}, false);
     QTRY_VERIFY_WITH_TIMEOUT(readFile(started).endsWith('\n'), 30000);
     const pid_t tool = pid_t(readFile(started).trimmed().toInt());
     const auto stopTool = qScopeGuard([tool] { ::kill(tool, SIGKILL); });
@@ -225,8 +224,7 @@ void TestCliPrivateCopies::killedOutrightLeavesNoPlaintextOnDisk()
     QCOMPARE(filesHolding(m_shared.path(), plaintext), QStringList());
     const QString state = qEnvironmentVariable("XDG_STATE_HOME") + u"/kelvane/dotenvx"_s;
     QCOMPARE(namesIn(state).size(), 1); // the folder of links, until the next run
-    QProcess *next = startCli({u"get"_s, env, u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)},
-                              false);
+    QProcess *next = startCli({u"get"_s, env, u"SECRET"_s, u"--decrypt"_s, u"--dotenvx"_s, QStringLiteral(KELVANE_DOTENVX_2)}, false);
     QVERIFY(next->waitForFinished(60000));
     QCOMPARE(next->readAllStandardOutput(), QByteArray("s3cret plaintext\n"));
     QCOMPARE(namesIn(state), QStringList());
@@ -248,13 +246,15 @@ void TestCliPrivateCopies::toolCannotReachTheCommandsOwnDescriptors()
     writeFile(env, readFile(m_project.filePath(u".env"_s)));
     ::chmod(QFile::encodeName(env).constData(), 0666);
     const QString report = open.filePath(u"project/report"_s);
-    const QString tool = script(open.filePath(u"project/tool"_s),
-                                "previous=\n"
-                                "for a in \"$@\"; do [ \"$previous\" = -f ] && copy=$a; previous=$a; done\n"
-                                "{ echo \"own copy: $(tail -n 1 \"$copy\" | cut -c1-17)\"\n"
-                                "  if ls /proc/$PPID/fd >/dev/null 2>&1; then echo 'parent fds: open'; else echo 'parent fds: closed'; fi\n"
-                                "} > '" + QFile::encodeName(report) + "'\n"
-                                "exit 1\n");
+    const QString tool = script(
+            open.filePath(u"project/tool"_s),
+            "previous=\n"
+            "for a in \"$@\"; do [ \"$previous\" = -f ] && copy=$a; previous=$a; done\n"
+            "{ echo \"own copy: $(tail -n 1 \"$copy\" | cut -c1-17)\"\n"
+            "  if ls /proc/$PPID/fd >/dev/null 2>&1; then echo 'parent fds: open'; else echo 'parent fds: closed'; fi\n"
+            "} > '" + QFile::encodeName(report)
+                    + "'\n"
+                      "exit 1\n");
     ::chmod(QFile::encodeName(tool).constData(), 0755);
 
     QProcess cli;

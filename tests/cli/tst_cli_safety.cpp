@@ -2,8 +2,8 @@
 // write limits, links, other users, secrets on the command line. Every case runs the real
 // program on real files.
 #include "CliRun.h"
-#include "common/TestFiles.h"
 #include "common/TestEnvironment.h"
+#include "common/TestFiles.h"
 #include "util/FileIO.h"
 
 #include <QDir>
@@ -192,10 +192,10 @@ void TestCliSafety::rollbackKeepsLinksModesOwners()
     QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0640), 0);
     QVERIFY(QFile::link(u"real.env"_s, dir.filePath(u".env"_s)));
     // While the tool runs, it records who may read the backup.
-    fakeTool(dir.path(), "stat -c '%a %U %G' \"$XDG_STATE_HOME\"/kelvane/backups/*.backup > '"
-                                 + QFile::encodeName(dir.path()) + "/backup-mode'\nexit 1\n");
-    const CliRun run = runCli({u"set"_s, dir.filePath(u".env"_s), u"A"_s, u"2"_s, u"--encrypt"_s, u"--dotenvx"_s,
-                               dir.filePath(u"fake-dotenvx"_s)});
+    fakeTool(dir.path(), "stat -c '%a %U %G' \"$XDG_STATE_HOME\"/kelvane/backups/*.backup > '" + QFile::encodeName(dir.path())
+                                 + "/backup-mode'\nexit 1\n");
+    const CliRun run = runCli(
+            {u"set"_s, dir.filePath(u".env"_s), u"A"_s, u"2"_s, u"--encrypt"_s, u"--dotenvx"_s, dir.filePath(u"fake-dotenvx"_s)});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(dir.filePath(u"backup-mode"_s)).trimmed(), QByteArray("600 root root"));
     QVERIFY(QFileInfo(dir.filePath(u".env"_s)).isSymLink());
@@ -341,8 +341,7 @@ void TestCliSafety::unreadableFoldersAreReported()
     if (::geteuid() != 0)
         QSKIP("needs root to act as another user");
     QTemporaryDir dir;
-    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther
-                                              | QFile::ExeOther);
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     const QString top = dir.filePath(u"top"_s);
     const QString secret = top + u"/secret"_s;
     QVERIFY(QDir().mkpath(secret));
@@ -400,8 +399,8 @@ void TestCliSafety::namesThatAreNotUtf8()
 
     // Arguments go through a shell so that the raw byte reaches the program as it is.
     QProcess shell;
-    shell.start(u"sh"_s, {u"-c"_s, u"exec \"$0\" set \"$(printf '%s/.env\\377' \"$1\")\" A 2"_s,
-                          QStringLiteral(KELVANE_CLI_PATH), dir.path()});
+    shell.start(u"sh"_s,
+                {u"-c"_s, u"exec \"$0\" set \"$(printf '%s/.env\\377' \"$1\")\" A 2"_s, QStringLiteral(KELVANE_CLI_PATH), dir.path()});
     QVERIFY(shell.waitForFinished(30000));
     QCOMPARE(shell.exitCode(), 0);
     QCOMPARE(readFile(QFile::decodeName(replacement)), QByteArray("A=1\n"));

@@ -18,9 +18,9 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <functional>
@@ -74,12 +74,12 @@ State gitVerdict(const QString &path)
     if (top.exitCode != 0)
         return State::outside;
     const QString root = QFileInfo(QString::fromUtf8(top.out.trimmed())).canonicalFilePath();
-    const QString relative = QDir(root).relativeFilePath(QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath()
-                                                         + u'/' + QFileInfo(path).fileName());
+    const QString relative = QDir(root).relativeFilePath(QFileInfo(QFileInfo(path).absolutePath()).canonicalFilePath() + u'/'
+                                                         + QFileInfo(path).fileName());
     if (git(root, {u"ls-files"_s, u"--error-unmatch"_s, u"--"_s, relative}).exitCode == 0)
         return State::tracked;
-    const GitRun status = git(root, {u"status"_s, u"--porcelain=v1"_s, u"-z"_s, u"--ignored=traditional"_s,
-                                     u"--untracked-files=all"_s, u"--"_s, relative});
+    const GitRun status = git(root, {u"status"_s, u"--porcelain=v1"_s, u"-z"_s, u"--ignored=traditional"_s, u"--untracked-files=all"_s,
+                                     u"--"_s, relative});
     for (const QByteArray &entry : status.out.split('\0')) {
         if (entry.mid(3) != relative.toUtf8())
             continue;

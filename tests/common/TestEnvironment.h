@@ -17,12 +17,12 @@ QString root();
 } // namespace TestEnvironment
 
 // QTEST_GUILESS_MAIN with the isolated environment.
-#define KELVANE_TEST_MAIN(TestObject)                                                                                  \
-    int main(int argc, char *argv[])                                                                                   \
-    {                                                                                                                  \
-        TestEnvironment::isolate();                                                                                    \
-        QCoreApplication app(argc, argv);                                                                              \
-        TestObject test;                                                                                               \
-        QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
-        return QTest::qExec(&test, argc, argv);                                                                        \
+#define KELVANE_TEST_MAIN(TestObject)                                                                                                 \
+    int main(int argc, char *argv[])                                                                                                  \
+    {                                                                                                                                 \
+        TestEnvironment::isolate();                                                                                                   \
+        QCoreApplication app(argc, argv);                                                                                             \
+        TestObject test;                                                                                                              \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                                                    \
+        return QTest::qExec(&test, argc, argv);                                                                                       \
     }

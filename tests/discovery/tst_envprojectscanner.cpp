@@ -87,12 +87,12 @@ void TestEnvProjectScanner::envFileNames_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("isEnv");
-    for (const char *name : {".env", ".env.local", ".env.keys", ".envrc", "production.ENV", "app.environment",
-                             "settings.env.bak", ".ENV.Production"})
+    for (const char *name :
+         {".env", ".env.local", ".env.keys", ".envrc", "production.ENV", "app.environment", "settings.env.bak", ".ENV.Production"})
         QTest::newRow(name) << QString::fromUtf8(name) << true;
-    for (const char *name : {"env", "dotenv", "env.txt", ".__kelvane_autosave_backup__-1234.tmp",
-                             ".__kelvane_autosave_backup__.write-ab.tmp", ".__KELVANE_AUTOSAVE_BACKUP__.env",
-                             ".__\u212Aelvane_autosave_backup__.env"})
+    for (const char *name :
+         {"env", "dotenv", "env.txt", ".__kelvane_autosave_backup__-1234.tmp", ".__kelvane_autosave_backup__.write-ab.tmp",
+          ".__KELVANE_AUTOSAVE_BACKUP__.env", ".__\u212Aelvane_autosave_backup__.env"})
         QTest::newRow(name) << QString::fromUtf8(name) << false;
 }
 
@@ -145,9 +145,9 @@ void TestEnvProjectScanner::treeShape()
 
 void TestEnvProjectScanner::pruning()
 {
-    for (const QString &path : {u".git/.env"_s, u".github/workflows/.env"_s, u"node_modules/pkg/.env"_s,
-                                u"build/.env"_s, u"vendor/x/.env"_s, u"a/dist/.env"_s, u"DerivedData/.env"_s,
-                                u".__kelvane_autosave_backup__-X.tmp"_s, u"env"_s})
+    for (const QString &path :
+         {u".git/.env"_s, u".github/workflows/.env"_s, u"node_modules/pkg/.env"_s, u"build/.env"_s, u"vendor/x/.env"_s,
+          u"a/dist/.env"_s, u"DerivedData/.env"_s, u".__kelvane_autosave_backup__-X.tmp"_s, u"env"_s})
         touch(root(), path);
     for (const QString &path : {u"Build/.env"_s, u"a/.hidden.env"_s, u"a/node_modules.env"_s})
         touch(root(), path);
@@ -179,8 +179,8 @@ void TestEnvProjectScanner::fileOrder()
     for (const QString &name : {u"zeta/.env"_s, u"Alpha/.env"_s, u"beta/.env"_s, u"Éclair/.env"_s})
         touch(root(), name);
     const EnvDirectoryNode tree = scan(root());
-    QCOMPARE(describe(tree), (QStringList{u"<root>: .env, .env.local, A.env, b.env, c.ENV"_s, u"Alpha: .env"_s,
-                                          u"beta: .env"_s, u"Éclair: .env"_s, u"zeta: .env"_s}));
+    QCOMPARE(describe(tree), (QStringList{u"<root>: .env, .env.local, A.env, b.env, c.ENV"_s, u"Alpha: .env"_s, u"beta: .env"_s,
+                                          u"Éclair: .env"_s, u"zeta: .env"_s}));
 }
 
 void TestEnvProjectScanner::findNodeAndVisibleFiles()

@@ -252,7 +252,7 @@ void TestFSEventWatcher::prunedFoldersCostNoWatches()
     for (const Recorder::Batch &batch : recorder.batches()) {
         for (const Event &event : batch.events) {
             const bool relevant = EnvProjectScanner::isRelevantEventPath(event.path, m_dir->path(),
-                                                                        EnvProjectScanner::ignoredDirectoryNames());
+                                                                         EnvProjectScanner::ignoredDirectoryNames());
             QVERIFY2(relevant == (event.path == path(u"src/app/main.ts"_s)), qPrintable(event.path));
         }
     }

@@ -19,7 +19,8 @@ void git(const QString &folder, const QStringList &arguments)
 {
     QProcess process;
     process.setWorkingDirectory(folder);
-    process.start(u"git"_s, QStringList{u"-c"_s, u"user.name=t"_s, u"-c"_s, u"user.email=t@t"_s, u"-c"_s, u"init.defaultBranch=main"_s} + arguments);
+    process.start(u"git"_s, QStringList{u"-c"_s, u"user.name=t"_s, u"-c"_s, u"user.email=t@t"_s, u"-c"_s, u"init.defaultBranch=main"_s}
+                                    + arguments);
     QVERIFY2(process.waitForFinished(30000) && process.exitCode() == 0, process.readAllStandardError().constData());
 }
 
@@ -178,11 +179,10 @@ void TestGitState::stepsSayWhyNot_data()
     QTest::addColumn<QString>("staged");
     QTest::newRow("no repository") << u"outside"_s << u"is not in a git repository"_s << u"is not in a git repository"_s
                                    << u"outside"_s;
-    QTest::newRow("a repository git cannot read") << u"unreadable"_s << u"Expected git repo version"_s
-                                                  << u"Expected git repo version"_s << u"Expected git repo version"_s;
+    QTest::newRow("a repository git cannot read")
+            << u"unreadable"_s << u"Expected git repo version"_s << u"Expected git repo version"_s << u"Expected git repo version"_s;
     // git does not read a .gitignore that is a link, and writing through it would change another file.
-    QTest::newRow("a linked .gitignore") << u"linked"_s << u"is a symbolic link, which git does not read"_s
-                                         << u"done"_s << u"none"_s;
+    QTest::newRow("a linked .gitignore") << u"linked"_s << u"is a symbolic link, which git does not read"_s << u"done"_s << u"none"_s;
 }
 
 // A step that cannot be taken fails with git's reason or ours, and changes nothing.
@@ -210,7 +210,10 @@ void TestGitState::stepsSayWhyNot()
     const QString untracked = outcome(GitState::stopTracking(file));
     QVERIFY2(untracked.contains(untracking), qPrintable(untracked));
     const Result<GitState::StagedFiles, QString> found = GitState::stagedFiles(dir.path());
-    const QString said = !found ? found.error() : found.value().outside ? u"outside"_s : found.value().files.isEmpty() ? u"none"_s : u"some"_s;
+    const QString said = !found                          ? found.error()
+                         : found.value().outside         ? u"outside"_s
+                         : found.value().files.isEmpty() ? u"none"_s
+                                                         : u"some"_s;
     QVERIFY2(said.contains(staged), qPrintable(said));
     QCOMPARE(readFile(file), QByteArray("TOKEN=abc\n"));
     if (where == u"linked")

@@ -43,11 +43,11 @@ void TestScanCache::saveWritesTheRecord()
     QCOMPARE(object.keys(), (QStringList{u"projectPath"_s, u"relativeFilePaths"_s, u"savedAt"_s}));
     QCOMPARE(object.value(u"projectPath"_s).toString(), u"/Users/u/p"_s);
     QCOMPARE(object.value(u"savedAt"_s).toDouble(), 86401.5);
-    QCOMPARE(object.value(u"relativeFilePaths"_s).toArray(),
-             QJsonArray::fromStringList({u".env"_s, u"/apps/web/.env.local"_s}));
+    QCOMPARE(object.value(u"relativeFilePaths"_s).toArray(), QJsonArray::fromStringList({u".env"_s, u"/apps/web/.env.local"_s}));
 
     ScanCache::save({u"/Users/u/empty"_s, savedAt, {}});
-    const QJsonObject empty = QJsonDocument::fromJson(FileIO::readAll(ScanCache::snapshotFileURL(u"/Users/u/empty"_s)).value()).object();
+    const QJsonObject empty =
+            QJsonDocument::fromJson(FileIO::readAll(ScanCache::snapshotFileURL(u"/Users/u/empty"_s)).value()).object();
     QCOMPARE(empty.value(u"relativeFilePaths"_s).toArray(), QJsonArray());
     // Only the two records, no temporaries.
     QCOMPARE(QDir(ScanCache::cacheDirectory()).entryList(QDir::Files | QDir::Hidden).size(), 2);

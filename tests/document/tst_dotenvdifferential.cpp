@@ -57,8 +57,8 @@ QString interpreted(QString value)
 
 const QList<QByteArray> plainWords = {"word", "two words", " ", "x=y", "$HOME", "é✓", "'", "\"", "`", "a # b"};
 // What dotenvx reads in a way of its own: references, commands, escapes.
-const QList<QByteArray> dotenvxWords = plainWords
-        + QList<QByteArray>{"$X", "${X}", "${B_2}", "\\$X", "$(echo run)", "\\t", "\\'", "\\n", "5$", "$", "${"};
+const QList<QByteArray> dotenvxWords = plainWords + QList<QByteArray>{"$X",  "${X}", "${B_2}", "\\$X", "$(echo run)", "\\t",
+                                                                      "\\'", "\\n",  "5$",     "$",    "${"};
 
 QByteArray generateFile(QRandomGenerator &random, const QList<QByteArray> &words = plainWords)
 {
@@ -123,8 +123,7 @@ QJsonArray dotenvReadings(const QStringList &files)
 QJsonArray dotenvxReadings(const QStringList &files)
 {
     QProcess node;
-    node.start(u"node"_s,
-               QStringList{QStringLiteral(KELVANE_DOTENVX_SCRIPT), QStringLiteral(KELVANE_DOTENVX_MODULE)} + files);
+    node.start(u"node"_s, QStringList{QStringLiteral(KELVANE_DOTENVX_SCRIPT), QStringLiteral(KELVANE_DOTENVX_MODULE)} + files);
     if (!node.waitForFinished(120000) || node.exitCode() != 0)
         return {};
     return QJsonDocument::fromJson(node.readAllStandardOutput()).array();
@@ -156,8 +155,8 @@ QJsonObject jsonOf(const QHash<QString, QString> &values)
 // A value as someone might type it: words, quotes, "#", blanks, backslashes, line breaks.
 QString generateValue(QRandomGenerator &random, bool dotenvxPieces = false)
 {
-    static const char16_t *const pieces[] = {u"a",  u"word", u"#",  u" #", u"'",    u"\"", u"`",  u" ",   u"\t",
-                                             u"\\", u"\\n", u"=",  u"$X", u"é✓",   u"\n",  u"\u00a0", u"\"a\"", u"'b'",
+    static const char16_t *const pieces[] = {u"a", u"word", u"#", u" #", u"'", u"\"", u"`", u" ", u"\t", u"\\", u"\\n", u"=", u"$X",
+                                             u"é✓", u"\n", u"\u00a0", u"\"a\"", u"'b'",
                                              // dotenvx's own: references, commands, escapes
                                              u"${X}", u"$(echo pwned)", u"$(touch marker)", u"\\$", u"\\t", u"\\'", u"$"};
     // The first pieces only, for the test that was written before the last ones.
@@ -225,8 +224,8 @@ void TestDotenvDifferential::sameValuesAsDotenv()
                 continue;
             ++compared;
             QVERIFY2(theirs.value(it.key()).toString() == it.value(),
-                     qPrintable(u"%1: dotenv [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(),
-                                                                            it.value(), text)));
+                     qPrintable(u"%1: dotenv [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(), it.value(),
+                                                                               text)));
         }
     }
     QVERIFY(compared > 5000);
@@ -307,8 +306,8 @@ void TestDotenvDifferential::sameValuesAsDotenvx()
             }
             ++literal;
             QVERIFY2(theirs.value(it.key()).toString() == it->value,
-                     qPrintable(u"%1: dotenvx [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(),
-                                                                             it->value, text)));
+                     qPrintable(u"%1: dotenvx [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(), it->value,
+                                                                                text)));
         }
     }
     QVERIFY(literal > 1500);
@@ -320,10 +319,30 @@ void TestDotenvDifferential::everyEntryIsWhatDotenvReads()
     // Files where dotenv reads values over several lines from lines that are no entries here
     // (MY-K="..., CERT: "..., 1X='...) or from entries whose quote runs on: every active entry
     // Kelvane shows (and lets the user edit) is a key dotenv reads, with that value.
-    static const char *const pool[] = {"MY-K=\"start", "CERT: \"-----BEGIN", "1X='y", "B=2",  "C=plain", "end\"",
-                                       "'",            "`",                  "x`",    "D=\"v", "E='w",    "F=`u",
-                                       "# G=1",        "H=ok",               " J = 'k' ", "export K=\"v\"", "L: \"", "M=",
-                                       "\"",           "N=a'b",              "",      "P=\"a\\\"", "Q=\"a\\\"b\"", "R-S='t"};
+    static const char *const pool[] = {"MY-K=\"start",
+                                       "CERT: \"-----BEGIN",
+                                       "1X='y",
+                                       "B=2",
+                                       "C=plain",
+                                       "end\"",
+                                       "'",
+                                       "`",
+                                       "x`",
+                                       "D=\"v",
+                                       "E='w",
+                                       "F=`u",
+                                       "# G=1",
+                                       "H=ok",
+                                       " J = 'k' ",
+                                       "export K=\"v\"",
+                                       "L: \"",
+                                       "M=",
+                                       "\"",
+                                       "N=a'b",
+                                       "",
+                                       "P=\"a\\\"",
+                                       "Q=\"a\\\"b\"",
+                                       "R-S='t"};
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QRandomGenerator random(20261216);
@@ -360,9 +379,8 @@ void TestDotenvDifferential::everyEntryIsWhatDotenvReads()
                 continue;
             ++compared;
             QVERIFY2(theirs.contains(it.key()) && theirs.value(it.key()).toString() == it.value(),
-                     qPrintable(u"%1: dotenv [%2], Kelvane [%3] in:\n%4"_s.arg(
-                             it.key(), theirs.value(it.key()).toString(), it.value(),
-                             QString::fromUtf8(FileIO::readAll(files[i]).value()))));
+                     qPrintable(u"%1: dotenv [%2], Kelvane [%3] in:\n%4"_s.arg(it.key(), theirs.value(it.key()).toString(), it.value(),
+                                                                               QString::fromUtf8(FileIO::readAll(files[i]).value()))));
         }
     }
     QVERIFY(compared > 3000);
@@ -376,11 +394,26 @@ void TestDotenvDifferential::writtenValuesReadBackInDotenvx()
     // as typed, and no command in any of them runs.
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
-    QStringList values = {u"Pa$sw0rd!"_s,     u"$(echo pwned)"_s,   u"x $(touch marker) y"_s, u"`touch marker`"_s,
-                          u"${X}"_s,          u"$X"_s,              u"a\\$b"_s,              u"\"${X}\""_s,
-                          u"it's $HOME"_s,    u"a\n$X\nb"_s,        u"x # $X"_s,              u"  $X  "_s,
-                          u"a\\tb"_s,         u"\"a\\tb\""_s,       u"it's 5$ #1"_s,          u"a`b`c"_s,
-                          u"\\'"_s,           u"a\\'b #1"_s,        u"'$X'"_s,                u"5$"_s};
+    QStringList values = {u"Pa$sw0rd!"_s,
+                          u"$(echo pwned)"_s,
+                          u"x $(touch marker) y"_s,
+                          u"`touch marker`"_s,
+                          u"${X}"_s,
+                          u"$X"_s,
+                          u"a\\$b"_s,
+                          u"\"${X}\""_s,
+                          u"it's $HOME"_s,
+                          u"a\n$X\nb"_s,
+                          u"x # $X"_s,
+                          u"  $X  "_s,
+                          u"a\\tb"_s,
+                          u"\"a\\tb\""_s,
+                          u"it's 5$ #1"_s,
+                          u"a`b`c"_s,
+                          u"\\'"_s,
+                          u"a\\'b #1"_s,
+                          u"'$X'"_s,
+                          u"5$"_s};
     const qsizetype curated = values.size();
     QRandomGenerator random(20261215);
     while (values.size() < 1500)
@@ -419,8 +452,8 @@ void TestDotenvDifferential::writtenValuesReadBackInDotenvx()
     const QJsonObject fromDotenv = dotenvReadings({path}).first().toObject();
     const QJsonObject fromGet = QJsonDocument::fromJson(runDotenvx(dir.path(), {u"get"_s, u"-f"_s, path})).object();
     const QJsonObject fromRun = QJsonDocument::fromJson(
-            runDotenvx(dir.path(), {u"run"_s, u"-f"_s, path, u"--"_s, u"node"_s, u"-e"_s,
-                                    u"process.stdout.write(JSON.stringify(process.env))"_s}))
+                                        runDotenvx(dir.path(), {u"run"_s, u"-f"_s, path, u"--"_s, u"node"_s, u"-e"_s,
+                                                                u"process.stdout.write(JSON.stringify(process.env))"_s}))
                                         .object();
     for (const QJsonObject &reading : {fromDotenv, fromGet, fromRun}) {
         QCOMPARE(reading.value(u"BEFORE"_s).toString(), u"1"_s);

@@ -54,11 +54,12 @@ QString visible(const QString &line)
 const QStringList &fragments()
 {
     static const QStringList pieces = {
-            u"export"_s, u"export "_s, u"expor"_s, u" "_s, u"  "_s, u"\t"_s, u"="_s, u"=="_s, u"#"_s, u"A"_s,
-            u"KEY"_s, u"k"_s, u"_"_s, u"."_s, u"-"_s, u"1"_s, u"é"_s, u"ß"_s, u"Ω"_s, u"界"_s, u"٣"_s, u"Ⅻ"_s,
-            u"𝐀"_s, u"𝟙"_s, u"\U0001F511"_s, u"\u0301"_s, u"\r"_s, u"\r\n"_s, u"\u000B"_s, u"\u000C"_s, u"\u0085"_s,
-            u"\u2028"_s, u"\u2029"_s, u"\u00A0"_s, u"\u1680"_s, u"\u2003"_s, u"\u202F"_s, u"\u3000"_s, u"\u200B"_s,
-            u"\uFEFF"_s, u"\""_s, u"'"_s, u"\\"_s, u"value"_s, u"x y"_s, u"encrypted:"_s,
+            u"export"_s,     u"export "_s, u"expor"_s,  u" "_s,      u"  "_s,     u"\t"_s,         u"="_s,      u"=="_s,
+            u"#"_s,          u"A"_s,       u"KEY"_s,    u"k"_s,      u"_"_s,      u"."_s,          u"-"_s,      u"1"_s,
+            u"é"_s,          u"ß"_s,       u"Ω"_s,      u"界"_s,     u"٣"_s,      u"Ⅻ"_s,          u"𝐀"_s,      u"𝟙"_s,
+            u"\U0001F511"_s, u"\u0301"_s,  u"\r"_s,     u"\r\n"_s,   u"\u000B"_s, u"\u000C"_s,     u"\u0085"_s, u"\u2028"_s,
+            u"\u2029"_s,     u"\u00A0"_s,  u"\u1680"_s, u"\u2003"_s, u"\u202F"_s, u"\u3000"_s,     u"\u200B"_s, u"\uFEFF"_s,
+            u"\""_s,         u"'"_s,       u"\\"_s,     u"value"_s,  u"x y"_s,    u"encrypted:"_s,
     };
     return pieces;
 }
@@ -103,8 +104,8 @@ void TestEntryMatcher::patternsAgreeOnGeneratedLines()
     const QStringList spaces = {u" "_s, u"\t"_s, u"\u00A0"_s, u"\u3000"_s, u"\u000B"_s, u"\r\n"_s, u"\u2028"_s, u"\u0085"_s};
     const QStringList exports = {u"export"_s, u"export "_s, u"export\t"_s, u"expor"_s};
     const QStringList keys = {u"A"_s, u"KEY"_s, u"_"_s, u"é"_s, u"界"_s, u"𝐀"_s, u"."_s, u"1"_s, u"٣"_s, u"Ⅻ"_s, u"-"_s, u"\u0301"_s};
-    const QStringList values = {u"value"_s, u"x y"_s, u"#"_s, u" "_s, u"\""_s, u"'"_s, u"\\"_s, u"é"_s, u"\r"_s,
-                                u"\r\n"_s, u"\u0085"_s, u"\u2029"_s, u"\u000C"_s, u"\U0001F511"_s, u"="_s};
+    const QStringList values = {u"value"_s, u"x y"_s,  u"#"_s,      u" "_s,      u"\""_s,     u"'"_s,          u"\\"_s, u"é"_s,
+                                u"\r"_s,    u"\r\n"_s, u"\u0085"_s, u"\u2029"_s, u"\u000C"_s, u"\U0001F511"_s, u"="_s};
     auto pick = [&](const QStringList &pieces, int from, int to) {
         QString text;
         for (int i = int(random.bounded(from, to + 1)); i > 0; --i)
@@ -139,11 +140,34 @@ void TestEntryMatcher::patternsAgreeOnChosenLines_data()
 {
     QTest::addColumn<QString>("line");
     const QStringList lines = {
-            u"export  KEY = value"_s, u"export=1"_s, u"export KEY"_s, u"exportKEY=1"_s, u"export \u2028 K=1"_s,
-            u"  # export A=1"_s, u"#KEY=v"_s, u"## K=v"_s, u"K=v\r\n"_s, u"K=v\r"_s, u"K=v\u2029"_s, u"K=v\r\r"_s,
-            u"K=\r\n"_s, u"K=a\rb"_s, u"K=a\r\nb"_s, u"K\u0085=v"_s, u"\u000CK=v"_s, u"K=\u00A0v"_s,
-            u"𝐀𝟙=v"_s, u"_é٣.Ⅻ=v"_s, u"1K=v"_s, u"MY-KEY=1"_s, u"K=v\u0301"_s, u"\u0301K=v"_s, u"K==v"_s, u"="_s,
-            u""_s, u"K\u200B=v"_s,
+            u"export  KEY = value"_s,
+            u"export=1"_s,
+            u"export KEY"_s,
+            u"exportKEY=1"_s,
+            u"export \u2028 K=1"_s,
+            u"  # export A=1"_s,
+            u"#KEY=v"_s,
+            u"## K=v"_s,
+            u"K=v\r\n"_s,
+            u"K=v\r"_s,
+            u"K=v\u2029"_s,
+            u"K=v\r\r"_s,
+            u"K=\r\n"_s,
+            u"K=a\rb"_s,
+            u"K=a\r\nb"_s,
+            u"K\u0085=v"_s,
+            u"\u000CK=v"_s,
+            u"K=\u00A0v"_s,
+            u"𝐀𝟙=v"_s,
+            u"_é٣.Ⅻ=v"_s,
+            u"1K=v"_s,
+            u"MY-KEY=1"_s,
+            u"K=v\u0301"_s,
+            u"\u0301K=v"_s,
+            u"K==v"_s,
+            u"="_s,
+            u""_s,
+            u"K\u200B=v"_s,
     };
     for (const QString &line : lines)
         QTest::newRow(qPrintable(visible(line))) << line;

@@ -63,7 +63,11 @@ QJsonArray dotenvReadings(const QList<QByteArray> &texts)
 QByteArray shown(QByteArray source, QByteArray example)
 {
     for (QByteArray *text : {&source, &example})
-        text->replace("\r\n", "<CRLF>\n").replace("\r", "<CR>\n").replace("\n", "<LF>\n").replace("<CRLF><LF>", "<CRLF>").replace("<CR><LF>", "<CR>");
+        text->replace("\r\n", "<CRLF>\n")
+                .replace("\r", "<CR>\n")
+                .replace("\n", "<LF>\n")
+                .replace("<CRLF><LF>", "<CRLF>")
+                .replace("<CR><LF>", "<CR>");
     return source + "---\n" + example;
 }
 
@@ -74,12 +78,18 @@ QByteArray generatedSource(QRandomGenerator &random)
     static const char *const quotes[] = {"\"", "'", "`"};
     static const char *const endings[] = {"\n", "\r\n", "\r"};
     // Lines inside a value that closes later: anything at all.
-    static const char *const inner[] = {"SECRET", "#SECRET", "# SECRET words", "X=SECRET", "SECRET==", "", "  ", "Y: SECRET", "\\\"SECRET"};
+    static const char *const inner[] = {"SECRET", "#SECRET", "# SECRET words", "X=SECRET",  "SECRET==",
+                                        "",       "  ",      "Y: SECRET",      "\\\"SECRET"};
     // Lines after a quote that never closes are lines of their own: no comment among them.
     static const char *const loose[] = {"X=SECRET", "SECRET==", "SECRET words", "Y: SECRET"};
-    static const char *const comments[] = {"# prose, nothing else", "# MY-TOKEN=SECRET", "## OLD.PASS = SECRET",
-                                           "#MY-K=SECRET", "# old: sk_live_SECRET4eC39HqLyjWDarjtT1",
-                                           "# API_TOKEN: SECRET", "#/ banner xoxb-SECRET-263594206564", "# Note: ask ops"};
+    static const char *const comments[] = {"# prose, nothing else",
+                                           "# MY-TOKEN=SECRET",
+                                           "## OLD.PASS = SECRET",
+                                           "#MY-K=SECRET",
+                                           "# old: sk_live_SECRET4eC39HqLyjWDarjtT1",
+                                           "# API_TOKEN: SECRET",
+                                           "#/ banner xoxb-SECRET-263594206564",
+                                           "# Note: ask ops"};
     QByteArray out;
     const int lines = int(random.bounded(1, 10));
     for (int i = 0; i < lines; ++i) {
@@ -211,15 +221,16 @@ void TestEnvComparison::fillPlacesBesideNeighbours_data()
             << QByteArray("A=\nA=2\nB=\n") << QByteArray("A=1\nX=0\nA=9\n") << QByteArray("A=1\nX=0\nA=9\nB=\n");
     QTest::newRow("duplicated in the template: added once")
             << QByteArray("B=\nB=2\n") << QByteArray("A=1\n") << QByteArray("A=1\nB=\n");
-    QTest::newRow("CR LF and byte-order mark kept")
-            << QByteArray("A=\nB=\n# c\nC=\n") << QByteArray("\xEF\xBB\xBF" "A=1\r\nX=2\r\n")
-            << QByteArray("\xEF\xBB\xBF" "A=1\r\nB=\r\n# c\r\nC=\r\nX=2\r\n");
+    QTest::newRow("CR LF and byte-order mark kept") << QByteArray("A=\nB=\n# c\nC=\n")
+                                                    << QByteArray("\xEF\xBB\xBF"
+                                                                  "A=1\r\nX=2\r\n")
+                                                    << QByteArray("\xEF\xBB\xBF"
+                                                                  "A=1\r\nB=\r\n# c\r\nC=\r\nX=2\r\n");
     QTest::newRow("a last line without an ending stays without")
             << QByteArray("A=\nB=\n") << QByteArray("A=1") << QByteArray("A=1\nB=");
     QTest::newRow("commented out in the target: not added")
             << QByteArray("A=\nB=\n") << QByteArray("A=1\n# B=old\n") << QByteArray("A=1\n# B=old\n");
-    QTest::newRow("commented out in the template: not added")
-            << QByteArray("A=\n# B=\n") << QByteArray("") << QByteArray("A=\n");
+    QTest::newRow("commented out in the template: not added") << QByteArray("A=\n# B=\n") << QByteArray("") << QByteArray("A=\n");
     QTest::newRow("empty target") << QByteArray("# the key\nA=x\n") << QByteArray("") << QByteArray("# the key\nA=\n");
     QTest::newRow("a header at the end stands apart")
             << QByteArray("# Db\nDB=\n") << QByteArray("A=1\n") << QByteArray("A=1\n\n# Db\nDB=\n");
@@ -276,14 +287,13 @@ void TestEnvComparison::example_data()
     QTest::addColumn<QStringList>("added");
     QTest::addColumn<bool>("created");
 
-    QTest::newRow("created without values")
-            << QByteArray("# Db\nDB=secret # inline\n# OFF=x\n") << std::optional<QByteArray>()
-            << QByteArray("# Db\nDB=\n# OFF=\n") << QStringList{u"DB"_s} << true;
+    QTest::newRow("created without values") << QByteArray("# Db\nDB=secret # inline\n# OFF=x\n") << std::optional<QByteArray>()
+                                            << QByteArray("# Db\nDB=\n# OFF=\n") << QStringList{u"DB"_s} << true;
     QTest::newRow("keys only the example has and its values stay")
             << QByteArray("A=1\nB=2\n") << std::optional<QByteArray>("A=documented\nDOC_ONLY=x\n")
             << QByteArray("A=documented\nB=\nDOC_ONLY=x\n") << QStringList{u"B"_s} << false;
-    QTest::newRow("nothing to add") << QByteArray("A=1\n") << std::optional<QByteArray>("# A=\n")
-                                    << QByteArray("# A=\n") << QStringList() << false;
+    QTest::newRow("nothing to add") << QByteArray("A=1\n") << std::optional<QByteArray>("# A=\n") << QByteArray("# A=\n")
+                                    << QStringList() << false;
 }
 
 void TestEnvComparison::example()
@@ -329,11 +339,10 @@ void TestEnvComparison::exampleTakesNoValue_data()
             << hyphen << std::optional<QByteArray>("X=\n") << QByteArray("X=\nE=\n") << QStringList{u"E"_s};
     QTest::newRow("created: single quotes and backticks over lines, CR LF")
             << QByteArray("export K1='a\r\nSECRET_LINE=x\r\n'\r\nK2=`b\r\n# sk_live_4eC39HqLyjWDarjtT1\r\n`\r\nK3=3\r\n")
-            << std::optional<QByteArray>() << QByteArray("export K1=\r\nK2=\r\nK3=\r\n")
-            << QStringList{u"K1"_s, u"K2"_s, u"K3"_s};
+            << std::optional<QByteArray>() << QByteArray("export K1=\r\nK2=\r\nK3=\r\n") << QStringList{u"K1"_s, u"K2"_s, u"K3"_s};
     // dotenv reads an unclosed quote as the rest of its line: the lines after it are entries.
-    QTest::newRow("created: a quote that never closes") << QByteArray("MY-A=\"open\nB=2\n") << std::optional<QByteArray>()
-                                                        << QByteArray("MY-A=\nB=\n") << QStringList{u"B"_s};
+    QTest::newRow("created: a quote that never closes")
+            << QByteArray("MY-A=\"open\nB=2\n") << std::optional<QByteArray>() << QByteArray("MY-A=\nB=\n") << QStringList{u"B"_s};
     const QByteArray parked = "A=1\n# CERT=\"-----BEGIN CERTIFICATE-----\n# MIIBsecretBASE64line\n#   -----END CERTIFICATE-----\"\n"
                               "# The API\nB=2\n";
     QTest::newRow("created: a value commented out line by line")

@@ -70,7 +70,7 @@ QStringList describeSections(const EnvDocument &document)
             }
         }
         sections << section.headerTitle.value_or(u"-"_s) + u"|"_s + section.headerDescription.value_or(u"-"_s) + u'|'
-                        + keys.join(u',');
+                            + keys.join(u',');
     }
     return sections;
 }
@@ -105,9 +105,7 @@ void TestEnvParser::singleLines_data()
     QTest::addColumn<QString>("line");
     QTest::addColumn<QStringList>("entries"); // empty: the line is preserved
 
-    auto row = [](const char *name, const QString &line, const QStringList &entries) {
-        QTest::newRow(name) << line << entries;
-    };
+    auto row = [](const char *name, const QString &line, const QStringList &entries) { QTest::newRow(name) << line << entries; };
     // Values and inline comments.
     row("comment", u"KEY=value # note"_s, {u"KEY=value [comment:note]"_s});
     row("hash inside word", u"KEY=val#ue"_s, {u"KEY=val#ue"_s});
@@ -209,8 +207,7 @@ void TestEnvParser::layout_data()
     QTest::newRow("mixed") << u"A=1\nB=2\r\nC=3\n"_s << QStringList{u"E:0"_s, u"E:1"_s, u"E:2"_s} << true;
     QTest::newRow("cr only") << u"# c\rA=1\rB=2"_s << QStringList{u"P:# c"_s, u"E:0"_s, u"E:1"_s} << false;
     QTest::newRow("empty then crlf") << u"EMPTY=\r\nNEXT=''"_s << QStringList{u"E:0"_s, u"E:1"_s} << false;
-    QTest::newRow("banner and junk") << u"#/---\nMY-KEY=1\nB=2"_s
-                                     << QStringList{u"P:#/---"_s, u"P:MY-KEY=1"_s, u"E:0"_s} << false;
+    QTest::newRow("banner and junk") << u"#/---\nMY-KEY=1\nB=2"_s << QStringList{u"P:#/---"_s, u"P:MY-KEY=1"_s, u"E:0"_s} << false;
     QTest::newRow("bom is not a line") << u"\uFEFFA=1\nB=2\n"_s << QStringList{u"E:0"_s, u"E:1"_s} << true;
     QTest::newRow("multi-line value") << u"CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=real\n"_s
                                       << QStringList{u"E:0"_s, u"E:1"_s} << true;
@@ -231,13 +228,11 @@ void TestEnvParser::sections_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QStringList>("sections");
 
-    QTest::newRow("title and description")
-            << u"# Title\n# more\n# even more\nA=1\nB=2\n\nC=3\n"_s
-            << QStringList{u"Title|more\neven more|A,B"_s, u"-|-|C"_s};
+    QTest::newRow("title and description") << u"# Title\n# more\n# even more\nA=1\nB=2\n\nC=3\n"_s
+                                           << QStringList{u"Title|more\neven more|A,B"_s, u"-|-|C"_s};
     QTest::newRow("blank line empties the buffer") << u"# Orphan\n\nA=1\n"_s << QStringList{u"-|-|A"_s};
     QTest::newRow("comment after entry closes") << u"A=1\n# Next\nB=2\n"_s << QStringList{u"-|-|A"_s, u"Next|-|B"_s};
-    QTest::newRow("banner neither heads nor closes") << u"# T\n#/ banner\nA=1\n#/ banner\nB=2\n"_s
-                                                     << QStringList{u"T|-|A,B"_s};
+    QTest::newRow("banner neither heads nor closes") << u"# T\n#/ banner\nA=1\n#/ banner\nB=2\n"_s << QStringList{u"T|-|A,B"_s};
     QTest::newRow("junk does not split") << u"A=1\nMY-KEY=1\nplain words\nB=2"_s << QStringList{u"-|-|A,B"_s};
     QTest::newRow("nested hashes") << u"## Title\n#\n#  x \nA=1"_s << QStringList{u"# Title|\nx|A"_s};
     QTest::newRow("commented entry joins") << u"# T\n# A=1\nB=2"_s << QStringList{u"T|-|A,B"_s};
@@ -299,8 +294,7 @@ void TestEnvParser::multiLineValues_data()
     // A quoted value that closes on a later line is one entry: no line inside it is an entry.
     QTest::newRow("certificate") << u"CERT=\"-----BEGIN-----\nX=inside\n-----END-----\"\nX=real\n"_s
                                  << QStringList{u"CERT=\"-----BEGIN-----\nX=inside\n-----END-----\""_s, u"X=real"_s};
-    QTest::newRow("single quotes crlf") << u"A='one\r\ntwo' # c\r\nB=2"_s
-                                        << QStringList{u"A='one\r\ntwo' [comment:c]"_s, u"B=2"_s};
+    QTest::newRow("single quotes crlf") << u"A='one\r\ntwo' # c\r\nB=2"_s << QStringList{u"A='one\r\ntwo' [comment:c]"_s, u"B=2"_s};
     QTest::newRow("backticks") << u"A=`x\ny`\n"_s << QStringList{u"A=`x\ny`"_s};
     QTest::newRow("escaped quote inside") << u"A=\"a\\\"\nb\"\n"_s << QStringList{u"A=\"a\\\"\nb\""_s};
     // Text after the closing quote that is not a comment: dotenv then reads one line only.
@@ -310,16 +304,14 @@ void TestEnvParser::multiLineValues_data()
     QTest::newRow("closed on its own line") << u"A=\"x\" y\nB=\"\n"_s << QStringList{u"A=\"x\" y"_s, u"B=\""_s};
     // A value dotenv reads over several lines from a line that is no entry here: the lines after
     // its first are part of it, so no entry either (an edit there would change that value).
-    QTest::newRow("inside another key's value") << u"A=1\nMY-K=\"start\nB=2\n# C=3\nend\"\nD=4\n"_s
-                                                << QStringList{u"A=1"_s, u"D=4"_s};
+    QTest::newRow("inside another key's value") << u"A=1\nMY-K=\"start\nB=2\n# C=3\nend\"\nD=4\n"_s << QStringList{u"A=1"_s, u"D=4"_s};
     QTest::newRow("inside a value, crlf") << u"MY-K='start\r\nB=2\r\nend'\r\nD=4"_s << QStringList{u"D=4"_s};
     QTest::newRow("colon form") << u"CERT: \"-----BEGIN\nTOKEN=abc\n-----END\"\nX=1\n"_s << QStringList{u"X=1"_s};
     QTest::newRow("digit key") << u"1X=`y\nB=2\n`\nC=3"_s << QStringList{u"C=3"_s};
     // An entry whose value dotenv reads on over later lines is none either.
     QTest::newRow("quote on the next line") << u"A=\n\"x\nB=1\n\"\nC=2\n"_s << QStringList{u"C=2"_s};
     QTest::newRow("backslash before the quote") << u"A=\"x\\\\\"\nB=1\n\"\nC=2\n"_s << QStringList{u"C=2"_s};
-    QTest::newRow("quote in a line that runs on nowhere") << u"MY-K=\"start\nB=2\n"_s
-                                                          << QStringList{u"B=2"_s};
+    QTest::newRow("quote in a line that runs on nowhere") << u"MY-K=\"start\nB=2\n"_s << QStringList{u"B=2"_s};
 }
 
 void TestEnvParser::multiLineValues()

@@ -91,10 +91,10 @@ void TestEnvRenderer::roundTrip_data()
     QTest::newRow("everything but entries verbatim") << verbatim << verbatim;
     QTest::newRow("empty") << QString() << QString();
     // Every text comes back byte for byte, whatever its line endings, spacing and quoting.
-    for (const QString &text : {u"\n"_s, u"\n\n"_s, u"A=1\n# c"_s, u"# c\r\nA=1\r\nB=2\r\n"_s, u"A=1\rB=2\r"_s,
-                                u"A=1\r\nB=2\n\rC=3"_s, u"EMPTY=\r\nNEXT=''"_s, u"\uFEFFA=1\n"_s, u"\uFEFF"_s,
-                                u"export  A = 1\n#B=2\nB=2\t#\tc\n"_s, u"CERT=\"a\r\nb\"  # c\r\n"_s,
-                                u"DB_PASS=`s3cr #t`\n"_s, u"A=x\u2028\n"_s, u"A=\uFEFFx # \uFEFFc\n\uFEFF# line\n\uFEFF\uFEFF2\n"_s})
+    for (const QString &text :
+         {u"\n"_s, u"\n\n"_s, u"A=1\n# c"_s, u"# c\r\nA=1\r\nB=2\r\n"_s, u"A=1\rB=2\r"_s, u"A=1\r\nB=2\n\rC=3"_s,
+          u"EMPTY=\r\nNEXT=''"_s, u"\uFEFFA=1\n"_s, u"\uFEFF"_s, u"export  A = 1\n#B=2\nB=2\t#\tc\n"_s, u"CERT=\"a\r\nb\"  # c\r\n"_s,
+          u"DB_PASS=`s3cr #t`\n"_s, u"A=x\u2028\n"_s, u"A=\uFEFFx # \uFEFFc\n\uFEFF# line\n\uFEFF\uFEFF2\n"_s})
         QTest::addRow("verbatim %s", text.toUtf8().toHex().constData()) << text << text;
 }
 
@@ -118,7 +118,8 @@ void TestEnvRenderer::addedRows_data()
     // its lines, each ended.
     QTest::newRow("one row") << u"A=1\n"_s << QStringList{u"B=2"_s} << u"A=1\nB=2\n"_s;
     QTest::newRow("two rows") << u"A=1\n"_s << QStringList{u"B=2"_s, u"C=3"_s} << u"A=1\nB=2\nC=3\n"_s;
-    QTest::newRow("after a titled section") << u"# Title\nA=1\n"_s << QStringList{u"B=2"_s, u"C=3"_s} << u"# Title\nA=1\n\nB=2\nC=3\n"_s;
+    QTest::newRow("after a titled section") << u"# Title\nA=1\n"_s << QStringList{u"B=2"_s, u"C=3"_s}
+                                            << u"# Title\nA=1\n\nB=2\nC=3\n"_s;
     QTest::newRow("after a comment") << u"A=1\n# note\n"_s << QStringList{u"B=2"_s} << u"A=1\n# note\n\nB=2\n"_s;
     QTest::newRow("after a blank line") << u"# Title\nA=1\n\n"_s << QStringList{u"B=2"_s} << u"# Title\nA=1\n\nB=2\n"_s;
     QTest::newRow("empty file") << QString() << QStringList{u"B=2"_s} << u"B=2\n"_s;
@@ -185,10 +186,11 @@ void TestEnvRenderer::withBlankValues()
 {
     // Values go, and so does whatever follows the "=" of a line other tools may read as an entry
     // (a key with a digit first or a hyphen); a multi-line value goes whole.
-    const QString text = u"#/ banner\r\n# T\r\nexport A=secret # c\r\n# B=\"encrypted:x\"\r\n2FA_SECRET=abc\r\n"_s
-                         u"API-KEY = abc # x\r\nCERT=\"-----BEGIN\r\nsecret\r\n-----END\"\r\nloose words\r\n\r\n"_s
-                         u"# MY-TOKEN=sk_live_1\r\n#2FA=JBSW\r\n# set a = b to enable\r\nMY-KEY=\"-----BEGIN\r\nxyz==\r\n-----END\"\r\n"_s
-                         u"QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\nLAST=1"_s;
+    const QString text =
+            u"#/ banner\r\n# T\r\nexport A=secret # c\r\n# B=\"encrypted:x\"\r\n2FA_SECRET=abc\r\n"_s
+            u"API-KEY = abc # x\r\nCERT=\"-----BEGIN\r\nsecret\r\n-----END\"\r\nloose words\r\n\r\n"_s
+            u"# MY-TOKEN=sk_live_1\r\n#2FA=JBSW\r\n# set a = b to enable\r\nMY-KEY=\"-----BEGIN\r\nxyz==\r\n-----END\"\r\n"_s
+            u"QWxhZGRpbjpvcGVuIHNlc2FtZQ==\r\nLAST=1"_s;
     const EnvDocument blank = EnvRenderer::withBlankValues(EnvParser::parse(text));
     // Lines that are neither entries, comments nor blank go whole (a base64 line included).
     QCOMPARE(EnvRenderer::render(blank), u"#/ banner\r\n# T\r\nexport A=\r\n# B=\r\n2FA_SECRET=\r\nAPI-KEY =\r\nCERT=\r\n\r\n"_s
@@ -227,9 +229,11 @@ void TestEnvRenderer::readBackProblem_data()
     QTest::addColumn<QString>("written"); // the value text in the file; empty: refused
     QTest::addColumn<QString>("problem"); // a part of the refusal
 
-    const auto same = [](const QString &value) { QTest::addRow("%s", qPrintable(value)) << u"A"_s << value << QString() << value << QString(); };
-    for (const QString &value : {u"value with spaces"_s, u"'pass #word'"_s, u"\"x\nB=evil\""_s, u"\"a\\nb\""_s, u"a\\nb"_s,
-                                 u"x=y"_s, u"\"a\"b\""_s, u"a\\'b"_s})
+    const auto same = [](const QString &value) {
+        QTest::addRow("%s", qPrintable(value)) << u"A"_s << value << QString() << value << QString();
+    };
+    for (const QString &value : {u"value with spaces"_s, u"'pass #word'"_s, u"\"x\nB=evil\""_s, u"\"a\\nb\""_s, u"a\\nb"_s, u"x=y"_s,
+                                 u"\"a\"b\""_s, u"a\\'b"_s})
         same(value);
     QTest::newRow("empty") << u"A"_s << QString() << QString() << u""_s << QString();
     QTest::newRow("keyless row") << QString() << u"x\ny"_s << QString() << QString() << QString();
@@ -334,8 +338,7 @@ void TestEnvRenderer::referencesKeptUnlessEdited()
 {
     // A value the file already holds keeps its references for dotenvx to expand, whatever else
     // of its entry changes; a value edited means its text, and so does a command.
-    const EnvDocument document =
-            EnvParser::parse(u"URL=\"postgres://${DB_USER}@db\"\nB=$HOME/x\n# C=$(hostname)\nD=$X\n"_s);
+    const EnvDocument document = EnvParser::parse(u"URL=\"postgres://${DB_USER}@db\"\nB=$HOME/x\n# C=$(hostname)\nD=$X\n"_s);
     QList<EditableEnvEntry> entries = document.entries();
     entries[0].inlineComment = u"note"_s;
     entries[1].isExported = true;
@@ -384,13 +387,15 @@ void TestEnvRenderer::write()
     document.setEntries(entries);
     const QString path = dir.filePath(u".env"_s);
     QVERIFY(EnvRenderer::write(document, path));
-    QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f" "e\nA=\xc3\xbc\n"));
+    QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f"
+                                                       "e\nA=\xc3\xbc\n"));
 
     // Pending and revealed plaintexts never reach the file: the ciphertext does.
     entries[0].value = u"typed secret"_s;
     entries[0].encryption = EncryptionState::encryptedPending(u"encrypted:old"_s, u"typed secret"_s);
     QVERIFY(EnvRenderer::write(document, path, entries));
-    QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f" "e\nA=encrypted:old\n"));
+    QCOMPARE(FileIO::readAll(path).value(), QByteArray("# Gr\xc3\xb6\xc3\x9f"
+                                                       "e\nA=encrypted:old\n"));
     entries[0].encryption = EncryptionState::revealed(u"encrypted:old"_s, u"typed secret"_s);
     QCOMPARE(EnvRenderer::renderedLine(entries[0]), u"A=encrypted:old"_s);
 
@@ -404,13 +409,13 @@ void TestEnvRenderer::maskedValues_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("masked");
     const QString m = u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_s;
-    QTest::newRow("entries, commented out, inline comment") << u"# Db\nA=1\n# B=two\nC=\"x y\"  # note\nEMPTY=\n"_s
-                                                            << u"# Db\nA=%1\n# B=%1\nC=%1  # note\nEMPTY=\n"_s.arg(m);
+    QTest::newRow("entries, commented out, inline comment")
+            << u"# Db\nA=1\n# B=two\nC=\"x y\"  # note\nEMPTY=\n"_s << u"# Db\nA=%1\n# B=%1\nC=%1  # note\nEMPTY=\n"_s.arg(m);
     QTest::newRow("value over several lines") << u"K=\"one\ntwo\"\nL=2"_s << u"K=%1\nL=%1"_s.arg(m);
-    QTest::newRow("lines that are no entries") << u"MY-KEY=secret\n=novalue\n  just text\nAPI_KEY: sk_live\n"_s
-                                               << u"MY-KEY=%1\n=%1\n  %1\n%1\n"_s.arg(m);
-    QTest::newRow("a key's body that was not quoted") << u"PEM=-----BEGIN KEY-----\nMIIEvQIBADAN+gkq/w==\nQU+D=\n-----END KEY-----\n"_s
-                                                      << u"PEM=%1\n%1\n%1\n%1\n"_s.arg(m);
+    QTest::newRow("lines that are no entries")
+            << u"MY-KEY=secret\n=novalue\n  just text\nAPI_KEY: sk_live\n"_s << u"MY-KEY=%1\n=%1\n  %1\n%1\n"_s.arg(m);
+    QTest::newRow("a key's body that was not quoted")
+            << u"PEM=-----BEGIN KEY-----\nMIIEvQIBADAN+gkq/w==\nQU+D=\n-----END KEY-----\n"_s << u"PEM=%1\n%1\n%1\n%1\n"_s.arg(m);
     QTest::newRow("after a quote that does not close") << u"A=\"open\nsecret-line\n"_s << u"A=%1\n%1\n"_s.arg(m);
     QTest::newRow("CR LF and mark kept") << u"\uFEFFA=1\r\nB=2\r\n"_s << u"\uFEFFA=%1\r\nB=%1\r\n"_s.arg(m);
 }
@@ -421,15 +426,15 @@ void TestEnvRenderer::privateKeysMasked_data()
     QTest::addColumn<QString>("masked"); // empty: nothing masked
     const QString m = u"\u2022\u2022\u2022\u2022\u2022\u2022\u2022\u2022"_s;
     QTest::newRow("no private key") << u"A=1\n# DOTENV_PRIVATE_KEY is kept in .env.keys\n"_s << QString();
-    QTest::newRow("only the private keys") << u"DOTENV_PUBLIC_KEY=pub\nDOTENV_PRIVATE_KEY=p1\nexport DOTENV_PRIVATE_KEY_CI=\"p2\" # ci\nA=1\n"_s
-                                           << u"DOTENV_PUBLIC_KEY=pub\nDOTENV_PRIVATE_KEY=%1\nexport DOTENV_PRIVATE_KEY_CI=%1 # ci\nA=1\n"_s.arg(m);
+    QTest::newRow("only the private keys")
+            << u"DOTENV_PUBLIC_KEY=pub\nDOTENV_PRIVATE_KEY=p1\nexport DOTENV_PRIVATE_KEY_CI=\"p2\" # ci\nA=1\n"_s
+            << u"DOTENV_PUBLIC_KEY=pub\nDOTENV_PRIVATE_KEY=%1\nexport DOTENV_PRIVATE_KEY_CI=%1 # ci\nA=1\n"_s.arg(m);
     QTest::newRow("commented out") << u"# DOTENV_PRIVATE_KEY=old\n"_s << u"# DOTENV_PRIVATE_KEY=%1\n"_s.arg(m);
     QTest::newRow("a look-alike key") << u"DOTENV_PRIVATE_KEYS=x\nMY_DOTENV_PRIVATE_KEY=y\n"_s << QString();
     QTest::newRow("empty value") << u"DOTENV_PRIVATE_KEY=\n"_s << QString();
     QTest::newRow("a line no entry") << u"DOTENV_PRIVATE_KEY-X=z\n"_s << u"DOTENV_PRIVATE_KEY-X=%1\n"_s.arg(m);
     QTest::newRow("a bare underscore") << u"DOTENV_PRIVATE_KEY_=p\n"_s << u"DOTENV_PRIVATE_KEY_=%1\n"_s.arg(m);
-    QTest::newRow("a line no entry, run on")
-        << u"DOTENV_PRIVATE_KEYS-X=z\n"_s << u"DOTENV_PRIVATE_KEYS-X=%1\n"_s.arg(m);
+    QTest::newRow("a line no entry, run on") << u"DOTENV_PRIVATE_KEYS-X=z\n"_s << u"DOTENV_PRIVATE_KEYS-X=%1\n"_s.arg(m);
 }
 
 // Only dotenvx private keys, with values shown otherwise.

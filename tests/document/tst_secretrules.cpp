@@ -33,13 +33,13 @@ void TestSecretRules::plaintextSecretLines_data()
             << QList<qsizetype>{};
     QTest::newRow("credential shapes under any key")
             << QByteArray("DATABASE_URL=postgres://app:hunter2@db:5432/app\nPLAIN_URL=https://example.com/a@b\nSTRIPE=sk_live_123\n"
-                          "GH=ghp_abc\nSLACK=xoxb-1\nAWS=AKIAABCDEF\nCERT=\"-----BEGIN RSA PRIVATE KEY-----\nabc\n-----END RSA PRIVATE KEY-----\"\nLAST=ok\n")
+                          "GH=ghp_abc\nSLACK=xoxb-1\nAWS=AKIAABCDEF\nCERT=\"-----BEGIN RSA PRIVATE KEY-----\nabc\n-----END RSA "
+                          "PRIVATE KEY-----\"\nLAST=ok\n")
             << QList<qsizetype>{1, 3, 4, 5, 6, 7};
     // Values dotenv reads over several lines from lines that are no entries: a program gets them.
-    QTest::newRow("values over lines")
-            << QByteArray("PORT=1\nMY-TOKEN=\"abc\ndef\"\nNOTE-A=\"x\nAPI_TOKEN=y\n\"\nCERT: \"\n-----BEGIN PRIVATE KEY-----\n\"\n"
-                          "PLAIN-TEXT='a\nb'\n")
-            << QList<qsizetype>{2, 4, 7};
+    QTest::newRow("values over lines") << QByteArray(
+            "PORT=1\nMY-TOKEN=\"abc\ndef\"\nNOTE-A=\"x\nAPI_TOKEN=y\n\"\nCERT: \"\n-----BEGIN PRIVATE KEY-----\n\"\n"
+            "PLAIN-TEXT='a\nb'\n") << QList<qsizetype>{2, 4, 7};
 }
 
 // The lines holding a secret in plain text, counted as an editor shows them.

@@ -131,11 +131,24 @@ void TestDotenvxCLI::roundTripsExactly()
     const QString file = makeEncryptedProject(tool);
     QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0600), 0);
     const QString canary = path(u"CANARY"_s);
-    const QStringList pieces = {u"  "_s, u"\""_s, u"`"_s, u"\\"_s, u"#"_s, u" # "_s, u"$HOME"_s, u"${X}"_s,
-                                u"$(touch "_s + canary + u")"_s, u"`touch "_s + canary + u"`"_s, u"\n"_s, u"é✓🔑"_s,
-                                u"-"_s, u"--plain"_s, u"word"_s, u"="_s, u"\t"_s};
-    QStringList values = {QString(), u"-starts-with-dash"_s, u" spaces at both ends "_s, u"it's"_s, u"'"_s,
-                          u"line one\nline two\n"_s};
+    const QStringList pieces = {u"  "_s,
+                                u"\""_s,
+                                u"`"_s,
+                                u"\\"_s,
+                                u"#"_s,
+                                u" # "_s,
+                                u"$HOME"_s,
+                                u"${X}"_s,
+                                u"$(touch "_s + canary + u")"_s,
+                                u"`touch "_s + canary + u"`"_s,
+                                u"\n"_s,
+                                u"é✓🔑"_s,
+                                u"-"_s,
+                                u"--plain"_s,
+                                u"word"_s,
+                                u"="_s,
+                                u"\t"_s};
+    QStringList values = {QString(), u"-starts-with-dash"_s, u" spaces at both ends "_s, u"it's"_s, u"'"_s, u"line one\nline two\n"_s};
     QRandomGenerator random(4242);
     while (values.size() < 14) {
         QString value;
@@ -296,8 +309,8 @@ void TestDotenvxCLI::refusesWhatCannotBeStored()
 void TestDotenvxCLI::locatesTheExecutable()
 {
     const QString marker = path(u"shell-started"_s);
-    const QString lookup = fakeTool(m_dir->path(), u"lookup"_s, "touch '" + QFile::encodeName(marker) + "'\necho '" +
-                                                                       QFile::encodeName(path(u"found"_s)) + "'");
+    const QString lookup = fakeTool(m_dir->path(), u"lookup"_s,
+                                    "touch '" + QFile::encodeName(marker) + "'\necho '" + QFile::encodeName(path(u"found"_s)) + "'");
     const QString first = fakeTool(m_dir->path(), u"first"_s, "exit 0");
     const QString notExecutable = fakeTool(m_dir->path(), u"plain"_s, "exit 0", false);
     const QString found = fakeTool(m_dir->path(), u"found"_s, "exit 0");
@@ -428,7 +441,8 @@ void TestDotenvxCLI::errorDescriptions()
     QCOMPARE(DotenvxError::ciphertextNotFoundAfterEncrypt(u"K"_s).errorDescription(),
              u"The value of K was not found in the file after re-encryption."_s);
     const QString notFound = DotenvxError::cliNotFound().errorDescription();
-    QVERIFY(notFound.contains(u"~/.local/bin"_s) && notFound.contains(u"npm install -g @dotenvx/dotenvx"_s) && !notFound.contains(u"brew install"_s));
+    QVERIFY(notFound.contains(u"~/.local/bin"_s) && notFound.contains(u"npm install -g @dotenvx/dotenvx"_s)
+            && !notFound.contains(u"brew install"_s));
 }
 
 void TestDotenvxCLI::copiesInMemoryWithoutRuntimeFolder_data()

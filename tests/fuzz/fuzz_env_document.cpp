@@ -87,7 +87,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         return 0;
     // A new value made from the file's own bytes: the text after the first line of the input.
     const qsizetype firstBreak = body.indexOf('\n');
-    entry.value = QString::fromUtf8(firstBreak < 0 ? QByteArrayView() : body.sliced(firstBreak + 1, std::min<qsizetype>(40, body.size() - firstBreak - 1)));
+    entry.value = QString::fromUtf8(
+            firstBreak < 0 ? QByteArrayView() : body.sliced(firstBreak + 1, std::min<qsizetype>(40, body.size() - firstBreak - 1)));
     if (pick & 0x80)
         entry.value = u'"' + entry.value + u'"';
     if (EnvRenderer::readBackProblem(document, entries, index))

@@ -4,9 +4,9 @@
 // the real dotenvx; `disk`, to read what was saved; and `desktop`, to drop files onto a window.
 #include "WorkspaceFixture.h"
 #include "app/WindowServices.h"
-#include "ui/controls/ScreenReader.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
+#include "ui/controls/ScreenReader.h"
 #include "util/FileIO.h"
 
 #include <QAccessible>
@@ -14,11 +14,11 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMutex>
-#include <QWaitCondition>
 #include <QProcess>
-#include <QQuickWindow>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickWindow>
+#include <QWaitCondition>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtQuickTest>
 
@@ -92,9 +92,12 @@ public:
         if (!iface)
             return {};
         const QAccessible::State state = iface->state();
-        return {{QStringLiteral("disabled"), bool(state.disabled)}, {QStringLiteral("invisible"), bool(state.invisible)},
-                {QStringLiteral("focused"), bool(state.focused)}, {QStringLiteral("selected"), bool(state.selected)},
-                {QStringLiteral("checked"), bool(state.checked)}, {QStringLiteral("name"), iface->text(QAccessible::Name)},
+        return {{QStringLiteral("disabled"), bool(state.disabled)},
+                {QStringLiteral("invisible"), bool(state.invisible)},
+                {QStringLiteral("focused"), bool(state.focused)},
+                {QStringLiteral("selected"), bool(state.selected)},
+                {QStringLiteral("checked"), bool(state.checked)},
+                {QStringLiteral("name"), iface->text(QAccessible::Name)},
                 {QStringLiteral("description"), iface->text(QAccessible::Description)},
                 {QStringLiteral("role"), int(iface->role())}};
     }
@@ -220,9 +223,15 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("installer"), m_installer.get());
         engine->rootContext()->setContextProperty(QStringLiteral("projectPath"), m_fixture->path(QStringLiteral("p")));
         // The window's parts in one object, as the program hands them over.
-        m_services = std::make_unique<WindowServices>(WindowServices::Parts{
-                m_model.get(), m_installer.get(), {m_fixture->path(QStringLiteral("p/apps/web/.env.local"))}, nullptr, nullptr,
-                nullptr, QStringLiteral("https://example.org/privacy"), QStringLiteral("https://example.org/terms"), QStringLiteral("MIT")});
+        m_services = std::make_unique<WindowServices>(WindowServices::Parts{m_model.get(),
+                                                                            m_installer.get(),
+                                                                            {m_fixture->path(QStringLiteral("p/apps/web/.env.local"))},
+                                                                            nullptr,
+                                                                            nullptr,
+                                                                            nullptr,
+                                                                            QStringLiteral("https://example.org/privacy"),
+                                                                            QStringLiteral("https://example.org/terms"),
+                                                                            QStringLiteral("MIT")});
         engine->rootContext()->setContextProperty(QStringLiteral("services"), m_services.get());
         // A second project where Cursor's rule folder cannot be made: a file stands in its place.
         m_fixture->write(QStringLiteral("broken/.cursor"), "a file, not a folder");
@@ -247,15 +256,17 @@ public slots:
         QProcess encrypt;
         encrypt.setWorkingDirectory(folder);
         encrypt.setStandardInputFile(QProcess::nullDevice());
-        encrypt.start(QStringLiteral(KELVANE_DOTENVX), {QStringLiteral("encrypt"), QStringLiteral("-f"), folder + QStringLiteral("/.env"),
-                                                       QStringLiteral("-k"), QStringLiteral("SECRET")});
+        encrypt.start(QStringLiteral(KELVANE_DOTENVX),
+                      {QStringLiteral("encrypt"), QStringLiteral("-f"), folder + QStringLiteral("/.env"), QStringLiteral("-k"),
+                       QStringLiteral("SECRET")});
         if (!encrypt.waitForFinished(60000) || encrypt.exitCode() != 0)
             qFatal("dotenvx encrypt failed: %s", encrypt.readAllStandardError().constData());
         m_dotenvxFixture->dotenvx.reset();
-        m_dotenvxModel = std::make_unique<AppModel>(AppModel::Dependencies{
-                &m_dotenvxFixture->settings,
-                std::make_shared<DotenvxCLI>(QStringList{QStringLiteral(KELVANE_DOTENVX)}, DotenvxCLI::Lookup{QStringLiteral("/bin/false"), {}}),
-                &m_dotenvxFixture->events, m_dotenvxFixture->scanCacheDirectory()});
+        m_dotenvxModel = std::make_unique<AppModel>(
+                AppModel::Dependencies{&m_dotenvxFixture->settings,
+                                       std::make_shared<DotenvxCLI>(QStringList{QStringLiteral(KELVANE_DOTENVX)},
+                                                                    DotenvxCLI::Lookup{QStringLiteral("/bin/false"), {}}),
+                                       &m_dotenvxFixture->events, m_dotenvxFixture->scanCacheDirectory()});
         m_dotenvxModel->chooseProjectFolder(folder);
         engine->rootContext()->setContextProperty(QStringLiteral("dotenvxWorkspace"), m_dotenvxModel.get());
     }

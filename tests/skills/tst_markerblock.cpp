@@ -67,7 +67,8 @@ void TestMarkerBlock::upsert()
     QCOMPARE(result.text, text);
     QCOMPARE(result.action, replaced ? MarkerBlock::Action::replaced : MarkerBlock::Action::created);
     // Running again with the same body changes nothing.
-    QCOMPARE(MarkerBlock::upsert(result.text, body, markerID), (MarkerBlock::UpsertResult{result.text, MarkerBlock::Action::replaced}));
+    QCOMPARE(MarkerBlock::upsert(result.text, body, markerID),
+             (MarkerBlock::UpsertResult{result.text, MarkerBlock::Action::replaced}));
 }
 
 void TestMarkerBlock::secondBlockStays()
@@ -81,8 +82,9 @@ void TestMarkerBlock::secondBlockStays()
 void TestMarkerBlock::bytesOutsideTheBlockNeverChange()
 {
     QRandomGenerator random(777);
-    const QStringList pieces = {u"text"_s, u"\n"_s, u"\r\n"_s, u" "_s, u"<!--"_s, u"-->"_s, u"quorvalent"_s, u":start"_s,
-                                u":end"_s, u"# Heading\n"_s, u"é✓"_s, u"<!-- quorvalent:end -->"_s, u">"_s};
+    const QStringList pieces = {u"text"_s,       u"\n"_s,     u"\r\n"_s, u" "_s,           u"<!--"_s, u"-->"_s,
+                                u"quorvalent"_s, u":start"_s, u":end"_s, u"# Heading\n"_s, u"é✓"_s,   u"<!-- quorvalent:end -->"_s,
+                                u">"_s};
     for (int round = 0; round < 2000; ++round) {
         QString before;
         QString after;

@@ -110,7 +110,9 @@ void TestSkillsInstaller::withoutProjects()
     QCOMPARE(FileIO::readUtf8(home() + u"/.claude/skills/quorvalent/SKILL.md"_s).value(), body);
     QCOMPARE(FileIO::readUtf8(home() + u"/.codex/AGENTS.md"_s).value(),
              MarkerBlock::block(u"# Rule\nNever edit .env files.\n"_s, MarkerBlock::markerID) + u'\n');
-    QVERIFY(FileIO::readUtf8(home() + u"/.codeium/windsurf/memories/global_rules.md"_s).value().contains(WindsurfTransformer::frontMatter.trimmed()));
+    QVERIFY(FileIO::readUtf8(home() + u"/.codeium/windsurf/memories/global_rules.md"_s)
+                    .value()
+                    .contains(WindsurfTransformer::frontMatter.trimmed()));
 
     const QVariantMap summary = SkillsInstallerService::completionEventProperties(session);
     QCOMPARE(summary.value(u"total_targets"_s), QVariant(qint64(14)));
@@ -131,13 +133,11 @@ void TestSkillsInstaller::withTwoProjectsAndASecondRun()
     const InstallSession first = SkillsInstallerService::runInstall(testEntry(), context);
     QCOMPARE(first.reports.size(), 19);
     const QStringList expectedFirst = {
-            u"claude-code - installed"_s, u"codex-cli - installed"_s, u"opencode - installed"_s,
-            u"cursor alpha installed"_s,  u"cursor beta installed"_s, u"copilot alpha installed"_s,
-            u"copilot beta installed"_s,  u"windsurf - installed"_s,  u"gemini - installed"_s,
-            u"cline - installed"_s,       u"continue - installed"_s,  u"roo-code - installed"_s,
-            u"amp - installed"_s,         u"zed alpha installed"_s,   u"zed beta installed"_s,
-            u"junie alpha installed"_s,   u"junie beta installed"_s,  u"replit alpha installed"_s,
-            u"replit beta installed"_s,
+            u"claude-code - installed"_s, u"codex-cli - installed"_s,   u"opencode - installed"_s,   u"cursor alpha installed"_s,
+            u"cursor beta installed"_s,   u"copilot alpha installed"_s, u"copilot beta installed"_s, u"windsurf - installed"_s,
+            u"gemini - installed"_s,      u"cline - installed"_s,       u"continue - installed"_s,   u"roo-code - installed"_s,
+            u"amp - installed"_s,         u"zed alpha installed"_s,     u"zed beta installed"_s,     u"junie alpha installed"_s,
+            u"junie beta installed"_s,    u"replit alpha installed"_s,  u"replit beta installed"_s,
     };
     QCOMPARE(describe(first, m_dir->path()), expectedFirst);
     QVERIFY(FileIO::readUtf8(project(u"alpha"_s) + u"/replit.md"_s).value().startsWith(u"# Replit notes\n\n<!-- quorvalent:start"_s));
@@ -161,7 +161,8 @@ void TestSkillsInstaller::aBrokenProjectFailsOnlyItsOwnReports()
     QVERIFY(QDir().mkpath(project(u"good"_s)));
     QVERIFY(QDir().mkpath(project(u"broken"_s)));
     QVERIFY(FileIO::writeAtomically(project(u"broken"_s) + u"/.cursor"_s, "a file, not a folder"));
-    const InstallSession session = SkillsInstallerService::runInstall(testEntry(), {home(), {project(u"broken"_s), project(u"good"_s)}});
+    const InstallSession session = SkillsInstallerService::runInstall(testEntry(),
+                                                                      {home(), {project(u"broken"_s), project(u"good"_s)}});
     QStringList failed;
     for (const InstallReport &report : session.reports) {
         if (report.status.kind() == InstallStatus::Kind::failed) {
@@ -189,10 +190,10 @@ void TestSkillsInstaller::linksOutOfTheRootAreNotFollowed()
     QVERIFY(QDir().mkpath(home() + u"/.ssh"_s));
     QVERIFY(FileIO::writeAtomically(home() + u"/.bashrc"_s, "export PATH\n"));
     QVERIFY(FileIO::writeAtomically(home() + u"/.ssh/authorized_keys"_s, "ssh-ed25519 AAAA\n"));
-    QVERIFY(QFile::link(home() + u"/.bashrc"_s, repo + u"/.rules"_s));                                  // zed, shared file
+    QVERIFY(QFile::link(home() + u"/.bashrc"_s, repo + u"/.rules"_s));                                    // zed, shared file
     QVERIFY(QFile::link(home() + u"/.ssh/authorized_keys"_s, repo + u"/.cursor/rules/quorvalent.mdc"_s)); // cursor
-    QVERIFY(QFile::link(elsewhere, repo + u"/.github"_s));                                           // copilot, a folder
-    QVERIFY(QFile::link(elsewhere + u"/created-by-link"_s, repo + u"/replit.md"_s));                  // dangling
+    QVERIFY(QFile::link(elsewhere, repo + u"/.github"_s));                                                // copilot, a folder
+    QVERIFY(QFile::link(elsewhere + u"/created-by-link"_s, repo + u"/replit.md"_s));                      // dangling
     // A link that stays inside the project is followed.
     QVERIFY(QDir().mkpath(repo + u"/docs"_s));
     QVERIFY(QFile::link(u"docs"_s, repo + u"/.junie"_s));
@@ -242,7 +243,8 @@ void TestSkillsInstaller::sharedCrlfFileGetsACrlfBlock()
 {
     const QString file = project(u"crlf.md"_s);
     QVERIFY(FileIO::writeAtomically(file, "# Mine\r\nkeep\r\n"));
-    QCOMPARE(InstallWriter::upsertMarker(m_dir->path(), file, u"Rule\nline two"_s, MarkerBlock::markerID).value(), MarkerBlock::Action::created);
+    QCOMPARE(InstallWriter::upsertMarker(m_dir->path(), file, u"Rule\nline two"_s, MarkerBlock::markerID).value(),
+             MarkerBlock::Action::created);
     const QByteArray text = FileIO::readAll(file).value();
     QVERIFY(text.startsWith("# Mine\r\nkeep\r\n"));
     QVERIFY(text.contains("Rule\r\nline two\r\n"));

@@ -83,8 +83,7 @@ private:
     std::unique_ptr<TestServer> m_server;
     SkillSource sourceFor(const QUrl &url, double timeout = 5.0) const
     {
-        return {url, std::make_shared<ResourceBundledSkillProvider>(m_bundle->path()),
-                std::make_shared<HttpSkillFetcher>(), timeout};
+        return {url, std::make_shared<ResourceBundledSkillProvider>(m_bundle->path()), std::make_shared<HttpSkillFetcher>(), timeout};
     }
     void ship(const QString &subdirectory, const QByteArray &body, const QByteArray &digest)
     {

@@ -28,9 +28,8 @@ void TestToolDescriptor::catalogue()
         ids << tool.id;
         ++counts[int(tool.target.kind())];
     }
-    QCOMPARE(ids, (QStringList{u"claude-code"_s, u"codex-cli"_s, u"opencode"_s, u"cursor"_s, u"copilot"_s, u"windsurf"_s,
-                               u"gemini"_s, u"cline"_s, u"continue"_s, u"roo-code"_s, u"amp"_s, u"zed"_s, u"junie"_s,
-                               u"replit"_s}));
+    QCOMPARE(ids, (QStringList{u"claude-code"_s, u"codex-cli"_s, u"opencode"_s, u"cursor"_s, u"copilot"_s, u"windsurf"_s, u"gemini"_s,
+                               u"cline"_s, u"continue"_s, u"roo-code"_s, u"amp"_s, u"zed"_s, u"junie"_s, u"replit"_s}));
     QCOMPARE(QSet<QString>(ids.cbegin(), ids.cend()).size(), 14);
     QCOMPARE(counts[int(InstallTarget::Kind::globalDedicated)], 4);
     QCOMPARE(counts[int(InstallTarget::Kind::globalMarker)], 5);

@@ -110,8 +110,8 @@ QByteArray occupantOf(const QString &path)
 bool withoutNoReplaceRename(bool noLinks)
 {
     const auto refuse = [](unsigned call, unsigned error) {
-        return std::array<sock_filter, 2>{{BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1),
-                                           BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error)}};
+        return std::array<sock_filter, 2>{
+                {BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, call, 0, 1), BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | error)}};
     };
     std::vector<sock_filter> program{BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr))};
     std::vector<std::array<sock_filter, 2>> rules{refuse(SYS_renameat2, EINVAL)};
@@ -312,7 +312,8 @@ void TestFileIO::reading()
     QCOMPARE(FileIO::readAll(path(u"big"_s)).value(), big);
 
     // UTF-8: a byte-order mark stays, invalid bytes fail.
-    QVERIFY(FileIO::writeAtomically(path(u"bom"_s), "\xef\xbb\xbf" "A=1\n"));
+    QVERIFY(FileIO::writeAtomically(path(u"bom"_s), "\xef\xbb\xbf"
+                                                    "A=1\n"));
     QCOMPARE(FileIO::readUtf8(path(u"bom"_s)).value(), u"\uFEFFA=1\n"_s);
     for (const QByteArray &invalid : {QByteArray("A=\xff\n"), QByteArray("A=\xc3"), QByteArray("\xed\xa0\x80")}) {
         QVERIFY(FileIO::writeAtomically(path(u"bad"_s), invalid));
@@ -427,10 +428,10 @@ void TestFileIO::creatingNeverReplaces()
     QVERIFY(!result);
     QCOMPARE(result.error().code, EEXIST);
     QVERIFY(!result.error().description.isEmpty());
-    const QByteArray expected = occupant == Occupant::file ? QByteArray("file THEIRS=1\n")
-            : occupant == Occupant::danglingLink          ? "link to " + QFile::encodeName(path(u"nowhere/.env"_s))
-            : occupant == Occupant::linkToFile            ? "link to " + QFile::encodeName(path(u".env"_s))
-                                                          : QByteArray("folder");
+    const QByteArray expected = occupant == Occupant::file           ? QByteArray("file THEIRS=1\n")
+                                : occupant == Occupant::danglingLink ? "link to " + QFile::encodeName(path(u"nowhere/.env"_s))
+                                : occupant == Occupant::linkToFile   ? "link to " + QFile::encodeName(path(u".env"_s))
+                                                                     : QByteArray("folder");
     QCOMPARE(occupantOf(target), expected);
     QCOMPARE(FileIO::readAll(path(u".env"_s)).value(), QByteArray("MINE=1\n"));
     QCOMPARE(namesIn(m_dir->path()), (QStringList{u".env"_s, u".env.example"_s}));

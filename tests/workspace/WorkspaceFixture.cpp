@@ -15,7 +15,7 @@ QString FakeDotenvx::ciphertextOf(const QString &plaintext)
 }
 
 DotenvxResult<QString> FakeDotenvx::decrypt(const QString &key, const QString &path,
-                                             const std::optional<QString> &storedCiphertext) const
+                                            const std::optional<QString> &storedCiphertext) const
 {
     QMutexLocker lock(&mutex);
     ++decryptCalls;
@@ -36,7 +36,7 @@ DotenvxResult<QString> FakeDotenvx::decrypt(const QString &key, const QString &p
 }
 
 DotenvxResult<QString> FakeDotenvx::encrypt(const QString &key, const QString &value, const QString &path,
-                                             const std::optional<QByteArray> &expectedDigest) const
+                                            const std::optional<QByteArray> &expectedDigest) const
 {
     QMutexLocker lock(&mutex);
     ++encryptCalls;
@@ -67,8 +67,7 @@ DotenvxResult<QString> FakeDotenvx::ciphertextFor(const QString &, const QString
 }
 
 WorkspaceFixture::WorkspaceFixture()
-    : settings(TestEnvironment::root() + u"/settings-"_s + QString::number(quintptr(this)) + u".ini"_s,
-               QSettings::IniFormat)
+    : settings(TestEnvironment::root() + u"/settings-"_s + QString::number(quintptr(this)) + u".ini"_s, QSettings::IniFormat)
 {
     settings.clear();
 }

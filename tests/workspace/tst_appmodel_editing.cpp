@@ -123,7 +123,7 @@ void TestAppModelEditing::deleteAndActivate()
     m_model->deleteEntry(idOf(*m_model, u"A"_s));
     QCOMPARE(removed.size(), 1);
     QCOMPARE(m_model->rawText(), u"# about A\nB=2\n# C=3\n"_s); // the comment above stays
-    m_model->deleteEntry(QUuid::createUuid()); // unknown id: nothing but a save
+    m_model->deleteEntry(QUuid::createUuid());                  // unknown id: nothing but a save
     QCOMPARE(removed.size(), 1);
 
     const QUuid c = idOf(*m_model, u"C"_s);
@@ -142,7 +142,7 @@ void TestAppModelEditing::rawTextEdits()
     m_model->updateRawText(u"A=1\n  X = y\n"_s);
     QCOMPARE(reset.size(), 1);
     QCOMPARE(m_model->entries().size(), 3);
-    QVERIFY(idOf(*m_model, u"A"_s) != before); // every id is new
+    QVERIFY(idOf(*m_model, u"A"_s) != before);         // every id is new
     QCOMPARE(m_model->rawText(), u"A=1\n  X = y\n"_s); // exactly as typed
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     QCOMPARE(m_fixture->read(u"p/.env"_s), QByteArray("A=1\n  X = y\n"));
@@ -172,8 +172,7 @@ void TestAppModelEditing::undoAndRedo()
     QVERIFY(m_model->canUndo());
     QVERIFY(!history.isEmpty());
 
-    const QStringList undone = {u"# about A\nA=100\n# C=3\n"_s, u"# about A\nA=100\nB=2\n# C=3\n"_s,
-                                QString::fromUtf8(original)};
+    const QStringList undone = {u"# about A\nA=100\n# C=3\n"_s, u"# about A\nA=100\nB=2\n# C=3\n"_s, QString::fromUtf8(original)};
     for (const QString &text : undone) {
         QVERIFY(!m_model->undo().isEmpty());
         QCOMPARE(m_model->rawText(), text);

@@ -28,7 +28,7 @@ void TestAppModelFileOperations::createNewFile_data()
 {
     QTest::addColumn<QString>("selectedDirectory"); // "-" for the whole project
     QTest::addColumn<QString>("input");
-    QTest::addColumn<QString>("created");           // relative to the project, or "" when refused
+    QTest::addColumn<QString>("created"); // relative to the project, or "" when refused
     QTest::addColumn<QString>("code");
     QTest::addColumn<QString>("message");
     auto ok = [](const char *name, const QString &directory, const QString &input, const QString &created) {
@@ -78,8 +78,7 @@ void TestAppModelFileOperations::createNewFile()
     const QString target = fixture.path(u"p/"_s + created);
     QCOMPARE(fixture.read(u"p/"_s + created), QByteArray());
     QCOMPARE(model->selectedFileID(), std::optional(target));
-    QCOMPARE(fixture.events.named(u"env_file_created"_s),
-             (QList<QVariantMap>{{{u"name_was_default"_s, input.trimmed().isEmpty()}}}));
+    QCOMPARE(fixture.events.named(u"env_file_created"_s), (QList<QVariantMap>{{{u"name_was_default"_s, input.trimmed().isEmpty()}}}));
 }
 
 void TestAppModelFileOperations::nothingWithoutAProject()
@@ -102,8 +101,8 @@ void TestAppModelFileOperations::duplicate_data()
     const QByteArray source = "# Keys\nexport A=1 # note\n# B=\"encrypted:x\"\nC='x'\n2FA_SECRET=abc\nAPI-KEY=abc\n";
     QTest::newRow("with values") << u".env.copy"_s << false << source << QString();
     // Lines other tools read as entries lose their values too.
-    QTest::newRow("without values") << u" .env.blank "_s << true
-                                    << QByteArray("# Keys\nexport A=\n# B=\nC=\n2FA_SECRET=\nAPI-KEY=\n") << QString();
+    QTest::newRow("without values") << u" .env.blank "_s << true << QByteArray("# Keys\nexport A=\n# B=\nC=\n2FA_SECRET=\nAPI-KEY=\n")
+                                    << QString();
     QTest::newRow("empty name") << u"  "_s << false << QByteArray() << u"duplicate_empty_name"_s;
     QTest::newRow("prefix") << u"x/.env"_s << false << QByteArray() << u"duplicate_invalid_prefix"_s;
     QTest::newRow("slash") << u".env/x"_s << false << QByteArray() << u"duplicate_contains_slash"_s;
@@ -177,25 +176,31 @@ void TestAppModelFileOperations::addKeysAsOneStep()
 {
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "# Db\nDB_HOST=h\nDB_PASS=secret\n");
-    fixture.write(u"p/.env.local"_s, "\xEF\xBB\xBF" "DB_HOST=mine\r\n");
+    fixture.write(u"p/.env.local"_s, "\xEF\xBB\xBF"
+                                     "DB_HOST=mine\r\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     model->selectFile(fixture.path(u"p/.env"_s));
     const QString local = fixture.path(u"p/.env.local"_s);
-    const QStringList added = model->keyFilling()->addKeys(local, fixture.path(u"p/.env"_s), QVariantList{QVariantMap{{u"key"_s, u"DB_PASS"_s}, {u"value"_s, u"x y"_s}}});
+    const QStringList added = model->keyFilling()->addKeys(
+            local, fixture.path(u"p/.env"_s), QVariantList{QVariantMap{{u"key"_s, u"DB_PASS"_s}, {u"value"_s, u"x y"_s}}});
     QCOMPARE(added, QStringList{u"DB_PASS"_s});
     QCOMPARE(model->selectedFileID(), std::optional(local));
     QVERIFY(WorkspaceFixture::waitForSave(*model));
-    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
+    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF"
+                                                         "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
     QVERIFY(model->canUndo());
     model->undo();
     QVERIFY(WorkspaceFixture::waitForSave(*model));
-    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\n"));
+    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF"
+                                                         "DB_HOST=mine\r\n"));
     QVERIFY(!model->canUndo() && model->canRedo());
     model->redo();
     QVERIFY(WorkspaceFixture::waitForSave(*model));
-    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF" "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
+    QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF"
+                                                         "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
     // Nothing left to add: nothing changes.
-    QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/.env"_s), QList<EnvComparison::Chosen>{{u"DB_PASS"_s, QString()}}), QStringList());
+    QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/.env"_s), QList<EnvComparison::Chosen>{{u"DB_PASS"_s, QString()}}),
+             QStringList());
     // A template that cannot be read is said so.
     QCOMPARE(model->keyFilling()->addKeys(local, fixture.path(u"p/absent"_s), QList<EnvComparison::Chosen>{}), QStringList());
     QVERIFY(model->alerts()->errorMessage().has_value());
@@ -250,7 +255,8 @@ void TestAppModelFileOperations::updateExampleNeverThroughOutsideLinks()
 
     QCOMPARE(model->keyFilling()->updateExample(fixture.path(u"p/.env"_s)), QStringList());
     QVERIFY(model->alerts()->errorMessage().has_value());
-    QVERIFY2(model->alerts()->errorMessage()->contains(fixture.path(u"p/.env.example"_s)), qPrintable(*model->alerts()->errorMessage()));
+    QVERIFY2(model->alerts()->errorMessage()->contains(fixture.path(u"p/.env.example"_s)),
+             qPrintable(*model->alerts()->errorMessage()));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"update_example_failed"_s});
     QCOMPARE(fixture.read(u"home/.bashrc"_s), QByteArray("alias ll='ls -l'\n"));
 }

@@ -20,7 +20,9 @@ struct Editor {
 
     KeyFilling::Workspace workspace()
     {
-        return {[](const QString &id) { return std::optional(EnvFile{id, QDir(id).dirName()}); },
+        return {[](const QString &id) {
+                    return std::optional(EnvFile{id, QDir(id).dirName()});
+                },
                 [this](const QString &path) { return path == open ? EnvParser::parse(text) : EnvParser::load(path); },
                 [this](const QString &path) {
                     if (open != path) {
@@ -29,7 +31,8 @@ struct Editor {
                     }
                     return editable;
                 },
-                [this] { return text; }, [this](const QByteArray &bytes) { text = QString::fromUtf8(bytes); },
+                [this] { return text; },
+                [this](const QByteArray &bytes) { text = QString::fromUtf8(bytes); },
                 [this](const QString &path) { opened << path; }};
     }
 };

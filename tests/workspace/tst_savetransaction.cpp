@@ -1,8 +1,8 @@
 // The one save every writer of a file goes through: how each way it can end leaves the file, and
 // that the editor's autosave and kelvane-cli roll a failed re-encryption back alike.
 #include "../cli/CliRun.h"
-#include "common/TestFiles.h"
 #include "WorkspaceFixture.h"
+#include "common/TestFiles.h"
 #include "document/EnvParser.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
@@ -64,7 +64,7 @@ void TestSaveTransaction::endings_data()
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("reencrypts");
     QTest::addColumn<bool>("dotenvxFails");
-    QTest::addColumn<bool>("staleBase"); // another program wrote before the save
+    QTest::addColumn<bool>("staleBase");        // another program wrote before the save
     QTest::addColumn<bool>("changedByDotenvx"); // another program writes while dotenvx runs
     QTest::addColumn<bool>("noBackup");
     QTest::addColumn<bool>("smallFileLimit");
@@ -72,30 +72,28 @@ void TestSaveTransaction::endings_data()
     QTest::addColumn<bool>("rollbackError");
     QTest::addColumn<QByteArray>("left");
 
-    const QByteArray reencrypted
-        = "DOTENV_PUBLIC_KEY=\"02ab\"\nSECRET=" + FakeDotenvx::ciphertextOf(u"new"_s).toUtf8() + "\nPLAIN=2\n";
+    const QByteArray reencrypted = "DOTENV_PUBLIC_KEY=\"02ab\"\nSECRET=" + FakeDotenvx::ciphertextOf(u"new"_s).toUtf8()
+                                   + "\nPLAIN=2\n";
     const QByteArray tooLarge(EnvParser::maximumFileSize + 1, '#');
     const QByteArray large = "PLAIN=" + QByteArray(64 * 1024, 'x') + '\n';
     using K = SaveFailure::Kind;
     // name: text, reencrypts, fails, stale, changed, no backup, limit -> ending, rollback error, file
-    QTest::newRow("written") << edited << false << false << false << false << false << false << int(saved) << false
-                             << edited;
-    QTest::newRow("re-encrypted") << edited << true << false << false << false << false << false << int(saved) << false
-                                  << reencrypted;
-    QTest::newRow("too large") << tooLarge << false << false << false << false << false << false << int(K::tooLarge)
-                               << false << original;
-    QTest::newRow("write fails") << large << false << false << false << false << false << true << int(K::notWritten)
-                                 << false << original;
-    QTest::newRow("changed before the write") << edited << true << false << true << false << false << false
-                                              << int(K::changedMeanwhile) << false << original + byAnotherProgram;
-    QTest::newRow("dotenvx fails") << edited << true << true << false << false << false << false << int(K::rolledBack)
-                                   << false << original;
-    QTest::newRow("dotenvx finds a change") << edited << true << false << false << true << false << false
-                                            << int(K::changedMeanwhile) << false << edited + byAnotherProgram;
+    QTest::newRow("written") << edited << false << false << false << false << false << false << int(saved) << false << edited;
+    QTest::newRow("re-encrypted") << edited << true << false << false << false << false << false << int(saved) << false << reencrypted;
+    QTest::newRow("too large") << tooLarge << false << false << false << false << false << false << int(K::tooLarge) << false
+                               << original;
+    QTest::newRow("write fails") << large << false << false << false << false << false << true << int(K::notWritten) << false
+                                 << original;
+    QTest::newRow("changed before the write") << edited << true << false << true << false << false << false << int(K::changedMeanwhile)
+                                              << false << original + byAnotherProgram;
+    QTest::newRow("dotenvx fails") << edited << true << true << false << false << false << false << int(K::rolledBack) << false
+                                   << original;
+    QTest::newRow("dotenvx finds a change") << edited << true << false << false << true << false << false << int(K::changedMeanwhile)
+                                            << false << edited + byAnotherProgram;
     QTest::newRow("changed, then dotenvx fails") << edited << true << true << false << true << false << false
                                                  << int(K::changedMeanwhile) << true << edited + byAnotherProgram;
-    QTest::newRow("no backup to put back")
-        << edited << true << true << false << false << true << false << int(K::notRolledBack) << true << edited;
+    QTest::newRow("no backup to put back") << edited << true << true << false << false << true << false << int(K::notRolledBack)
+                                           << true << edited;
 }
 
 void TestSaveTransaction::endings()
@@ -146,8 +144,7 @@ void TestSaveTransaction::endings()
         limit.rlim_cur = 4096;
         ::setrlimit(RLIMIT_FSIZE, &limit);
     }
-    const SaveResult<QList<SaveTransaction::Reencrypted>> result
-        = SaveTransaction::save(path, basedOn, text, items, &dotenvx);
+    const SaveResult<QList<SaveTransaction::Reencrypted>> result = SaveTransaction::save(path, basedOn, text, items, &dotenvx);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, handler);
     qputenv("XDG_STATE_HOME", state);
@@ -160,12 +157,11 @@ void TestSaveTransaction::endings()
         QCOMPARE(int(result.error().kind), ending);
         QVERIFY(!result.error().description().isEmpty());
         QCOMPARE(bool(result.error().rollbackError), rollbackError);
-        QCOMPARE(
-            result.error().reencryption() != nullptr, ending >= int(SaveFailure::Kind::rolledBack) || changedByDotenvx);
+        QCOMPARE(result.error().reencryption() != nullptr, ending >= int(SaveFailure::Kind::rolledBack) || changedByDotenvx);
     }
     QCOMPARE(readFile(path), left);
     // Nothing stays behind: no temporary beside the file, no copy of the secrets.
-    QCOMPARE(namesIn(dir.path()), QStringList {u".env"_s});
+    QCOMPARE(namesIn(dir.path()), QStringList{u".env"_s});
     QCOMPARE(namesIn(backupFolder()), QStringList());
 }
 
@@ -193,11 +189,11 @@ void TestSaveTransaction::autosaverAndCliRollBackAlike()
     const CliRun run = runCli({u"set"_s, path, u"SECRET"_s, u"new"_s, u"--dotenvx"_s, tool});
     QCOMPARE(run.exitCode, 1);
     QCOMPARE(readFile(path), original);
-    QCOMPARE(namesIn(dir.path()), QStringList {u".env"_s});
+    QCOMPARE(namesIn(dir.path()), QStringList{u".env"_s});
     QCOMPARE(namesIn(backupFolder()), QStringList());
 
     EditorSession session;
-    DotenvxQueue queue(std::make_shared<DotenvxCLI>(QStringList {tool}, DotenvxCLI::Lookup {u"/bin/false"_s, {}}));
+    DotenvxQueue queue(std::make_shared<DotenvxCLI>(QStringList{tool}, DotenvxCLI::Lookup{u"/bin/false"_s, {}}));
     Autosaver autosaver(&session, &queue);
     session.replace(EnvParser::parseUtf8(original).value());
     autosaver.opened(path, original);
@@ -210,7 +206,7 @@ void TestSaveTransaction::autosaverAndCliRollBackAlike()
     QVERIFY(finished.wait(120000));
     QCOMPARE(failed.size(), 1);
     QCOMPARE(readFile(path), original);
-    QCOMPARE(namesIn(dir.path()), QStringList {u".env"_s});
+    QCOMPARE(namesIn(dir.path()), QStringList{u".env"_s});
     QCOMPARE(namesIn(backupFolder()), QStringList());
 
     // The same words: dotenvx's failure, then what dotenvx itself said.
@@ -218,8 +214,7 @@ void TestSaveTransaction::autosaverAndCliRollBackAlike()
     const QString details = failed[0][2].toString();
     QVERIFY2(!message.isEmpty() && details.contains(said), qPrintable(message + u" / "_s + details));
     const QString cliSaid = QString::fromUtf8(run.err);
-    QVERIFY2(
-        cliSaid.startsWith(u"kelvane-cli: "_s + message.trimmed() + u'\n'), qPrintable(cliSaid + u" / "_s + message));
+    QVERIFY2(cliSaid.startsWith(u"kelvane-cli: "_s + message.trimmed() + u'\n'), qPrintable(cliSaid + u" / "_s + message));
     QVERIFY2(cliSaid.contains(details), qPrintable(cliSaid + u" / "_s + details));
 }
 

@@ -214,7 +214,8 @@ const std::array<QStringList, 4> &CompareModel::cellTexts(qsizetype shownRow) co
         m_cached[0] << stateName(cell.state);
         m_cached[1] << text;
         m_cached[2] << detail;
-        m_cached[3] << tr("%1 in %2: %3").arg(row.key, m_columns[column].label, detail.isEmpty() ? text : tr("%1, %2").arg(text, detail));
+        m_cached[3] << tr("%1 in %2: %3")
+                               .arg(row.key, m_columns[column].label, detail.isEmpty() ? text : tr("%1, %2").arg(text, detail));
     }
     return m_cached;
 }
@@ -357,7 +358,9 @@ QVariant CompareModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CompareModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {KeyRole, "key"},         {TitleRole, "title"},
-            {CellStatesRole, "cellStates"}, {CellTextsRole, "cellTexts"}, {CellDetailsRole, "cellDetails"},
-            {CellNamesRole, "cellNames"}, {DiffersRole, "differs"}, {LackingRole, "lacking"}};
+    return {{KindRole, "kind"},           {KeyRole, "key"},
+            {TitleRole, "title"},         {CellStatesRole, "cellStates"},
+            {CellTextsRole, "cellTexts"}, {CellDetailsRole, "cellDetails"},
+            {CellNamesRole, "cellNames"}, {DiffersRole, "differs"},
+            {LackingRole, "lacking"}};
 }

@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QTimer>
 
-#include <array>
 #include <QtQml/qqmlregistration.h>
+#include <array>
 
 // The files of the selected location side by side: one row per key (in the order of the first
 // file that has it, under that file's section headers), one cell per chosen file saying the

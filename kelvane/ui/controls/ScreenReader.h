@@ -11,4 +11,4 @@
 namespace ScreenReader {
 // Before the window is made: descriptions are made once per item, when first asked for.
 void install();
-}
+} // namespace ScreenReader

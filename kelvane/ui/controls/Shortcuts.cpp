@@ -26,19 +26,18 @@ bool Shortcuts::isRedo(int key, int modifiers)
 {
     const QKeyCombination pressed(shortcutModifiers(modifiers), Qt::Key(key));
     return pressed == QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Z)
-            || QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(pressed));
+           || QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(pressed));
 }
 
 bool Shortcuts::opensContextMenu(int key, int modifiers)
 {
     return (key == Qt::Key_Menu && shortcutModifiers(modifiers) == Qt::NoModifier)
-            || (key == Qt::Key_F10 && shortcutModifiers(modifiers) == Qt::ShiftModifier);
+           || (key == Qt::Key_F10 && shortcutModifiers(modifiers) == Qt::ShiftModifier);
 }
 
 QString Shortcuts::text(const QVariant &shortcut)
 {
-    const QKeySequence sequence = shortcut.typeId() == QMetaType::QString
-            ? QKeySequence(shortcut.toString())
-            : QKeySequence(QKeySequence::StandardKey(shortcut.toInt()));
+    const QKeySequence sequence = shortcut.typeId() == QMetaType::QString ? QKeySequence(shortcut.toString())
+                                                                          : QKeySequence(QKeySequence::StandardKey(shortcut.toInt()));
     return sequence.toString(QKeySequence::NativeText);
 }

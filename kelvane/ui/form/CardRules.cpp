@@ -8,8 +8,8 @@ using namespace Qt::StringLiterals;
 using CharacterClasses::trimmedBlankAndNewline;
 
 // The texts are translated in the form's own context.
-CardRules::Warning CardRules::warningFor(const QString &key, const QString &value, const QString &readBackProblem,
-                                         bool duplicateKey, bool duplicateValue)
+CardRules::Warning CardRules::warningFor(const QString &key, const QString &value, const QString &readBackProblem, bool duplicateKey,
+                                         bool duplicateValue)
 {
     if (trimmedBlankAndNewline(key).isEmpty() && !trimmedBlankAndNewline(value).isEmpty())
         return {QCoreApplication::translate("FormLayoutModel", "No key — this row won't be saved to the file."), true};
@@ -45,7 +45,8 @@ QString CardRules::name(Accessory accessory)
 
 QString CardRules::symbol(Accessory accessory)
 {
-    static const QString symbols[] = {QString(), u"entry-activate"_s, u"view-conceal"_s, u"view-reveal"_s, u"changes-allow"_s, u"changes-prevent"_s};
+    static const QString symbols[] = {QString(),        u"entry-activate"_s, u"view-conceal"_s,
+                                      u"view-reveal"_s, u"changes-allow"_s,  u"changes-prevent"_s};
     return symbols[int(accessory)];
 }
 

@@ -13,8 +13,7 @@ struct Warning {
     QString text;
     bool isError = false;
 };
-Warning warningFor(const QString &key, const QString &value, const QString &readBackProblem, bool duplicateKey,
-                   bool duplicateValue);
+Warning warningFor(const QString &key, const QString &value, const QString &readBackProblem, bool duplicateKey, bool duplicateValue);
 
 // The accessory button: activating a commented-out entry, hiding or revealing an encrypted
 // value, locking or unlocking a key-pair entry; none for anything else.

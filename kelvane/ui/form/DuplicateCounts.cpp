@@ -12,7 +12,8 @@ bool isTellingValue(QStringView value)
 {
     if (value.size() < 6)
         return false;
-    const bool number = std::all_of(value.begin(), value.end(), [](QChar c) { return c.isDigit() || c == u'.' || c == u'-' || c == u'+'; });
+    const bool number = std::all_of(value.begin(), value.end(),
+                                    [](QChar c) { return c.isDigit() || c == u'.' || c == u'-' || c == u'+'; });
     return !number;
 }
 

@@ -175,9 +175,8 @@ qsizetype FormLayoutModel::itemOf(const QUuid &entryID) const
 qsizetype FormLayoutModel::headerOf(int group) const
 {
     // Items are in group order.
-    return std::lower_bound(m_items.cbegin(), m_items.cend(), group,
-                            [](const Item &item, int g) { return item.group < g; })
-            - m_items.cbegin();
+    return std::lower_bound(m_items.cbegin(), m_items.cend(), group, [](const Item &item, int g) { return item.group < g; })
+           - m_items.cbegin();
 }
 
 qsizetype FormLayoutModel::insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const
@@ -191,9 +190,9 @@ qsizetype FormLayoutModel::insertionPoint(int group, const EditableEnvEntry &ent
     // A new row at the end is the common case.
     if (begin == end || (end - 1)->kind != Kind::card || m_groups.sortKey((end - 1)->id, source->indexOf((end - 1)->id)) < key)
         return end - m_items.cbegin();
-    return std::upper_bound(begin, end, key, [&](const auto &k, const Item &item) {
-               return k < m_groups.sortKey(item.id, source->indexOf(item.id));
-           }) - m_items.cbegin();
+    return std::upper_bound(begin, end, key,
+                            [&](const auto &k, const Item &item) { return k < m_groups.sortKey(item.id, source->indexOf(item.id)); })
+           - m_items.cbegin();
 }
 
 int FormLayoutModel::indexOfEntry(const QString &entryID) const
@@ -485,9 +484,9 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         const QString firstLine = group.description.section(u'\n', 0, 0);
         switch (role) {
         case SymbolRole:
-            return group.type == FormGroups::Type::privateKeys ? u"security-high"_s
-                    : group.type == FormGroups::Type::publicKeys ? u"dialog-password"_s
-                                                          : u"folder"_s;
+            return group.type == FormGroups::Type::privateKeys  ? u"security-high"_s
+                   : group.type == FormGroups::Type::publicKeys ? u"dialog-password"_s
+                                                                : u"folder"_s;
         case TitleRole:
             return group.title;
         case SectionIDRole:
@@ -540,7 +539,7 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         return CardRules::text(accessoryOf(entry));
     case IsEditableRole:
         return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id))
-                && m_model->readOnlyReason().isEmpty();
+               && m_model->readOnlyReason().isEmpty();
     case HasDuplicateKeyRole:
         return duplicateKey;
     case HasDuplicateValueRole:
@@ -554,7 +553,7 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
             return true;
         // Alone under the titled sections.
         return group.cards == 1 && m_groups[m_groups.privateGroup()].cards == 0 && m_groups[m_groups.publicGroup()].cards == 0
-                && m_groups.anySectionShown();
+               && m_groups.anySectionShown();
     }
     case WarningRole:
     case WarningIsErrorRole: {

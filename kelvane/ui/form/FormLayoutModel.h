@@ -42,29 +42,29 @@ public:
         SectionIDRole,               // headers and descriptions of titled sections
         DescriptionRole,             // descriptions: the whole text
         DescriptionFirstLineRole,
-        DescriptionIsLongRole,       // more than one line
+        DescriptionIsLongRole, // more than one line
         DescriptionExpandedRole,
-        EntryIDRole,                 // cards, and from here on
+        EntryIDRole, // cards, and from here on
         KeyRole,
-        ValueRole,                   // what the value field shows (the mask for a locked key-pair entry)
+        ValueRole, // what the value field shows (the mask for a locked key-pair entry)
         EncryptionRole,
         IsMaskedRole,
         IsCommentedOutRole,
         InlineCommentRole,
         IsKeyPairEntryRole,
-        IsPrivateKeyRole,            // a dotenvx private key's (SecretRules): its value stays masked
+        IsPrivateKeyRole, // a dotenvx private key's (SecretRules): its value stays masked
         IsUnlockedRole,
         IsEditableRole,
         HasDuplicateKeyRole,
         HasDuplicateValueRole,
         IsLastRowRole,
         ExtraSpaceAboveRole,
-        WarningRole,                 // the one warning line, or ""
-        WarningIsErrorRole,          // red (no key, would not read back) rather than yellow
-        AccessoryRole,               // what the accessory button does: "activate", "hide", "reveal",
-                                     // "lock", "unlock", or "" (no button)
+        WarningRole,        // the one warning line, or ""
+        WarningIsErrorRole, // red (no key, would not read back) rather than yellow
+        AccessoryRole,      // what the accessory button does: "activate", "hide", "reveal",
+                            // "lock", "unlock", or "" (no button)
         AccessorySymbolRole,
-        AccessoryTextRole,           // its tooltip and accessible name
+        AccessoryTextRole, // its tooltip and accessible name
     };
     Q_ENUM(Role)
 
@@ -119,7 +119,10 @@ private:
     void rebuild();
     bool matchesFilter(const EditableEnvEntry &entry) const;
     bool isUnlocked(const QUuid &id) const { return m_state.isUnlocked(id); }
-    CardRules::Accessory accessoryOf(const EditableEnvEntry &entry) const { return CardRules::accessoryOf(entry, isUnlocked(entry.id)); }
+    CardRules::Accessory accessoryOf(const EditableEnvEntry &entry) const
+    {
+        return CardRules::accessoryOf(entry, isUnlocked(entry.id));
+    }
     // Where in the list a new card of this entry goes (its group must have its header already).
     qsizetype insertionPoint(int group, const EditableEnvEntry &entry, qsizetype sourceRow) const;
     qsizetype itemOf(const QUuid &entryID) const;
@@ -152,7 +155,7 @@ private:
     bool m_active = true;
     FormGroups m_groups;
     QList<Item> m_items;
-    mutable QList<qint32> m_itemOfRow;    // the card of each row, or -1
+    mutable QList<qint32> m_itemOfRow; // the card of each row, or -1
     mutable bool m_itemIndexStale = true;
 
     DuplicateCounts m_duplicates;

@@ -106,7 +106,7 @@ QString FormState::pendingUnlockMessage() const
     if (!m_pendingUnlock)
         return {};
     return u'`' + m_pendingUnlock->second
-            + tr("` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?");
+           + tr("` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?");
 }
 
 QString FormState::pendingActivateID() const

@@ -19,7 +19,7 @@ HiddenValueKeys::Action HiddenValueKeys::actionFor(int key, int modifiers, const
 {
     // A key on the keypad is still the key.
     const Qt::KeyboardModifiers pressed = Qt::KeyboardModifiers(modifiers)
-        & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+                                          & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool command = pressed & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (matches(QKeySequence::Paste, key, pressed))
         return Paste;
@@ -31,7 +31,7 @@ HiddenValueKeys::Action HiddenValueKeys::actionFor(int key, int modifiers, const
         return Reveal;
     // Text a key types: no control characters (Tab, Escape and Backspace bring some).
     const bool printable = !text.isEmpty()
-        && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
+                           && std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.category() == QChar::Other_Control; });
     return printable ? Type : Keep;
 }
 

@@ -19,10 +19,10 @@ class HiddenValueKeys : public QObject
 
 public:
     enum Action {
-        Keep, // the value stays hidden; the key does what it does anywhere else (Tab, shortcuts)
+        Keep,   // the value stays hidden; the key does what it does anywhere else (Tab, shortcuts)
         Reveal, // show the value, the caret at its end, nothing changed
-        Type, // show the value and add the key's text at its end
-        Paste, // show the value and paste at its end
+        Type,   // show the value and add the key's text at its end
+        Paste,  // show the value and paste at its end
     };
     Q_ENUM(Action)
 

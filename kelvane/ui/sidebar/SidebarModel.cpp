@@ -39,8 +39,7 @@ QString SidebarModel::directoryKey(const QString &projectID, const QString &rela
     return projectID + u"::"_s + relativePath;
 }
 
-void SidebarModel::appendDirectories(QList<Row> &rows, const QString &projectID, const EnvDirectoryNode &node,
-                                     int depth) const
+void SidebarModel::appendDirectories(QList<Row> &rows, const QString &projectID, const EnvDirectoryNode &node, int depth) const
 {
     for (const EnvDirectoryNode &child : node.children) {
         Row row{false, projectID, child, child.path, true, depth};
@@ -189,7 +188,7 @@ bool SidebarModel::isSelected(const Row &row) const
 bool SidebarModel::showsSelectionBar(const Row &row) const
 {
     return row.isProject && m_model && m_model->selectedProjectID() == row.projectID
-            && m_model->selectedDirectoryRelativePath().has_value();
+           && m_model->selectedDirectoryRelativePath().has_value();
 }
 
 void SidebarModel::selectionMarksChanged()

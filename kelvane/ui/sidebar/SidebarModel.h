@@ -5,9 +5,8 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <QSet>
-
+#include <QtQml/qqmlregistration.h>
 
 // The sidebar's rows as one flat list: each project, and right after an expanded project its
 // folders in pre-order (a folder before its subfolders; the subfolders of a collapsed folder
@@ -19,8 +18,7 @@ class SidebarModel : public QAbstractListModel
     QML_ELEMENT
     Q_PROPERTY(AppModel *appModel READ appModel WRITE setAppModel NOTIFY appModelChanged)
     Q_PROPERTY(QStringList expandedProjectIDs READ expandedProjectIDs WRITE setExpandedProjectIDs NOTIFY expansionChanged)
-    Q_PROPERTY(QStringList expandedDirectoryKeys READ expandedDirectoryKeys WRITE setExpandedDirectoryKeys NOTIFY
-                       expansionChanged)
+    Q_PROPERTY(QStringList expandedDirectoryKeys READ expandedDirectoryKeys WRITE setExpandedDirectoryKeys NOTIFY expansionChanged)
     // The row of the selected project or folder; -1 when it is not shown (or nothing is selected).
     Q_PROPERTY(int selectedRow READ selectedRow NOTIFY selectedRowChanged)
 
@@ -28,17 +26,17 @@ public:
     enum Role {
         KindRole = Qt::UserRole + 1, // "project" or "directory"
         ProjectIDRole,
-        RelativePathRole,            // the folder below the project; undefined for a project row
+        RelativePathRole, // the folder below the project; undefined for a project row
         NameRole,
-        PathRole,                    // a project's folder, for its second line
-        DepthRole,                   // 0 for a project, 1 for its direct folders, ...
-        HasChildrenRole,             // a chevron is shown
+        PathRole,        // a project's folder, for its second line
+        DepthRole,       // 0 for a project, 1 for its direct folders, ...
+        HasChildrenRole, // a chevron is shown
         IsExpandedRole,
-        FileCountRole,               // all files of a project; a folder's own files
+        FileCountRole, // all files of a project; a folder's own files
         IsReadableRole,
         IsSelectedRole,
-        ShowsSelectionBarRole,       // the project of a selected folder
-        LeakRole,                    // what would leak its files ("NAME: not ignored by git"), or ""
+        ShowsSelectionBarRole, // the project of a selected folder
+        LeakRole,              // what would leak its files ("NAME: not ignored by git"), or ""
     };
     Q_ENUM(Role)
 

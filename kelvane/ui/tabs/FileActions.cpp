@@ -75,8 +75,7 @@ QString FileActions::deleteMessage() const
 {
     if (!m_pendingDelete)
         return QString();
-    return tr("Really delete `") + Paths::displayText(Paths::lastComponent(*m_pendingDelete))
-            + tr("`? This action cannot be undone.");
+    return tr("Really delete `") + Paths::displayText(Paths::lastComponent(*m_pendingDelete)) + tr("`? This action cannot be undone.");
 }
 
 void FileActions::confirmDelete()

@@ -17,8 +17,8 @@ class FileActions : public QObject
     QML_UNCREATABLE("ContentViewState.fileActions is the window's.")
     Q_PROPERTY(QString duplicateSourceFileID READ duplicateSourceFileID NOTIFY duplicateSourceFileIDChanged)
     Q_PROPERTY(QString duplicateName READ duplicateName WRITE setDuplicateName NOTIFY duplicateNameChanged)
-    Q_PROPERTY(bool duplicateWithoutValues READ duplicateWithoutValues WRITE setDuplicateWithoutValues
-                       NOTIFY duplicateWithoutValuesChanged)
+    Q_PROPERTY(bool duplicateWithoutValues READ duplicateWithoutValues WRITE setDuplicateWithoutValues NOTIFY
+                       duplicateWithoutValuesChanged)
     Q_PROPERTY(QString pendingDeleteFileID READ pendingDeleteFileID NOTIFY pendingDeleteFileIDChanged)
     Q_PROPERTY(QString deleteMessage READ deleteMessage NOTIFY deleteMessageChanged)
 

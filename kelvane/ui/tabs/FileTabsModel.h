@@ -7,7 +7,6 @@
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
-
 // The file tabs: the files of the selected location. Selecting another tab changes the two rows
 // whose mark changes; only a different set of files resets the list.
 class FileTabsModel : public QAbstractListModel

@@ -84,8 +84,8 @@ bool joinsPrevious(QStringView s, qsizetype i)
     qsizetype length = 0;
     const char32_t c = codePointAt(s, i, length);
     const QChar::Category category = QChar::category(c);
-    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-            || category == QChar::Mark_Enclosing || c == 0x200D;
+    return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining || category == QChar::Mark_Enclosing
+           || c == 0x200D;
 }
 
 // The quote closing a value, from `from` on: a backslash escapes the character after it. -1 when
@@ -384,7 +384,7 @@ void EnvSyntaxHighlighter::highlightBlock(const QString &text)
     const QTextBlock block = currentBlock();
     const int before = currentBlockState();
     const bool color = !m_viewGiven || (RawTextDocument::highlightOf(before) & coloredFlag)
-            || (block.position() < m_nearEnd && block.position() + block.length() > m_nearStart);
+                       || (block.position() < m_nearEnd && block.position() + block.length() > m_nearStart);
     int state = RawTextDocument::highlightOf(previousBlockState()) & ~coloredFlag;
     const QStringView all(text);
     // The file's byte-order mark is no part of its first line.

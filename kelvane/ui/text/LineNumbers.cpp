@@ -174,8 +174,8 @@ QList<LineNumbers::Shown> LineNumbers::linesInView()
             // ends one; else it goes on with the line before it.
             const int start = line.textStart();
             const bool starts = index == 0
-                    || (m_separatorsEndLines && start > 0 && start <= blockText.size()
-                        && blockText.at(start - 1) == QChar(lineSeparator));
+                                || (m_separatorsEndLines && start > 0 && start <= blockText.size()
+                                    && blockText.at(start - 1) == QChar(lineSeparator));
             if (index > 0 && starts)
                 ++fileLine;
             const qreal y = rect.top() + line.y();
@@ -232,10 +232,14 @@ QVariant LineNumbers::data(const QModelIndex &index, int role) const
         return {};
     const Shown &line = m_shown[index.row()];
     switch (role) {
-    case NumberRole: return line.number;
-    case BaselineRole: return line.baseline;
-    case CurrentRole: return line.current;
-    default: return {};
+    case NumberRole:
+        return line.number;
+    case BaselineRole:
+        return line.baseline;
+    case CurrentRole:
+        return line.current;
+    default:
+        return {};
     }
 }
 

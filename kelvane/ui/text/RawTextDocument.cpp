@@ -21,9 +21,12 @@ RawTextDocument::RawTextDocument(QObject *parent) : QObject(parent) {}
 QString RawTextDocument::endingText(int ending)
 {
     switch (ending) {
-    case CRLF: return u"\r\n"_s;
-    case CR: return u"\r"_s;
-    default: return u"\n"_s;
+    case CRLF:
+        return u"\r\n"_s;
+    case CR:
+        return u"\r"_s;
+    default:
+        return u"\n"_s;
     }
 }
 

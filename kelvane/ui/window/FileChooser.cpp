@@ -178,16 +178,16 @@ void FileChooser::listen(const QString &requestPath)
 {
     stopListening();
     m_requestPath = requestPath;
-    QDBusConnection::sessionBus().connect(portalService, m_requestPath, u"org.freedesktop.portal.Request"_s, u"Response"_s,
-                                          this, SLOT(portalResponded(uint, QVariantMap)));
+    QDBusConnection::sessionBus().connect(portalService, m_requestPath, u"org.freedesktop.portal.Request"_s, u"Response"_s, this,
+                                          SLOT(portalResponded(uint, QVariantMap)));
 }
 
 void FileChooser::stopListening()
 {
     if (m_requestPath.isEmpty())
         return;
-    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, u"org.freedesktop.portal.Request"_s, u"Response"_s,
-                                             this, SLOT(portalResponded(uint, QVariantMap)));
+    QDBusConnection::sessionBus().disconnect(portalService, m_requestPath, u"org.freedesktop.portal.Request"_s, u"Response"_s, this,
+                                             SLOT(portalResponded(uint, QVariantMap)));
     m_requestPath.clear();
 }
 

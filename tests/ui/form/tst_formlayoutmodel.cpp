@@ -30,8 +30,9 @@ QStringList describe(const FormLayoutModel &form)
         else if (kind == u"description")
             lines << u"~ "_s + roleOf(form, row, Role::DescriptionFirstLineRole).toString();
         else
-            lines << roleOf(form, row, Role::KeyRole).toString() + (roleOf(form, row, Role::HasDuplicateKeyRole).toBool() ? u" !k"_s : QString())
-                            + (roleOf(form, row, Role::HasDuplicateValueRole).toBool() ? u" !v"_s : QString());
+            lines << roleOf(form, row, Role::KeyRole).toString()
+                             + (roleOf(form, row, Role::HasDuplicateKeyRole).toBool() ? u" !k"_s : QString())
+                             + (roleOf(form, row, Role::HasDuplicateValueRole).toBool() ? u" !v"_s : QString());
     }
     return lines;
 }
@@ -105,22 +106,28 @@ void TestFormLayoutModel::layout_data()
     QTest::addColumn<QStringList>("items");
     const QByteArray keys = "DOTENV_PUBLIC_KEY=pk\nDOTENV_PRIVATE_KEY_CI=sk\n# Database\nDB=1\n";
     QTest::newRow("titled section, then the untitled rest") << QByteArray("# Title\n# more\n# even more\nA=1\nB=2\n\nC=3\n") << false
-                                                           << QStringList{u"# Title"_s, u"~ more"_s, u"A"_s, u"B"_s, u"C"_s, u""_s};
-    QTest::newRow("key pairs after the titled sections") << keys << false
-                                                         << QStringList{u"# Database"_s, u"DB"_s, u"# Dotenvx Private Keys"_s,
-                                                                        u"DOTENV_PRIVATE_KEY_CI"_s, u"# Dotenvx Public Keys"_s,
-                                                                        u"DOTENV_PUBLIC_KEY"_s, u""_s};
-    QTest::newRow("flat: key pairs first") << keys << true
-                                           << QStringList{u"# Dotenvx Private Keys"_s, u"DOTENV_PRIVATE_KEY_CI"_s,
-                                                          u"# Dotenvx Public Keys"_s, u"DOTENV_PUBLIC_KEY"_s, u"DB"_s, u""_s};
+                                                            << QStringList{u"# Title"_s, u"~ more"_s, u"A"_s, u"B"_s, u"C"_s, u""_s};
+    QTest::newRow("key pairs after the titled sections") << keys << false << QStringList{u"# Database"_s,
+                                                                                         u"DB"_s,
+                                                                                         u"# Dotenvx Private Keys"_s,
+                                                                                         u"DOTENV_PRIVATE_KEY_CI"_s,
+                                                                                         u"# Dotenvx Public Keys"_s,
+                                                                                         u"DOTENV_PUBLIC_KEY"_s,
+                                                                                         u""_s};
+    QTest::newRow("flat: key pairs first") << keys << true << QStringList{u"# Dotenvx Private Keys"_s,
+                                                                          u"DOTENV_PRIVATE_KEY_CI"_s,
+                                                                          u"# Dotenvx Public Keys"_s,
+                                                                          u"DOTENV_PUBLIC_KEY"_s,
+                                                                          u"DB"_s,
+                                                                          u""_s};
     QTest::newRow("a key pair in a titled section stays") << QByteArray("# Keys\nDOTENV_PUBLIC_KEY=pk\nA=1\n") << false
                                                           << QStringList{u"# Keys"_s, u"DOTENV_PUBLIC_KEY"_s, u"A"_s, u""_s};
-    QTest::newRow("untitled before titled comes after") << QByteArray("A=1\n\n# T\nB=2\n") << false
-                                                        << QStringList{u"# T"_s, u"B"_s, u"A"_s, u""_s};
-    QTest::newRow("a comment cut off by a blank line titles nothing") << QByteArray("# Orphan\n\nA=1\n") << false
-                                                                      << QStringList{u"A"_s, u""_s};
-    QTest::newRow("commented-out entries are cards") << QByteArray("# T\n# X=1\nY=2\n") << false
-                                                     << QStringList{u"# T"_s, u"X"_s, u"Y"_s, u""_s};
+    QTest::newRow("untitled before titled comes after")
+            << QByteArray("A=1\n\n# T\nB=2\n") << false << QStringList{u"# T"_s, u"B"_s, u"A"_s, u""_s};
+    QTest::newRow("a comment cut off by a blank line titles nothing")
+            << QByteArray("# Orphan\n\nA=1\n") << false << QStringList{u"A"_s, u""_s};
+    QTest::newRow("commented-out entries are cards")
+            << QByteArray("# T\n# X=1\nY=2\n") << false << QStringList{u"# T"_s, u"X"_s, u"Y"_s, u""_s};
     QTest::newRow("empty file") << QByteArray() << false << QStringList{u""_s};
 }
 
@@ -233,7 +240,9 @@ void TestFormLayoutModel::privateKeyFollowsTheKey()
     const QString id = roleOf(*o.form, row, Role::EntryIDRole).toString();
     QVERIFY(!roleOf(*o.form, row, Role::IsPrivateKeyRole).toBool());
     const QList<std::pair<QString, bool>> keys = {{u"DOTENV_PRIVATE_KEYS"_s, false},
-        {u" DOTENV_PRIVATE_KEY_CI\t"_s, true}, {u"DOTENV_PUBLIC_KEY"_s, false}, {u"DOTENV_PRIVATE_KEY"_s, true}};
+                                                  {u" DOTENV_PRIVATE_KEY_CI\t"_s, true},
+                                                  {u"DOTENV_PUBLIC_KEY"_s, false},
+                                                  {u"DOTENV_PRIVATE_KEY"_s, true}};
     for (const auto &[key, isPrivate] : keys) {
         QSignalSpy changed(o.form.get(), &QAbstractItemModel::dataChanged);
         o.form->updateKey(id, key);
@@ -257,8 +266,9 @@ void TestFormLayoutModel::keyPairLocksAndActivation()
     QVERIFY(!roleOf(*o.form, keyRow, Role::IsEditableRole).toBool());
 
     o.form->state()->toggleLock(id);
-    QCOMPARE(o.form->state()->pendingUnlockMessage(),
-             u"`DOTENV_PRIVATE_KEY` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?"_s);
+    QCOMPARE(
+            o.form->state()->pendingUnlockMessage(),
+            u"`DOTENV_PRIVATE_KEY` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?"_s);
     QCOMPARE(roleOf(*o.form, keyRow, Role::ValueRole).toString(), u"••••••••"_s); // not before the answer
     o.form->state()->confirmUnlock();
     QVERIFY(o.form->state()->pendingUnlockID().isEmpty());
@@ -295,7 +305,7 @@ void TestFormLayoutModel::accessories()
     const auto accessoryOf = [&](const QString &key) {
         const int row = rowOfKey(*o.form, key);
         return roleOf(*o.form, row, Role::AccessoryRole).toString() + u' ' + roleOf(*o.form, row, Role::AccessorySymbolRole).toString()
-                + u' ' + roleOf(*o.form, row, Role::AccessoryTextRole).toString();
+               + u' ' + roleOf(*o.form, row, Role::AccessoryTextRole).toString();
     };
     QCOMPARE(accessoryOf(u"PLAIN"_s), u"  "_s);
     QCOMPARE(accessoryOf(u"OLD"_s), u"activate entry-activate Uncomment to activate"_s);

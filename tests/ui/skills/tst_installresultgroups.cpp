@@ -33,7 +33,7 @@ void TestInstallResultGroups::groupsAndTargets()
         for (const QVariant &target : groups.index(row).data(InstallResultGroups::TargetsRole).toList()) {
             const QVariantMap map = target.toMap();
             lines << map[u"status"_s].toString() + u" | "_s + map[u"title"_s].toString() + u" | "_s + map[u"detail"_s].toString()
-                            + u" | "_s + map[u"at"_s].toString();
+                             + u" | "_s + map[u"at"_s].toString();
         }
         return lines;
     };
@@ -42,7 +42,8 @@ void TestInstallResultGroups::groupsAndTargets()
                                       u"failed | web | · Failed · read-only | /work/web/CLAUDE.md"_s}));
     // A global file: what happened is the title; a skipped target names no file.
     QCOMPARE(targets(1), QStringList{u"skipped | Cursor is not installed |  | "_s});
-    QCOMPARE(targets(2), QStringList{u"markerUpdated | Updated (existing rules kept) | · /home/u/.codex/AGENTS.md | /home/u/.codex/AGENTS.md"_s});
+    QCOMPARE(targets(2),
+             QStringList{u"markerUpdated | Updated (existing rules kept) | · /home/u/.codex/AGENTS.md | /home/u/.codex/AGENTS.md"_s});
 
     reports.setReports({}); // a new run replaces the cards
     QCOMPARE(groups.rowCount(), 0);

@@ -24,12 +24,12 @@ QString mask(QStringView line, const QList<EnvSyntaxHighlighter::Span> &spans)
 {
     QString out(line.size(), u'.');
     for (const auto &span : spans) {
-        const char16_t letter = span.kind == Kind::Comment ? u'c'
-                : span.kind == Kind::Export                 ? u'e'
-                : span.kind == Kind::Key                    ? u'k'
-                : span.kind == Kind::Value                  ? u'v'
-                : span.kind == Kind::Encrypted              ? u'x'
-                                                            : u'!';
+        const char16_t letter = span.kind == Kind::Comment     ? u'c'
+                                : span.kind == Kind::Export    ? u'e'
+                                : span.kind == Kind::Key       ? u'k'
+                                : span.kind == Kind::Value     ? u'v'
+                                : span.kind == Kind::Encrypted ? u'x'
+                                                               : u'!';
         for (qsizetype i = span.start; i < span.start + span.length; ++i)
             out[i] = letter;
     }

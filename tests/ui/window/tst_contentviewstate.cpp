@@ -1,8 +1,8 @@
 // The main window's rules, without drawing: the new-file field and its folder completion, the
 // sidebar's expansion, the file actions' dialogs, the editor mode and the usage events the window
 // captures.
-#include "app/LocalHttpServer.h"
 #include "WorkspaceFixture.h"
+#include "app/LocalHttpServer.h"
 #include "ui/window/ContentViewState.h"
 
 using namespace Qt::StringLiterals;
@@ -118,7 +118,7 @@ void TestContentViewState::arrowsAndEscape()
     for (int i = 0; i < 5; ++i)
         QVERIFY(m_state->newFile()->arrowDown());
     QCOMPARE(m_state->newFile()->selectedIndex(), 2); // not beyond the last
-    QVERIFY(m_state->newFile()->escape()); // closes only the dropdown
+    QVERIFY(m_state->newFile()->escape());            // closes only the dropdown
     QVERIFY(m_state->newFile()->suggestions().isEmpty());
     QVERIFY(!m_state->newFile()->escape());
     QVERIFY(m_state->newFile()->isOpen());
@@ -306,7 +306,7 @@ void TestContentViewState::monospaceFlagSetsTheRawEditorFont()
     QSignalSpy answered(&analytics, &AnalyticsClient::featureFlagAnswered);
     m_state->setAnalytics(&analytics);
     QVERIFY(m_state->editor()->useMonoEditor()); // monospaced until a service says otherwise
-    QVERIFY(answered.isEmpty());                  // asked when the raw text is shown, not before
+    QVERIFY(answered.isEmpty());                 // asked when the raw text is shown, not before
     m_state->editor()->setMode(EditorMode::Mode::Text);
     QVERIFY(answered.wait());
     QCOMPARE(m_state->editor()->useMonoEditor(), monospaced);

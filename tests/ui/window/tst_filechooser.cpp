@@ -28,19 +28,24 @@ public:
     QStringList uris;
 
 public slots:
-    QDBusObjectPath OpenFile(const QString &parent, const QString &askedTitle, const QVariantMap &askedOptions, const QDBusMessage &message)
+    QDBusObjectPath OpenFile(const QString &parent, const QString &askedTitle, const QVariantMap &askedOptions,
+                             const QDBusMessage &message)
     {
         Q_UNUSED(parent);
         title = askedTitle;
         options = askedOptions;
         QString sender = message.service().mid(1);
         sender.replace(u'.', u'_');
-        const QString path = u"/org/freedesktop/portal/desktop/request/"_s + sender + u'/' + options.value(u"handle_token"_s).toString();
-        QMetaObject::invokeMethod(this, [this, path] {
-            QDBusMessage signal = QDBusMessage::createSignal(path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
-            signal << response << QVariantMap{{u"uris"_s, uris}};
-            m_bus.send(signal);
-        }, Qt::QueuedConnection);
+        const QString path = u"/org/freedesktop/portal/desktop/request/"_s + sender + u'/'
+                             + options.value(u"handle_token"_s).toString();
+        QMetaObject::invokeMethod(
+                this,
+                [this, path] {
+                    QDBusMessage signal = QDBusMessage::createSignal(path, u"org.freedesktop.portal.Request"_s, u"Response"_s);
+                    signal << response << QVariantMap{{u"uris"_s, uris}};
+                    m_bus.send(signal);
+                },
+                Qt::QueuedConnection);
         return QDBusObjectPath(path);
     }
 

@@ -1,8 +1,8 @@
 // A session through every place that sends a usage event: each event carries exactly the
 // properties of its kind, with their types, and no value anywhere holds a path, a file or folder
 // name, a key or a value of the project.
-#include "app/LocalHttpServer.h"
 #include "WorkspaceFixture.h"
+#include "app/LocalHttpServer.h"
 #include "app/UpdateChecker.h"
 #include "skills/SkillsInstallController.h"
 #include "ui/window/ContentViewState.h"
@@ -27,9 +27,15 @@ const QHash<QString, QHash<QString, Type>> catalogue = {
         {u"update_check_initiated"_s, {}},
         {u"skill_install_clicked"_s, {{u"project_count"_s, Type::integer}, {u"has_projects"_s, Type::boolean}}},
         {u"skill_install_completed"_s,
-         {{u"skill_id"_s, Type::text}, {u"total_targets"_s, Type::integer}, {u"installed_count"_s, Type::integer},
-          {u"marker_updated_count"_s, Type::integer}, {u"skipped_count"_s, Type::integer}, {u"failed_count"_s, Type::integer},
-          {u"had_failures"_s, Type::boolean}, {u"tools_succeeded"_s, Type::texts}, {u"tools_failed"_s, Type::texts},
+         {{u"skill_id"_s, Type::text},
+          {u"total_targets"_s, Type::integer},
+          {u"installed_count"_s, Type::integer},
+          {u"marker_updated_count"_s, Type::integer},
+          {u"skipped_count"_s, Type::integer},
+          {u"failed_count"_s, Type::integer},
+          {u"had_failures"_s, Type::boolean},
+          {u"tools_succeeded"_s, Type::texts},
+          {u"tools_failed"_s, Type::texts},
           {u"duration_ms"_s, Type::integer}}},
 };
 
@@ -70,31 +76,31 @@ void TestUsageEvents::everyEventSite()
     state.setAppModel(model.get());
     const QString project = fixture.path(u"zebraproject"_s);
 
-    model->chooseProjectFolder(project);                                         // project_added
+    model->chooseProjectFolder(project); // project_added
     QTRY_VERIFY(model->hasSelectedFile());
-    model->selectProject(project);                                               // project_selected
-    state.openFileTab(model->visibleFiles().first().path);                       // env_file_opened
-    state.editor()->setMode(EditorMode::Mode::Text);                     // editor_mode_toggled
+    model->selectProject(project);                         // project_selected
+    state.openFileTab(model->visibleFiles().first().path); // env_file_opened
+    state.editor()->setMode(EditorMode::Mode::Text);       // editor_mode_toggled
     state.editor()->setMode(EditorMode::Mode::Form);
-    QVERIFY(model->createNewFile(u"/okapi/.env.axolotl"_s));                    // env_file_created
-    QVERIFY(!model->createNewFile(u"no-prefix"_s));                             // error_shown
+    QVERIFY(model->createNewFile(u"/okapi/.env.axolotl"_s)); // env_file_created
+    QVERIFY(!model->createNewFile(u"no-prefix"_s));          // error_shown
     const QString created = fixture.path(u"zebraproject/okapi/.env.axolotl"_s);
     QTRY_VERIFY(QFile::exists(created));
-    state.fileActions()->beginDuplicate(model->visibleFiles().first().path);                    // env_file_duplicated
+    state.fileActions()->beginDuplicate(model->visibleFiles().first().path); // env_file_duplicated
     state.fileActions()->setDuplicateWithoutValues(true);
     QVERIFY(state.fileActions()->confirmDuplicate());
-    state.fileActions()->beginDelete(created);                                                   // env_file_deleted
+    state.fileActions()->beginDelete(created); // env_file_deleted
     state.fileActions()->confirmDelete();
     QDir().mkpath(fixture.path(u"home"_s));
     SkillsInstallController installer(&fixture.events, fixture.path(u"home"_s));
-    installer.install({project});                                                 // skill_install_clicked
+    installer.install({project}); // skill_install_clicked
     QTRY_VERIFY_WITH_TIMEOUT(!fixture.events.named(u"skill_install_completed"_s).isEmpty(), 20000);
     LocalHttpServer server(LocalHttpServer::Answer::ok, R"({"version": "0.1.0"})");
     UpdateChecker updater(server.url(u"/release.json"_s), u"0.1.0"_s, &fixture.events);
     QSignalSpy checked(&updater, &UpdateChecker::finished);
-    updater.checkForUpdates();                                                     // update_check_initiated
+    updater.checkForUpdates(); // update_check_initiated
     QVERIFY(checked.wait(5000));
-    model->removeProject(project);                                                 // project_removed
+    model->removeProject(project); // project_removed
 
     QSet<QString> seen;
     for (const RecordingEvents::Event &event : fixture.events.events) {
