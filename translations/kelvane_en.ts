@@ -2172,4 +2172,11 @@ An editor for .env files.</translation>
         <translation>No events were captured yet.</translation>
     </message>
 </context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>Select a project first.</source>
+        <translation>Select a project first.</translation>
+    </message>
+</context>
 </TS>

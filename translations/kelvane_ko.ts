@@ -2169,4 +2169,11 @@ An editor for .env files.</source>
         <translation>아직 수집된 이벤트가 없습니다.</translation>
     </message>
 </context>
+<context>
+    <name>FileCommands</name>
+    <message>
+        <source>Select a project first.</source>
+        <translation>먼저 프로젝트를 선택하세요.</translation>
+    </message>
+</context>
 </TS>

@@ -70,7 +70,13 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                       [this](const QString &folder) { rescanProject(folder); }},
                      &m_session, &m_autosaver, &m_dotenvx),
       m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings),
-      m_encryptedValues({[this] { return selectedFile(); }}, &m_session, &m_dotenvx)
+      m_encryptedValues({[this] { return selectedFile(); }}, &m_session, &m_dotenvx),
+      m_fileCommands({[this] { return selectedProject(); }, [this] { return selectedDirectoryRelativePath(); },
+                      [this] { return selectedFile(); }, [this](const QString &fileID) { return fileWithID(fileID); },
+                      [this](const QString &project, const std::optional<QString> &file) {
+                          refreshProject(project, {.preferredFile = file, .persist = true, .select = true, .reload = true});
+                      },
+                      [this](const QString &name, const QVariantMap &properties) { capture(name, properties); }})
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -117,6 +123,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, &Alerts::setStatusMessage);
     connect(&m_unsavedEdits, &UnsavedEdits::failed, &m_alerts, &Alerts::showError);
     connect(&m_encryptedValues, &EncryptedValues::failed, &m_alerts, &Alerts::showError);
+    connect(&m_fileCommands, &FileCommands::failed, &m_alerts,
+            [this](const QString &code, const QString &message) { m_alerts.showError(code, message); });
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
         m_alerts.setErrorMessage(std::nullopt);
         // An edit may have added or removed a secret: the saved document says, without reading
@@ -269,7 +277,7 @@ void AppModel::refreshProject(const QString &folder, const Refresh &how)
     const bool wasSelected = selectedProjectID() == path;
     const std::optional<QString> fileBefore = selectedFileID();
 
-    m_suggestions.invalidate(path);
+    m_fileCommands.projectChanged(path);
     if (m_projects.update(project))
         emit projectsChanged();
     m_leaks.update(project.allFiles());
@@ -379,7 +387,7 @@ void AppModel::removeProject(const QString &projectID)
         emit projectsChanged();
     m_watchers.sync(projects());
     m_watchers.cancelRescan(projectID);
-    m_suggestions.invalidate(projectID);
+    m_fileCommands.projectChanged(projectID);
 
     // The next project is shown with one of its files open, as when it is selected (the tabs
     // show its files: an editor without one under them would say there is none).
@@ -625,90 +633,6 @@ void AppModel::handleVanishedFile(const QString &path)
     m_handlingVanishedFile = true;
     refreshProject(parent, {.reload = true});
     m_handlingVanishedFile = false;
-}
-
-// ---- File operations -----------------------------------------------------------------------
-
-QString AppModel::newFileBaseDirectory() const
-{
-    const std::optional<EnvProject> project = selectedProject();
-    if (!project)
-        return QString();
-    const std::optional<QString> &directory = selectedDirectoryRelativePath();
-    if (!directory || directory->isEmpty())
-        return project->path;
-    if (const auto node = EnvProjectScanner::findNode(project->root, *directory))
-        return node->path;
-    return Paths::child(project->path, *directory);
-}
-
-bool AppModel::createNewFile(const QString &input)
-{
-    const std::optional<EnvProject> project = selectedProject();
-    if (!project) {
-        m_alerts.showError(u"new_file_no_project"_s, tr("Select a project first."));
-        return false;
-    }
-    const auto created = FileOperations::createNewFile(*project, newFileBaseDirectory(), input);
-    if (!created) {
-        showFailure(created.error());
-        return false;
-    }
-    capture(u"env_file_created"_s, {{u"name_was_default"_s, created.value().nameWasDefault}});
-    refreshProject(project->path, {.preferredFile = created.value().path, .persist = true, .select = true, .reload = true});
-    return true;
-}
-
-bool AppModel::duplicateFile(const EnvFile &source, const QString &newName, bool withoutValues)
-{
-    const std::optional<EnvProject> project = selectedProject();
-    if (!project) {
-        m_alerts.showError(u"duplicate_no_project"_s, tr("Select a project first."));
-        return false;
-    }
-    const Result<QString, FileOperations::Failure> target = FileOperations::duplicateFile(source.path, newName, withoutValues);
-    if (!target) {
-        showFailure(target.error());
-        return false;
-    }
-    capture(u"env_file_duplicated"_s, {{u"with_values"_s, !withoutValues}});
-    refreshProject(project->path, {.preferredFile = target.value(), .persist = true, .select = true, .reload = true});
-    return true;
-}
-
-bool AppModel::duplicateFile(const QString &sourceFileID, const QString &newName, bool withoutValues)
-{
-    return duplicateFile(fileWithID(sourceFileID).value_or(EnvFile{sourceFileID, QString()}), newName, withoutValues);
-}
-
-bool AppModel::deleteFile(const EnvFile &file)
-{
-    const Result<qint64, FileOperations::Failure> deleted = FileOperations::deleteFile(file.path);
-    if (!deleted) {
-        showFailure(deleted.error());
-        return false;
-    }
-    capture(u"env_file_deleted"_s, {{u"entries_count_at_deletion"_s, deleted.value()}});
-    if (const std::optional<EnvProject> project = selectedProject()) {
-        const std::optional<EnvFile> selected = selectedFile();
-        const bool wasSelected = selected && selected->path == file.path;
-        refreshProject(project->path, {.preferredFile = wasSelected || !selected ? std::nullopt : std::optional(selected->path),
-                                       .persist = true,
-                                       .select = true,
-                                       .reload = true});
-    }
-    return true;
-}
-
-bool AppModel::deleteFile(const QString &fileID)
-{
-    return deleteFile(fileWithID(fileID).value_or(EnvFile{fileID, QString()}));
-}
-
-QStringList AppModel::projectDirectorySuggestions()
-{
-    const std::optional<EnvProject> project = selectedProject();
-    return project ? m_suggestions.of(project->path) : QStringList();
 }
 
 // ---- What key filling asks of the editor --------------------------------------------------

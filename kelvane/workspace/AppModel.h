@@ -7,7 +7,7 @@
 #include "EditorSession.h"
 #include "EncryptedValues.h"
 #include "EntryListModel.h"
-#include "FileOperations.h"
+#include "FileCommands.h"
 #include "KeyFilling.h"
 #include "Leaks.h"
 #include "OpenedFiles.h"
@@ -80,6 +80,7 @@ class AppModel : public QObject
     Q_PROPERTY(UnsavedEdits *unsavedEdits READ unsavedEdits CONSTANT)
     // Hide Values, and what of the open file's values the raw text shows.
     Q_PROPERTY(ValueMasking *masking READ masking CONSTANT)
+    Q_PROPERTY(FileCommands *fileCommands READ fileCommands CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -172,15 +173,8 @@ public:
     // Whether a save is waiting or running (for tests and the window's close handling).
     bool isSaving() const { return m_autosaver.isSaving(); }
 
-    // File operations: true when done; otherwise the error is shown.
-    Q_INVOKABLE bool createNewFile(const QString &input);
-    bool duplicateFile(const EnvFile &source, const QString &newName, bool withoutValues);
-    Q_INVOKABLE bool duplicateFile(const QString &sourceFileID, const QString &newName, bool withoutValues);
-    bool deleteFile(const EnvFile &file);
-    Q_INVOKABLE bool deleteFile(const QString &fileID);
-    // Cached per project and renewed by its rescan: the new-file field asks on every keystroke.
-    Q_INVOKABLE QStringList projectDirectorySuggestions();
-    Q_INVOKABLE QString newFileBaseDirectory() const;
+    // New, duplicated and deleted files, and the new-file field's folders.
+    FileCommands *fileCommands() { return &m_fileCommands; }
 
     // Env files side by side. A file's document as the editor holds it when it is the open one,
     // else as read from disk.
@@ -250,7 +244,6 @@ private:
     void restoreProjects();
     bool openForEditing(const QString &path);
     bool replaceTextAsOneStep(const QByteArray &text);
-    void showFailure(const FileOperations::Failure &failure) { m_alerts.showError(failure.code, failure.message); }
     // Shows the file (scanning its project again); whether it is the open one now.
     bool openFileAt(const QString &path);
     void setReadOnlyReason(const QString &reason);
@@ -276,7 +269,6 @@ private:
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     ProjectWatchers m_watchers;
-    DirectorySuggestions m_suggestions;
 
     bool m_groupingDisabled = false;
     bool m_didProcessLaunchArguments = false;
@@ -291,4 +283,5 @@ private:
     UnsavedEdits m_unsavedEdits;
     ValueMasking m_masking;
     EncryptedValues m_encryptedValues;
+    FileCommands m_fileCommands;
 };

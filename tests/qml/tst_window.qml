@@ -153,7 +153,7 @@ TestCase {
         tryVerify(() => !name.visible)
         const copy = disk.read(projectPath + "/.env.switched")
         verify(copy.indexOf("A=") >= 0 && copy.indexOf("A=1") < 0) // made, without values
-        verify(workspace.deleteFile(projectPath + "/.env.switched"))
+        verify(workspace.fileCommands.deleteFile(projectPath + "/.env.switched"))
         workspace.selectFile(projectPath + "/.env")
 
         window.viewState.fileActions.beginDelete(projectPath + "/apps/.env.new")

@@ -73,22 +73,22 @@ TestCase {
     }
 
     function test_3_fileOperations() {
-        verify(workspace.createNewFile(".env.test"))
+        verify(workspace.fileCommands.createNewFile(".env.test"))
         compare(workspace.selectedFile.name, ".env.test")
-        verify(workspace.duplicateFile(workspace.selectedFileID, ".env.copy", true))
+        verify(workspace.fileCommands.duplicateFile(workspace.selectedFileID, ".env.copy", true))
         compare(workspace.selectedFile.name, ".env.copy")
-        verify(workspace.deleteFile(workspace.selectedFileID))
-        verify(workspace.deleteFile(projectPath + "/.env.test"))
+        verify(workspace.fileCommands.deleteFile(workspace.selectedFileID))
+        verify(workspace.fileCommands.deleteFile(projectPath + "/.env.test"))
         compare(tabs.rowCount(), 2)
         // The same mistake twice shows the alert twice.
         errors.clear()
-        verify(!workspace.createNewFile("notes.txt"))
-        verify(!workspace.createNewFile("notes.txt"))
+        verify(!workspace.fileCommands.createNewFile("notes.txt"))
+        verify(!workspace.fileCommands.createNewFile("notes.txt"))
         compare(errors.count, 2)
         compare(workspace.alerts.errorMessage, "The file name must start with `.env`.")
         workspace.alerts.clearErrorMessage()
         compare(workspace.alerts.errorMessage, "")
-        compare(workspace.projectDirectorySuggestions(), ["apps", "apps/web"])
+        compare(workspace.fileCommands.projectDirectorySuggestions(), ["apps", "apps/web"])
     }
 
     function test_4_revealAndConceal() {

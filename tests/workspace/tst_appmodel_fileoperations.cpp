@@ -67,7 +67,7 @@ void TestAppModelFileOperations::createNewFile()
         model->selectLocation(fixture.path(u"p"_s), selectedDirectory);
     const QStringList before = QDir(fixture.path(u"p"_s)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 
-    const bool result = model->createNewFile(input);
+    const bool result = model->fileCommands()->createNewFile(input);
     QCOMPARE(result, !created.isEmpty());
     if (created.isEmpty()) {
         QCOMPARE(fixture.events.errorCodes(), QStringList{code});
@@ -85,11 +85,11 @@ void TestAppModelFileOperations::nothingWithoutAProject()
 {
     WorkspaceFixture fixture;
     auto model = fixture.makeModel();
-    QVERIFY(!model->createNewFile(u".env"_s));
-    QVERIFY(!model->duplicateFile(EnvFile{fixture.path(u".env"_s), QString()}, u".env.copy"_s, false));
+    QVERIFY(!model->fileCommands()->createNewFile(u".env"_s));
+    QVERIFY(!model->fileCommands()->duplicateFile(EnvFile{fixture.path(u".env"_s), QString()}, u".env.copy"_s, false));
     QCOMPARE(fixture.events.errorCodes(), (QStringList{u"new_file_no_project"_s, u"duplicate_no_project"_s}));
     QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Select a project first."_s));
-    QVERIFY(model->projectDirectorySuggestions().isEmpty());
+    QVERIFY(model->fileCommands()->projectDirectorySuggestions().isEmpty());
 }
 
 void TestAppModelFileOperations::duplicate_data()
@@ -120,7 +120,7 @@ void TestAppModelFileOperations::duplicate()
     QFile::setPermissions(fixture.path(u"p/.env"_s), QFile::ReadOwner | QFile::WriteOwner);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     const EnvFile source = *model->selectedFile();
-    const bool result = model->duplicateFile(source, name, withoutValues);
+    const bool result = model->fileCommands()->duplicateFile(source, name, withoutValues);
     QCOMPARE(result, code.isEmpty());
     if (!code.isEmpty()) {
         QCOMPARE(fixture.events.errorCodes(), QStringList{code});
@@ -143,15 +143,15 @@ void TestAppModelFileOperations::deleteFile()
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env"_s)));
 
     // Not the selected file: the selection stays. An unreadable file counts -1 entries.
-    QVERIFY(model->deleteFile(EnvFile{fixture.path(u"p/.env.broken"_s), QString()}));
+    QVERIFY(model->fileCommands()->deleteFile(EnvFile{fixture.path(u"p/.env.broken"_s), QString()}));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env"_s)));
-    QVERIFY(model->deleteFile(*model->selectedFile()));
+    QVERIFY(model->fileCommands()->deleteFile(*model->selectedFile()));
     QVERIFY(!QFile::exists(fixture.path(u"p/.env"_s)));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.other"_s)));
     QCOMPARE(fixture.events.named(u"env_file_deleted"_s),
              (QList<QVariantMap>{{{u"entries_count_at_deletion"_s, qint64(-1)}}, {{u"entries_count_at_deletion"_s, qint64(2)}}}));
 
-    QVERIFY(!model->deleteFile(EnvFile{fixture.path(u"p/.env.gone"_s), QString()}));
+    QVERIFY(!model->fileCommands()->deleteFile(EnvFile{fixture.path(u"p/.env.gone"_s), QString()}));
     QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Failed to delete file: No such file or directory"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"delete_failed"_s});
 }
@@ -164,10 +164,10 @@ void TestAppModelFileOperations::directorySuggestions()
     QVERIFY(QFile::link(fixture.path(u"p/src"_s), fixture.path(u"p/link"_s)));
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(model->projectDirectorySuggestions(), (QStringList{u"Build"_s, u"Config"_s, u"src"_s, u"src/app"_s}));
-    QCOMPARE(model->newFileBaseDirectory(), fixture.path(u"p"_s));
+    QCOMPARE(model->fileCommands()->projectDirectorySuggestions(), (QStringList{u"Build"_s, u"Config"_s, u"src"_s, u"src/app"_s}));
+    QCOMPARE(model->fileCommands()->newFileBaseDirectory(), fixture.path(u"p"_s));
     model->selectLocation(fixture.path(u"p"_s), u"src/app"_s); // not a tree node: no env files there
-    QCOMPARE(model->newFileBaseDirectory(), fixture.path(u"p/src/app"_s));
+    QCOMPARE(model->fileCommands()->newFileBaseDirectory(), fixture.path(u"p/src/app"_s));
 }
 
 // Keys from a template go into the file as one edit: saved, undone and redone in one step,

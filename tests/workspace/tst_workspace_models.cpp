@@ -60,11 +60,11 @@ void TestWorkspaceModels::suggestionsAreCachedUntilARescan()
     QVERIFY(QDir().mkpath(fixture.path(u"p/apps/web"_s)));
     QVERIFY(QDir().mkpath(fixture.path(u"p/node_modules/x"_s)));
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    QCOMPARE(model->projectDirectorySuggestions(), (QStringList{u"apps"_s, u"apps/web"_s}));
+    QCOMPARE(model->fileCommands()->projectDirectorySuggestions(), (QStringList{u"apps"_s, u"apps/web"_s}));
     QVERIFY(QDir().mkpath(fixture.path(u"p/services"_s)));
-    QCOMPARE(model->projectDirectorySuggestions().size(), 2); // from the cache, no walk
+    QCOMPARE(model->fileCommands()->projectDirectorySuggestions().size(), 2); // from the cache, no walk
     model->rescanProject(fixture.path(u"p"_s));
-    QCOMPARE(model->projectDirectorySuggestions(), (QStringList{u"apps"_s, u"apps/web"_s, u"services"_s}));
+    QCOMPARE(model->fileCommands()->projectDirectorySuggestions(), (QStringList{u"apps"_s, u"apps/web"_s, u"services"_s}));
 }
 
 KELVANE_TEST_MAIN(TestWorkspaceModels)

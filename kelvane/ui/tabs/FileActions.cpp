@@ -44,7 +44,7 @@ bool FileActions::confirmDuplicate()
 {
     if (!m_duplicateSource || !m_model)
         return false;
-    if (!m_model->duplicateFile(*m_duplicateSource, m_duplicateName, m_duplicateWithoutValues))
+    if (!m_model->fileCommands()->duplicateFile(*m_duplicateSource, m_duplicateName, m_duplicateWithoutValues))
         return false;
     cancelDuplicate();
     return true;
@@ -83,7 +83,7 @@ void FileActions::confirmDelete()
     const std::optional<QString> file = m_pendingDelete;
     setPendingDelete(std::nullopt);
     if (file && m_model)
-        m_model->deleteFile(*file); // a failure shows in the error alert
+        m_model->fileCommands()->deleteFile(*file); // a failure shows in the error alert
 }
 
 void FileActions::cancelDelete()

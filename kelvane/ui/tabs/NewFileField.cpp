@@ -81,7 +81,7 @@ void NewFileField::recomputeSuggestions(int caret)
         return;
     }
     QStringList result;
-    for (const QString &folder : m_model->projectDirectorySuggestions()) {
+    for (const QString &folder : m_model->fileCommands()->projectDirectorySuggestions()) {
         QString name;
         if (parent.isEmpty())
             name = folder;
@@ -124,7 +124,7 @@ void NewFileField::submit(int caret)
         acceptSuggestion(caret);
         return;
     }
-    if (!m_model || !m_model->createNewFile(m_name))
+    if (!m_model || !m_model->fileCommands()->createNewFile(m_name))
         return; // the field stays open with its text; the error shows
     emit formWanted();
     cancel();

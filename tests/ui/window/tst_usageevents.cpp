@@ -82,8 +82,8 @@ void TestUsageEvents::everyEventSite()
     state.openFileTab(model->visibleFiles().first().path); // env_file_opened
     state.editor()->setMode(EditorMode::Mode::Text);       // editor_mode_toggled
     state.editor()->setMode(EditorMode::Mode::Form);
-    QVERIFY(model->createNewFile(u"/okapi/.env.axolotl"_s)); // env_file_created
-    QVERIFY(!model->createNewFile(u"no-prefix"_s));          // error_shown
+    QVERIFY(model->fileCommands()->createNewFile(u"/okapi/.env.axolotl"_s)); // env_file_created
+    QVERIFY(!model->fileCommands()->createNewFile(u"no-prefix"_s));          // error_shown
     const QString created = fixture.path(u"zebraproject/okapi/.env.axolotl"_s);
     QTRY_VERIFY(QFile::exists(created));
     state.fileActions()->beginDuplicate(model->visibleFiles().first().path); // env_file_duplicated
