@@ -2179,4 +2179,19 @@ An editor for .env files.</translation>
         <translation>Select a project first.</translation>
     </message>
 </context>
+<context>
+    <name>Imports</name>
+    <message>
+        <source>Only folders and files on this computer can be opened: </source>
+        <translation>Only folders and files on this computer can be opened: </translation>
+    </message>
+    <message>
+        <source>File or folder not found: </source>
+        <translation>File or folder not found: </translation>
+    </message>
+    <message>
+        <source>Kelvane edits text files; this is not one: </source>
+        <translation>Kelvane edits text files; this is not one: </translation>
+    </message>
+</context>
 </TS>

@@ -2176,4 +2176,19 @@ An editor for .env files.</source>
         <translation>먼저 프로젝트를 선택하세요.</translation>
     </message>
 </context>
+<context>
+    <name>Imports</name>
+    <message>
+        <source>Only folders and files on this computer can be opened: </source>
+        <translation>이 컴퓨터에 있는 폴더와 파일만 열 수 있습니다: </translation>
+    </message>
+    <message>
+        <source>File or folder not found: </source>
+        <translation>파일 또는 폴더를 찾을 수 없습니다: </translation>
+    </message>
+    <message>
+        <source>Kelvane edits text files; this is not one: </source>
+        <translation>Kelvane은 텍스트 파일만 편집합니다. 텍스트 파일이 아닙니다: </translation>
+    </message>
+</context>
 </TS>

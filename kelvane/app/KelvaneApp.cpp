@@ -100,7 +100,7 @@ void KelvaneApp::finish()
 void KelvaneApp::bringForward(const QStringList &paths)
 {
     for (const QString &path : paths)
-        m_model->importPath(path, u"drag_drop"_s);
+        m_model->imports()->importPath(path, u"drag_drop"_s);
     if (auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0))) {
         window->show();
         window->raise();

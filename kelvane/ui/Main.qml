@@ -53,7 +53,7 @@ ApplicationWindow {
 
     Component.onCompleted: {
         requestActivate()
-        appModel.processLaunchArguments(launchArguments)
+        appModel.imports.processLaunchArguments(launchArguments)
         closeFlow.offerRecovery()
     }
 
@@ -233,7 +233,7 @@ ApplicationWindow {
         keys: ["text/uri-list"]
         onDropped: drop => {
             for (const url of drop.urls)
-                window.appModel.importUrl(url, "drag_drop")
+                window.appModel.imports.importUrl(url, "drag_drop")
             drop.accept(Qt.CopyAction)
         }
     }

@@ -13,6 +13,8 @@
 #include "workspace/AppModel.h"
 #include "workspace/EncryptedValues.h"
 #include "workspace/EntryListModel.h"
+#include "workspace/FileCommands.h"
+#include "workspace/Imports.h"
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
 #include "workspace/UnsavedEdits.h"
@@ -74,6 +76,20 @@ struct EncryptedValuesForeign {
     QML_FOREIGN(EncryptedValues)
     QML_NAMED_ELEMENT(EncryptedValues)
     QML_UNCREATABLE("AppModel.encryptedValues shows encrypted values on request.")
+};
+
+struct ImportsForeign {
+    Q_GADGET
+    QML_FOREIGN(Imports)
+    QML_NAMED_ELEMENT(Imports)
+    QML_UNCREATABLE("AppModel.imports opens the folders and files handed over.")
+};
+
+struct FileCommandsForeign {
+    Q_GADGET
+    QML_FOREIGN(FileCommands)
+    QML_NAMED_ELEMENT(FileCommands)
+    QML_UNCREATABLE("AppModel.fileCommands creates, duplicates and deletes files.")
 };
 
 struct SkillsInstallControllerForeign {

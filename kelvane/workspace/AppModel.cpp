@@ -76,7 +76,12 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                       [this](const QString &project, const std::optional<QString> &file) {
                           refreshProject(project, {.preferredFile = file, .persist = true, .select = true, .reload = true});
                       },
-                      [this](const QString &name, const QVariantMap &properties) { capture(name, properties); }})
+                      [this](const QString &name, const QVariantMap &properties) { capture(name, properties); }}),
+      m_imports({[this] { return projectPaths(); },
+                 [this](const QString &folder, const std::optional<QString> &file, const QString &source) {
+                     addProject(folder, file, source);
+                 },
+                 [this](const QString &path) { m_openedFiles.add(path); }})
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -123,8 +128,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, &Alerts::setStatusMessage);
     connect(&m_unsavedEdits, &UnsavedEdits::failed, &m_alerts, &Alerts::showError);
     connect(&m_encryptedValues, &EncryptedValues::failed, &m_alerts, &Alerts::showError);
-    connect(&m_fileCommands, &FileCommands::failed, &m_alerts,
-            [this](const QString &code, const QString &message) { m_alerts.showError(code, message); });
+    const auto showError = [this](const QString &code, const QString &message) { m_alerts.showError(code, message); };
+    connect(&m_fileCommands, &FileCommands::failed, &m_alerts, showError);
+    connect(&m_imports, &Imports::failed, &m_alerts, showError);
     connect(&m_autosaver, &Autosaver::succeeded, this, [this] {
         m_alerts.setErrorMessage(std::nullopt);
         // An edit may have added or removed a secret: the saved document says, without reading
@@ -240,17 +246,6 @@ QString AppModel::fileTabLabel(const QString &fileID) const
     return file ? Paths::displayText(fileTabLabel(*file)) : QString();
 }
 
-std::optional<QString> AppModel::localPath(const QUrl &url)
-{
-    if (url.isLocalFile())
-        return url.toLocalFile();
-    if (url.isRelative() && !url.isEmpty())
-        return url.path(); // a plain path handed over as text
-    m_alerts.showError(u"import_path_not_local"_s,
-                       tr("Only folders and files on this computer can be opened: ") + url.toDisplayString());
-    return std::nullopt;
-}
-
 // ---- Projects, and files and folders handed over ------------------------------------------
 
 void AppModel::restoreProjects()
@@ -310,73 +305,6 @@ void AppModel::addProject(const QString &folder, const std::optional<QString> &p
         return;
     const std::optional<EnvProject> project = m_projects.find(Paths::standardized(folder));
     capture(u"project_added"_s, {{u"source"_s, *source}, {u"env_files_found"_s, asNumber(project ? project->allFiles().size() : 0)}});
-}
-
-void AppModel::importPath(const QString &path, const QString &source)
-{
-    const QString standardized = Paths::standardized(path);
-    if (FileIO::isDirectory(standardized)) {
-        addProject(standardized, std::nullopt, source);
-        return;
-    }
-    if (!FileIO::exists(standardized)) {
-        m_alerts.showError(u"import_path_missing"_s, tr("File or folder not found: ") + Paths::displayText(path));
-        return;
-    }
-    // A file opened by name opens whatever its name, as long as it is text.
-    if (!EnvProjectScanner::isEnvFileName(Paths::lastComponent(standardized))) {
-        if (!FileIO::looksLikeText(standardized)) {
-            m_alerts.showError(u"import_not_text"_s, tr("Kelvane edits text files; this is not one: ") + Paths::displayText(path));
-            return;
-        }
-        m_openedFiles.add(standardized);
-    }
-    // In a project of the sidebar (the innermost), it opens there; else its folder becomes one.
-    QString folder;
-    for (const EnvProject &project : projects()) {
-        if (Paths::isWithin(standardized, project.path) && project.path.size() > folder.size())
-            folder = project.path;
-    }
-    addProject(folder.isEmpty() ? Paths::parent(standardized).toString() : folder, standardized, source);
-}
-
-void AppModel::importUrl(const QUrl &url, const QString &source)
-{
-    if (const std::optional<QString> path = localPath(url))
-        importPath(*path, source);
-}
-
-void AppModel::processLaunchArguments(const QStringList &arguments)
-{
-    if (m_didProcessLaunchArguments)
-        return;
-    m_didProcessLaunchArguments = true;
-    for (const QString &argument : arguments) {
-        if (FileIO::exists(Paths::standardized(argument)))
-            importPath(argument, u"launch_args"_s);
-    }
-}
-
-void AppModel::chooseProjectFolder(const QString &folder)
-{
-    addProject(folder, std::nullopt, u"menu"_s);
-}
-
-void AppModel::chooseProjectFolder(const QUrl &folder)
-{
-    if (const std::optional<QString> path = localPath(folder))
-        chooseProjectFolder(*path);
-}
-
-void AppModel::chooseEnvFile(const QString &file)
-{
-    importPath(file, u"menu"_s);
-}
-
-void AppModel::chooseEnvFile(const QUrl &file)
-{
-    if (const std::optional<QString> path = localPath(file))
-        chooseEnvFile(*path);
 }
 
 void AppModel::removeProject(const QString &projectID)
@@ -713,7 +641,7 @@ bool AppModel::openFileAt(const QString &path)
     if (holder != projects().cend())
         refreshProject(holder->id(), {.preferredFile = path, .select = true, .reload = true});
     else
-        importPath(path, u"menu"_s);
+        m_imports.importPath(path, u"menu"_s);
     return m_autosaver.openFile() == path;
 }
 

@@ -8,6 +8,7 @@
 #include "EncryptedValues.h"
 #include "EntryListModel.h"
 #include "FileCommands.h"
+#include "Imports.h"
 #include "KeyFilling.h"
 #include "Leaks.h"
 #include "OpenedFiles.h"
@@ -81,6 +82,7 @@ class AppModel : public QObject
     // Hide Values, and what of the open file's values the raw text shows.
     Q_PROPERTY(ValueMasking *masking READ masking CONSTANT)
     Q_PROPERTY(FileCommands *fileCommands READ fileCommands CONSTANT)
+    Q_PROPERTY(Imports *imports READ imports CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -130,16 +132,6 @@ public:
     void refreshProject(const QString &folder, const Refresh &how);
     void addProject(const QString &folder, const std::optional<QString> &preferredFile = std::nullopt,
                     const std::optional<QString> &source = std::nullopt);
-    void importPath(const QString &path, const QString &source);
-    // A file or folder dropped on the window or handed over by the system.
-    Q_INVOKABLE void importUrl(const QUrl &url, const QString &source);
-    // The command-line arguments after the program name; only the first call does anything.
-    Q_INVOKABLE void processLaunchArguments(const QStringList &arguments);
-    // What the open panels run once confirmed.
-    void chooseProjectFolder(const QString &folder);
-    Q_INVOKABLE void chooseProjectFolder(const QUrl &folder);
-    void chooseEnvFile(const QString &file);
-    Q_INVOKABLE void chooseEnvFile(const QUrl &file);
     Q_INVOKABLE void removeProject(const QString &projectID);
     Q_INVOKABLE void refreshSelectedProject();
 
@@ -173,6 +165,8 @@ public:
     // Whether a save is waiting or running (for tests and the window's close handling).
     bool isSaving() const { return m_autosaver.isSaving(); }
 
+    // Folders and files handed over: dropped, chosen, named on the command line.
+    Imports *imports() { return &m_imports; }
     // New, duplicated and deleted files, and the new-file field's folders.
     FileCommands *fileCommands() { return &m_fileCommands; }
 
@@ -239,7 +233,6 @@ private:
     QVariant selectedFileValue() const;
     QVariantMap fileValue(const EnvFile &file) const;
     std::optional<EnvFile> fileWithID(const QString &id) const;
-    std::optional<QString> localPath(const QUrl &url);
 
     void restoreProjects();
     bool openForEditing(const QString &path);
@@ -271,7 +264,6 @@ private:
     ProjectWatchers m_watchers;
 
     bool m_groupingDisabled = false;
-    bool m_didProcessLaunchArguments = false;
     bool m_handlingVanishedFile = false;
     QString m_readOnlyReason;
     QString m_readFailure;
@@ -284,4 +276,5 @@ private:
     ValueMasking m_masking;
     EncryptedValues m_encryptedValues;
     FileCommands m_fileCommands;
+    Imports m_imports;
 };

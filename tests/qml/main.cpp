@@ -267,7 +267,7 @@ public slots:
                                        std::make_shared<DotenvxCLI>(QStringList{QStringLiteral(KELVANE_DOTENVX)},
                                                                     DotenvxCLI::Lookup{QStringLiteral("/bin/false"), {}}),
                                        &m_dotenvxFixture->events, m_dotenvxFixture->scanCacheDirectory()});
-        m_dotenvxModel->chooseProjectFolder(folder);
+        m_dotenvxModel->imports()->chooseProjectFolder(folder);
         engine->rootContext()->setContextProperty(QStringLiteral("dotenvxWorkspace"), m_dotenvxModel.get());
     }
 

@@ -29,7 +29,7 @@ TestCase {
     }
 
     function test_bannerMendsTheFile() {
-        workspace.chooseProjectFolder(Qt.url("file://" + leakyProjectPath))
+        workspace.imports.chooseProjectFolder(Qt.url("file://" + leakyProjectPath))
         tryCompare(workspace, "selectedFileID", leakyProjectPath + "/.env")
         const banner = find("leakBanner")
         tryVerify(() => banner.visible)

@@ -104,10 +104,10 @@ TestCase {
 
     function test_5_dialogUrlsAndSidebar() {
         errors.clear()
-        workspace.chooseEnvFile("https://example.com/.env")
+        workspace.imports.chooseEnvFile("https://example.com/.env")
         compare(errors.count, 1)
         verify(workspace.alerts.errorMessage.indexOf("Only folders and files on this computer") === 0)
-        workspace.chooseProjectFolder("file://" + projectPath + "/apps")
+        workspace.imports.chooseProjectFolder("file://" + projectPath + "/apps")
         compare(workspace.selectedProjectID, projectPath + "/apps")
         compare(workspace.projectPaths.length, 2)
 

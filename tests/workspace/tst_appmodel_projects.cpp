@@ -58,7 +58,7 @@ void TestAppModelProjects::addingTwiceKeepsOneProject()
     auto model = fixture.makeModel();
     QCOMPARE(model->alerts()->statusMessage(), u"Add a project folder."_s);
     QSignalSpy projectsChanged(model.get(), &AppModel::projectsChanged);
-    model->chooseProjectFolder(fixture.path(u"p/"_s));
+    model->imports()->chooseProjectFolder(fixture.path(u"p/"_s));
     QCOMPARE(model->projects().size(), 1);
     QCOMPARE(model->projects()[0].id(), fixture.path(u"p"_s));
     QCOMPARE(fixture.events.named(u"project_added"_s),
@@ -85,13 +85,13 @@ void TestAppModelProjects::importingPaths()
     WorkspaceFixture fixture;
     fixture.write(u"p/sub/.env.local"_s, "A=1\n");
     auto model = fixture.makeModel();
-    model->importPath(fixture.path(u"p/sub/.env.local"_s), u"drag_drop"_s);
+    model->imports()->importPath(fixture.path(u"p/sub/.env.local"_s), u"drag_drop"_s);
     QCOMPARE(model->projects().size(), 1);
     QCOMPARE(model->projects()[0].id(), fixture.path(u"p/sub"_s)); // the file's folder, not /p
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/sub/.env.local"_s)));
     QCOMPARE(fixture.events.named(u"project_added"_s).last().value(u"source"_s), QVariant(u"drag_drop"_s));
 
-    model->importPath(fixture.path(u"nothing"_s), u"menu"_s);
+    model->imports()->importPath(fixture.path(u"nothing"_s), u"menu"_s);
     QCOMPARE(model->alerts()->errorMessage(), std::optional(u"File or folder not found: "_s + fixture.path(u"nothing"_s)));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"import_path_missing"_s});
 }
@@ -109,11 +109,11 @@ void TestAppModelProjects::openingAFileByName()
     fixture.write(u"p/config/logo.png"_s, QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
 
-    model->chooseEnvFile(fixture.path(u"p/apps/web/.env.local"_s));
+    model->imports()->chooseEnvFile(fixture.path(u"p/apps/web/.env.local"_s));
     QCOMPARE(model->property("projectPaths").toStringList(), QStringList{fixture.path(u"p"_s)});
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/apps/web/.env.local"_s)));
 
-    model->chooseEnvFile(fixture.path(u"p/config/app.conf"_s));
+    model->imports()->chooseEnvFile(fixture.path(u"p/config/app.conf"_s));
     QCOMPARE(model->property("projectPaths").toStringList(), QStringList{fixture.path(u"p"_s)});
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/config/app.conf"_s)));
     QCOMPARE(model->rawText(), u"C=1\n"_s);
@@ -125,13 +125,13 @@ void TestAppModelProjects::openingAFileByName()
         files << file.path;
     QVERIFY2(files.contains(fixture.path(u"p/config/app.conf"_s)), qPrintable(files.join(u' ')));
 
-    model->chooseEnvFile(fixture.path(u"p/config/logo.png"_s));
+    model->imports()->chooseEnvFile(fixture.path(u"p/config/logo.png"_s));
     QVERIFY(model->alerts()->errorMessage() && model->alerts()->errorMessage()->contains(u"logo.png"_s));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/config/app.conf"_s)));
 
     // Outside every project: its folder becomes one.
     fixture.write(u"elsewhere/app.env"_s, "E=1\n");
-    model->chooseEnvFile(fixture.path(u"elsewhere/app.env"_s));
+    model->imports()->chooseEnvFile(fixture.path(u"elsewhere/app.env"_s));
     QCOMPARE(model->property("projectPaths").toStringList().size(), 2);
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"elsewhere/app.env"_s)));
 }
@@ -142,8 +142,8 @@ void TestAppModelProjects::launchArgumentsOnce()
     fixture.write(u"one/.env"_s, "A=1\n");
     fixture.write(u"two/.env"_s, "A=1\n");
     auto model = fixture.makeModel();
-    model->processLaunchArguments({fixture.path(u"one"_s), fixture.path(u"missing"_s)});
-    model->processLaunchArguments({fixture.path(u"two"_s)});
+    model->imports()->processLaunchArguments({fixture.path(u"one"_s), fixture.path(u"missing"_s)});
+    model->imports()->processLaunchArguments({fixture.path(u"two"_s)});
     QCOMPARE(model->projects().size(), 1);
     QCOMPARE(model->alerts()->errorMessage(), std::nullopt); // missing arguments are ignored silently
     QCOMPARE(fixture.events.named(u"project_added"_s).first().value(u"source"_s), QVariant(u"launch_args"_s));

@@ -85,7 +85,7 @@ void ContentViewState::addProject(const QUrl &folder)
 {
     m_newFile.cancel();
     if (m_model)
-        m_model->chooseProjectFolder(folder);
+        m_model->imports()->chooseProjectFolder(folder);
 }
 
 // ---- Tabs ----------------------------------------------------------------------------------
@@ -117,5 +117,5 @@ void ContentViewState::takeChosen(FileChooser::Kind kind, const QUrl &url)
     if (kind == FileChooser::Folder)
         addProject(url);
     else if (m_model)
-        m_model->chooseEnvFile(url);
+        m_model->imports()->chooseEnvFile(url);
 }

@@ -76,7 +76,7 @@ void TestUsageEvents::everyEventSite()
     state.setAppModel(model.get());
     const QString project = fixture.path(u"zebraproject"_s);
 
-    model->chooseProjectFolder(project); // project_added
+    model->imports()->chooseProjectFolder(project); // project_added
     QTRY_VERIFY(model->hasSelectedFile());
     model->selectProject(project);                         // project_selected
     state.openFileTab(model->visibleFiles().first().path); // env_file_opened
