@@ -19,8 +19,8 @@ class FileCommands : public QObject
 public:
     // What the part needs of the workspace.
     struct Workspace {
-        std::function<std::optional<EnvProject>()> project;    // the selected one
-        std::function<std::optional<QString>()> directory;      // the selected folder, relative
+        std::function<std::optional<EnvProject>()> project; // the selected one
+        std::function<std::optional<QString>()> directory;  // the selected folder, relative
         std::function<std::optional<EnvFile>()> selectedFile;
         std::function<std::optional<EnvFile>(const QString &fileID)> file; // in the selected project
         // The project scanned again, selected, and `file` opened (none: whichever it picks).

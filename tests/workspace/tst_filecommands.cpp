@@ -25,8 +25,10 @@ struct FakeWorkspace {
             }
             return std::nullopt;
         };
-        return {[this] { return project; }, [this] { return directory; },
-                [this, fileAt] { return selectedPath ? fileAt(*selectedPath) : std::nullopt; }, fileAt,
+        return {[this] { return project; },
+                [this] { return directory; },
+                [this, fileAt] { return selectedPath ? fileAt(*selectedPath) : std::nullopt; },
+                fileAt,
                 [this](const QString &projectPath, const std::optional<QString> &file) {
                     shown << projectPath + u'|' + file.value_or(u"-"_s);
                 },
