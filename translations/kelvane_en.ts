@@ -2194,4 +2194,15 @@ An editor for .env files.</translation>
         <translation>Kelvane edits text files; this is not one: </translation>
     </message>
 </context>
+<context>
+    <name>OpenFileState</name>
+    <message>
+        <source>Read-only: </source>
+        <translation>Read-only: </translation>
+    </message>
+    <message>
+        <source>Read-only: Kelvane cannot read this file as text (%1).</source>
+        <translation>Read-only: Kelvane cannot read this file as text (%1).</translation>
+    </message>
+</context>
 </TS>

@@ -2191,4 +2191,15 @@ An editor for .env files.</source>
         <translation>Kelvane은 텍스트 파일만 편집합니다. 텍스트 파일이 아닙니다: </translation>
     </message>
 </context>
+<context>
+    <name>OpenFileState</name>
+    <message>
+        <source>Read-only: </source>
+        <translation>읽기 전용: </translation>
+    </message>
+    <message>
+        <source>Read-only: Kelvane cannot read this file as text (%1).</source>
+        <translation>읽기 전용: Kelvane이 이 파일을 텍스트로 읽을 수 없습니다(%1).</translation>
+    </message>
+</context>
 </TS>

@@ -17,6 +17,7 @@
 #include "workspace/Imports.h"
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
+#include "workspace/OpenFileState.h"
 #include "workspace/UnsavedEdits.h"
 #include "workspace/ValueMasking.h"
 
@@ -83,6 +84,13 @@ struct ImportsForeign {
     QML_FOREIGN(Imports)
     QML_NAMED_ELEMENT(Imports)
     QML_UNCREATABLE("AppModel.imports opens the folders and files handed over.")
+};
+
+struct OpenFileStateForeign {
+    Q_GADGET
+    QML_FOREIGN(OpenFileState)
+    QML_NAMED_ELEMENT(OpenFileState)
+    QML_UNCREATABLE("AppModel.openFileState says how the open file was read.")
 };
 
 struct FileCommandsForeign {

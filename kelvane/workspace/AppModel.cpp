@@ -104,19 +104,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(this, &AppModel::selectedFileIDChanged, &m_masking, &ValueMasking::openFileChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] {
-        QVariantList lines;
-        int total = 0;
-        if (const EnvSource *source = m_session.document().source()) {
-            const EnvParser::LinesNotTaken found = EnvParser::linesNotTaken(*source, 200);
-            for (const EnvParser::LineNotTaken &line : found.lines)
-                lines.append(QVariantMap{{u"line"_s, qlonglong(line.lineNumber)}, {u"text"_s, line.text}, {u"reason"_s, line.reason}});
-            total = int(found.total);
-        }
-        if (lines != m_linesNotTaken || total != m_linesNotTakenCount) {
-            m_linesNotTaken = std::move(lines);
-            m_linesNotTakenCount = total;
-            emit linesNotTakenChanged();
-        }
+        m_openFileState.documentReplaced(m_session.document());
         if (m_history.isStepping())
             return; // an undone or redone change of the whole text
         const bool had = m_history.canUndo() || m_history.canRedo();
@@ -397,19 +385,11 @@ void AppModel::edited(bool changed)
         m_autosaver.schedule();
 }
 
-void AppModel::setReadOnlyReason(const QString &reason)
-{
-    if (reason != m_readOnlyReason) {
-        m_readOnlyReason = reason;
-        emit readOnlyReasonChanged();
-    }
-}
-
 bool AppModel::mayEdit()
 {
-    if (m_readOnlyReason.isEmpty())
+    if (m_openFileState.readOnlyReason().isEmpty())
         return true;
-    m_alerts.setStatusMessage(m_readOnlyReason);
+    m_alerts.setStatusMessage(m_openFileState.readOnlyReason());
     return false;
 }
 
@@ -496,8 +476,7 @@ void AppModel::clearEditor()
 {
     m_session.clear();
     m_autosaver.closed();
-    m_readFailure.clear();
-    setReadOnlyReason(QString());
+    m_openFileState.closed();
 }
 
 void AppModel::loadSelectedFile()
@@ -531,22 +510,18 @@ void AppModel::loadSelectedFile()
     Result<EnvDocument> parsed = bytes ? EnvParser::parseUtf8(bytes.value()) : Result<EnvDocument>(bytes.error());
     if (!parsed) {
         clearEditor();
-        // Nothing typed into the emptied editors could be saved: they take no edits.
-        m_readFailure = parsed.error().description;
-        setReadOnlyReason(tr("Read-only: Kelvane cannot read this file as text (%1).").arg(parsed.error().description));
-        emit readOnlyReasonChanged();
+        m_openFileState.unreadable(parsed.error().description);
         m_alerts.showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
         m_alerts.setStatusMessage(tr("Read failed"));
         return;
     }
     m_unsavedEdits.loaded(file->path);
-    m_readFailure.clear();
     // Set before the rows arrive: the form reads it for every card.
-    const Result<void> writable = FileIO::writable(file->path);
-    setReadOnlyReason(writable ? QString() : tr("Read-only: ") + writable.error().description);
+    m_openFileState.opened(file->path);
     m_session.replace(std::move(parsed).value());
     m_autosaver.opened(file->path, bytes.value());
-    m_alerts.setStatusMessage(writable ? tr("Autosave is enabled.") : m_readOnlyReason);
+    const QString &readOnly = m_openFileState.readOnlyReason();
+    m_alerts.setStatusMessage(readOnly.isEmpty() ? tr("Autosave is enabled.") : readOnly);
     m_alerts.setErrorMessage(std::nullopt);
 }
 
@@ -568,7 +543,7 @@ void AppModel::handleVanishedFile(const QString &path)
 Result<EnvDocument> AppModel::documentOf(const QString &path) const
 {
     const std::optional<EnvFile> open = selectedFile();
-    if (open && open->path == path && m_readFailure.isEmpty())
+    if (open && open->path == path && m_openFileState.readFailure().isEmpty())
         return EnvParser::parse(rawText());
     return EnvParser::load(path);
 }
@@ -579,7 +554,7 @@ bool AppModel::openForEditing(const QString &path)
     const auto isOpen = [&] { return selectedFile() && selectedFile()->path == path; };
     if (!isOpen())
         selectFile(path);
-    return isOpen() && m_readFailure.isEmpty() && mayEdit();
+    return isOpen() && m_openFileState.readFailure().isEmpty() && mayEdit();
 }
 
 // The open file takes a new text as one step of its history.

@@ -11,6 +11,7 @@
 #include "Imports.h"
 #include "KeyFilling.h"
 #include "Leaks.h"
+#include "OpenFileState.h"
 #include "OpenedFiles.h"
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
@@ -65,14 +66,6 @@ class AppModel : public QObject
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
     Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
     Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
-    // Why the open file cannot be edited (not the user's to write, not readable as text), or empty.
-    Q_PROPERTY(QString readOnlyReason READ readOnlyReason NOTIFY readOnlyReasonChanged)
-    // The open file's lines that are neither entries, comments nor blank (the first 200 of them:
-    // maps of "line", "text" and "reason"), and how many there are.
-    Q_PROPERTY(QVariantList linesNotTaken READ linesNotTaken NOTIFY linesNotTakenChanged)
-    Q_PROPERTY(int linesNotTakenCount READ linesNotTakenCount NOTIFY linesNotTakenChanged)
-    // Why the selected file could not be read at all ("" when it was read).
-    Q_PROPERTY(QString readFailure READ readFailure NOTIFY readOnlyReasonChanged)
     // What would leak each env file, and the steps that mend the open one.
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
     Q_PROPERTY(Alerts *alerts READ alerts CONSTANT)
@@ -83,6 +76,7 @@ class AppModel : public QObject
     Q_PROPERTY(ValueMasking *masking READ masking CONSTANT)
     Q_PROPERTY(FileCommands *fileCommands READ fileCommands CONSTANT)
     Q_PROPERTY(Imports *imports READ imports CONSTANT)
+    Q_PROPERTY(OpenFileState *openFileState READ openFileState CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -188,10 +182,8 @@ public:
     // files of those the last run ended with.
     UnsavedEdits *unsavedEdits() { return &m_unsavedEdits; }
     ValueMasking *masking() { return &m_masking; }
-    const QString &readOnlyReason() const { return m_readOnlyReason; }
-    const QString &readFailure() const { return m_readFailure; }
-    const QVariantList &linesNotTaken() const { return m_linesNotTaken; }
-    int linesNotTakenCount() const { return m_linesNotTakenCount; }
+    // How the open file was read: why it takes no edits, its lines that are no entries.
+    OpenFileState *openFileState() { return &m_openFileState; }
 
     // The status line and the error alert.
     Alerts *alerts() { return &m_alerts; }
@@ -215,11 +207,9 @@ signals:
     void rawTextChanged();
     // The open document was replaced (a load, a reload, a re-parse): every row and id is new.
     void documentReplaced();
-    void linesNotTakenChanged();
     void groupingDisabledChanged();
     void savingChanged();
     void historyChanged();
-    void readOnlyReasonChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
     // A project was scanned again after a change on disk (whether or not its tree changed).
@@ -239,7 +229,6 @@ private:
     bool replaceTextAsOneStep(const QByteArray &text);
     // Shows the file (scanning its project again); whether it is the open one now.
     bool openFileAt(const QString &path);
-    void setReadOnlyReason(const QString &reason);
     // False, with the reason shown, when the open file cannot take edits.
     bool mayEdit();
     void clearEditor();
@@ -265,10 +254,7 @@ private:
 
     bool m_groupingDisabled = false;
     bool m_handlingVanishedFile = false;
-    QString m_readOnlyReason;
-    QString m_readFailure;
-    QVariantList m_linesNotTaken;
-    int m_linesNotTakenCount = 0;
+    OpenFileState m_openFileState;
     // Last: they ask the selection, the projects and the editor above.
     KeyFilling m_keyFilling;
     Leaks m_leaks;

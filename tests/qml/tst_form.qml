@@ -287,7 +287,7 @@ TestCase {
             }
             return lines
         }
-        tryCompare(workspace, "linesNotTakenCount", 2)
+        tryCompare(workspace.openFileState, "linesNotTakenCount", 2)
         tryVerify(() => shown().length === 2, 2000, JSON.stringify(shown()))
         compare(shown()[0], "Line 2, not an entry: MY-KEY=1. not an entry: a key may not contain '-'")
         compare(shown()[1], "Line 3, not an entry: =novalue. not an entry: there is no key before '='")
@@ -297,7 +297,7 @@ TestCase {
         tryVerify(() => shown().length === 0)
         window.viewState.form.filterText = ""
         load("A=1\nMY_KEY=1\nB=2\n")
-        tryCompare(workspace, "linesNotTakenCount", 0)
+        tryCompare(workspace.openFileState, "linesNotTakenCount", 0)
         tryVerify(() => shown().length === 0)
     }
 

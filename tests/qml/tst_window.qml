@@ -475,7 +475,7 @@ TestCase {
         workspace.selectFile(path)
         const banner = find("readOnlyBanner")
         tryVerify(() => banner.visible)
-        verify(workspace.readOnlyReason.indexOf("Read-only") === 0)
+        verify(workspace.openFileState.readOnlyReason.indexOf("Read-only") === 0)
         // Where the entries would be: why there are none.
         verify(find("readFailureState").visible)
         window.viewState.editor.mode = EditorMode.Text

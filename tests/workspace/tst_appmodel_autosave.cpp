@@ -138,7 +138,8 @@ void TestAppModelAutosave::unreadableFile()
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env"_s))); // the selection stays
     // The emptied editor takes no typing (the window says why), so nothing can overwrite the
     // file Kelvane could not read.
-    QVERIFY(model->readOnlyReason().startsWith(u"Read-only: Kelvane cannot read this file as text ("_s + description));
+    QVERIFY(model->openFileState()->readOnlyReason().startsWith(u"Read-only: Kelvane cannot read this file as text ("_s
+                                                                + description));
     model->updateRawText(u"A=typed\n"_s);
     QCOMPARE(model->rawText(), QString());
     QVERIFY(!model->isSaving());
@@ -154,7 +155,7 @@ void TestAppModelAutosave::editPastTheSizeLimitIsRefused()
     bytes += QByteArray(EnvParser::maximumFileSize - bytes.size() - 1, 'x') + '\n';
     fixture.write(u"p/.env"_s, bytes);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    QCOMPARE(model->readOnlyReason(), QString());
+    QCOMPARE(model->openFileState()->readOnlyReason(), QString());
     model->updateValue(idOf(*model, u"SMALL"_s), u"12"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QVERIFY(model->alerts()->errorMessage()->contains(u"larger than 64 MiB"_s));

@@ -279,8 +279,8 @@ void TestAppModelEditing::linesInsideAValueAreNoCards()
     // say whose value it is part of.
     m_model->updateRawText(u"A=1\nMY-K=\"start\nB=2\nend\"\n"_s);
     QCOMPARE(idOf(*m_model, u"B"_s), QUuid());
-    QCOMPARE(m_model->linesNotTakenCount(), 3);
-    const QVariantMap b = m_model->linesNotTaken().at(1).toMap();
+    QCOMPARE(m_model->openFileState()->linesNotTakenCount(), 3);
+    const QVariantMap b = m_model->openFileState()->linesNotTaken().at(1).toMap();
     QVERIFY2(b.value(u"reason"_s).toString().contains(u"part of the value of MY-K"_s), qPrintable(b.value(u"reason"_s).toString()));
 }
 

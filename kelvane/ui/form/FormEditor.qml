@@ -249,18 +249,18 @@ Item {
             Layout.fillWidth: true
             Layout.topMargin: visible ? Theme.spacingWide : 0
             Layout.preferredHeight: visible ? Math.min(notTaken.implicitHeight, 180) : 0
-            visible: form.layout.filterText === "" && form.appModel.linesNotTakenCount > 0
+            visible: form.layout.filterText === "" && form.appModel.openFileState.linesNotTakenCount > 0
             clip: true
             contentHeight: notTaken.implicitHeight
             boundsBehavior: Flickable.StopAtBounds
             ScrollBar.vertical: ScrollBar { policy: notTakenView.contentHeight > notTakenView.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             Column {
                 id: notTaken
-                readonly property int shown: form.appModel.linesNotTaken.length
+                readonly property int shown: form.appModel.openFileState.linesNotTaken.length
                 width: notTakenView.width
                 spacing: Theme.spacingSmall
                 Repeater {
-                    model: notTakenView.visible ? form.appModel.linesNotTaken : []
+                    model: notTakenView.visible ? form.appModel.openFileState.linesNotTaken : []
                     delegate: Rectangle {
                         id: lineCard
                         required property var modelData
@@ -317,8 +317,8 @@ Item {
                 }
                 Label {
                     x: Theme.cardInset
-                    visible: form.appModel.linesNotTakenCount > notTaken.shown
-                    text: qsTr("%n more line(s) that are not entries: the Text view shows every line.", "", form.appModel.linesNotTakenCount - notTaken.shown)
+                    visible: form.appModel.openFileState.linesNotTakenCount > notTaken.shown
+                    text: qsTr("%n more line(s) that are not entries: the Text view shows every line.", "", form.appModel.openFileState.linesNotTakenCount - notTaken.shown)
                     font.pixelSize: Theme.fontSmall
                     color: notTaken.palette.placeholderText
                 }

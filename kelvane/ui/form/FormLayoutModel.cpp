@@ -539,7 +539,7 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         return CardRules::text(accessoryOf(entry));
     case IsEditableRole:
         return !entry.encryption.isMasked() && !entry.isCommentedOut && (!entry.isDotenvxKeyEntry() || isUnlocked(entry.id))
-               && m_model->readOnlyReason().isEmpty();
+               && m_model->openFileState()->readOnlyReason().isEmpty();
     case HasDuplicateKeyRole:
         return duplicateKey;
     case HasDuplicateValueRole:

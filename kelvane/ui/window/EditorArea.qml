@@ -52,22 +52,22 @@ Rectangle {
         objectName: "readFailureState"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readOnlyBanner.bottom }
         z: 1
-        visible: area.appModel.hasSelectedFile && area.appModel.readFailure !== ""
+        visible: area.appModel.hasSelectedFile && area.appModel.openFileState.readFailure !== ""
         title: qsTr("Kelvane cannot show this file")
-        message: area.appModel.readFailure
+        message: area.appModel.openFileState.readFailure
     }
     // Why the open file takes no edits.
     Rectangle {
         id: readOnlyBanner
         objectName: "readOnlyBanner"
         anchors { left: parent.left; right: parent.right; top: parent.top }
-        visible: area.appModel.hasSelectedFile && area.appModel.readOnlyReason !== ""
+        visible: area.appModel.hasSelectedFile && area.appModel.openFileState.readOnlyReason !== ""
         height: visible ? readOnlyText.implicitHeight + 16 : 0
         color: area.palette.alternateBase
         Label {
             id: readOnlyText
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
-            text: area.appModel.readOnlyReason
+            text: area.appModel.openFileState.readOnlyReason
             wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
@@ -165,7 +165,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: hiddenBanner.bottom }
         masked: area.masking.rawTextMasked
         // Hidden values: the text with its values as bullets, and no editing.
-        readOnly: area.appModel.readOnlyReason !== "" || masked
+        readOnly: area.appModel.openFileState.readOnlyReason !== "" || masked
         visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
         // Empty while hidden: a hidden editor would lay out every file it is handed.
         text: area.masking.shownRawText
