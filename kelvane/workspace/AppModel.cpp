@@ -234,7 +234,7 @@ QString AppModel::fileTabLabel(const QString &fileID) const
     return file ? Paths::displayText(fileTabLabel(*file)) : QString();
 }
 
-// ---- Projects, and files and folders handed over ------------------------------------------
+// ---- Projects ------------------------------------------------------------------------------
 
 void AppModel::restoreProjects()
 {
