@@ -4,44 +4,8 @@
 <context>
     <name>AppModel</name>
     <message>
-        <source>Kelvane edits text files; this is not one: </source>
-        <translation>Kelvane edits text files; this is not one: </translation>
-    </message>
-    <message>
-        <source>Autosave failed: </source>
-        <translation>Autosave failed: </translation>
-    </message>
-    <message>
-        <source>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</source>
-        <translation>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</translation>
-    </message>
-    <message>
-        <source>The file of the recovered edit is gone: </source>
-        <translation>The file of the recovered edit is gone: </translation>
-    </message>
-    <message>
-        <source>Read-only: </source>
-        <translation>Read-only: </translation>
-    </message>
-    <message>
-        <source>Read-only: Kelvane cannot read this file as text (%1).</source>
-        <translation>Read-only: Kelvane cannot read this file as text (%1).</translation>
-    </message>
-    <message>
-        <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
-        <translation>“Re-apply My Edit” makes it again on the file as it is now.</translation>
-    </message>
-    <message>
         <source>Add a project folder.</source>
         <translation>Add a project folder.</translation>
-    </message>
-    <message>
-        <source>Only folders and files on this computer can be opened: </source>
-        <translation>Only folders and files on this computer can be opened: </translation>
-    </message>
-    <message>
-        <source>File or folder not found: </source>
-        <translation>File or folder not found: </translation>
     </message>
     <message>
         <source>Please select a project.</source>
@@ -70,18 +34,6 @@
     <message>
         <source>Autosave is enabled.</source>
         <translation>Autosave is enabled.</translation>
-    </message>
-    <message>
-        <source>Select a project first.</source>
-        <translation>Select a project first.</translation>
-    </message>
-    <message>
-        <source>Decryption failed: </source>
-        <translation>Decryption failed: </translation>
-    </message>
-    <message>
-        <source>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</source>
-        <translation>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</translation>
     </message>
     <message>
         <source>The file name must start with `.env`.</source>
@@ -1164,56 +1116,12 @@ Options:
         <translation>Hide Values</translation>
     </message>
     <message>
-        <source>Compare</source>
-        <translation>Compare</translation>
-    </message>
-    <message>
         <source>Compare Files</source>
         <translation>Compare Files</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>&amp;View</translation>
-    </message>
-    <message>
-        <source>Kelvane closes once %1 is saved.</source>
-        <translation>Kelvane closes once %1 is saved.</translation>
-    </message>
-    <message>
-        <source>Finishing the Save</source>
-        <translation>Finishing the Save</translation>
-    </message>
-    <message>
-        <source>Open Project Folder</source>
-        <translation>Open Project Folder</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>Restore</translation>
-    </message>
-    <message>
-        <source>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</source>
-        <translation>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</translation>
-    </message>
-    <message>
-        <source>Recover Unsaved Edit</source>
-        <translation>Recover Unsaved Edit</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>Discard</translation>
-    </message>
-    <message>
-        <source>Save Again</source>
-        <translation>Save Again</translation>
-    </message>
-    <message>
-        <source>The last edit of %1 is not saved in the file.</source>
-        <translation>The last edit of %1 is not saved in the file.</translation>
-    </message>
-    <message>
-        <source>Unsaved Edit</source>
-        <translation>Unsaved Edit</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1284,24 +1192,6 @@ Options:
         <translation>About Kelvane</translation>
     </message>
     <message>
-        <source>Licence: %1</source>
-        <translation>Licence: %1</translation>
-    </message>
-    <message>
-        <source>Built with Qt, used under the GNU Lesser General Public License version 3.</source>
-        <translation>Built with Qt, used under the GNU Lesser General Public License version 3.</translation>
-    </message>
-    <message>
-        <source>Open .env File</source>
-        <translation>Open .env File</translation>
-    </message>
-    <message>
-        <source>Kelvane %1
-An editor for .env files.</source>
-        <translation>Kelvane %1
-An editor for .env files.</translation>
-    </message>
-    <message>
         <source>Form</source>
         <translation>Form</translation>
     </message>
@@ -1312,22 +1202,6 @@ An editor for .env files.</translation>
     <message>
         <source>Check for Updates…</source>
         <translation>Check for Updates…</translation>
-    </message>
-    <message>
-        <source>Release notes</source>
-        <translation>Release notes</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Delete File</source>
-        <translation>Delete File</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -1404,10 +1278,6 @@ An editor for .env files.</translation>
     <message>
         <source>Captured events</source>
         <translation>Captured events</translation>
-    </message>
-    <message>
-        <source>No events were captured yet.</source>
-        <translation>No events were captured yet.</translation>
     </message>
 </context>
 <context>
@@ -1575,14 +1445,6 @@ An editor for .env files.</translation>
         <translation>Show</translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation>All files</translation>
-    </message>
-    <message>
-        <source>.env files</source>
-        <translation>.env files</translation>
-    </message>
-    <message>
         <source>No files here.</source>
         <translation>No files here.</translation>
     </message>
@@ -1712,14 +1574,6 @@ An editor for .env files.</translation>
         <translation>Rows shown</translation>
     </message>
     <message>
-        <source>Only missing keys</source>
-        <translation>Only missing keys</translation>
-    </message>
-    <message>
-        <source>Only differing keys</source>
-        <translation>Only differing keys</translation>
-    </message>
-    <message>
         <source>Nothing to show</source>
         <translation>Nothing to show</translation>
     </message>
@@ -1750,10 +1604,6 @@ An editor for .env files.</translation>
     <message>
         <source>Choose the files to compare above.</source>
         <translation>Choose the files to compare above.</translation>
-    </message>
-    <message>
-        <source>All keys</source>
-        <translation>All keys</translation>
     </message>
     <message>
         <source>Add Missing Keys…</source>

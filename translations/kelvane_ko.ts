@@ -4,44 +4,8 @@
 <context>
     <name>AppModel</name>
     <message>
-        <source>Kelvane edits text files; this is not one: </source>
-        <translation>Kelvane은 텍스트 파일만 편집합니다. 텍스트 파일이 아닙니다: </translation>
-    </message>
-    <message>
-        <source>Autosave failed: </source>
-        <translation>자동 저장 실패: </translation>
-    </message>
-    <message>
-        <source>%1 was deleted by another program while it was shown. Your last edit was not saved; “Re-apply My Edit” writes the file again with it.</source>
-        <translation>%1이(가) 표시되는 동안 다른 프로그램이 삭제했습니다. 마지막 수정은 저장되지 않았습니다. “내 수정 다시 적용”을 누르면 그 수정으로 파일을 다시 씁니다.</translation>
-    </message>
-    <message>
-        <source>The file of the recovered edit is gone: </source>
-        <translation>복구한 수정의 파일이 없습니다: </translation>
-    </message>
-    <message>
-        <source>Read-only: </source>
-        <translation>읽기 전용: </translation>
-    </message>
-    <message>
-        <source>Read-only: Kelvane cannot read this file as text (%1).</source>
-        <translation>읽기 전용: Kelvane이 이 파일을 텍스트로 읽을 수 없습니다(%1).</translation>
-    </message>
-    <message>
-        <source>“Re-apply My Edit” makes it again on the file as it is now.</source>
-        <translation>“내 수정 다시 적용”을 누르면 지금 파일 내용에 그 수정을 다시 적용합니다.</translation>
-    </message>
-    <message>
         <source>Add a project folder.</source>
         <translation>프로젝트 폴더를 추가하세요.</translation>
-    </message>
-    <message>
-        <source>Only folders and files on this computer can be opened: </source>
-        <translation>이 컴퓨터에 있는 폴더와 파일만 열 수 있습니다: </translation>
-    </message>
-    <message>
-        <source>File or folder not found: </source>
-        <translation>파일 또는 폴더를 찾을 수 없습니다: </translation>
     </message>
     <message>
         <source>Please select a project.</source>
@@ -70,18 +34,6 @@
     <message>
         <source>Autosave is enabled.</source>
         <translation>자동 저장이 켜져 있습니다.</translation>
-    </message>
-    <message>
-        <source>Select a project first.</source>
-        <translation>먼저 프로젝트를 선택하세요.</translation>
-    </message>
-    <message>
-        <source>Decryption failed: </source>
-        <translation>복호화 실패: </translation>
-    </message>
-    <message>
-        <source>The file was changed by another program. Your last edit was not saved; the file has been reloaded.</source>
-        <translation>다른 프로그램이 파일을 변경했습니다. 마지막 편집 내용은 저장되지 않았으며 파일을 다시 불러왔습니다.</translation>
     </message>
     <message>
         <source>The file name must start with `.env`.</source>
@@ -1162,56 +1114,12 @@ Options:
         <translation>값 숨기기</translation>
     </message>
     <message>
-        <source>Compare</source>
-        <translation>비교</translation>
-    </message>
-    <message>
         <source>Compare Files</source>
         <translation>파일 비교</translation>
     </message>
     <message>
         <source>&amp;View</source>
         <translation>보기(&amp;V)</translation>
-    </message>
-    <message>
-        <source>Kelvane closes once %1 is saved.</source>
-        <translation>%1 저장이 끝나면 Kelvane이 닫힙니다.</translation>
-    </message>
-    <message>
-        <source>Finishing the Save</source>
-        <translation>저장 마무리 중</translation>
-    </message>
-    <message>
-        <source>Open Project Folder</source>
-        <translation>프로젝트 폴더 열기</translation>
-    </message>
-    <message>
-        <source>Restore</source>
-        <translation>복구</translation>
-    </message>
-    <message>
-        <source>Kelvane ended while an edit of %1 was not saved. Restore it on the file as it is now?</source>
-        <translation>%1의 수정이 저장되지 않은 채 Kelvane이 종료되었습니다. 지금 파일 내용에 그 수정을 다시 적용할까요?</translation>
-    </message>
-    <message>
-        <source>Recover Unsaved Edit</source>
-        <translation>저장되지 않은 수정 복구</translation>
-    </message>
-    <message>
-        <source>Discard</source>
-        <translation>버리기</translation>
-    </message>
-    <message>
-        <source>Save Again</source>
-        <translation>다시 저장</translation>
-    </message>
-    <message>
-        <source>The last edit of %1 is not saved in the file.</source>
-        <translation>%1의 마지막 수정이 파일에 저장되지 않았습니다.</translation>
-    </message>
-    <message>
-        <source>Unsaved Edit</source>
-        <translation>저장되지 않은 수정</translation>
     </message>
     <message>
         <source>&amp;File</source>
@@ -1282,24 +1190,6 @@ Options:
         <translation>Kelvane 정보</translation>
     </message>
     <message>
-        <source>Licence: %1</source>
-        <translation>라이선스: %1</translation>
-    </message>
-    <message>
-        <source>Built with Qt, used under the GNU Lesser General Public License version 3.</source>
-        <translation>Qt로 만들었으며, Qt는 GNU 약소 일반 공중 사용 허가서 버전 3에 따라 사용합니다.</translation>
-    </message>
-    <message>
-        <source>Open .env File</source>
-        <translation>.env 파일 열기</translation>
-    </message>
-    <message>
-        <source>Kelvane %1
-An editor for .env files.</source>
-        <translation>Kelvane %1
-.env 파일 편집기입니다.</translation>
-    </message>
-    <message>
         <source>Form</source>
         <translation>양식</translation>
     </message>
@@ -1310,22 +1200,6 @@ An editor for .env files.</source>
     <message>
         <source>Check for Updates…</source>
         <translation>업데이트 확인…</translation>
-    </message>
-    <message>
-        <source>Release notes</source>
-        <translation>릴리스 노트</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>다운로드</translation>
-    </message>
-    <message>
-        <source>Delete File</source>
-        <translation>파일 삭제</translation>
-    </message>
-    <message>
-        <source>Delete</source>
-        <translation>삭제</translation>
     </message>
 </context>
 <context>
@@ -1402,10 +1276,6 @@ An editor for .env files.</source>
     <message>
         <source>Captured events</source>
         <translation>수집된 이벤트</translation>
-    </message>
-    <message>
-        <source>No events were captured yet.</source>
-        <translation>아직 수집된 이벤트가 없습니다.</translation>
     </message>
 </context>
 <context>
@@ -1572,14 +1442,6 @@ An editor for .env files.</source>
         <translation>표시</translation>
     </message>
     <message>
-        <source>All files</source>
-        <translation>모든 파일</translation>
-    </message>
-    <message>
-        <source>.env files</source>
-        <translation>.env 파일</translation>
-    </message>
-    <message>
         <source>No files here.</source>
         <translation>이 위치에 파일이 없습니다.</translation>
     </message>
@@ -1709,14 +1571,6 @@ An editor for .env files.</source>
         <translation>표시할 행</translation>
     </message>
     <message>
-        <source>Only missing keys</source>
-        <translation>빠진 키만</translation>
-    </message>
-    <message>
-        <source>Only differing keys</source>
-        <translation>다른 키만</translation>
-    </message>
-    <message>
         <source>Nothing to show</source>
         <translation>표시할 항목이 없습니다</translation>
     </message>
@@ -1747,10 +1601,6 @@ An editor for .env files.</source>
     <message>
         <source>Choose the files to compare above.</source>
         <translation>위에서 비교할 파일을 고르세요.</translation>
-    </message>
-    <message>
-        <source>All keys</source>
-        <translation>모든 키</translation>
     </message>
     <message>
         <source>Add Missing Keys…</source>
