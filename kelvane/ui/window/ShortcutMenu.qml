@@ -13,6 +13,8 @@ Menu {
                 spacing: Theme.spacingHuge
                 Label {
                     Layout.fillWidth: true
+                    // Clear of the check box a checkable item draws at its start.
+                    Layout.leftMargin: menuItem.checkable && menuItem.indicator ? menuItem.indicator.width + menuItem.spacing : 0
                     text: menuItem.text
                     color: menuItem.highlighted ? menuItem.palette.highlightedText : menuItem.palette.windowText
                     opacity: menuItem.enabled ? 1 : 0.5
