@@ -2,6 +2,7 @@
 // the libraries.
 #include "app/KelvaneApp.h"
 #include "ui/controls/ScreenReader.h"
+#include "ui/window/FrameLog.h"
 #include "util/Paths.h"
 #include "util/SignalCleanup.h"
 
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
                                                     QIcon(QStringLiteral(":/qt/qml/Kelvane/Ui/icons/com.kelvane.app.svg"))));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     ScreenReader::install();
+    FrameLog::install();
     // Absolute, so the running instance reads them as this launch meant them.
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
