@@ -103,13 +103,13 @@ ApplicationWindow {
             Action {
                 text: qsTr("Undo")
                 shortcut: StandardKey.Undo // qmllint disable unqualified
-                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.canUndo
+                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.editing.canUndo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.undo() : editorArea.formEditor.undo()
             }
             Action {
                 text: qsTr("Redo")
                 shortcut: "Ctrl+Shift+Z"
-                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.canRedo
+                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.editing.canRedo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.redo() : editorArea.formEditor.redo()
             }
             MenuSeparator {}

@@ -11,6 +11,7 @@
 #include "skills/SkillsInstallController.h"
 #include "workspace/Alerts.h"
 #include "workspace/AppModel.h"
+#include "workspace/Editing.h"
 #include "workspace/EncryptedValues.h"
 #include "workspace/EntryListModel.h"
 #include "workspace/FileCommands.h"
@@ -84,6 +85,13 @@ struct ImportsForeign {
     QML_FOREIGN(Imports)
     QML_NAMED_ELEMENT(Imports)
     QML_UNCREATABLE("AppModel.imports opens the folders and files handed over.")
+};
+
+struct EditingForeign {
+    Q_GADGET
+    QML_FOREIGN(Editing)
+    QML_NAMED_ELEMENT(Editing)
+    QML_UNCREATABLE("AppModel.editing edits the open document and undoes its edits.")
 };
 
 struct OpenFileStateForeign {

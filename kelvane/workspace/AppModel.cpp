@@ -47,10 +47,11 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
       m_openedFiles(m_deps.settings),
       m_dotenvx(m_deps.dotenvx),
       m_autosaver(&m_session, &m_dotenvx),
+      m_editing({[this] { return hasSelectedFile(); }, [this] { return mayEdit(); }, [this] { m_autosaver.schedule(); }}, &m_session),
       m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
                     [this](const QString &path) { return documentOf(path); },
                     [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
-                    [this](const QByteArray &text) { replaceTextAsOneStep(text); },
+                    [this](const QByteArray &text) { m_editing.replaceTextAsOneStep(text); },
                     [this](const QString &path) {
                         if (const std::optional<EnvProject> project = selectedProject())
                             refreshProject(project->path, {.preferredFile = path, .persist = true, .select = true, .reload = true});
@@ -61,12 +62,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                    return project ? project->allFiles() : QList<EnvFile>();
                }}),
       m_unsavedEdits({[this] { loadSelectedFile(); }, [this](const QString &path) { return openFileAt(path); },
-                      [this] { return mayEdit(); },
-                      [this] {
-                          m_history.clear();
-                          emit historyChanged();
-                          edited(true);
-                      },
+                      [this] { return mayEdit(); }, [this] { m_editing.restored(); },
                       [this](const QString &folder) { rescanProject(folder); }},
                      &m_session, &m_autosaver, &m_dotenvx),
       m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings),
@@ -103,15 +99,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_session, &EditorSession::rawTextChanged, &m_masking, &ValueMasking::openTextChanged);
     connect(this, &AppModel::selectedFileIDChanged, &m_masking, &ValueMasking::openFileChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
-    connect(&m_session, &EditorSession::documentReplaced, this, [this] {
-        m_openFileState.documentReplaced(m_session.document());
-        if (m_history.isStepping())
-            return; // an undone or redone change of the whole text
-        const bool had = m_history.canUndo() || m_history.canRedo();
-        m_history.clear();
-        if (had)
-            emit historyChanged();
-    });
+    connect(&m_session, &EditorSession::documentReplaced, this, [this] { m_openFileState.documentReplaced(m_session.document()); });
 
     connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, &Alerts::setStatusMessage);
     connect(&m_unsavedEdits, &UnsavedEdits::failed, &m_alerts, &Alerts::showError);
@@ -377,13 +365,7 @@ void AppModel::selectFile(const QString &fileID)
     loadSelectedFile();
 }
 
-// ---- Editing and undo ----------------------------------------------------------------------
-
-void AppModel::edited(bool changed)
-{
-    if (changed)
-        m_autosaver.schedule();
-}
+// ---- Editing ------------------------------------------------------------------------------
 
 bool AppModel::mayEdit()
 {
@@ -391,83 +373,6 @@ bool AppModel::mayEdit()
         return true;
     m_alerts.setStatusMessage(m_openFileState.readOnlyReason());
     return false;
-}
-
-void AppModel::updateField(const QUuid &id, EditHistory::Field field, const QString &text)
-{
-    const qsizetype row = m_session.model()->indexOf(id);
-    if (row < 0 || !mayEdit())
-        return;
-    const EditableEnvEntry before = entries()[row];
-    if (!m_session.updateField(id, field == EditHistory::Field::key ? &EditableEnvEntry::key : &EditableEnvEntry::value, text))
-        return;
-    const bool changesAbility = !m_history.canUndo() || m_history.canRedo(); // not for every keystroke
-    m_history.recordTyping(before, row, field, text);
-    if (changesAbility)
-        emit historyChanged();
-    edited(true);
-}
-
-void AppModel::updateKey(const QUuid &id, const QString &key)
-{
-    updateField(id, EditHistory::Field::key, key);
-}
-
-void AppModel::updateValue(const QUuid &id, const QString &value)
-{
-    updateField(id, EditHistory::Field::value, value);
-}
-
-void AppModel::deleteEntry(const QUuid &id)
-{
-    const qsizetype row = m_session.model()->indexOf(id);
-    if (row < 0 || !mayEdit())
-        return;
-    m_history.recordDelete(entries()[row], row);
-    emit historyChanged();
-    edited(m_session.deleteEntry(id));
-}
-
-void AppModel::activateCommentedOut(const QUuid &id)
-{
-    if (!mayEdit() || !m_session.activateCommentedOut(id))
-        return;
-    m_history.recordActivate(id);
-    emit historyChanged();
-    edited(true);
-}
-
-QString AppModel::stepped(const QUuid &id)
-{
-    emit historyChanged();
-    edited(!id.isNull());
-    return id.isNull() ? QString() : id.toString(QUuid::WithoutBraces);
-}
-
-QString AppModel::undo()
-{
-    if (!mayEdit())
-        return QString();
-    return stepped(m_history.undo(m_session));
-}
-
-QString AppModel::redo()
-{
-    if (!mayEdit())
-        return QString();
-    return stepped(m_history.redo(m_session));
-}
-
-void AppModel::updateRawText(const QString &text)
-{
-    if (!selectedFile()) {
-        m_session.setLooseText(text);
-        return;
-    }
-    if (!mayEdit())
-        return;
-    m_session.reparse(text);
-    m_autosaver.schedule();
 }
 
 // ---- Loading -------------------------------------------------------------------------------
@@ -555,20 +460,6 @@ bool AppModel::openForEditing(const QString &path)
     if (!isOpen())
         selectFile(path);
     return isOpen() && m_openFileState.readFailure().isEmpty() && mayEdit();
-}
-
-// The open file takes a new text as one step of its history.
-bool AppModel::replaceTextAsOneStep(const QByteArray &text)
-{
-    const QString before = rawText();
-    const QString after = EnvSyntax::decoded(text);
-    if (after == before)
-        return false;
-    m_session.reparse(after);
-    m_history.recordText(before, after);
-    emit historyChanged();
-    edited(true);
-    return true;
 }
 
 // ---- Watching, and opening a file by its path ----------------------------------------------

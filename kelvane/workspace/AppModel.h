@@ -3,7 +3,7 @@
 #include "Alerts.h"
 #include "Autosaver.h"
 #include "DotenvxQueue.h"
-#include "EditHistory.h"
+#include "Editing.h"
 #include "EditorSession.h"
 #include "EncryptedValues.h"
 #include "EntryListModel.h"
@@ -36,14 +36,14 @@
 // The one state object of the application and the window's way into the workspace. It is a
 // front that wires small parts together, each with one job: the project list and the files
 // opened by name (ProjectList, OpenedFiles), the folder watchers (ProjectWatchers), the selection
-// (Selection), the editing session and its history (EditorSession, EditHistory), the autosave
-// (Autosaver) and the dotenvx queue (DotenvxQueue). The window reaches these parts directly:
-// the status line and the error alert (alerts), leaks (leaks), adding keys and updating
-// examples (keyFilling), edits not on disk and their recovery (unsavedEdits), what of the values
-// shows (masking), revealing encrypted values (encryptedValues), new, duplicated and deleted
-// files (fileCommands), folders and files handed over (imports) and how the open file was read
-// (openFileState). The parts never call back into AppModel: what they need is handed to them
-// as functions, and they report by signals.
+// (Selection), the open document (EditorSession), the autosave (Autosaver) and the dotenvx queue
+// (DotenvxQueue). The window reaches these parts directly: the open document's edits and their
+// undo (editing), the status line and the error alert (alerts), leaks (leaks), adding keys and
+// updating examples (keyFilling), edits not on disk and their recovery (unsavedEdits), what of
+// the values shows (masking), revealing encrypted values (encryptedValues), new, duplicated and
+// deleted files (fileCommands), folders and files handed over (imports) and how the open file
+// was read (openFileState). The parts never call back into AppModel: what they need is handed to
+// them as functions, and they report by signals.
 // It lives on the GUI thread; background work hands its results back there.
 //
 // The operations the window calls are invokable from QML with QML's own types: ids as strings,
@@ -66,8 +66,8 @@ class AppModel : public QObject
     Q_PROPERTY(QString rawText READ rawText NOTIFY rawTextChanged)
     Q_PROPERTY(bool groupingDisabled READ groupingDisabled WRITE setGroupingDisabled NOTIFY groupingDisabledChanged)
     Q_PROPERTY(bool isSaving READ isSaving NOTIFY savingChanged)
-    Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
-    Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
+    // The open document's edits and their undo.
+    Q_PROPERTY(Editing *editing READ editing CONSTANT)
     // What would leak each env file, and the steps that mend the open one.
     Q_PROPERTY(Leaks *leaks READ leaks CONSTANT)
     Q_PROPERTY(Alerts *alerts READ alerts CONSTANT)
@@ -139,22 +139,11 @@ public:
     Q_INVOKABLE void selectLocation(const QString &projectID, const QVariant &relativePath);
     Q_INVOKABLE void selectFile(const QString &fileID);
 
-    // Editing (ids as strings from QML, as UUIDs from C++).
-    void updateKey(const QUuid &id, const QString &key);
-    void updateValue(const QUuid &id, const QString &value);
-    void deleteEntry(const QUuid &id);
-    void activateCommentedOut(const QUuid &id);
-    Q_INVOKABLE void updateRawText(const QString &text);
+    // The open document's edits, from the form and the raw text, and the form's undo and redo.
+    Editing *editing() { return &m_editing; }
 
     // The open document's comment-headed groups, as parsed.
     QList<EnvSection> sections() const { return m_session.sections(); }
-
-    // Undo and redo of the form's edits on the open document; the id of the entry the step
-    // touched (a string for QML), or an empty string when there was nothing to do.
-    bool canUndo() const { return m_history.canUndo(); }
-    bool canRedo() const { return m_history.canRedo(); }
-    Q_INVOKABLE QString undo();
-    Q_INVOKABLE QString redo();
 
     // Loading and saving.
     void loadSelectedFile();
@@ -211,7 +200,6 @@ signals:
     void documentReplaced();
     void groupingDisabledChanged();
     void savingChanged();
-    void historyChanged();
     // A save job ended (written, failed, found a conflict or its file gone).
     void saveFinished();
     // A project was scanned again after a change on disk (whether or not its tree changed).
@@ -228,15 +216,11 @@ private:
 
     void restoreProjects();
     bool openForEditing(const QString &path);
-    bool replaceTextAsOneStep(const QByteArray &text);
     // Shows the file (scanning its project again); whether it is the open one now.
     bool openFileAt(const QString &path);
     // False, with the reason shown, when the open file cannot take edits.
     bool mayEdit();
     void clearEditor();
-    void edited(bool changed); // a form edit: the save follows when something changed
-    void updateField(const QUuid &id, EditHistory::Field field, const QString &text);
-    QString stepped(const QUuid &id); // after an undo or redo
     void handleVanishedFile(const QString &path);
 
     Dependencies m_deps;
@@ -247,11 +231,11 @@ private:
     OpenedFiles m_openedFiles;
     Selection m_selection;
     EditorSession m_session;
-    EditHistory m_history;
     // The project rescanned while the open file's changes were still taken for Kelvane's own save.
     std::optional<QString> m_projectToRecheck;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
+    Editing m_editing;
     ProjectWatchers m_watchers;
 
     bool m_groupingDisabled = false;

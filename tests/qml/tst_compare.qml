@@ -156,9 +156,9 @@ TestCase {
         tryVerify(() => disk.read(projectPath + "/.env") === "# Database\nA=1\nONLY_STAGING=y\nSECRET=encrypted:terces\n")
         tryVerify(() => accessibility.state(cellOf("ONLY_STAGING", 0)).name === "ONLY_STAGING in .env: Set, 1 to 7 characters, value A")
 
-        workspace.undo()
+        workspace.editing.undo()
         tryVerify(() => disk.read(projectPath + "/.env") === "# Database\nA=1\nSECRET=encrypted:terces\n")
-        workspace.redo()
+        workspace.editing.redo()
         tryVerify(() => disk.read(projectPath + "/.env") === "# Database\nA=1\nONLY_STAGING=y\nSECRET=encrypted:terces\n")
 
         // Another template, a key left out: nothing is added.

@@ -32,7 +32,7 @@ TestCase {
 
     // The file holds `text` (as saved), the form shows it.
     function load(text) {
-        workspace.updateRawText(text)
+        workspace.editing.updateRawText(text)
         tryVerify(() => !workspace.isSaving, 5000)
     }
     function form() {

@@ -125,7 +125,7 @@ TestCase {
         token.valueField.forceActiveFocus()
         keyClick("x")
         cardOf("PLAIN").keyField.forceActiveFocus()
-        workspace.undo()
+        workspace.editing.undo()
         tryVerify(() => cardOf("TOKEN").valueField.concealed)
         compare(secretsIn(accessibility.everyText(find("formList"))), [])
         workspace.masking.hideValues = false

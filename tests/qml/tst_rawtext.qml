@@ -22,7 +22,7 @@ TestCase {
         tryVerify(() => window.active)
     }
     function cleanupTestCase() {
-        workspace.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\n")
+        workspace.editing.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\n")
         tryVerify(() => !workspace.isSaving, 5000)
         window.destroy()
     }
@@ -37,7 +37,7 @@ TestCase {
         workspace.selectFile(projectPath + "/.env")
         verify(workspace.hasSelectedFile)
         window.viewState.editor.mode = EditorMode.Text
-        workspace.updateRawText(text)
+        workspace.editing.updateRawText(text)
         tryCompare(find("textMode"), "shown", text) // placed in the edit
         const editor = find("rawTextEditor")
         editor.cursorPosition = 0

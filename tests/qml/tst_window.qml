@@ -43,10 +43,10 @@ TestCase {
         editor.forceActiveFocus()
         editor.cursorPosition = 5
         // Replaced from outside (as after a reload): the caret stays where it was.
-        workspace.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\nX=1\n")
+        workspace.editing.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\nX=1\n")
         compare(editor.text, workspace.rawText)
         compare(editor.cursorPosition, 5)
-        workspace.updateRawText("# D\n")
+        workspace.editing.updateRawText("# D\n")
         compare(editor.cursorPosition, 4) // clamped to the shorter text
         // Typing goes to the model as typed: no curly quotes, no dashes.
         editor.cursorPosition = editor.length
@@ -60,7 +60,7 @@ TestCase {
         compare(workspace.rawText, "# D\n")
         tryCompare(workspace, "rawText", "# D\nQ=\"--\"")
         compare(editor.cursorPosition, editor.length)
-        workspace.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\n")
+        workspace.editing.updateRawText("# Database\nA=1\nSECRET=encrypted:terces\n")
         tryVerify(() => !workspace.isSaving, 5000)
     }
 
@@ -362,7 +362,7 @@ TestCase {
         const file = projectPath + "/.env"
         openRawText(file)
         const editor = find("rawTextEditor")
-        workspace.updateRawText(data.text)
+        workspace.editing.updateRawText(data.text)
         window.requestActivate()
         tryVerify(() => window.active)
         editor.forceActiveFocus()
@@ -385,7 +385,7 @@ TestCase {
         openRawText(file)
         const editor = find("rawTextEditor")
         const tail = "x".repeat(4795)
-        workspace.updateRawText("A=1\nCERT=" + "x".repeat(195) + tail + "\nB=2\n")
+        workspace.editing.updateRawText("A=1\nCERT=" + "x".repeat(195) + tail + "\nB=2\n")
         verify(editor.length < 300)
         verify(find("rawTextShortened").visible)
         window.requestActivate()
@@ -409,12 +409,12 @@ TestCase {
         find("textMode").commit()
         compare(workspace.rawText, "A=1\nCERT=Q" + "x".repeat(195) + tail + "\u2026W\nB=2\n")
         tryVerify(() => disk.read(file) === workspace.rawText, 5000)
-        workspace.updateRawText("A=\u2026\nB=" + "y".repeat(2500) + "\u2026\n")
+        workspace.editing.updateRawText("A=\u2026\nB=" + "y".repeat(2500) + "\u2026\n")
         editor.cursorPosition = 3
         keyClick("V")
         find("textMode").commit()
         compare(workspace.rawText, "A=\u2026V\nB=" + "y".repeat(2500) + "\u2026\n")
-        workspace.updateRawText("A=1\n")
+        workspace.editing.updateRawText("A=1\n")
         verify(!find("rawTextShortened").visible)
     }
 
@@ -422,7 +422,7 @@ TestCase {
     function test_9_rawTextNewLineTakesThePrevailingEnding() {
         openRawText(projectPath + "/.env")
         const editor = find("rawTextEditor")
-        workspace.updateRawText("A=1\nB=2\r\nC=3\r\n")
+        workspace.editing.updateRawText("A=1\nB=2\r\nC=3\r\n")
         editor.forceActiveFocus()
         editor.cursorPosition = 7 // the end of "B=2"
         keyClick(Qt.Key_Return)
@@ -435,7 +435,7 @@ TestCase {
     function test_9_rawTextThatCannotBeKept() {
         openRawText(projectPath + "/.env")
         const editor = find("rawTextEditor")
-        workspace.updateRawText("A=\"x\u2029y\"\n")
+        workspace.editing.updateRawText("A=\"x\u2029y\"\n")
         verify(editor.readOnly)
         verify(find("rawTextProblem").visible)
         verify(find("rawTextProblem").text.indexOf("U+2029") >= 0)
@@ -443,7 +443,7 @@ TestCase {
         keyClick("Q")
         find("textMode").commit()
         compare(workspace.rawText, "A=\"x\u2029y\"\n")
-        workspace.updateRawText("A=1\n")
+        workspace.editing.updateRawText("A=1\n")
         verify(!editor.readOnly)
         verify(!find("rawTextProblem").visible)
     }
@@ -529,7 +529,7 @@ TestCase {
         workspace.selectProject(projectPath)
         const path = projectPath + "/.env"
         workspace.selectFile(path)
-        workspace.updateRawText("A=typed\n")
+        workspace.editing.updateRawText("A=typed\n")
         verify(disk.replaceWithPipe(path))
         window.close()
         const dialog = find("quitDialog")

@@ -52,7 +52,7 @@ TestCase {
         replaced.clear()
         state.form.updateKey(entryID("A"), "B")
         compare(replaced.count, 0)
-        workspace.updateRawText("# Database\nB=2\nSECRET=encrypted:terces\nC=3\n")
+        workspace.editing.updateRawText("# Database\nB=2\nSECRET=encrypted:terces\nC=3\n")
         compare(replaced.count, 1)
         compare(entryValue("C"), "3")
         waitForSave()

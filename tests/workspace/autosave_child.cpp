@@ -18,9 +18,9 @@ int main(int argc, char *argv[])
     for (qint64 n = 1;; ++n) {
         for (const EditableEnvEntry &entry : model.entries()) {
             if (entry.key == QLatin1StringView("COUNTER"))
-                model.updateValue(entry.id, QString::number(n));
+                model.editing()->updateValue(entry.id, QString::number(n));
             else if (entry.key == QLatin1StringView("PAD"))
-                model.updateValue(entry.id, QString(int(1000 + n % 7 * 20000), QChar(u'a' + int(n % 26))));
+                model.editing()->updateValue(entry.id, QString(int(1000 + n % 7 * 20000), QChar(u'a' + int(n % 26))));
         }
         while (model.isSaving())
             QTest::qWait(5);

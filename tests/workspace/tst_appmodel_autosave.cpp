@@ -55,9 +55,9 @@ void TestAppModelAutosave::burstOfEditsWritesOnce()
     const QUuid a = idOf(*model, u"A"_s);
     QElapsedTimer timer;
     timer.start();
-    model->updateValue(a, u"a"_s);
-    model->updateValue(a, u"ab"_s);
-    model->updateValue(a, u"abc"_s);
+    model->editing()->updateValue(a, u"a"_s);
+    model->editing()->updateValue(a, u"ab"_s);
+    model->editing()->updateValue(a, u"abc"_s);
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=\n")); // nothing yet
     QVERIFY(saved.wait(5000));
     QVERIFY(timer.elapsed() >= 240);
@@ -74,7 +74,7 @@ void TestAppModelAutosave::switchingFilesSavesThePendingEdit()
     fixture.write(u"p/.env"_s, "A=1\n");
     fixture.write(u"p/.env.local"_s, "B=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    model->updateValue(idOf(*model, u"A"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"2"_s);
     model->selectFile(fixture.path(u"p/.env.local"_s));
     // The edit typed just before the switch is not lost: it is written at once.
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
@@ -99,7 +99,7 @@ void TestAppModelAutosave::deletedFileIsNotRecreated()
     fixture.write(u"p/.env.other"_s, "B=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     QVERIFY(QFile::remove(fixture.path(u"p/.env"_s)));
-    model->updateValue(idOf(*model, u"A"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QVERIFY(!QFile::exists(fixture.path(u"p/.env"_s)));
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.other"_s))); // the rescan moved on
@@ -140,7 +140,7 @@ void TestAppModelAutosave::unreadableFile()
     // file Kelvane could not read.
     QVERIFY(model->openFileState()->readOnlyReason().startsWith(u"Read-only: Kelvane cannot read this file as text ("_s
                                                                 + description));
-    model->updateRawText(u"A=typed\n"_s);
+    model->editing()->updateRawText(u"A=typed\n"_s);
     QCOMPARE(model->rawText(), QString());
     QVERIFY(!model->isSaving());
     QCOMPARE(fixture.read(u"p/.env"_s), bytes);
@@ -156,12 +156,12 @@ void TestAppModelAutosave::editPastTheSizeLimitIsRefused()
     fixture.write(u"p/.env"_s, bytes);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     QCOMPARE(model->openFileState()->readOnlyReason(), QString());
-    model->updateValue(idOf(*model, u"SMALL"_s), u"12"_s);
+    model->editing()->updateValue(idOf(*model, u"SMALL"_s), u"12"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QVERIFY(model->alerts()->errorMessage()->contains(u"larger than 64 MiB"_s));
     QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
     QCOMPARE(fixture.read(u"p/.env"_s), bytes);
-    model->updateValue(idOf(*model, u"SMALL"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"SMALL"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s).first(8), QByteArray("SMALL=2\n"));
 }
@@ -172,7 +172,7 @@ void TestAppModelAutosave::keepsModeAndLeavesNoBackup()
     fixture.write(u"p/.env"_s, "A=1\n");
     QCOMPARE(::chmod(QFile::encodeName(fixture.path(u"p/.env"_s)).constData(), 0600), 0);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    model->updateValue(idOf(*model, u"A"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=2\n"));
     QCOMPARE(int(modeOf(fixture.path(u"p/.env"_s))), 0600);
@@ -185,7 +185,7 @@ void TestAppModelAutosave::failedWriteLeavesTheFile()
     const QByteArray original = "A=1\n";
     fixture.write(u"p/.env"_s, original);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    model->updateValue(idOf(*model, u"A"_s), QString(64 * 1024, u'x'));
+    model->editing()->updateValue(idOf(*model, u"A"_s), QString(64 * 1024, u'x'));
 
     struct rlimit old;
     ::getrlimit(RLIMIT_FSIZE, &old);
@@ -204,7 +204,7 @@ void TestAppModelAutosave::failedWriteLeavesTheFile()
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_failed"_s});
     QCOMPARE(namesIn(fixture.path(u"p"_s)), QStringList{u".env"_s});
     // The edit stays in the form; the next edit tries again.
-    model->updateValue(idOf(*model, u"A"_s), u"small"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"small"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=small\n"));
 }
@@ -221,9 +221,9 @@ void TestAppModelAutosave::failedReencryptionRollsBack()
         model->encryptedValues()->toggleEncryptionReveal(idOf(*model, key));
         QVERIFY(revealed.wait(5000));
     }
-    model->updateValue(idOf(*model, u"A"_s), u"new a"_s);
-    model->updateValue(idOf(*model, u"B"_s), u"new b"_s);
-    model->updateValue(idOf(*model, u"C"_s), u"changed"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"new a"_s);
+    model->editing()->updateValue(idOf(*model, u"B"_s), u"new b"_s);
+    model->editing()->updateValue(idOf(*model, u"C"_s), u"changed"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), original); // including A, which had been re-encrypted
     QCOMPARE(model->alerts()->errorMessage(), std::optional(u"Re-encryption failed: locked"_s));
@@ -232,7 +232,7 @@ void TestAppModelAutosave::failedReencryptionRollsBack()
     // The entries keep their states, so the next save retries them.
     QCOMPARE(model->entries()[1].encryption.kind(), EncryptionState::Kind::revealed);
     fixture.dotenvx->failEncryptFromCall = 0;
-    model->updateValue(idOf(*model, u"C"_s), u"again"_s);
+    model->editing()->updateValue(idOf(*model, u"C"_s), u"again"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), "DOTENV_PUBLIC_KEY=\"02ab\"\nA=" + FakeDotenvx::ciphertextOf(u"new a"_s).toUtf8()
                                                 + "\nB=" + FakeDotenvx::ciphertextOf(u"new b"_s).toUtf8() + "\nC=again\n");
@@ -243,7 +243,7 @@ void TestAppModelAutosave::outsideChangeWins()
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    model->updateValue(idOf(*model, u"A"_s), u"mine"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"mine"_s);
     fixture.write(u"p/.env"_s, "A=theirs\n"); // another program, before the save runs
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=theirs\n"));
@@ -252,7 +252,7 @@ void TestAppModelAutosave::outsideChangeWins()
                                                         u"saved; the file has been reloaded. “Re-apply My Edit”"_s));
     QCOMPARE(fixture.events.errorCodes(), QStringList{u"autosave_conflict"_s});
     // From then on edits save normally; the edit that was not saved can be made again.
-    model->updateValue(idOf(*model, u"A"_s), u"next"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"next"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=next\n"));
     QVERIFY(model->unsavedEdits()->hasUnsavedEdit());
@@ -274,7 +274,7 @@ void TestAppModelAutosave::editNotOnDiskIsRecoverable()
     {
         auto model = fixture.makeModel({fixture.path(u"p"_s)});
         QVERIFY(!model->unsavedEdits()->hasEditNotOnDisk());
-        model->updateValue(idOf(*model, u"A"_s), u"mine"_s);
+        model->editing()->updateValue(idOf(*model, u"A"_s), u"mine"_s);
         QVERIFY(QFile::remove(file));
         QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
         QVERIFY(model->unsavedEdits()->hasEditNotOnDisk()); // runs the waiting save, which fails
@@ -299,7 +299,7 @@ void TestAppModelAutosave::editNotOnDiskIsRecoverable()
     QVERIFY(!model->unsavedEdits()->hasEditNotOnDisk());
 
     // Discarded: the editor shows the file, and nothing is kept.
-    model->updateValue(idOf(*model, u"B"_s), u"typed"_s);
+    model->editing()->updateValue(idOf(*model, u"B"_s), u"typed"_s);
     QVERIFY(QFile::remove(file));
     QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
     QVERIFY(model->unsavedEdits()->hasEditNotOnDisk());
@@ -318,7 +318,7 @@ void TestAppModelAutosave::marksItsOwnWrites()
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     const QString file = fixture.path(u"p/.env"_s);
-    model->updateValue(idOf(*model, u"A"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QVERIFY(model->isSelfAuthoredWritePath(file));
     QVERIFY(!model->shouldReloadSelectedFile(fixture.path(u"p"_s), file));

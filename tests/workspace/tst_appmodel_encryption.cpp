@@ -78,7 +78,7 @@ void TestAppModelEncryption::revealAndHideLeaveTheFile()
 void TestAppModelEncryption::editedRevealedValueIsReencrypted()
 {
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"new value"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"new value"_s);
     QVERIFY(m_model->entryModel()->data(m_model->entryModel()->index(1), EntryListModel::IsModifiedRole).toBool());
     QVERIFY(!m_model->rawText().contains(u"new value"));
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
@@ -108,7 +108,7 @@ void TestAppModelEncryption::plaintextNeverReachesTheFolder()
             }
     };
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"hunter2"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"hunter2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     QCOMPARE(seen.size(), 2);
     for (const QString &line : seen) {
@@ -131,9 +131,9 @@ void TestAppModelEncryption::rawEditDuringReencryption()
         proceed.acquire();
     };
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"next"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"next"_s);
     QTRY_VERIFY_WITH_TIMEOUT(inside.available() == 1, 5000);
-    m_model->updateRawText(QString::fromUtf8(m_original) + u"EXTRA=1\n"_s);
+    m_model->editing()->updateRawText(QString::fromUtf8(m_original) + u"EXTRA=1\n"_s);
     proceed.release();
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     QTRY_VERIFY(m_fixture->read(u"p/.env"_s).contains("EXTRA=1\n"));
@@ -155,9 +155,9 @@ void TestAppModelEncryption::editTypedDuringReencryptionIsKept()
         proceed.acquire();
     };
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"v1"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"v1"_s);
     QTRY_VERIFY_WITH_TIMEOUT(inside.available() == 1, 5000);
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"v2"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"v2"_s);
     m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     m_fixture->dotenvx->onEncrypt = [](const QString &) {};
     proceed.release();
@@ -170,7 +170,7 @@ void TestAppModelEncryption::editTypedDuringReencryptionIsKept()
 void TestAppModelEncryption::hiddenEditIsStillSaved()
 {
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
     m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).encryption, EncryptionState::encryptedPending(u"encrypted:terces"_s, u"typed"_s));
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
@@ -186,7 +186,7 @@ void TestAppModelEncryption::revealingAPendingEditKeepsIt()
     // the file decrypts to, so the typed one is still encrypted into the file.
     m_fixture->dotenvx->onEncrypt = [](const QString &) {}; // saves wait for nothing
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"typed"_s);
     m_model->encryptedValues()->concealRevealed(idOf(*m_model, u"SECRET"_s));
     QVERIFY(reveal(u"SECRET"_s));
     QCOMPARE(entryOf(*m_model, u"SECRET"_s).value, u"typed"_s);
@@ -213,13 +213,13 @@ void TestAppModelEncryption::commentedOutAndNoFile()
     QSignalSpy done(m_model.get()->encryptedValues(), &EncryptedValues::revealFinished);
     const QUuid secret = idOf(*m_model, u"SECRET"_s);
     m_model->encryptedValues()->toggleEncryptionReveal(secret);
-    m_model->deleteEntry(secret);
+    m_model->editing()->deleteEntry(secret);
     QVERIFY(done.wait(5000));
     QCOMPARE(idOf(*m_model, u"SECRET"_s), QUuid());
 
     WorkspaceFixture empty;
     auto model = empty.makeModel();
-    model->updateRawText(u"A=encrypted:x"_s);
+    model->editing()->updateRawText(u"A=encrypted:x"_s);
     model->encryptedValues()->toggleEncryptionReveal(QUuid::createUuid());
     QCOMPARE(empty.dotenvx->decryptCalls, 0);
 }
@@ -248,7 +248,7 @@ void TestAppModelEncryption::realDotenvxRoundTripsWithoutConflict()
     QVERIFY(done.wait(60000));
     QCOMPARE(entryOf(*model, u"SECRET"_s).value, u"initial"_s);
     for (const QString &value : {u"first edit"_s, u"second edit"_s}) {
-        model->updateValue(idOf(*model, u"SECRET"_s), value);
+        model->editing()->updateValue(idOf(*model, u"SECRET"_s), value);
         QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
         QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
         QCOMPARE(entryOf(*model, u"SECRET"_s).encryption.kind(), EncryptionState::Kind::revealed);
@@ -287,7 +287,7 @@ void TestAppModelEncryption::dollarInAnEncryptedValueReadsBack()
     QVERIFY(done.wait(60000));
 
     const QString typed = u"Pa$sw0rd! $(touch marker)"_s;
-    model->updateValue(idOf(*model, u"SECRET"_s), typed);
+    model->editing()->updateValue(idOf(*model, u"SECRET"_s), typed);
     QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
     QCOMPARE(model->alerts()->errorMessage(), std::nullopt);
     QVERIFY2(fixture.read(u"p/.env"_s).contains("\nSECRET='encrypted:"), fixture.read(u"p/.env"_s).constData());
@@ -310,7 +310,7 @@ void TestAppModelEncryption::changeDuringReencryptionIsKept()
         file.write("ADDED=elsewhere\n");
     };
     QVERIFY(reveal(u"SECRET"_s));
-    m_model->updateValue(idOf(*m_model, u"SECRET"_s), u"new secret"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"SECRET"_s), u"new secret"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*m_model));
     QCOMPARE(m_fixture->events.errorCodes().last(), u"autosave_conflict"_s);
     const QByteArray kept = m_fixture->read(u"p/.env"_s);
@@ -369,7 +369,7 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
         QSignalSpy done(model.get()->encryptedValues(), &EncryptedValues::revealFinished);
         model->encryptedValues()->toggleEncryptionReveal(idOf(*model, u"SECRET"_s));
         QVERIFY(done.wait(60000));
-        model->updateValue(idOf(*model, u"SECRET"_s), typed);
+        model->editing()->updateValue(idOf(*model, u"SECRET"_s), typed);
 
         // The disk is full: no file grows past 4 KiB (the file's text and the recovery both would).
         struct rlimit old;

@@ -188,13 +188,13 @@ void TestAppModelFileOperations::addKeysAsOneStep()
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF"
                                                          "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
-    QVERIFY(model->canUndo());
-    model->undo();
+    QVERIFY(model->editing()->canUndo());
+    model->editing()->undo();
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF"
                                                          "DB_HOST=mine\r\n"));
-    QVERIFY(!model->canUndo() && model->canRedo());
-    model->redo();
+    QVERIFY(!model->editing()->canUndo() && model->editing()->canRedo());
+    model->editing()->redo();
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env.local"_s), QByteArray("\xEF\xBB\xBF"
                                                          "DB_HOST=mine\r\nDB_PASS=x y\r\n"));
@@ -218,7 +218,7 @@ void TestAppModelFileOperations::updateExample()
     QCOMPARE(model->selectedFileID(), std::optional(fixture.path(u"p/.env.example"_s)));
 
     model->selectFile(env);
-    model->updateRawText(u"A=secret\nB=new\n"_s); // an edit not saved yet counts
+    model->editing()->updateRawText(u"A=secret\nB=new\n"_s); // an edit not saved yet counts
     QCOMPARE(model->keyFilling()->updateExample(env), QStringList{u"B"_s});
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env.example"_s), QByteArray("A=\nB=\n"));

@@ -38,7 +38,7 @@ void TestAppModelWatching::ownSaveDoesNotReload()
     QSignalSpy reset(model->entryModel(), &QAbstractItemModel::modelReset);
     QSignalSpy rescans(model.get(), &AppModel::rescanned);
     const QUuid a = idOf(*model, u"A"_s);
-    model->updateValue(a, u"2"_s);
+    model->editing()->updateValue(a, u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QTRY_VERIFY_WITH_TIMEOUT(!rescans.isEmpty(), 5000); // the rescan that Kelvane's own write caused
     QCOMPARE(reset.size(), 0);
@@ -54,7 +54,7 @@ void TestAppModelWatching::outsideWriteRightAfterOwnSaveReloads()
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     QSignalSpy rescans(model.get(), &AppModel::rescanned);
-    model->updateValue(idOf(*model, u"A"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"2"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     fixture.write(u"p/.env"_s, "A=2\nB=outside\n");
     QVERIFY(rescans.wait(5000));
@@ -111,7 +111,7 @@ void TestAppModelWatching::unrelatedRescanKeepsAPendingEdit()
     WorkspaceFixture fixture;
     fixture.write(u"p/.env"_s, "A=1\n");
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
-    model->updateValue(idOf(*model, u"A"_s), u"typed"_s);
+    model->editing()->updateValue(idOf(*model, u"A"_s), u"typed"_s);
     model->rescanProject(fixture.path(u"p"_s)); // as after a change of src/app.ts
     QCOMPARE(model->rawText(), u"A=typed\n"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));

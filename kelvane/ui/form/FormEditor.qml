@@ -168,10 +168,10 @@ Item {
     }
 
     function undo() {
-        showEntry(appModel.undo())
+        showEntry(appModel.editing.undo())
     }
     function redo() {
-        showEntry(appModel.redo())
+        showEntry(appModel.editing.redo())
     }
     function showEntry(entryID) {
         const index = entryID !== "" ? layout.indexOfEntry(entryID) : -1

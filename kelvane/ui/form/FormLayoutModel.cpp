@@ -409,19 +409,19 @@ void FormLayoutModel::updateKey(const QString &entryID, const QString &key)
         return;
     if (EditableEnvEntry::isDotenvxKeyName(key) && !source->entries()[row].isDotenvxKeyEntry())
         m_state.unlock(id);
-    m_model->updateKey(id, key);
+    m_model->editing()->updateKey(id, key);
 }
 
 void FormLayoutModel::updateValue(const QString &entryID, const QString &value)
 {
     if (m_model)
-        m_model->updateValue(QUuid(entryID), value);
+        m_model->editing()->updateValue(QUuid(entryID), value);
 }
 
 void FormLayoutModel::deleteEntry(const QString &entryID)
 {
     if (m_model)
-        m_model->deleteEntry(QUuid(entryID));
+        m_model->editing()->deleteEntry(QUuid(entryID));
 }
 
 QString FormLayoutModel::accessoryOf(const QString &entryID) const

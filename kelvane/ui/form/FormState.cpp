@@ -69,7 +69,7 @@ void FormState::confirmActivate()
     m_pendingActivate.reset();
     emit pendingActivateChanged();
     if (m_model)
-        m_model->activateCommentedOut(id);
+        m_model->editing()->activateCommentedOut(id);
 }
 
 void FormState::cancelPending()

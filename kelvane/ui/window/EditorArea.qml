@@ -172,7 +172,7 @@ Rectangle {
         monospace: area.viewState.editor.useMonoEditor
         onEdited: text => {
             area.masking.rawTextEdited()
-            area.appModel.updateRawText(text)
+            area.appModel.editing.updateRawText(text)
         }
         onHideValuesPressed: area.setHideValues(!area.masking.hideValues)
     }

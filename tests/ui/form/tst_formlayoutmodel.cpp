@@ -153,20 +153,20 @@ void TestFormLayoutModel::duplicatesAndWarnings()
     QVERIFY(!roleOf(*o.form, 0, Role::WarningIsErrorRole).toBool());
 
     // " A" and "A" are one key (its warning is the blank the file would not keep).
-    o.model->updateKey(idOf(*o.model, u"C"_s), u" A"_s);
-    o.model->updateValue(idOf(*o.model, u" A"_s), u"secret-1"_s);
+    o.model->editing()->updateKey(idOf(*o.model, u"C"_s), u" A"_s);
+    o.model->editing()->updateValue(idOf(*o.model, u" A"_s), u"secret-1"_s);
     QVERIFY(roleOf(*o.form, rowOfKey(*o.form, u" A"_s), Role::HasDuplicateKeyRole).toBool());
     QVERIFY(roleOf(*o.form, rowOfKey(*o.form, u" A"_s), Role::HasDuplicateValueRole).toBool());
 
     // No key: red, before anything else; a row with neither key nor value says nothing.
-    o.model->updateKey(idOf(*o.model, u"b"_s), QString());
+    o.model->editing()->updateKey(idOf(*o.model, u"b"_s), QString());
     const int keyless = rowOfKey(*o.form, QString());
     QCOMPARE(roleOf(*o.form, keyless, Role::WarningRole).toString(), u"No key — this row won't be saved to the file."_s);
     QVERIFY(roleOf(*o.form, keyless, Role::WarningIsErrorRole).toBool());
     QCOMPARE(roleOf(*o.form, o.form->rowCount() - 1, Role::WarningRole).toString(), QString());
 
     // A value that no quotes would carry: red, with what to change.
-    o.model->updateValue(idOf(*o.model, u"B"_s), u"pass #'\"`"_s);
+    o.model->editing()->updateValue(idOf(*o.model, u"B"_s), u"pass #'\"`"_s);
     const int b = rowOfKey(*o.form, u"B"_s);
     QVERIFY(roleOf(*o.form, b, Role::WarningRole).toString().contains(u"leave out one kind of quote"_s));
     QVERIFY(roleOf(*o.form, b, Role::WarningIsErrorRole).toBool());
@@ -185,11 +185,11 @@ void TestFormLayoutModel::editsChangeRowByRow()
     QSignalSpy moved(o.form.get(), &QAbstractItemModel::rowsMoved);
 
     // A keystroke: one card. A keystroke that makes a duplicate: also the card it duplicates.
-    o.model->updateValue(idOf(*o.model, u"A"_s), u"first!"_s);
+    o.model->editing()->updateValue(idOf(*o.model, u"A"_s), u"first!"_s);
     QCOMPARE(changed.size(), 1);
     QCOMPARE(changed[0][0].toModelIndex().row(), rowOfKey(*o.form, u"A"_s));
     changed.clear();
-    o.model->updateValue(idOf(*o.model, u"C"_s), u"second"_s);
+    o.model->editing()->updateValue(idOf(*o.model, u"C"_s), u"second"_s);
     QList<int> rows;
     for (const auto &signal : changed)
         rows << signal[0].toModelIndex().row();
@@ -199,35 +199,35 @@ void TestFormLayoutModel::editsChangeRowByRow()
     compareWithFresh(o);
 
     // Typing into the blank row: a new blank row below it.
-    o.model->updateKey(o.model->entries().last().id, u"D"_s);
+    o.model->editing()->updateKey(o.model->entries().last().id, u"D"_s);
     QCOMPARE(describe(*o.form).mid(3), (QStringList{u"C !v"_s, u"D"_s, u""_s}));
     compareWithFresh(o);
 
     // A key becoming a key-pair name moves its card (a move keeps its delegate and focus).
-    o.model->updateKey(idOf(*o.model, u"D"_s), u"DOTENV_PUBLIC_KEY"_s);
+    o.model->editing()->updateKey(idOf(*o.model, u"D"_s), u"DOTENV_PUBLIC_KEY"_s);
     QCOMPARE(moved.size(), 1);
     compareWithFresh(o);
 
     // Deleting every entry of the titled section takes its header away; undo brings both back.
-    o.model->deleteEntry(idOf(*o.model, u"A"_s));
-    o.model->deleteEntry(idOf(*o.model, u"B"_s));
+    o.model->editing()->deleteEntry(idOf(*o.model, u"A"_s));
+    o.model->editing()->deleteEntry(idOf(*o.model, u"B"_s));
     QVERIFY(!describe(*o.form).contains(u"# Title"_s));
     compareWithFresh(o);
-    o.model->undo();
-    o.model->undo();
+    o.model->editing()->undo();
+    o.model->editing()->undo();
     QCOMPARE(describe(*o.form).mid(0, 3), (QStringList{u"# Title"_s, u"A"_s, u"B !v"_s}));
     compareWithFresh(o);
 
     // Clearing a middle row removes its card.
     const QUuid c = idOf(*o.model, u"C"_s);
-    o.model->updateValue(c, QString());
-    o.model->updateKey(c, QString());
+    o.model->editing()->updateValue(c, QString());
+    o.model->editing()->updateKey(c, QString());
     QCOMPARE(rowOfKey(*o.form, u"C"_s), -1);
     compareWithFresh(o);
     QCOMPARE(reset.size(), 0);
 
     // A reload is a new layout.
-    o.model->updateRawText(u"X=1\n"_s);
+    o.model->editing()->updateRawText(u"X=1\n"_s);
     QCOMPARE(describe(*o.form), (QStringList{u"X"_s, u""_s}));
 }
 
@@ -340,10 +340,10 @@ void TestFormLayoutModel::descriptionsAndExtraSpace()
     const int blank = o.form->rowCount() - 1;
     QVERIFY(roleOf(*o.form, blank, Role::ExtraSpaceAboveRole).toBool());
     QVERIFY(roleOf(*o.form, blank, Role::IsLastRowRole).toBool());
-    o.model->updateKey(o.model->entries().last().id, u"B"_s);
+    o.model->editing()->updateKey(o.model->entries().last().id, u"B"_s);
     QVERIFY(!roleOf(*o.form, o.form->rowCount() - 1, Role::ExtraSpaceAboveRole).toBool());
     compareWithFresh(o);
-    o.model->deleteEntry(idOf(*o.model, u"B"_s));
+    o.model->editing()->deleteEntry(idOf(*o.model, u"B"_s));
     QVERIFY(roleOf(*o.form, o.form->rowCount() - 1, Role::ExtraSpaceAboveRole).toBool());
     compareWithFresh(o);
     o.model->setGroupingDisabled(true);

@@ -33,7 +33,7 @@ void TestFileTabsModel::fileTabs()
     model->selectFile(fixture.path(u"p/.env.local"_s));
     QCOMPARE(tabs.selectedRow(), 1);
     QCOMPARE(changed.size(), 2);
-    model->updateValue(idOf(*model, u"B"_s), u"2"_s);
+    model->editing()->updateValue(idOf(*model, u"B"_s), u"2"_s);
     QCOMPARE(changed.size(), 2);
     QCOMPARE(reset.size(), 0);
     QVERIFY(WorkspaceFixture::waitForSave(*model));

@@ -60,7 +60,7 @@ void TestCloseFlow::cleanup()
 void TestCloseFlow::nothingPendingCloses()
 {
     QVERIFY(m_flow->mayClose());
-    m_model->updateValue(idOf(*m_model, u"A"_s), u"2"_s);
+    m_model->editing()->updateValue(idOf(*m_model, u"A"_s), u"2"_s);
     QVERIFY(m_flow->mayClose()); // the waiting save runs first, and holds
     QVERIFY(!m_flow->asking());
     QVERIFY(!m_flow->waitingForSave());
@@ -87,7 +87,7 @@ void TestCloseFlow::failedSaveAsks()
     QFETCH(QByteArray, onDisk);
     QSignalSpy asking(m_flow.get(), &CloseFlow::askingChanged);
     QSignalSpy closeRequested(m_flow.get(), &CloseFlow::closeRequested);
-    m_model->updateRawText(u"A=typed\n"_s);
+    m_model->editing()->updateRawText(u"A=typed\n"_s);
     QVERIFY(replaceWithPipe(m_file));
     QVERIFY(!m_flow->mayClose()); // the waiting save runs, and fails
     QVERIFY(m_flow->asking());
@@ -122,7 +122,7 @@ void TestCloseFlow::runningSaveIsWaitedFor()
     QSignalSpy revealed(m_model.get()->encryptedValues(), &EncryptedValues::revealFinished);
     m_model->encryptedValues()->toggleEncryptionReveal(secret);
     QVERIFY(revealed.wait(5000));
-    m_model->updateValue(secret, u"opened"_s);
+    m_model->editing()->updateValue(secret, u"opened"_s);
     QSignalSpy closeRequested(m_flow.get(), &CloseFlow::closeRequested);
     QVERIFY(!m_flow->mayClose());
     QVERIFY(m_flow->waitingForSave());
@@ -136,7 +136,7 @@ void TestCloseFlow::runningSaveIsWaitedFor()
 
     // "Cancel" while waiting keeps the window: the end of the save closes nothing.
     m_fixture->dotenvx->onEncrypt = [&](const QString &) { proceed.acquire(); };
-    m_model->updateValue(secret, u"again"_s);
+    m_model->editing()->updateValue(secret, u"again"_s);
     QVERIFY(!m_flow->mayClose());
     QVERIFY(m_flow->waitingForSave());
     m_flow->keepOpen();
@@ -155,7 +155,7 @@ void TestCloseFlow::recoveriesAreOfferedOneAtATime()
     for (const QString &file : {m_file, local}) {
         m_model->selectFile(file);
         const QString key = file == local ? u"B"_s : u"A"_s;
-        m_model->updateValue(idOf(*m_model, key), u"mine"_s);
+        m_model->editing()->updateValue(idOf(*m_model, key), u"mine"_s);
         QVERIFY(replaceWithPipe(file));
         QVERIFY(m_model->unsavedEdits()->hasEditNotOnDisk());
         QVERIFY(QFile::remove(file));
@@ -185,7 +185,7 @@ void TestCloseFlow::recoveriesAreOfferedOneAtATime()
     QVERIFY(!m_flow->offeringRecovery());
 
     // "Cancel" leaves a recovery for the next start.
-    m_model->updateValue(idOf(*m_model, second == local ? u"B"_s : u"A"_s), u"later"_s);
+    m_model->editing()->updateValue(idOf(*m_model, second == local ? u"B"_s : u"A"_s), u"later"_s);
     QVERIFY(replaceWithPipe(second));
     QVERIFY(m_model->unsavedEdits()->hasEditNotOnDisk());
     m_flow->offerRecovery();

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "EditHistory.h"
+#include "EditorSession.h"
+
+#include <QObject>
+#include <QUuid>
+
+#include <functional>
+
+// The open document's edits, from the form's cards and from the raw text, and the form's undo
+// and redo. Each edit goes through the editor session, and one that changed something is
+// followed by its save. The window reaches it as AppModel::editing().
+class Editing : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY historyChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY historyChanged)
+
+public:
+    // What the part needs of the workspace.
+    struct Workspace {
+        std::function<bool()> hasOpenFile; // text typed with no file open is kept, not saved
+        std::function<bool()> mayEdit;     // false, with the reason shown, when the open file takes no edits
+        std::function<void()> save;        // the document changed: its save follows
+    };
+    Editing(Workspace workspace, EditorSession *session, QObject *parent = nullptr);
+
+    // Ids as UUIDs; the form's model turns QML's strings into them.
+    void updateKey(const QUuid &id, const QString &key);
+    void updateValue(const QUuid &id, const QString &value);
+    void deleteEntry(const QUuid &id);
+    void activateCommentedOut(const QUuid &id);
+    Q_INVOKABLE void updateRawText(const QString &text);
+    // The open file takes a new text as one step of its history; false when nothing changed.
+    bool replaceTextAsOneStep(const QByteArray &text);
+    // The document took an edit kept from elsewhere (a recovered one): no step undoes it, and
+    // it is saved.
+    void restored();
+
+    // Undo and redo of the form's edits on the open document; the id of the entry the step
+    // touched (a string for QML), or an empty string when there was nothing to do.
+    bool canUndo() const { return m_history.canUndo(); }
+    bool canRedo() const { return m_history.canRedo(); }
+    Q_INVOKABLE QString undo();
+    Q_INVOKABLE QString redo();
+
+signals:
+    void historyChanged();
+
+private:
+    void updateField(const QUuid &id, EditHistory::Field field, const QString &text);
+    void edited(bool changed);
+    QString stepped(const QUuid &id); // after an undo or redo
+    void documentReplaced();
+
+    Workspace m_workspace;
+    EditorSession *m_session;
+    EditHistory m_history;
+};
