@@ -40,7 +40,7 @@ package:
 bench:
 	scripts/bootstrap --bench
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release -DKELVANE_BENCH=ON
-	cmake --build $(BENCH_DIR) -j $(JOBS) --target kelvane_bench_document kelvane_bench_discovery kelvane_bench_workspace kelvane_bench_window
+	cmake --build $(BENCH_DIR) -j $(JOBS) --target kelvane_bench_document kelvane_bench_discovery kelvane_bench_workspace kelvane_bench_window kelvane
 	$(BENCH_DIR)/bench/kelvane_bench_document --dotenv-script bench/dotenv_parse.js
 	@echo
 	$(BENCH_DIR)/bench/kelvane_bench_discovery
@@ -48,6 +48,8 @@ bench:
 	$(BENCH_DIR)/bench/kelvane_bench_workspace
 	@echo
 	$(BENCH_DIR)/bench/kelvane_bench_window
+	@echo
+	/usr/bin/python3 bench/real_window.py $(BENCH_DIR)/kelvane/kelvane
 
 fuzz:
 	scripts/bootstrap --fuzz

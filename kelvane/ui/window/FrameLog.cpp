@@ -46,8 +46,8 @@ protected:
     }
 
 private:
-    // Looked for again only when another file is selected: a search of the whole tree on every
-    // frame would slow the frames down.
+    // Looked for again when another file is selected, or (items made while a file loads) at
+    // most every 16 ms: a search of the whole tree on every frame would slow the frames down.
     QQuickItem *item(QPointer<QQuickItem> &cached, const QString &name, bool search)
     {
         if (!cached && search)
@@ -66,11 +66,13 @@ private:
         }
         const auto *model = m_window->property("appModel").value<QObject *>();
         const QString file = model ? model->property("selectedFileID").toString() : QString();
-        const bool search = file != m_file;
+        const bool search = file != m_file || ms - m_searched >= 16;
         m_file = file;
+        if (search)
+            m_searched = ms;
         QQuickItem *form = item(m_form, u"formMode"_s, search);
         QQuickItem *text = item(m_text, u"rawTextEditor"_s, search);
-        QQuickItem *progress = item(m_progress, u"loadProgress"_s, search);
+        QQuickItem *progress = item(m_progress, u"loadingProgress"_s, search);
         QObject *list = form && form->isVisible() ? form->property("list").value<QObject *>() : nullptr;
         const int rows = list ? list->property("count").toInt() : -1;
         const int length = text && text->isVisible() ? text->property("length").toInt() : -1;
@@ -82,6 +84,7 @@ private:
     std::FILE *m_out;
     QPointer<QQuickWindow> m_window;
     QString m_file = u"-"_s; // none yet: the first frame looks for the items
+    double m_searched = 0;
     QPointer<QQuickItem> m_form;
     QPointer<QQuickItem> m_text;
     QPointer<QQuickItem> m_progress;
