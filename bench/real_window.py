@@ -352,6 +352,9 @@ def open_file(desktop, work, kelvane, project, bridge, rows_at_least, timeout, r
         shown, _ = launch.log.wait(launch.start, lambda f: f.get("file") == env_file and f.get("form", -1) >= rows_at_least,
                                    timeout)
         result[prefix + "first_frame"] = shown - launch.start
+        progress = launch.log.any_since(launch.start, lambda f: f.get("progress") == 1)
+        if progress:
+            result[prefix + "progress_at_launch"] = progress[0]["t"] - launch.start
         step = "cpu"
         result[prefix + "cpu"] = wait_idle(launch.pid, timeout)
         result[prefix + "peak_mb"] = peak_mb(launch.pid)
@@ -417,15 +420,24 @@ def largest_file(desktop, work, kelvane, template, bridge, tabs, result):
         desktop.click(*tabs[".env.local"])
         launch.log.wait(start, lambda f: f.get("file") == local and f.get("form", -1) >= 1, 60)
         wait_idle(launch.pid, 60)
+        # The other tab is clicked once the progress bar shows, or 250 ms after the click (a
+        # window that does not draw then still has the click queued).
         start = now_ms()
         desktop.click(*tabs[".env"])
-        time.sleep(0.05)
+        try:
+            shown, _ = launch.log.wait(start, lambda f: f.get("progress") == 1, 0.25)
+            result["largest.progress"] = shown - start
+        except TimedOut:
+            result["largest.progress"] = "none"
         clicked = now_ms()
         desktop.click(*tabs[".env.local"])
-        answered, _ = launch.log.wait(clicked, lambda f: f.get("file") == local and f.get("form", -1) >= 1, 60)
+        answered, _ = launch.log.wait(
+            clicked, lambda f: f.get("file") == local and f.get("form", -1) >= 1 and f.get("progress") == 0, 60)
         result["largest.click_during_load"] = answered - clicked
-        progress = launch.log.any_since(start, lambda f: f.get("progress") == 1)
-        result["largest.progress"] = progress[0]["t"] - start if progress else "none"
+        if result["largest.progress"] == "none":
+            progress = launch.log.any_since(start, lambda f: f.get("progress") == 1)
+            if progress:
+                result["largest.progress"] = progress[0]["t"] - start
         wait_idle(launch.pid, 60)
 
         # Its raw text: keystrokes at the end, at a typist's pace (each after the frame of the
@@ -561,7 +573,8 @@ ROWS = [
     ("100,000 entries", "entries.", [("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
                                       ("peak_mb", "peak memory", "MB"), ("peak_ratio", "x the file", "x"),
                                       ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms")]),
-    ("64 MiB", "largest.", [("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
+    ("64 MiB", "largest.", [("progress_at_launch", "progress shown after the launch", "ms"),
+                             ("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
                              ("peak_mb", "peak memory once shown", "MB"), ("peak_ratio", "x the file", "x"),
                              ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms"),
                              ("progress", "progress shown after a click", "ms"),
