@@ -191,7 +191,8 @@ int main(int argc, char *argv[])
     QObject *state = window->property("viewState").value<QObject *>();
     QObject *editorMode = state->property("editor").value<QObject *>();
     editorMode->setProperty("mode", 1); // text
-    QTest::qWaitForWindowExposed(window);
+    if (!QTest::qWaitForWindowExposed(window))
+        qFatal("the window was never shown");
     auto *editor = window->findChild<QQuickItem *>(QStringLiteral("rawTextEditor"));
 
     model.selectFile(project + QStringLiteral("/.env.small"));
@@ -281,12 +282,12 @@ int main(int argc, char *argv[])
         const auto slow = std::count_if(frames.cbegin(), frames.cend(), [](double ms) { return ms > 16; });
         if (entries == 100000) {
             // Hide Values on and off, and typing while values are hidden.
-            const double hideOn = msToFrame(window, [&] { model.setHideValues(true); });
+            const double hideOn = msToFrame(window, [&] { model.masking()->setHideValues(true); });
             field->forceActiveFocus();
             QList<double> hiddenKeys;
             for (int i = 0; i < 50; ++i)
                 hiddenKeys << msToFrame(window, [&] { QTest::keyClick(window, Qt::Key_Y); });
-            const double hideOff = msToFrame(window, [&] { model.setHideValues(false); });
+            const double hideOff = msToFrame(window, [&] { model.masking()->setHideValues(false); });
             const Figures hiddenKey = summarize(hiddenKeys);
             std::printf("window_hide_values entries %d on_ms %.1f off_ms %.1f keystroke_ms while hidden median %.1f worst %.1f\n",
                         entries, hideOn, hideOff, hiddenKey.median, hiddenKey.worst);
@@ -357,7 +358,7 @@ int main(int argc, char *argv[])
     // Then one value edited and autosaved.
     const QString largestPath = project + QStringLiteral("/.env.64mib");
     const qint64 sizeBefore = QFileInfo(largestPath).size();
-    model.updateValue(model.entries().idAt(0), QStringLiteral("edited"));
+    model.editing()->updateValue(model.entries().idAt(0), QStringLiteral("edited"));
     QElapsedTimer saving;
     saving.start();
     while (QFileInfo(largestPath).size() == sizeBefore && saving.elapsed() < 30000)

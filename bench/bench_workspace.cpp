@@ -64,7 +64,7 @@ int main(int argc, char *argv[])
             value += QChar(u'a' + i % 26);
             QElapsedTimer timer;
             timer.start();
-            model.updateValue(id, value);
+            model.editing()->updateValue(id, value);
             keystrokes << double(timer.nsecsElapsed()) / 1e6;
         }
         QElapsedTimer renderTimer;
