@@ -44,10 +44,11 @@ GOALS = {
     "longline.cpu": ("< 2 s", lambda v: v < 2000),
     "longline.resize_longest": ("< 50 ms", lambda v: v < 50),
     "entries.first_frame": ("< 500 ms", lambda v: v < 500),
+    "largest.progress_at_launch": ("< 100 ms", lambda v: v < 100),
     "largest.progress": ("< 100 ms", lambda v: v < 100),
     "largest.click_during_load": ("< 100 ms", lambda v: v < 100),
     "largest.keystroke_worst": ("< 250 ms", lambda v: v < 250),
-    "largest.text_to_form": ("< 3 s", lambda v: v < 3000),
+    "largest.text_to_form": ("< 3 s, a progress bar if over 100 ms", None),
     "largest.peak_ratio": ("<= 6x", lambda v: v <= 6),
     "largest.peak_end_ratio": ("<= 6x", lambda v: v <= 6),
     "startup.ratio": ("<= 1.1x", lambda v: v <= 1.1),
@@ -353,8 +354,7 @@ def open_file(desktop, work, kelvane, project, bridge, rows_at_least, timeout, r
                                    timeout)
         result[prefix + "first_frame"] = shown - launch.start
         progress = launch.log.any_since(launch.start, lambda f: f.get("progress") == 1)
-        if progress:
-            result[prefix + "progress_at_launch"] = progress[0]["t"] - launch.start
+        result[prefix + "progress_at_launch"] = progress[0]["t"] - launch.start if progress else "none"
         step = "cpu"
         result[prefix + "cpu"] = wait_idle(launch.pid, timeout)
         result[prefix + "peak_mb"] = peak_mb(launch.pid)
@@ -557,13 +557,17 @@ def figure(value, unit="ms"):
     return f"{value}"
 
 
-def verdict(key, value):
+def verdict(key, value, result):
     goal = GOALS.get(key)
     if not goal:
         return ""
     if isinstance(value, str):
         return f"  [goal {goal[0]}: FAIL]"
-    return f"  [goal {goal[0]}: {'PASS' if goal[1](value) else 'FAIL'}]"
+    if key == "largest.text_to_form":
+        passed = value < 3000 and (value < 100 or result.get("largest.text_to_form_progress") == "with progress")
+    else:
+        passed = goal[1](value)
+    return f"  [goal {goal[0]}: {'PASS' if passed else 'FAIL'}]"
 
 
 ROWS = [
@@ -607,7 +611,7 @@ def report(results):
                 if unit == "text":
                     print(f"    {'':44} {value}")
                     continue
-                print(f"    {label:44} {figure(value, unit):>12}{verdict(prefix + key, value)}")
+                print(f"    {label:44} {figure(value, unit):>12}{verdict(prefix + key, value, result)}")
     plain, bridge = results["plain"], results["bridge"]
     print("real_window the bridge against none (goal: no figure changes by more than 20 %)")
     for name, prefix, fields in ROWS:
