@@ -631,7 +631,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("kelvane")
     parser.add_argument("--qml", default="/usr/lib/qt6/bin/qml")
-    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--variant", help=argparse.SUPPRESS)
     parser.add_argument("--projects", help=argparse.SUPPRESS)
     parser.add_argument("--tabs", help=argparse.SUPPRESS)
