@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Opening %1…</source>
+        <translation>Opening %1…</translation>
+    </message>
+    <message>
         <source>Add a project folder.</source>
         <translation>Add a project folder.</translation>
     </message>
@@ -2053,6 +2057,25 @@ An editor for .env files.</translation>
     <message>
         <source>Read-only: Kelvane cannot read this file as text (%1).</source>
         <translation>Read-only: Kelvane cannot read this file as text (%1).</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingProgress</name>
+    <message>
+        <source>Opening %1…</source>
+        <translation>Opening %1…</translation>
+    </message>
+    <message>
+        <source>This file is large. Cancel goes back to the file shown before.</source>
+        <translation>This file is large. Cancel goes back to the file shown before.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Cancel opening %1</source>
+        <translation>Cancel opening %1</translation>
     </message>
 </context>
 </TS>

@@ -4,6 +4,10 @@
 <context>
     <name>AppModel</name>
     <message>
+        <source>Opening %1…</source>
+        <translation>%1 여는 중…</translation>
+    </message>
+    <message>
         <source>Add a project folder.</source>
         <translation>프로젝트 폴더를 추가하세요.</translation>
     </message>
@@ -2050,6 +2054,25 @@ An editor for .env files.</source>
     <message>
         <source>Read-only: Kelvane cannot read this file as text (%1).</source>
         <translation>읽기 전용: Kelvane이 이 파일을 텍스트로 읽을 수 없습니다(%1).</translation>
+    </message>
+</context>
+<context>
+    <name>LoadingProgress</name>
+    <message>
+        <source>Opening %1…</source>
+        <translation>%1 여는 중…</translation>
+    </message>
+    <message>
+        <source>This file is large. Cancel goes back to the file shown before.</source>
+        <translation>큰 파일입니다. 취소하면 이전에 보던 파일로 돌아갑니다.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>취소</translation>
+    </message>
+    <message>
+        <source>Cancel opening %1</source>
+        <translation>%1 열기 취소</translation>
     </message>
 </context>
 </TS>

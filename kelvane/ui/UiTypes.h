@@ -15,6 +15,7 @@
 #include "workspace/EncryptedValues.h"
 #include "workspace/EntryListModel.h"
 #include "workspace/FileCommands.h"
+#include "workspace/FileLoader.h"
 #include "workspace/Imports.h"
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
@@ -148,4 +149,11 @@ struct WindowServicesForeign {
     QML_FOREIGN(WindowServices)
     QML_NAMED_ELEMENT(WindowServices)
     QML_UNCREATABLE("The program hands the window its one WindowServices.")
+};
+
+struct FileLoaderForeign {
+    Q_GADGET
+    QML_FOREIGN(FileLoader)
+    QML_NAMED_ELEMENT(FileLoader)
+    QML_UNCREATABLE("AppModel.loader reads a large file in the background.")
 };

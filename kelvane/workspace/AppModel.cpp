@@ -122,10 +122,15 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::selfAuthoredEnded, this, [this](const QString &path) {
         const std::optional<QString> project = std::exchange(m_projectToRecheck, std::nullopt);
         const std::optional<EnvFile> file = selectedFile();
-        if (project && file && Paths::standardized(file->path) == path && shouldReloadSelectedFile(*project, file->path))
+        if (!project || !file || Paths::standardized(file->path) != path)
+            return;
+        // A large file is compared off the window's thread, by the rescan itself.
+        if (FileLoader::readsInBackground(file->path) || shouldReloadSelectedFile(*project, file->path))
             rescanProject(*project);
     });
     connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
+    connect(&m_loader, &FileLoader::loaded, this, &AppModel::loadFinished);
+    connect(&m_loader, &FileLoader::cancelled, this, &AppModel::loadCancelled);
 
     if (m_deps.settings)
         m_groupingDisabled = m_deps.settings->value(QLatin1StringView(persistedGroupingDisabledKey), false).toBool();
@@ -369,6 +374,10 @@ void AppModel::selectFile(const QString &fileID)
 
 bool AppModel::mayEdit()
 {
+    if (m_loader.isLoading()) {
+        m_alerts.setStatusMessage(tr("Opening %1…").arg(m_loader.fileName()));
+        return false;
+    }
     if (m_openFileState.readOnlyReason().isEmpty())
         return true;
     m_alerts.setStatusMessage(m_openFileState.readOnlyReason());
@@ -388,9 +397,11 @@ void AppModel::loadSelectedFile()
 {
     m_autosaver.cancel();
     m_autosaver.closed(); // opened again once the selected file has been read
+    m_loader.abandon();   // a later load wins
     const std::optional<EnvFile> file = selectedFile();
     if (!file) {
         clearEditor();
+        rememberShown();
         m_alerts.setErrorMessage(std::nullopt);
         const std::optional<EnvProject> project = selectedProject();
         if (!project)
@@ -407,6 +418,16 @@ void AppModel::loadSelectedFile()
         handleVanishedFile(file->path);
         return;
     }
+    if (FileLoader::readsInBackground(file->path)) {
+        // Nothing of the file shown before stays to be edited or saved (its save was settled
+        // before this load), and its rows and text are not held beside the new file's.
+        clearEditor();
+        const QString name = Paths::displayText(file->name());
+        m_loader.start(file->path, name);
+        m_alerts.setErrorMessage(std::nullopt);
+        m_alerts.setStatusMessage(tr("Opening %1…").arg(name));
+        return;
+    }
     const Result<QByteArray> bytes = EnvParser::read(file->path);
     if (!bytes && bytes.error().code == ENOENT) {
         handleVanishedFile(file->path);
@@ -414,20 +435,69 @@ void AppModel::loadSelectedFile()
     }
     Result<EnvDocument> parsed = bytes ? EnvParser::parseUtf8(bytes.value()) : Result<EnvDocument>(bytes.error());
     if (!parsed) {
-        clearEditor();
-        m_openFileState.unreadable(parsed.error().description);
-        m_alerts.showError(u"file_read_failed"_s, tr("Failed to read file: ") + parsed.error().description);
-        m_alerts.setStatusMessage(tr("Read failed"));
+        showUnreadable(parsed.error().description);
         return;
     }
-    m_unsavedEdits.loaded(file->path);
+    show(file->path, bytes.value(), std::move(parsed).value(), std::nullopt, std::nullopt);
+}
+
+void AppModel::show(const QString &path, const QByteArray &bytes, EnvDocument document, const std::optional<QString> &text,
+                    const std::optional<QByteArray> &digest)
+{
+    m_unsavedEdits.loaded(path);
     // Set before the rows arrive: the form reads it for every card.
-    m_openFileState.opened(file->path);
-    m_session.replace(std::move(parsed).value());
-    m_autosaver.opened(file->path, bytes.value());
+    m_openFileState.opened(path);
+    m_session.replace(std::move(document), text);
+    if (digest)
+        m_autosaver.opened(path, bytes, *digest);
+    else
+        m_autosaver.opened(path, bytes);
     const QString &readOnly = m_openFileState.readOnlyReason();
     m_alerts.setStatusMessage(readOnly.isEmpty() ? tr("Autosave is enabled.") : readOnly);
     m_alerts.setErrorMessage(std::nullopt);
+    rememberShown();
+}
+
+void AppModel::showUnreadable(const QString &description)
+{
+    clearEditor();
+    m_openFileState.unreadable(description);
+    m_alerts.showError(u"file_read_failed"_s, tr("Failed to read file: ") + description);
+    m_alerts.setStatusMessage(tr("Read failed"));
+    rememberShown();
+}
+
+void AppModel::rememberShown()
+{
+    m_shown = {selectedProjectID(), selectedDirectoryRelativePath(), selectedFileID()};
+}
+
+void AppModel::loadFinished(const FileLoader::Loaded &loaded)
+{
+    // A selection that moves abandons the load; this is only a guard.
+    const std::optional<EnvFile> file = selectedFile();
+    if (!file || file->path != loaded.path)
+        return;
+    if (loaded.error && loaded.error->code == ENOENT)
+        handleVanishedFile(loaded.path);
+    else if (loaded.error)
+        showUnreadable(loaded.error->description);
+    else
+        show(loaded.path, loaded.bytes, loaded.document, loaded.text, loaded.digest);
+}
+
+void AppModel::loadCancelled()
+{
+    Shown back = m_shown;
+    // Read again after a change: the file shown before is the one whose load was cancelled.
+    if (back.project == selectedProjectID() && back.file == selectedFileID())
+        back.file.reset();
+    if (!back.project || !m_projects.find(*back.project))
+        back = {selectedProjectID(), selectedDirectoryRelativePath(), std::nullopt};
+    m_selection.setProjectID(back.project);
+    m_selection.setDirectory(back.directory);
+    m_selection.setFileID(back.file);
+    loadSelectedFile();
 }
 
 void AppModel::handleVanishedFile(const QString &path)
@@ -480,7 +550,37 @@ void AppModel::rescanProject(const QString &folder)
         if (const std::optional<EnvFile> selected = selectedFile())
             file = selected->path;
     }
-    const bool reload = shouldReloadSelectedFile(path, file);
+    // The file being read in the background is read again if this is a change of it.
+    if (file && m_loader.loadingPath() == *file) {
+        m_loader.recheck();
+        finishRescan(path, file, false);
+        return;
+    }
+    // A large open file is read for the comparison off the window's thread; the rescan goes on
+    // once it has been, deciding as it would have at once.
+    if (file && mayReload(path, file) && FileLoader::readsInBackground(*file)) {
+        const std::optional<QByteArray> digestBefore = m_autosaver.lastKnownDigest();
+        m_loader.readContent(*file, [this, path, file, digestBefore](const std::optional<FileLoader::Content> &content) {
+            const std::optional<EnvFile> now = selectedFile();
+            if (!now || now->path != *file || selectedProjectID() != path) {
+                rescanProject(path); // the selection moved meanwhile
+                return;
+            }
+            // Unchanged since Kelvane read or wrote it (when the read began, or since).
+            const bool reload = content && mayReload(path, file) && content->digest != digestBefore
+                                && !m_autosaver.isLastKnownDigest(content->digest) && !content->text.isNull()
+                                && content->text != rawText();
+            finishRescan(path, file, reload);
+        });
+        return;
+    }
+    finishRescan(path, file, shouldReloadSelectedFile(path, file));
+}
+
+void AppModel::finishRescan(const QString &path, const std::optional<QString> &file, bool reload)
+{
+    if (!m_projects.find(path))
+        return;
     if (file && m_autosaver.isSelfAuthored(Paths::standardized(*file)))
         m_projectToRecheck = path;
     // Another program changed the open file while an edit waited for its save: the reload drops
@@ -511,14 +611,19 @@ bool AppModel::openFileAt(const QString &path)
     return m_autosaver.openFile() == path;
 }
 
-bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const
+bool AppModel::mayReload(const QString &projectFolder, const std::optional<QString> &file) const
 {
     if (selectedProjectID() != Paths::standardized(projectFolder) || !file)
         return false;
     const QString path = Paths::standardized(*file);
-    if (m_autosaver.isSelfAuthored(path) || !FileIO::exists(path))
+    return !m_autosaver.isSelfAuthored(path) && FileIO::exists(path);
+}
+
+bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const
+{
+    if (!mayReload(projectFolder, file))
         return false;
-    const Result<QByteArray> bytes = FileIO::readAll(path);
+    const Result<QByteArray> bytes = FileIO::readAll(Paths::standardized(*file));
     if (!bytes)
         return false;
     // Unchanged since Kelvane read or wrote it: a rescan for some other change must not throw

@@ -8,6 +8,7 @@
 #include "EncryptedValues.h"
 #include "EntryListModel.h"
 #include "FileCommands.h"
+#include "FileLoader.h"
 #include "Imports.h"
 #include "KeyFilling.h"
 #include "Leaks.h"
@@ -79,6 +80,8 @@ class AppModel : public QObject
     Q_PROPERTY(FileCommands *fileCommands READ fileCommands CONSTANT)
     Q_PROPERTY(Imports *imports READ imports CONSTANT)
     Q_PROPERTY(OpenFileState *openFileState READ openFileState CONSTANT)
+    // A large file being read in the background: its progress, and Cancel.
+    Q_PROPERTY(FileLoader *loader READ loader CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -145,8 +148,11 @@ public:
     // The open document's comment-headed groups, as parsed.
     QList<EnvSection> sections() const { return m_session.sections(); }
 
-    // Loading and saving.
+    // Loading and saving. A file larger than FileLoader::backgroundSize is read in the
+    // background: the editor has nothing to edit until it has been, and Cancel goes back to the
+    // file shown before.
     void loadSelectedFile();
+    FileLoader *loader() { return &m_loader; }
     // Whether a save is waiting or running (for tests and the window's close handling).
     bool isSaving() const { return m_autosaver.isSaving(); }
 
@@ -222,6 +228,25 @@ private:
     bool mayEdit();
     void clearEditor();
     void handleVanishedFile(const QString &path);
+    // The file read: its rows, its text and what a save compares with, in the editor.
+    void show(const QString &path, const QByteArray &bytes, EnvDocument document, const std::optional<QString> &text,
+              const std::optional<QByteArray> &digest);
+    void showUnreadable(const QString &description);
+    void loadFinished(const FileLoader::Loaded &loaded);
+    void loadCancelled();
+    // Whether the rescan of a project may read its open file again at all (before its content is
+    // looked at).
+    bool mayReload(const QString &projectFolder, const std::optional<QString> &file) const;
+    // The rest of a rescan, once whether the open file is to be read again is known.
+    void finishRescan(const QString &path, const std::optional<QString> &file, bool reload);
+
+    // Where the editor was when it last showed a file (or none): Cancel of a load goes back there.
+    struct Shown {
+        std::optional<QString> project;
+        std::optional<QString> directory;
+        std::optional<QString> file;
+    };
+    void rememberShown();
 
     Dependencies m_deps;
     NoUsageEvents m_noEvents;
@@ -235,6 +260,8 @@ private:
     std::optional<QString> m_projectToRecheck;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
+    FileLoader m_loader;
+    Shown m_shown;
     Editing m_editing;
     ProjectWatchers m_watchers;
 

@@ -42,6 +42,13 @@ void Autosaver::opened(const QString &path, const QByteArray &bytes)
     setLastKnown(bytes);
 }
 
+void Autosaver::opened(const QString &path, const QByteArray &bytes, const QByteArray &digest)
+{
+    m_openFile = path;
+    m_lastKnown = bytes;
+    m_digest = digest;
+}
+
 void Autosaver::closed()
 {
     m_openFile.reset();

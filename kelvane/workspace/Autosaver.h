@@ -24,10 +24,15 @@ public:
 
     // The editor now shows this file, read as these bytes; or no file.
     void opened(const QString &path, const QByteArray &bytes);
+    // The same with their digest, worked out where the bytes were read (off the window's thread).
+    void opened(const QString &path, const QByteArray &bytes, const QByteArray &digest);
     void closed();
     const std::optional<QString> &openFile() const { return m_openFile; }
     // Whether the bytes are what Kelvane last read from or wrote to the open file.
     bool isLastKnownContent(const QByteArray &bytes) const;
+    // The same of bytes with this digest.
+    bool isLastKnownDigest(const QByteArray &digest) const { return m_digest && digest == *m_digest; }
+    const std::optional<QByteArray> &lastKnownDigest() const { return m_digest; }
     // What Kelvane last read from or wrote to the open file (the base an unsaved edit was made on).
     const QByteArray &lastKnownContent() const { return m_lastKnown; }
 

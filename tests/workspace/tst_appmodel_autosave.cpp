@@ -155,6 +155,7 @@ void TestAppModelAutosave::editPastTheSizeLimitIsRefused()
     bytes += QByteArray(EnvParser::maximumFileSize - bytes.size() - 1, 'x') + '\n';
     fixture.write(u"p/.env"_s, bytes);
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    QTRY_VERIFY_WITH_TIMEOUT(!model->loader()->isLoading(), 60000); // read in the background
     QCOMPARE(model->openFileState()->readOnlyReason(), QString());
     model->editing()->updateValue(idOf(*model, u"SMALL"_s), u"12"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));

@@ -22,6 +22,8 @@ Rectangle {
     }
     // The keyboard comes to the editor (F6): the text, or the form's first field.
     function takeFocus() {
+        if (loadProgress.visible)
+            return loadProgress.takeFocus()
         if (textEditor.visible)
             textEditor.editor.forceActiveFocus(Qt.TabFocusReason)
         else if (formEditor.visible)
@@ -166,7 +168,7 @@ Rectangle {
         masked: area.masking.rawTextMasked
         // Hidden values: the text with its values as bullets, and no editing.
         readOnly: area.appModel.openFileState.readOnlyReason !== "" || masked
-        visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Text
+        visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Text
         // Empty while hidden: a hidden editor would lay out every file it is handed.
         text: area.masking.shownRawText
         monospace: area.viewState.editor.useMonoEditor
@@ -180,7 +182,7 @@ Rectangle {
         id: formEditor
         objectName: "formMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Form
+        visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Form
         appModel: area.appModel
         viewState: area.viewState
         onLeftBackward: area.leftBackward()
@@ -189,8 +191,17 @@ Rectangle {
         id: compareView
         objectName: "compareMode"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        visible: area.appModel.hasSelectedFile && area.viewState.editor.mode === EditorMode.Compare
+        visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Compare
         appModel: area.appModel
+    }
+    // A large file being read: the editors have nothing to show or edit until it has been.
+    LoadingProgress {
+        id: loadProgress
+        objectName: "loadProgress"
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
+        z: 2
+        visible: area.appModel.loader.loading
+        loader: area.appModel.loader
     }
     Connections {
         target: area.viewState
