@@ -197,7 +197,7 @@ Rectangle {
     // A large file being read: the editors have nothing to show or edit until it has been.
     LoadingProgress {
         id: loadProgress
-        objectName: "loadProgress"
+        objectName: "loadingProgress"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         z: 2
         visible: area.appModel.loader.loading
