@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Kelvane window's accessibility tree, as a screen reader or a test robot sees it.
 
-  atspi.py press NAME        presses the button, switch or check box named NAME
+  atspi.py press NAME        presses the button, switch, check box or tab named NAME
   atspi.py text NAME VALUE   waits until the text field named NAME holds VALUE
   atspi.py shows TEXT        waits until a control's name or text holds TEXT
   atspi.py hides TEXT        waits until no control's name or text holds TEXT
@@ -16,7 +16,7 @@ import time
 
 import pyatspi
 
-CONTROLS = ("radio button", "check box", "push button", "toggle button")
+CONTROLS = ("radio button", "check box", "push button", "toggle button", "page tab")
 
 
 def find(node, name, roles, depth=0):
