@@ -353,8 +353,11 @@ def open_file(desktop, work, kelvane, project, bridge, rows_at_least, timeout, r
         shown, _ = launch.log.wait(launch.start, lambda f: f.get("file") == env_file and f.get("form", -1) >= rows_at_least,
                                    timeout)
         result[prefix + "first_frame"] = shown - launch.start
+        # Whether the load held the window: a progress bar soon after its first frame.
+        drawn = launch.log.any_since(launch.start, lambda f: True)[0]["t"]
+        result[prefix + "window_first_frame"] = drawn - launch.start
         progress = launch.log.any_since(launch.start, lambda f: f.get("progress") == 1)
-        result[prefix + "progress_at_launch"] = progress[0]["t"] - launch.start if progress else "none"
+        result[prefix + "progress_at_launch"] = progress[0]["t"] - drawn if progress else "none"
         step = "cpu"
         result[prefix + "cpu"] = wait_idle(launch.pid, timeout)
         result[prefix + "peak_mb"] = peak_mb(launch.pid)
@@ -577,7 +580,8 @@ ROWS = [
     ("100,000 entries", "entries.", [("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
                                       ("peak_mb", "peak memory", "MB"), ("peak_ratio", "x the file", "x"),
                                       ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms")]),
-    ("64 MiB", "largest.", [("progress_at_launch", "progress shown after the launch", "ms"),
+    ("64 MiB", "largest.", [("window_first_frame", "the window's first frame", "ms"),
+                             ("progress_at_launch", "progress shown after that frame", "ms"),
                              ("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
                              ("peak_mb", "peak memory once shown", "MB"), ("peak_ratio", "x the file", "x"),
                              ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms"),
@@ -623,8 +627,13 @@ def report(results):
                 print(f"  {name + ', ' + label:68} {figure(a, unit):>12} -> {figure(b, unit):>12}")
                 continue
             change = (b - a) / a * 100 if a else 0.0
-            print(f"  {name + ', ' + label:68} {figure(a, unit):>12} -> {figure(b, unit):>12}  {change:+5.0f} %  "
-                  f"[{'PASS' if abs(change) <= 20 else 'FAIL'}]")
+            if abs(change) <= 20:
+                mark = "PASS"
+            elif abs(b - a) < 20:  # a few milliseconds (or megabytes) of noise on a small figure
+                mark = f"FAIL, but only {abs(b - a):.0f} {unit} apart"
+            else:
+                mark = "FAIL"
+            print(f"  {name + ', ' + label:68} {figure(a, unit):>12} -> {figure(b, unit):>12}  {change:+5.0f} %  [{mark}]")
 
 
 def main():
