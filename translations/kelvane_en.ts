@@ -987,6 +987,10 @@ Options:
 <context>
     <name>FormLayoutModel</name>
     <message>
+        <source>Lines of this value longer than %1 characters show here as their first %2 and an italic “…” that stands for the rest, which is kept as it is. Text typed after the “…” follows the rest; deleting the “…” deletes the rest of its line.</source>
+        <translation>Lines of this value longer than %1 characters show here as their first %2 and an italic “…” that stands for the rest, which is kept as it is. Text typed after the “…” follows the rest; deleting the “…” deletes the rest of its line.</translation>
+    </message>
+    <message>
         <source>Dotenvx Private Keys</source>
         <translation>Dotenvx Private Keys</translation>
     </message>

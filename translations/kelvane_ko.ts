@@ -985,6 +985,10 @@ Options:
 <context>
     <name>FormLayoutModel</name>
     <message>
+        <source>Lines of this value longer than %1 characters show here as their first %2 and an italic “…” that stands for the rest, which is kept as it is. Text typed after the “…” follows the rest; deleting the “…” deletes the rest of its line.</source>
+        <translation>이 값에서 %1자보다 긴 줄은 여기에 처음 %2자와 나머지를 나타내는 기울임꼴 “…”로 표시되며, 나머지는 그대로 유지됩니다. “…” 뒤에 입력한 텍스트는 나머지 뒤에 이어지고, “…”를 지우면 그 줄의 나머지가 지워집니다.</translation>
+    </message>
+    <message>
         <source>Dotenvx Private Keys</source>
         <translation>Dotenvx 개인 키</translation>
     </message>

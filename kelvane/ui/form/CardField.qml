@@ -4,16 +4,27 @@ import Kelvane.Ui
 
 // A key or value field of a card: plain text on the text background in a rounded frame, 13 px
 // monospace, no substitutions. The key is one line that scrolls sideways; the value wraps and
-// grows from one to four lines, then scrolls. Clicking anywhere in the frame focuses the text.
+// grows from one to four lines, then scrolls. A long value keeps its lines and scrolls sideways
+// too, and a very long line shows shortened (`shape`, see CardRules::ValueShape): the window's
+// resizes and redraws cost the same for a megabyte as for a word. Clicking anywhere in the frame
+// focuses the text.
 // Return moves on to the next field (Shift+Return breaks a value's line); Ctrl+Z and
 // Ctrl+Shift+Z undo and redo the form's edits, not only this field's.
 Rectangle {
     id: field
     required property CardActions form
     property bool multiLine: false
+    // How a value is laid out: "wrap", "line" or "shortened" (the model's valueShape).
+    property string shape: "wrap"
+    readonly property bool wraps: multiLine && shape === "wrap"
     property string placeholderText
+    // What a screen reader is told of the field besides its name (the placeholder otherwise).
+    property string note
     property alias font: edit.font
-    property alias text: edit.text
+    // What the edit holds (a shortened line's "…" stands for its rest).
+    readonly property alias text: edit.text
+    // The whole text the field stands for: set by `show`, and by the user's edits.
+    property string draft
     property alias cursorPosition: edit.cursorPosition
     readonly property int length: edit.length
     property bool syncing: false
@@ -32,12 +43,47 @@ Rectangle {
     property bool peek: false
     readonly property bool guarded: masked && edit.length > 0
     readonly property bool concealed: guarded && !peek && !edit.activeFocus
-    // The user changed the text (not the card handing it a new draft).
+    // The user changed the text (not the card handing it a new draft); `text` is the whole draft.
     signal edited(string text)
     signal tabbed(bool forward)
     // Ctrl+Shift+C (copy the value without showing it) and the context menu keys.
     signal copyValueRequested()
     signal contextMenuRequested()
+
+    // The card hands the field a new draft; the caret stays where it was (clamped).
+    function show(text) {
+        draft = text
+        // Until it is complete the edit would keep the text unmarked and hand it over once
+        // complete, as if typed: the draft waits for the field's completion.
+        if (!complete)
+            return
+        const caret = edit.cursorPosition
+        syncing = true
+        // Emptied first: the edit ignores a text that reads the same as what it holds, and would
+        // keep a marked "…" as it is.
+        if (holdsShortened || shape === "shortened")
+            edit.clear()
+        if (shape === "shortened") {
+            edit.text = shortener.display(text)
+            shortener.mark(edit.textDocument)
+            holdsShortened = shortener.editable
+        } else {
+            edit.text = text
+            holdsShortened = false
+        }
+        syncing = false
+        edit.cursorPosition = Math.min(caret, edit.length)
+    }
+    onShapeChanged: if (complete) show(draft)
+    property bool complete: false
+    Component.onCompleted: {
+        complete = true
+        if (draft !== "")
+            show(draft)
+    }
+    // Whether the edit's text went through the shortener (and reads back through it).
+    property bool holdsShortened: false
+    RawTextDocument { id: shortener }
 
     readonly property real lineHeight: metrics.height
     implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight)) + 18
@@ -168,22 +214,34 @@ Rectangle {
         clip: true
         interactive: field.multiLine && contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
-        contentWidth: field.multiLine ? width : Math.max(width, edit.contentWidth + 2)
+        contentWidth: field.wraps ? width : Math.max(width, edit.contentWidth + 2)
         contentHeight: edit.contentHeight
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AlwaysOn
             visible: flick.contentHeight > flick.height
             Accessible.ignored: !visible
         }
+        // A long value: the way along it, and a handle to move there.
+        ScrollBar.horizontal: ScrollBar {
+            parent: field
+            x: 10
+            y: field.height - height - 1
+            width: field.width - 20
+            policy: ScrollBar.AlwaysOn
+            visible: field.multiLine && !field.wraps && flick.contentWidth > flick.width
+            Accessible.ignored: !visible
+        }
 
         TextEdit {
             id: edit
-            width: field.multiLine ? flick.width : Math.max(flick.width, contentWidth)
+            // A long value's edit is as wide as its text, whatever the card's width: Qt lays
+            // the whole text out again on every change of the width, even without wrapping.
+            width: field.wraps ? flick.width : field.multiLine ? undefined : Math.max(flick.width, contentWidth)
             font.family: "monospace"
             font.pixelSize: Theme.fontBody
             font.preferShaping: false
             textFormat: TextEdit.PlainText
-            wrapMode: field.multiLine ? TextEdit.WrapAtWordBoundaryOrAnywhere : TextEdit.NoWrap
+            wrapMode: field.wraps ? TextEdit.WrapAtWordBoundaryOrAnywhere : TextEdit.NoWrap
             selectByMouse: true
             opacity: field.concealed ? 0 : 1
             color: field.enabled ? field.palette.text : field.palette.placeholderText
@@ -194,9 +252,14 @@ Rectangle {
             Accessible.role: Accessible.EditableText
             Accessible.ignored: field.concealed
             Accessible.name: field.accessibleName
-            Accessible.description: field.placeholderText
+            Accessible.description: field.note !== "" ? field.note : field.placeholderText
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
-            onTextChanged: if (!field.syncing) field.edited(text)
+            onTextChanged: {
+                if (field.syncing)
+                    return
+                field.draft = field.holdsShortened ? shortener.fileText(edit.textDocument) : text
+                field.edited(field.draft)
+            }
             Keys.onPressed: event => {
                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                         && !(field.multiLine && (event.modifiers & Qt.ShiftModifier)))

@@ -1,8 +1,10 @@
 #include "CardRules.h"
 
 #include "document/CharacterClasses.h"
+#include "text/RawTextDocument.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 
 using namespace Qt::StringLiterals;
 using CharacterClasses::trimmedBlankAndNewline;
@@ -67,4 +69,44 @@ QString CardRules::text(Accessory accessory)
         break;
     }
     return QString();
+}
+
+CardRules::ValueShape CardRules::valueShapeOf(QStringView value)
+{
+    if (value.size() <= longestWrappedValue)
+        return ValueShape::wrapped;
+    if (value.size() <= longestWholeLine)
+        return ValueShape::line;
+    qsizetype lineStart = 0;
+    for (qsizetype i = 0; i <= value.size(); ++i) {
+        if (i < value.size() && value[i] != u'\n' && value[i] != u'\r')
+            continue;
+        if (i - lineStart > longestWholeLine)
+            return ValueShape::shortened;
+        lineStart = i + 1;
+    }
+    return ValueShape::line;
+}
+
+QString CardRules::name(ValueShape shape)
+{
+    switch (shape) {
+    case ValueShape::line:
+        return u"line"_s;
+    case ValueShape::shortened:
+        return u"shortened"_s;
+    default:
+        return u"wrap"_s;
+    }
+}
+
+QString CardRules::valueNote(ValueShape shape)
+{
+    if (shape != ValueShape::shortened)
+        return {};
+    return QCoreApplication::translate("FormLayoutModel",
+                                       "Lines of this value longer than %1 characters show here as their first %2 and an "
+                                       "italic “…” that stands for the rest, which is kept as it is. Text typed after the "
+                                       "“…” follows the rest; deleting the “…” deletes the rest of its line.")
+            .arg(QLocale().toString(RawTextDocument::longLine), QLocale().toString(RawTextDocument::shownOfLongLine));
 }

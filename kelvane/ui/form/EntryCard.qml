@@ -15,6 +15,8 @@ Item {
     required property string entryID
     required property string key
     required property string value
+    required property string valueShape
+    required property string valueNote
     required property string encryption
     required property bool isMasked
     required property bool isCommentedOut
@@ -45,9 +47,9 @@ Item {
 
     // The value on the clipboard, never on screen.
     function copyValue() {
-        if (valueField.text === "")
+        if (valueField.draft === "")
             return // nothing to copy: the clipboard keeps what it holds
-        SecretClipboard.copy(valueField.text)
+        SecretClipboard.copy(valueField.draft)
         form.valueCopied()
     }
 
@@ -61,13 +63,8 @@ Item {
 
     // The drafts follow the model when it changes underneath; the caret stays where it was.
     function sync(field, text) {
-        if (field.text === text)
-            return
-        const caret = field.cursorPosition
-        field.syncing = true
-        field.text = text
-        field.syncing = false
-        field.cursorPosition = Math.min(caret, field.length)
+        if (field.draft !== text)
+            field.show(text)
     }
     onKeyChanged: sync(keyField, key)
     onValueChanged: sync(valueField, value)
@@ -174,6 +171,8 @@ Item {
                         Layout.fillWidth: true
                         form: card.form
                         multiLine: true
+                        shape: card.valueShape
+                        note: card.valueNote
                         placeholderText: qsTr("Enter value")
                         font.strikeout: card.isCommentedOut
                         enabled: card.isEditable
@@ -260,6 +259,18 @@ Item {
                 font.pixelSize: Theme.fontSmall
                 font.weight: Font.Medium
                 color: card.warningIsError ? Theme.red : Theme.yellowText
+            }
+
+            // A value shown shortened, and how.
+            Label {
+                objectName: "valueNote"
+                Layout.fillWidth: true
+                visible: card.valueNote !== ""
+                text: card.valueNote
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontSmall
+                color: card.palette.placeholderText
+                Accessible.ignored: true // the value field's description
             }
 
             RowLayout {

@@ -27,7 +27,8 @@ bool isTrailingBlank(const EditableEnvEntry &entry)
 FormLayoutModel::FormLayoutModel(QObject *parent) : QAbstractListModel(parent)
 {
     connect(&m_state, &FormState::lockChanged, this, [this](const QUuid &id) {
-        cardChanged(id, {ValueRole, IsUnlockedRole, IsEditableRole, AccessoryRole, AccessorySymbolRole, AccessoryTextRole});
+        cardChanged(id, {ValueRole, ValueShapeRole, ValueNoteRole, IsUnlockedRole, IsEditableRole, AccessoryRole, AccessorySymbolRole,
+                         AccessoryTextRole});
     });
     connect(&m_state, &FormState::descriptionExpandedChanged, this, [this](const QUuid &id) {
         for (qsizetype i = 0; i < m_items.size(); ++i) {
@@ -517,6 +518,10 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
         return entry.key;
     case ValueRole:
         return bulletsOr(entry);
+    case ValueShapeRole:
+        return CardRules::name(CardRules::valueShapeOf(bulletsOr(entry)));
+    case ValueNoteRole:
+        return CardRules::valueNote(CardRules::valueShapeOf(bulletsOr(entry)));
     case EncryptionRole:
         return source->data(source->index(int(row)), EntryListModel::EncryptionRole);
     case IsMaskedRole:
@@ -580,6 +585,8 @@ QHash<int, QByteArray> FormLayoutModel::roleNames() const
             {EntryIDRole, "entryID"},
             {KeyRole, "key"},
             {ValueRole, "value"},
+            {ValueShapeRole, "valueShape"},
+            {ValueNoteRole, "valueNote"},
             {EncryptionRole, "encryption"},
             {IsMaskedRole, "isMasked"},
             {IsCommentedOutRole, "isCommentedOut"},

@@ -46,7 +46,9 @@ public:
         DescriptionExpandedRole,
         EntryIDRole, // cards, and from here on
         KeyRole,
-        ValueRole, // what the value field shows (the mask for a locked key-pair entry)
+        ValueRole,      // what the value field shows (the mask for a locked key-pair entry)
+        ValueShapeRole, // how the value field lays it out (CardRules::ValueShape): "wrap", "line", "shortened"
+        ValueNoteRole,  // what the card says under a value shown shortened, or ""
         EncryptionRole,
         IsMaskedRole,
         IsCommentedOutRole,

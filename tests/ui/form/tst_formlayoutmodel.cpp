@@ -4,6 +4,7 @@
 #include "WorkspaceFixture.h"
 #include "document/SecretRules.h"
 #include "ui/form/FormLayoutModel.h"
+#include "ui/text/RawTextDocument.h"
 
 #include <QAbstractItemModelTester>
 
@@ -59,6 +60,8 @@ private slots:
     void editsChangeRowByRow();
     void keyPairLocksAndActivation();
     void privateKeyFollowsTheKey();
+    void valueShape_data();
+    void valueShape();
     void accessories();
     void descriptionsAndExtraSpace();
     void filter();
@@ -255,6 +258,42 @@ void TestFormLayoutModel::privateKeyFollowsTheKey()
     const int locked = rowOfKey(*again.form, u"DOTENV_PRIVATE_KEY"_s);
     QVERIFY(roleOf(*again.form, locked, Role::IsPrivateKeyRole).toBool());
     QCOMPARE(roleOf(*again.form, locked, Role::ValueRole).toString(), SecretRules::mask.toString());
+}
+
+void TestFormLayoutModel::valueShape_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("shape");
+    const QString x = u"x"_s;
+    QTest::newRow("short") << u"secret"_s << u"wrap"_s;
+    QTest::newRow("as long as still wraps") << x.repeated(4000) << u"wrap"_s;
+    QTest::newRow("longer: one line") << x.repeated(4001) << u"line"_s;
+    QTest::newRow("as long as still shows whole") << x.repeated(50000) << u"line"_s;
+    QTest::newRow("longer: shortened") << x.repeated(50001) << u"shortened"_s;
+    QTest::newRow("many short lines") << (x.repeated(49) + u'\n').repeated(3000) << u"line"_s;
+    QTest::newRow("one long line among short ones") << u"a\n"_s + x.repeated(100001) + u"\r\nb"_s << u"shortened"_s;
+}
+
+// However the value field lays a value out, the card says so, and under a shortened value what
+// the "…" stands for; an edit that changes it changes the card.
+void TestFormLayoutModel::valueShape()
+{
+    QFETCH(QString, value);
+    QFETCH(QString, shape);
+    const Open o = open("A=1\n");
+    const int row = rowOfKey(*o.form, u"A"_s);
+    QCOMPARE(roleOf(*o.form, row, Role::ValueShapeRole).toString(), u"wrap"_s);
+    QSignalSpy changed(o.form.get(), &QAbstractItemModel::dataChanged);
+    o.form->updateValue(roleOf(*o.form, row, Role::EntryIDRole).toString(), value);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(roleOf(*o.form, row, Role::ValueRole).toString().size(), value.size());
+    QCOMPARE(roleOf(*o.form, row, Role::ValueShapeRole).toString(), shape);
+    const QString note = roleOf(*o.form, row, Role::ValueNoteRole).toString();
+    QCOMPARE(note.isEmpty(), shape != u"shortened");
+    if (!note.isEmpty())
+        QVERIFY2(note.contains(QLocale().toString(RawTextDocument::longLine))
+                         && note.contains(QLocale().toString(RawTextDocument::shownOfLongLine)),
+                 qPrintable(note));
 }
 
 void TestFormLayoutModel::keyPairLocksAndActivation()
