@@ -574,15 +574,17 @@ def verdict(key, value, result):
 
 
 ROWS = [
-    ("1 MB line", "longline.", [("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
+    ("1 MB line", "longline.", [("window_first_frame", "the window's first frame", "ms"),
+                                 ("first_frame", "first frame showing the file", "ms"), ("cpu", "CPU until idle", "ms"),
                                  ("peak_mb", "peak memory", "MB"), ("peak_ratio", "x the file", "x"),
                                  ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms")]),
-    ("100,000 entries", "entries.", [("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
+    ("100,000 entries", "entries.", [("window_first_frame", "the window's first frame", "ms"),
+                                      ("first_frame", "first frame showing the file", "ms"), ("cpu", "CPU until idle", "ms"),
                                       ("peak_mb", "peak memory", "MB"), ("peak_ratio", "x the file", "x"),
                                       ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms")]),
     ("64 MiB", "largest.", [("window_first_frame", "the window's first frame", "ms"),
                              ("progress_at_launch", "progress shown after that frame", "ms"),
-                             ("first_frame", "first frame", "ms"), ("cpu", "CPU until idle", "ms"),
+                             ("first_frame", "first frame showing the file", "ms"), ("cpu", "CPU until idle", "ms"),
                              ("peak_mb", "peak memory once shown", "MB"), ("peak_ratio", "x the file", "x"),
                              ("resize_total", "10 resizes", "ms"), ("resize_longest", "longest resize frame", "ms"),
                              ("progress", "progress shown after a click", "ms"),
