@@ -438,16 +438,15 @@ void AppModel::loadSelectedFile()
         showUnreadable(parsed.error().description);
         return;
     }
-    show(file->path, bytes.value(), std::move(parsed).value(), std::nullopt, std::nullopt);
+    show(file->path, bytes.value(), std::move(parsed).value(), std::nullopt);
 }
 
-void AppModel::show(const QString &path, const QByteArray &bytes, EnvDocument document, const std::optional<QString> &text,
-                    const std::optional<QByteArray> &digest)
+void AppModel::show(const QString &path, const QByteArray &bytes, EnvDocument document, const std::optional<QByteArray> &digest)
 {
     m_unsavedEdits.loaded(path);
     // Set before the rows arrive: the form reads it for every card.
     m_openFileState.opened(path);
-    m_session.replace(std::move(document), text);
+    m_session.replace(std::move(document));
     if (digest)
         m_autosaver.opened(path, bytes, *digest);
     else
@@ -483,7 +482,7 @@ void AppModel::loadFinished(const FileLoader::Loaded &loaded)
     else if (loaded.error)
         showUnreadable(loaded.error->description);
     else
-        show(loaded.path, loaded.bytes, loaded.document, loaded.text, loaded.digest);
+        show(loaded.path, loaded.bytes, loaded.document, loaded.digest);
 }
 
 void AppModel::loadCancelled()

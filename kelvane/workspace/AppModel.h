@@ -228,9 +228,8 @@ private:
     bool mayEdit();
     void clearEditor();
     void handleVanishedFile(const QString &path);
-    // The file read: its rows, its text and what a save compares with, in the editor.
-    void show(const QString &path, const QByteArray &bytes, EnvDocument document, const std::optional<QString> &text,
-              const std::optional<QByteArray> &digest);
+    // The file read: its rows and what a save compares with, in the editor.
+    void show(const QString &path, const QByteArray &bytes, EnvDocument document, const std::optional<QByteArray> &digest);
     void showUnreadable(const QString &description);
     void loadFinished(const FileLoader::Loaded &loaded);
     void loadCancelled();

@@ -1,7 +1,6 @@
 #include "FileLoader.h"
 
 #include "document/EnvParser.h"
-#include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
@@ -156,14 +155,13 @@ void FileLoader::begin(const QString &path)
                     report(0.7);
                     loaded->bytes = std::move(bytes).value();
                     loaded->document = std::move(document).value();
-                    loaded->text = EnvRenderer::render(loaded->document);
                     report(0.95);
                 }
             }
             // Changed while it was read (or is gone now): read again what is there now.
             if (Stamp::of(path) == before)
                 break;
-            *loaded = Loaded{path, std::nullopt, {}, {}, {}, {}};
+            *loaded = Loaded{path, std::nullopt, {}, {}, {}};
         }
         shared->post([shared, generation, loaded] {
             FileLoader *owner = shared->owner;

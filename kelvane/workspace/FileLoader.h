@@ -13,7 +13,7 @@
 #include <optional>
 
 // Reads, decodes and parses a large file off the window's thread, and builds what the editor
-// needs of it (the document and its rows, its text, the digest a save compares with), so a file
+// needs of it (the document and its rows, the digest a save compares with), so a file
 // of many megabytes opens while the window keeps drawing. One load at a time: a load started
 // while another runs replaces it, and the earlier one's result is dropped. A file changed by
 // another program while it is read is read again. The window reaches it as AppModel.loader.
@@ -33,15 +33,15 @@ public:
     // Whether the file at the path is large enough to be read in the background.
     static bool readsInBackground(const QString &path);
 
-    // A file as read: the error, or its bytes, their digest, the document parsed from them and
-    // its text rendered (what the editor shows, not the bytes).
+    // A file as read: the error, or its bytes, their digest and the document parsed from them.
+    // Its text is rendered when the raw editor asks for it: the form does not need it, and it
+    // would double what a large file costs.
     struct Loaded {
         QString path;
         std::optional<IoError> error;
         QByteArray bytes;
         QByteArray digest;
         EnvDocument document;
-        QString text;
     };
     // A file read again to see whether it changed: its digest and its text (null when it is not
     // UTF-8 text), or nothing when it could not be read.

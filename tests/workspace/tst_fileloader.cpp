@@ -83,8 +83,7 @@ void TestFileLoader::loadsWithProgress()
     QCOMPARE(result.bytes, bytes);
     QCOMPARE(result.digest, FileIO::digestOf(bytes));
     QCOMPARE(keysOf(result.document), (QStringList{u"HOST"_s, u"PORT"_s, u"NAME"_s}));
-    QCOMPARE(result.text, QString::fromUtf8(bytes));
-    QCOMPARE(result.text, EnvRenderer::render(result.document));
+    QCOMPARE(EnvRenderer::render(result.document), QString::fromUtf8(bytes));
 
     // Rising while it loads, back to nothing once it has.
     QVERIFY(progress.size() >= 3);
@@ -127,7 +126,7 @@ void TestFileLoader::reportsWhyNot()
     QCOMPARE(result.error->code, code);
     QVERIFY(!result.error->description.isEmpty());
     QVERIFY(result.bytes.isEmpty());
-    QCOMPARE(result.text, QString());
+    QCOMPARE(result.document.source(), nullptr);
 }
 
 void TestFileLoader::cancels()
