@@ -75,7 +75,9 @@ TestCase {
         compare(edit.width === before, data.shape !== "wrap")
         window.width += 150
 
-        mouseClick(field, 5, field.height / 2)
+        // From the key, as the keyboard goes.
+        mouseClick(big.keyField, 5, big.keyField.height / 2)
+        keyClick(Qt.Key_Tab)
         verify(field.hasFocus)
         keyClick(Qt.Key_End, Qt.ControlModifier)
         keyClick("Z")

@@ -87,6 +87,7 @@ Rectangle {
 
     readonly property real lineHeight: metrics.height
     implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight)) + 18
+                    + (sideways.visible ? sideways.height : 0)
     radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
     // The field with the keyboard is drawn in the highlight colour.
@@ -210,7 +211,7 @@ Rectangle {
         x: 10
         y: 9
         width: parent.width - 20
-        height: parent.height - 18
+        height: parent.height - 18 - (sideways.visible ? sideways.height : 0)
         clip: true
         interactive: field.multiLine && contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
@@ -223,12 +224,19 @@ Rectangle {
         }
         // A long value: the way along it, and a handle to move there.
         ScrollBar.horizontal: ScrollBar {
+            id: sideways
             parent: field
             x: 10
-            y: field.height - height - 1
+            y: flick.y + flick.height
             width: field.width - 20
             policy: ScrollBar.AlwaysOn
             visible: field.multiLine && !field.wraps && flick.contentWidth > flick.width
+            // The text colour, faded: it shows on a light and a dark ground alike.
+            contentItem: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Theme.tint(sideways.palette.text, sideways.pressed ? 0.6 : sideways.hovered ? 0.45 : 0.3)
+            }
             Accessible.ignored: !visible
         }
 
