@@ -55,7 +55,11 @@ GOALS = {
 }
 
 
-class TimedOut(Exception):
+class Unmet(Exception):
+    """A figure that could not be taken; its text stands in the report instead."""
+
+
+class TimedOut(Unmet):
     def __init__(self, seconds):
         super().__init__(f"timed out after {seconds:g} s")
         self.seconds = seconds
@@ -214,8 +218,9 @@ class Desktop:
 
 
 class FrameLog:
-    def __init__(self, path):
+    def __init__(self, path, process=None):
         self.path = path
+        self.process = process
         self.offset = 0
         self.frames = []
         self.partial = b""
@@ -252,6 +257,8 @@ class FrameLog:
                 index += 1
                 if frame["t"] >= after and test(frame):
                     return frame["t"], frame
+            if self.process and self.process.poll() is not None:
+                raise Unmet(f"the program exited (status {self.process.returncode})")
             if time.monotonic() > deadline:
                 raise TimedOut(timeout)
             time.sleep(0.003)
@@ -261,17 +268,27 @@ class FrameLog:
         return [f for f in self.frames if f["t"] >= after and test(f)]
 
 
+def proc_file(pid, name):
+    try:
+        with open(f"/proc/{pid}/{name}") as f:
+            text = f.read()
+    except OSError:
+        raise Unmet("the program exited")
+    # An exited process that its parent has not waited for yet is a zombie, and reads as one.
+    if name == "stat" and text.rsplit(")", 1)[1].split()[0] == "Z":
+        raise Unmet("the program exited")
+    return text
+
+
 def cpu_ms(pid):
-    with open(f"/proc/{pid}/stat") as f:
-        fields = f.read().rsplit(")", 1)[1].split()
+    fields = proc_file(pid, "stat").rsplit(")", 1)[1].split()
     return (int(fields[11]) + int(fields[12])) * 1000.0 / os.sysconf("SC_CLK_TCK")
 
 
 def peak_mb(pid):
-    with open(f"/proc/{pid}/status") as f:
-        for line in f:
-            if line.startswith("VmHWM:"):
-                return int(line.split()[1]) / 1024.0
+    for line in proc_file(pid, "status").splitlines():
+        if line.startswith("VmHWM:"):
+            return int(line.split()[1]) / 1024.0
     return 0.0
 
 
@@ -309,9 +326,11 @@ class Launch:
             env["KELVANE_FRAME_LOG"] = self.log.path
         desktop.drain()
         self.start = now_ms()
-        self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
-                                        stderr=open(os.path.join(self.home, "stderr"), "wb"))
+        with open(os.path.join(self.home, "stderr"), "wb") as errors:
+            self.process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=errors)
         self.pid = self.process.pid
+        if self.log:
+            self.log.process = self.process
 
     def stop(self):
         if self.process.poll() is None:
@@ -334,7 +353,7 @@ def measure_resizes(desktop, launch, window, result, prefix):
             desktop.resize(window, width)
             shown, _ = launch.log.wait(start, lambda f, w=width: f.get("width") == w, 20)
             times.append(shown - start)
-    except TimedOut as error:
+    except Unmet as error:
         result[prefix + "resize_total"] = f"{error} ({len(times)} of {len(WIDTHS)} done)"
         result[prefix + "resize_longest"] = str(error)
         raise
@@ -366,7 +385,7 @@ def open_file(desktop, work, kelvane, project, bridge, rows_at_least, timeout, r
         measure_resizes(desktop, launch, window, result, prefix)
         wait_idle(launch.pid, timeout)
         return launch, window
-    except TimedOut as error:
+    except Unmet as error:
         if step != "resizes":
             result[prefix + step] = str(error)
         launch.stop()
@@ -489,7 +508,7 @@ def largest_file(desktop, work, kelvane, template, bridge, tabs, result):
         wait_idle(launch.pid, 60)
         result["largest.peak_end_mb"] = peak_mb(launch.pid)
         result["largest.peak_end_ratio"] = result["largest.peak_end_mb"] / (os.path.getsize(env_file) / 1048576.0)
-    except TimedOut as error:
+    except Unmet as error:
         result["largest." + step] = str(error)
     finally:
         launch.stop()
@@ -507,7 +526,7 @@ def startup(desktop, work, kelvane, qml, runs, bridge, result):
             try:
                 mapped, _ = desktop.wait_mapped(launch.pid, launch.start, 30)
                 times[name].append(mapped)
-            except TimedOut as error:
+            except Unmet as error:
                 result["startup." + name] = str(error)
                 return
             finally:
@@ -679,10 +698,13 @@ def main():
             sys.exit("could not find the file tabs:\n" + tabs.stderr)
         results = {}
         for variant in ("plain", "bridge"):
-            run = subprocess.run(["dbus-run-session", "--", sys.executable, os.path.abspath(__file__), args.kelvane,
-                                  "--qml", args.qml, "--runs", str(args.runs), "--variant", variant,
-                                  "--projects", json.dumps(projects), "--tabs", tabs.stdout.strip().splitlines()[-1]],
-                                 capture_output=True, text=True, timeout=900)
+            try:
+                run = subprocess.run(["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
+                                      args.kelvane, "--qml", args.qml, "--runs", str(args.runs), "--variant", variant,
+                                      "--projects", json.dumps(projects), "--tabs", tabs.stdout.strip().splitlines()[-1]],
+                                     capture_output=True, text=True, timeout=900)
+            except subprocess.TimeoutExpired:
+                sys.exit(f"the {variant} pass timed out after 900 s")
             lines = run.stdout.strip().splitlines()
             if run.returncode != 0 or not lines:
                 sys.exit(f"the {variant} pass failed:\n{run.stdout}\n{run.stderr}")
