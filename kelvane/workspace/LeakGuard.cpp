@@ -67,7 +67,7 @@ LeakGuard::Risk LeakGuard::riskOf(const QString &path, const EnvDocument &docume
     return riskFrom(path, SecretRules::firstPlaintextSecretLine(document), git);
 }
 
-QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths)
+QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths, QStringList *deferred)
 {
     QHash<QString, Risk> risks;
     const QHash<QString, GitState::State> states = GitState::statesOf(paths);
@@ -82,6 +82,10 @@ QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths)
             const auto found = knownFiles.constFind(path);
             if (found != knownFiles.cend() && found->size == now.size && found->modified == now.modified)
                 firstSecretLine = found->firstSecretLine;
+        }
+        if (!firstSecretLine && deferred && now.size > largeFileSize) {
+            deferred->append(path);
+            continue;
         }
         if (!firstSecretLine) {
             const Result<EnvDocument> document = EnvParser::load(path);

@@ -35,8 +35,11 @@ Risk riskOf(const QString &path, const EnvDocument &document, GitState::State gi
 // check of the unchanged file does not read it again.
 void remember(const QString &path, const EnvDocument &document);
 // The risks of every file, read from disk (unless remembered unchanged); files that cannot be
-// read have none.
-QHash<QString, Risk> risksOf(const QStringList &paths);
+// read have none. With `deferred`, a file larger than `largeFileSize` that is not remembered
+// unchanged is not read but listed there, to be read (and remembered) off the window's thread.
+QHash<QString, Risk> risksOf(const QStringList &paths, QStringList *deferred = nullptr);
+// Parsing a file this large holds the window's thread for a noticeable time.
+inline constexpr qint64 largeFileSize = qint64(4) * 1024 * 1024;
 // Removes the temporary copies beside these files that no running save holds (a save killed
 // outright left them).
 void removeLeftoverCopies(const QList<EnvFile> &files);

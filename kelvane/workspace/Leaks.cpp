@@ -1,6 +1,7 @@
 #include "Leaks.h"
 
 #include "discovery/GitState.h"
+#include "document/EnvParser.h"
 #include "util/Paths.h"
 
 #include <sys/stat.h>
@@ -12,6 +13,7 @@ using namespace Qt::StringLiterals;
 Leaks::Leaks(Workspace workspace, QObject *parent) : QObject(parent), m_workspace(std::move(workspace))
 {
     connect(this, &Leaks::changed, this, &Leaks::selectedChanged);
+    m_pool.setMaxThreadCount(1);
 }
 
 void Leaks::update(const QList<EnvFile> &files)
@@ -19,9 +21,17 @@ void Leaks::update(const QList<EnvFile> &files)
     QStringList paths;
     for (const EnvFile &file : files)
         paths << file.path;
-    const QHash<QString, LeakGuard::Risk> risks = LeakGuard::risksOf(paths);
+    update(paths, true);
+}
+
+void Leaks::update(const QStringList &paths, bool mayDefer)
+{
+    QStringList deferred;
+    const QHash<QString, LeakGuard::Risk> risks = LeakGuard::risksOf(paths, mayDefer ? &deferred : nullptr);
     bool anyChanged = false;
     for (const QString &path : paths) {
+        if (deferred.contains(path))
+            continue; // as it was until it has been read
         const LeakGuard::Risk before = m_risks.value(path);
         const LeakGuard::Risk after = risks.value(path);
         if (LeakGuard::describe(before) != LeakGuard::describe(after) || before.canIgnore() != after.canIgnore())
@@ -33,6 +43,29 @@ void Leaks::update(const QList<EnvFile> &files)
     }
     if (anyChanged)
         emit changed();
+    readInBackground(deferred);
+}
+
+void Leaks::readInBackground(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (m_reading.contains(path))
+            continue;
+        m_reading.insert(path);
+        m_pool.start([this, path] {
+            if (const Result<EnvDocument> document = EnvParser::load(path))
+                LeakGuard::remember(path, document.value());
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, path] {
+                        m_reading.remove(path);
+                        // Remembered now, unless it changed meanwhile or cannot be read: then it
+                        // is read here, once.
+                        update({path}, false);
+                    },
+                    Qt::QueuedConnection);
+        });
+    }
 }
 
 void Leaks::saved(const EnvFile &file, const EnvDocument &document)

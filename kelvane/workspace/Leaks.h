@@ -7,6 +7,8 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <functional>
@@ -40,7 +42,8 @@ public:
     Q_INVOKABLE void stopTracking();
     Q_INVOKABLE void makePrivate();
 
-    // These files' risks read again (from disk, unless unchanged since they were last read).
+    // These files' risks read again (from disk, unless unchanged since they were last read). A
+    // large file is read off the window's thread: its risk follows (`changed`) once it has been.
     void update(const QList<EnvFile> &files);
     // The file was just saved as this document: its risks without reading it again.
     void saved(const EnvFile &file, const EnvDocument &document);
@@ -56,6 +59,12 @@ private:
     void mendSelected(const std::function<Result<void, QString>(const QString &path)> &step, const QString &errorCode,
                       const QString &failure, const QString &success);
 
+    void update(const QStringList &paths, bool mayDefer);
+    void readInBackground(const QStringList &paths);
+
     Workspace m_workspace;
     QHash<QString, LeakGuard::Risk> m_risks;
+    QSet<QString> m_reading; // large files being read in the background
+    // Last: waits for the reads, which hand their results to this object.
+    QThreadPool m_pool;
 };

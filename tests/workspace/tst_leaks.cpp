@@ -18,6 +18,7 @@ class TestLeaks : public QObject
 
 private slots:
     void marksAndMendsTheOpenFile();
+    void largeFileIsReadInTheBackground();
 };
 
 // A file git would publish, readable by others: its mark and banner, the steps that mend it one
@@ -79,6 +80,35 @@ void TestLeaks::marksAndMendsTheOpenFile()
     open.reset();
     leaks.makePrivate();
     QCOMPARE(done.count() + failed.count(), 3);
+}
+
+// A file too large to parse on the window's thread: its mark follows once it has been read, and
+// an unchanged file is not read again.
+void TestLeaks::largeFileIsReadInTheBackground()
+{
+    QTemporaryDir dir;
+    QProcess git;
+    git.setWorkingDirectory(dir.path());
+    git.start(u"git"_s, {u"init"_s, u"-q"_s});
+    QVERIFY(git.waitForFinished(30000) && git.exitCode() == 0);
+    const EnvFile large{dir.filePath(u".env"_s), u".env"_s};
+    QByteArray text;
+    while (text.size() <= LeakGuard::largeFileSize)
+        text += "# a comment line to make the file large\n";
+    QVERIFY(FileIO::writeAtomically(large.path, text + "DB_PASSWORD=hunter2\n", 0600));
+
+    Leaks leaks({[&] { return std::optional(large); }, [&] { return QList<EnvFile>{large}; }});
+    QSignalSpy changed(&leaks, &Leaks::changed);
+    leaks.update({large});
+    QCOMPARE(leaks.warning(large.path), QString()); // not read yet
+    QCOMPARE(changed.count(), 0);
+    QTRY_COMPARE(leaks.warning(large.path), u"not ignored by git"_s);
+    QCOMPARE(changed.count(), 1);
+    QVERIFY(leaks.selected().value(u"text"_s).toString().contains(u"holds secrets"_s));
+
+    leaks.update({large}); // remembered: known at once
+    QCOMPARE(leaks.warning(large.path), u"not ignored by git"_s);
+    QCOMPARE(changed.count(), 1);
 }
 
 KELVANE_TEST_MAIN(TestLeaks)
