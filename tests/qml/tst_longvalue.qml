@@ -88,6 +88,28 @@ TestCase {
         verify(saved === "BIG=" + value + "Z\nAFTER=1\n")
     }
 
+    // A line of a megabyte that is no entry shows its start above the cards, and a screen reader
+    // hears its start too; the file keeps all of it.
+    function test_longLineNotAnEntry() {
+        const file = "MY-KEY=" + "x".repeat(1000000) + "\nA=1\n"
+        load(file)
+        const view = findChild(window, "linesNotTaken")
+        const lineCard = () => {
+            const column = view.contentItem.children[0]
+            for (let i = 0; view.visible && i < column.children.length; ++i) {
+                if (column.children[i].objectName === "lineNotTaken")
+                    return column.children[i]
+            }
+            return null
+        }
+        tryVerify(() => lineCard() !== null)
+        const line = lineCard()
+        verify(line.shownText.startsWith("MY-KEY=xxx"))
+        verify(line.shownText.length <= 2001, String(line.shownText.length))
+        verify(line.Accessible.name.length < 2200, String(line.Accessible.name.length))
+        compare(disk.read(projectPath + "/.env").length, file.length)
+    }
+
     // Copy Value copies the whole value, not what the field shows of it.
     function test_copyValueCopiesAllOfIt() {
         const value = "v".repeat(300000)

@@ -274,7 +274,10 @@ Item {
                         Accessible.role: Accessible.StaticText
                         // Masked as the text view masks it: while values are hidden, and a
                         // private key's at all times.
-                        readonly property string shownText: form.appModel.masking.maskedLine(modelData.text, !form.appModel.masking.hideValues && !cardActions.privateFile)
+                        readonly property string maskedText: form.appModel.masking.maskedLine(modelData.text, !form.appModel.masking.hideValues && !cardActions.privateFile)
+                        // Its start: three lines show, and a line of a megabyte would be laid out
+                        // whole again on every change of the width (and read whole to a screen reader).
+                        readonly property string shownText: maskedText.length > 2000 ? maskedText.substring(0, 2000) + "…" : maskedText
                         Accessible.name: qsTr("Line %1, not an entry: %2. %3").arg(modelData.line).arg(shownText).arg(modelData.reason)
                         ColumnLayout {
                             id: lineColumn
