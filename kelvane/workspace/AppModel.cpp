@@ -517,7 +517,8 @@ void AppModel::handleVanishedFile(const QString &path)
 Result<EnvDocument> AppModel::documentOf(const QString &path) const
 {
     const std::optional<EnvFile> open = selectedFile();
-    if (open && open->path == path && m_openFileState.readFailure().isEmpty())
+    // Not while it is being read: the editor holds nothing of it yet.
+    if (open && open->path == path && m_openFileState.readFailure().isEmpty() && m_loader.loadingPath() != path)
         return EnvParser::parse(rawText());
     return EnvParser::load(path);
 }

@@ -59,6 +59,10 @@ void TestAppModelLoading::largeFileOpensInTheBackground()
     QCOMPARE(model->selectedFileID(), fixture.path(u"p/.env.large"_s));
     QVERIFY(model->entries().isEmpty());
     QCOMPARE(model->alerts()->statusMessage(), u"Opening .env.large…"_s);
+    // Asked for while it loads (adding keys, comparing), it is the file on disk, not the empty editor.
+    const Result<EnvDocument> asOnDisk = model->documentOf(fixture.path(u"p/.env.large"_s));
+    QVERIFY(asOnDisk);
+    QCOMPARE(asOnDisk.value().entryCount(), backgroundText().count('\n'));
 
     QTRY_VERIFY_WITH_TIMEOUT(!model->loader()->isLoading(), loadTimeoutMs);
     QCOMPARE(model->rawText(), QString::fromUtf8(backgroundText()));
