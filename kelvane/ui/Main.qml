@@ -88,7 +88,7 @@ ApplicationWindow {
             Action {
                 text: qsTr("Settings...")
                 shortcut: "Ctrl+,"
-                onTriggered: settingsWindow.showOverParent()
+                onTriggered: window.dialogs().settings.showOverParent()
             }
             Action {
                 text: qsTr("Quit")
@@ -185,7 +185,7 @@ ApplicationWindow {
             }
             Action {
                 text: qsTr("About Kelvane")
-                onTriggered: aboutDialog.open()
+                onTriggered: window.dialogs().about.open()
             }
         }
     }
@@ -197,34 +197,32 @@ ApplicationWindow {
             item[operation]()
     }
 
-    SettingsWindow {
-        id: settingsWindow
-        objectName: "settingsWindow"
-        appModel: window.appModel
-        preferences: window.preferences
-        analytics: window.analytics
-        privacyPolicyUrl: window.privacyPolicyUrl
-        termsUrl: window.termsUrl
-        transientParent: window
-        visible: false
-    }
-
-    UpdateDialog { updater: window.updater }
-    AboutDialog {
-        id: aboutDialog
-        licence: window.licence
-    }
-
     // "Open .env File..." and "Add Project".
     function chooseEnvFile() {
-        choosers.chooseEnvFile()
+        dialogs().choosers.chooseEnvFile()
     }
     function chooseProjectFolder() {
-        choosers.chooseProjectFolder()
+        dialogs().choosers.chooseProjectFolder()
     }
-    FileChoosers {
-        id: choosers
-        viewState: viewState
+
+    // The dialogs, sheets and the settings window. None shows at start, so they are made once the
+    // window has drawn its first frame, or when first asked for, not before the window appears.
+    function dialogs() {
+        if (windowDialogs.status === Loader.Null)
+            windowDialogs.setSource("window/WindowDialogs.qml", { host: window, viewState: viewState, closeFlow: closeFlow })
+        return windowDialogs.item
+    }
+    Connections {
+        target: window
+        enabled: windowDialogs.status === Loader.Null
+        function onFrameSwapped() {
+            window.dialogs()
+        }
+    }
+    Loader {
+        id: windowDialogs
+        objectName: "windowDialogs"
+        anchors.fill: parent
     }
 
     // Files and folders dropped onto the window are opened as from the file manager.
@@ -243,21 +241,18 @@ ApplicationWindow {
     // window goes with it (it would keep the program running).
     onClosing: close => {
         editorArea.textEditor.commit()
+        const dialogs = window.dialogs() // the close may ask in one of them
         if (!closeFlow.mayClose()) {
             close.accepted = false
             return
         }
-        settingsWindow.close()
+        dialogs.settings.close()
     }
     property alias closeFlow: closeFlow
     CloseFlow {
         id: closeFlow
         appModel: window.appModel
         onCloseRequested: window.close()
-    }
-    CloseDialogs {
-        flow: closeFlow
-        appModel: window.appModel
     }
 
     header: WindowToolBar {
@@ -336,16 +331,6 @@ ApplicationWindow {
     }
 
     ErrorAlert { appModel: window.appModel }
-    DuplicateSheet { viewState: viewState }
-    DeleteDialog { fileActions: viewState.fileActions }
-    InstallResultSheet {
-        controller: window.installController
-        viewState: viewState
-        onReinstall: {
-            window.installController.dismissSession()
-            window.installController.install(window.appModel.projectPaths)
-        }
-    }
 
     // "Add New Key" (the shell's menu binds it to Ctrl+N): the form, focused on the blank row.
     function addNewKey() {

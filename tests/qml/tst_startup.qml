@@ -1,0 +1,95 @@
+// What the window makes before it first appears: only what its first frame shows. The dialogs,
+// sheets and the settings window come once that frame is drawn, or at once when asked for first,
+// and what they show at start (an edit the last run left unsaved) still shows.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Startup"
+    when: windowShown
+
+    function makeWindow() {
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        const window = createTemporaryObject(component, null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        return window
+    }
+
+    function test_dialogsComeAfterTheFirstFrame() {
+        const window = makeWindow()
+        // Made, not yet drawn: none of them is there.
+        for (const name of ["settingsWindow", "aboutDialog", "updateDialog", "fileChooserDialog", "quitDialog", "recoveryDialog"])
+            verify(!findChild(window, name), name + " was made before the first frame")
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        for (const name of ["settingsWindow", "aboutDialog", "updateDialog", "fileChooserDialog", "quitDialog", "recoveryDialog"])
+            tryVerify(() => findChild(window, name) !== null, 5000, "no " + name + " after the first frame")
+        // Each is made once: a later frame makes no second set.
+        const settings = findChild(window, "settingsWindow")
+        window.contentItem.update()
+        waitForRendering(window.contentItem)
+        verify(findChild(window, "settingsWindow") === settings)
+    }
+
+    // The menu bar's item of that text.
+    function menuAction(window, text) {
+        const bar = window.menuBar
+        for (let m = 0; m < bar.count; ++m) {
+            const menu = bar.menuAt(m)
+            for (let i = 0; i < menu.count; ++i) {
+                const item = menu.itemAt(i)
+                if (item && item.action && item.action.text === text)
+                    return item.action
+            }
+        }
+        fail("no menu item " + text)
+    }
+
+    // Asked for before the first frame (by its menu item): made there and then.
+    function test_askedForBeforeTheFirstFrame_data() {
+        return [
+            { tag: "About", item: "About Kelvane", name: "aboutDialog", opened: d => d.opened },
+            { tag: "Settings", item: "Settings...", name: "settingsWindow", opened: d => d.visible },
+        ]
+    }
+    function test_askedForBeforeTheFirstFrame(data) {
+        const window = makeWindow()
+        verify(!findChild(window, data.name))
+        menuAction(window, data.item).trigger()
+        const dialog = findChild(window, data.name)
+        verify(dialog, "no " + data.name + " when asked for")
+        tryVerify(() => data.opened(dialog))
+        dialog.close()
+    }
+
+    // An edit the last run could not save is offered at start, in a dialog made after the frame.
+    function test_recoveryOfferedAtStart() {
+        workspace.selectProject(projectPath)
+        const path = projectPath + "/.env"
+        const before = disk.read(path)
+        workspace.selectFile(path)
+        verify(disk.replaceWithPipe(path)) // the save fails: the edit is kept for the next start
+        workspace.editing.updateRawText(before + "RECOVERED=1\n")
+        verify(workspace.unsavedEdits.hasEditNotOnDisk()) // the save is made now, and fails
+        tryVerify(() => workspace.unsavedEdits.recoveries().length > 0, 5000)
+        verify(disk.remove(path))
+        verify(disk.write(path, before))
+        workspace.alerts.clearErrorMessage()
+
+        const window = makeWindow()
+        verify(!findChild(window, "recoveryDialog"))
+        tryVerify(() => findChild(window, "recoveryDialog") !== null, 5000)
+        const dialog = findChild(window, "recoveryDialog")
+        tryVerify(() => dialog.opened, 5000)
+        verify(dialog.message.indexOf(".env") >= 0)
+        mouseClick(findChild(dialog, "alternativeButton")) // Discard
+        tryVerify(() => !dialog.visible)
+        tryVerify(() => workspace.unsavedEdits.recoveries().length === 0)
+        compare(disk.read(path), before)
+        workspace.unsavedEdits.discardEditNotOnDisk()
+    }
+}
