@@ -601,6 +601,8 @@ void AppModel::finishRescan(const QString &path, const std::optional<QString> &f
 
 bool AppModel::openFileAt(const QString &path)
 {
+    if (m_loader.loadingPath() == path)
+        return false; // being read: it is open once it has been
     // In the project that holds it (scanned again: the file may be new), else on its own.
     const auto holder = std::find_if(projects().cbegin(), projects().cend(),
                                      [&](const EnvProject &project) { return path.startsWith(project.path + u'/'); });

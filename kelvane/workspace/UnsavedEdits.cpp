@@ -105,10 +105,10 @@ void UnsavedEdits::reapplyUnsavedEdit()
 {
     if (!m_unsavedEdit)
         return;
-    const UnsavedEdit edit = std::move(*m_unsavedEdit);
-    dropUnsavedEdit();
     // Deleted by another program while it was shown: written again, as the edit left it.
-    if (!FileIO::exists(edit.path)) {
+    if (!FileIO::exists(m_unsavedEdit->path)) {
+        const UnsavedEdit edit = std::move(*m_unsavedEdit);
+        dropUnsavedEdit();
         if (const Result<void> written = FileIO::writeAtomically(edit.path, edit.text.toUtf8(), 0600); !written) {
             emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + written.error().description);
             return;
@@ -117,10 +117,13 @@ void UnsavedEdits::reapplyUnsavedEdit()
         m_workspace.open(edit.path);
         return;
     }
-    if (m_autosaver->openFile() != edit.path && !m_workspace.open(edit.path))
+    // Kept while the file cannot take it (it is still being read, say), to be made again later.
+    if (m_autosaver->openFile() != m_unsavedEdit->path && !m_workspace.open(m_unsavedEdit->path))
         return;
-    if (!m_workspace.mayEdit())
+    if (!m_workspace.mayEdit() || !m_unsavedEdit) // (opening another file drops it)
         return;
+    const UnsavedEdit edit = std::move(*m_unsavedEdit);
+    dropUnsavedEdit();
     const Result<EnvDocument> base = EnvParser::parseUtf8(edit.base);
     if (base && m_session->reapply(base.value(), edit.rows))
         m_workspace.reapplied();

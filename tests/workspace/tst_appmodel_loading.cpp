@@ -41,6 +41,7 @@ private slots:
     void largeFileThatCannotBeRead();
     void rescanOfALargeOpenFile_data();
     void rescanOfALargeOpenFile();
+    void editKeptFromAConflictWaitsForTheLoad();
 };
 
 void TestAppModelLoading::largeFileOpensInTheBackground()
@@ -239,6 +240,47 @@ void TestAppModelLoading::rescanOfALargeOpenFile()
         QVERIFY(WorkspaceFixture::waitForSave(*model));
         QVERIFY(fixture.read(u"p/.env.large"_s).endsWith("LAST=edited\n"));
     }
+}
+
+// Another program changes a large file while an edit waits for its save: the edit is kept, and
+// "Re-apply My Edit" asked for while the file is read again keeps it until the file can take it.
+void TestAppModelLoading::editKeptFromAConflictWaitsForTheLoad()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "SMALL=1\n");
+    fixture.write(u"p/.env.large"_s, backgroundText());
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    model->selectFile(fixture.path(u"p/.env.large"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(!model->loader()->isLoading(), loadTimeoutMs);
+    QSemaphore reached;
+    QSemaphore release;
+    model->loader()->setAfterRead([&](const QString &, int) {
+        reached.release();
+        release.tryAcquire(1, loadTimeoutMs);
+    });
+
+    model->editing()->updateValue(idOf(*model, u"LAST"_s), u"mine"_s);
+    const QByteArray outside = "OUTSIDE=1\n" + backgroundText();
+    fixture.write(u"p/.env.large"_s, outside);
+    model->rescanProject(fixture.path(u"p"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(model->unsavedEdits()->hasUnsavedEdit(), loadTimeoutMs);
+    QVERIFY(reached.tryAcquire(1, loadTimeoutMs)); // read again, held here
+    model->loader()->setAfterRead({});
+    QVERIFY(model->loader()->isLoading());
+
+    model->unsavedEdits()->reapplyUnsavedEdit();
+    QVERIFY(model->unsavedEdits()->hasUnsavedEdit());
+    QCOMPARE(fixture.read(u"p/.env.large"_s), outside);
+    release.release();
+    QTRY_VERIFY_WITH_TIMEOUT(!model->loader()->isLoading(), loadTimeoutMs);
+    QVERIFY(model->rawText().startsWith(u"OUTSIDE=1\n"_s));
+
+    model->unsavedEdits()->reapplyUnsavedEdit();
+    QVERIFY(!model->unsavedEdits()->hasUnsavedEdit());
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QByteArray expected = outside;
+    expected.replace("LAST=end\n", "LAST=mine\n");
+    QCOMPARE(fixture.read(u"p/.env.large"_s), expected);
 }
 
 QTEST_GUILESS_MAIN(TestAppModelLoading)
