@@ -42,9 +42,10 @@
 // undo (editing), the status line and the error alert (alerts), leaks (leaks), adding keys and
 // updating examples (keyFilling), edits not on disk and their recovery (unsavedEdits), what of
 // the values shows (masking), revealing encrypted values (encryptedValues), new, duplicated and
-// deleted files (fileCommands), folders and files handed over (imports) and how the open file
-// was read (openFileState). The parts never call back into AppModel: what they need is handed to
-// them as functions, and they report by signals.
+// deleted files (fileCommands), folders and files handed over (imports), how the open file was
+// read (openFileState) and a large file being read in the background (loader). The parts never
+// call back into AppModel: what they need is handed to them as functions, and they report by
+// signals.
 // It lives on the GUI thread; background work hands its results back there.
 //
 // The operations the window calls are invokable from QML with QML's own types: ids as strings,
