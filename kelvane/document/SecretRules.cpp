@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
+#include <string_view>
 
 using namespace Qt::StringLiterals;
 
@@ -57,15 +59,47 @@ bool SecretRules::isKeysFileName(QStringView name)
     return name == u".env.keys";
 }
 
+namespace {
+
+constexpr std::string_view secretWords[] = {"SECRET",  "TOKEN",  "PASSWORD",   "PASSWD", "PWD", "PRIVATE",
+                                            "API_KEY", "APIKEY", "CREDENTIAL", "AUTH",   "DSN"};
+
+// keyNamesSecret for a key of ASCII letters, upper-cased on the stack: a file of a hundred
+// thousand entries is checked on opening, and copying each key made that slow. Empty when the
+// key is not plain ASCII or too long: Unicode upper-casing may change its length (ß to SS).
+std::optional<bool> asciiKeyNamesSecret(QStringView key)
+{
+    char upper[128];
+    if (key.size() > qsizetype(sizeof upper))
+        return std::nullopt;
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
+        if (c >= 0x80)
+            return std::nullopt;
+        upper[i] = char(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
+    }
+    const std::string_view text(upper, size_t(key.size()));
+    if (text.starts_with(std::string_view(publicKeyName.data(), size_t(publicKeyName.size()))))
+        return false;
+    for (const std::string_view word : secretWords) {
+        if (text.find(word) != std::string_view::npos)
+            return true;
+    }
+    return text.ends_with("_KEY");
+}
+
+} // namespace
+
 bool SecretRules::keyNamesSecret(QStringView key)
 {
+    if (const std::optional<bool> ascii = asciiKeyNamesSecret(key))
+        return *ascii;
     const QString upper = key.toString().toUpper();
     // dotenvx's public key is meant to be committed beside the ciphertexts it made.
     if (upper.startsWith(publicKeyName))
         return false;
-    for (const QStringView word :
-         {u"SECRET", u"TOKEN", u"PASSWORD", u"PASSWD", u"PWD", u"PRIVATE", u"API_KEY", u"APIKEY", u"CREDENTIAL", u"AUTH", u"DSN"}) {
-        if (upper.contains(word))
+    for (const std::string_view word : secretWords) {
+        if (upper.contains(QLatin1StringView(word.data(), qsizetype(word.size()))))
             return true;
     }
     return upper.endsWith(u"_KEY");
@@ -74,14 +108,19 @@ bool SecretRules::keyNamesSecret(QStringView key)
 bool SecretRules::valueHasCredentialShape(QStringView value)
 {
     const QString v = EnvSyntax::decoded(EnvSyntax::valueMeaning(value.toUtf8()));
-    for (const QStringView prefix : {u"sk_live_", u"rk_live_", u"ghp_", u"gho_", u"ghu_", u"ghs_", u"github_pat_", u"glpat-", u"xox",
-                                     u"AKIA", u"ASIA", u"AIza"}) {
-        if (v.startsWith(prefix))
-            return true;
+    // The prefixes begin with one of these letters: most values are passed over on their first.
+    if (!v.isEmpty() && QStringView(u"srgxA").contains(v.front())) {
+        for (const QStringView prefix : {u"sk_live_", u"rk_live_", u"ghp_", u"gho_", u"ghu_", u"ghs_", u"github_pat_", u"glpat-",
+                                         u"xox", u"AKIA", u"ASIA", u"AIza"}) {
+            if (v.startsWith(prefix))
+                return true;
+        }
     }
     if (v.contains(u"-----BEGIN"))
         return true;
-    // scheme://user:password@host
+    // scheme://user:password@host; most values hold no "://", and a match costs more than a search.
+    if (!v.contains(u"://"))
+        return false;
     static const QRegularExpression userinfo(u"^[A-Za-z][A-Za-z0-9+.-]*://[^/\\s:@]*:[^/\\s@]+@"_s);
     return userinfo.match(v).hasMatch();
 }

@@ -11,6 +11,10 @@ class TestSecretRules : public QObject
 private slots:
     void plaintextSecretLines_data();
     void plaintextSecretLines();
+    void secretKeyNames_data();
+    void secretKeyNames();
+    void credentialShapes_data();
+    void credentialShapes();
     void keyPairNames_data();
     void keyPairNames();
     void keysFileNames_data();
@@ -48,6 +52,61 @@ void TestSecretRules::plaintextSecretLines()
     QFETCH(QByteArray, text);
     QFETCH(QList<qsizetype>, lines);
     QCOMPARE(SecretRules::plaintextSecretLines(EnvParser::parseUtf8(text).value()), lines);
+}
+
+void TestSecretRules::secretKeyNames_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("secret");
+    QTest::newRow("upper case") << u"DB_PASSWORD"_s << true;
+    QTest::newRow("lower case") << u"github_token"_s << true;
+    QTest::newRow("mixed case") << u"Stripe_Secret_Key"_s << true;
+    QTest::newRow("ends in _KEY") << u"signing_key"_s << true;
+    QTest::newRow("KEY inside") << u"KEYBOARD_LAYOUT"_s << false;
+    QTest::newRow("ordinary") << u"PORT"_s << false;
+    QTest::newRow("empty") << QString() << false;
+    QTest::newRow("public key") << u"DOTENV_PUBLIC_KEY_CI"_s << false;
+    QTest::newRow("public key, lower case") << u"dotenv_public_key"_s << false;
+    // Unicode upper-casing: ß reads as SS, the long s as S, ﬀ as FF.
+    QTest::newRow("sharp s") << u"DB_PAßWORD"_s << true;
+    QTest::newRow("long s") << u"\u017Fecret"_s << true;
+    QTest::newRow("accented, secret") << u"CLÉ_TOKEN"_s << true;
+    QTest::newRow("accented, ordinary") << u"STRAßE"_s << false;
+    QTest::newRow("long, secret at its end") << QString(200, u'A') + u"_SECRET"_s << true;
+    QTest::newRow("long, ordinary") << QString(200, u'a') << false;
+    QTest::newRow("long, public key") << u"DOTENV_PUBLIC_KEY_"_s + QString(200, u'B') << false;
+}
+
+// Which keys name a secret, in any letter case.
+void TestSecretRules::secretKeyNames()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, secret);
+    QCOMPARE(SecretRules::keyNamesSecret(key), secret);
+}
+
+void TestSecretRules::credentialShapes_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("credential");
+    QTest::newRow("URL with a password") << u"postgres://app:hunter2@db/app"_s << true;
+    QTest::newRow("quoted URL with a password") << u"\"redis://:pw@cache:6379\""_s << true;
+    QTest::newRow("URL without a password") << u"https://example.com/a@b"_s << false;
+    QTest::newRow("user and host, no scheme") << u"app:hunter2@db"_s << false;
+    QTest::newRow("token prefix") << u"ghp_abc"_s << true;
+    QTest::newRow("token prefix, quoted") << u"'sk_live_123'"_s << true;
+    QTest::newRow("token prefix, other case") << u"akiaABCDEF"_s << false;
+    QTest::newRow("PEM block inside") << u"x -----BEGIN CERTIFICATE-----"_s << true;
+    QTest::newRow("ordinary") << u"value-31"_s << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+// Which values look like a credential, whatever their key.
+void TestSecretRules::credentialShapes()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, credential);
+    QCOMPARE(SecretRules::valueHasCredentialShape(value), credential);
 }
 
 void TestSecretRules::keyPairNames_data()
