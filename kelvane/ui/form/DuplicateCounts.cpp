@@ -38,6 +38,10 @@ void DuplicateCounts::reset(qsizetype rows)
 {
     m_keys.clear();
     m_values.clear();
+    // Room for every row's texts at once: growing by rehashing cost a file of a hundred thousand
+    // entries more than the counting itself.
+    m_keys.reserve(rows);
+    m_values.reserve(rows);
     m_rows.fill(Counted{}, rows);
 }
 
