@@ -77,7 +77,17 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                  [this](const QString &folder, const std::optional<QString> &file, const QString &source) {
                      addProject(folder, file, source);
                  },
-                 [this](const QString &path) { m_openedFiles.add(path); }})
+                 [this](const QString &path) { m_openedFiles.add(path); }}),
+      m_rescans({[this](const QString &folder) { return m_projects.find(folder).has_value(); }, [this] { return selectedProjectID(); },
+                 [this] {
+                     const std::optional<EnvFile> file = selectedFile();
+                     return file ? std::optional(file->path) : std::nullopt;
+                 },
+                 [this] { return rawText(); },
+                 [this](const QString &folder, const std::optional<QString> &file, bool reload) {
+                     refreshProject(folder, {.preferredFile = file, .reload = reload});
+                 }},
+                &m_autosaver, &m_loader, &m_unsavedEdits)
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -117,18 +127,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
-    // A rescan while Kelvane's own save still owned the file's changes could not tell another
-    // program's change from that save's: the file is looked at again once it can.
-    connect(&m_autosaver, &Autosaver::selfAuthoredEnded, this, [this](const QString &path) {
-        const std::optional<QString> project = std::exchange(m_projectToRecheck, std::nullopt);
-        const std::optional<EnvFile> file = selectedFile();
-        if (!project || !file || Paths::standardized(file->path) != path)
-            return;
-        // A large file is compared off the window's thread, by the rescan itself.
-        if (FileLoader::readsInBackground(file->path) || shouldReloadSelectedFile(*project, file->path))
-            rescanProject(*project);
-    });
-    connect(&m_watchers, &ProjectWatchers::rescanDue, this, &AppModel::rescanProject);
+    connect(&m_watchers, &ProjectWatchers::rescanDue, &m_rescans, &Rescans::rescan);
+    connect(&m_rescans, &Rescans::rescanned, this, &AppModel::rescanned);
     connect(&m_loader, &FileLoader::loaded, this, &AppModel::loadFinished);
     connect(&m_loader, &FileLoader::cancelled, this, &AppModel::loadCancelled);
 
@@ -542,61 +542,7 @@ void AppModel::scheduleRescan(const QString &projectPath)
 
 void AppModel::rescanProject(const QString &folder)
 {
-    const QString path = Paths::standardized(folder);
-    if (!m_projects.find(path))
-        return;
-    std::optional<QString> file;
-    if (selectedProjectID() == path) {
-        if (const std::optional<EnvFile> selected = selectedFile())
-            file = selected->path;
-    }
-    // The file being read in the background is read again if this is a change of it.
-    if (file && m_loader.loadingPath() == *file) {
-        m_loader.recheck();
-        finishRescan(path, file, false);
-        return;
-    }
-    // A large open file is read for the comparison off the window's thread; the rescan goes on
-    // once it has been, deciding as it would have at once.
-    if (file && mayReload(path, file) && FileLoader::readsInBackground(*file)) {
-        const std::optional<QByteArray> digestBefore = m_autosaver.lastKnownDigest();
-        m_loader.readContent(*file, [this, path, file, digestBefore](const std::optional<FileLoader::Content> &content) {
-            const std::optional<EnvFile> now = selectedFile();
-            if (!now || now->path != *file || selectedProjectID() != path) {
-                rescanProject(path); // the selection moved meanwhile
-                return;
-            }
-            // Unchanged since Kelvane read or wrote it (when the read began, or since).
-            const bool reload = content && mayReload(path, file) && content->digest != digestBefore
-                                && !m_autosaver.isLastKnownDigest(content->digest) && !content->text.isNull()
-                                && content->text != rawText();
-            finishRescan(path, file, reload);
-        });
-        return;
-    }
-    finishRescan(path, file, shouldReloadSelectedFile(path, file));
-}
-
-void AppModel::finishRescan(const QString &path, const std::optional<QString> &file, bool reload)
-{
-    if (!m_projects.find(path))
-        return;
-    if (file && m_autosaver.isSelfAuthored(Paths::standardized(*file)))
-        m_projectToRecheck = path;
-    // Another program changed the open file while an edit waited for its save: the reload drops
-    // that edit, and the user is told, as when the save itself finds the change.
-    const bool dropsAnEdit = reload && file && m_autosaver.isSaveWaiting(*file);
-    // Deleted while an edit waited for its save (or after one failed): the edit is kept.
-    const bool vanishedWithAnEdit = file && !FileIO::exists(*file)
-                                    && (m_autosaver.isSaveWaiting(*file) || m_unsavedEdits.saveLeftAnEdit());
-    if (dropsAnEdit || vanishedWithAnEdit)
-        m_unsavedEdits.keepUnsavedEdit();
-    refreshProject(path, {.preferredFile = file, .reload = reload});
-    if (dropsAnEdit)
-        m_unsavedEdits.showConflict();
-    else if (vanishedWithAnEdit)
-        m_unsavedEdits.showVanishedWithEdit(*file);
-    emit rescanned(path);
+    m_rescans.rescan(folder);
 }
 
 bool AppModel::openFileAt(const QString &path)
@@ -611,27 +557,4 @@ bool AppModel::openFileAt(const QString &path)
     else
         m_imports.importPath(path, u"menu"_s);
     return m_autosaver.openFile() == path;
-}
-
-bool AppModel::mayReload(const QString &projectFolder, const std::optional<QString> &file) const
-{
-    if (selectedProjectID() != Paths::standardized(projectFolder) || !file)
-        return false;
-    const QString path = Paths::standardized(*file);
-    return !m_autosaver.isSelfAuthored(path) && FileIO::exists(path);
-}
-
-bool AppModel::shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const
-{
-    if (!mayReload(projectFolder, file))
-        return false;
-    const Result<QByteArray> bytes = FileIO::readAll(Paths::standardized(*file));
-    if (!bytes)
-        return false;
-    // Unchanged since Kelvane read or wrote it: a rescan for some other change must not throw
-    // away an edit that is waiting for its save.
-    if (m_autosaver.isLastKnownContent(bytes.value()))
-        return false;
-    const Result<QString> text = FileIO::decodeUtf8(bytes.value());
-    return text && text.value() != rawText();
 }

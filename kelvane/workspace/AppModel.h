@@ -16,6 +16,7 @@
 #include "OpenedFiles.h"
 #include "ProjectList.h"
 #include "ProjectWatchers.h"
+#include "Rescans.h"
 #include "Selection.h"
 #include "UnsavedEdits.h"
 #include "ValueMasking.h"
@@ -36,16 +37,16 @@
 
 // The one state object of the application and the window's way into the workspace. It is a
 // front that wires small parts together, each with one job: the project list and the files
-// opened by name (ProjectList, OpenedFiles), the folder watchers (ProjectWatchers), the selection
-// (Selection), the open document (EditorSession), the autosave (Autosaver) and the dotenvx queue
-// (DotenvxQueue). The window reaches these parts directly: the open document's edits and their
-// undo (editing), the status line and the error alert (alerts), leaks (leaks), adding keys and
-// updating examples (keyFilling), edits not on disk and their recovery (unsavedEdits), what of
-// the values shows (masking), revealing encrypted values (encryptedValues), new, duplicated and
-// deleted files (fileCommands), folders and files handed over (imports), how the open file was
-// read (openFileState) and a large file being read in the background (loader). The parts never
-// call back into AppModel: what they need is handed to them as functions, and they report by
-// signals.
+// opened by name (ProjectList, OpenedFiles), the folder watchers and what their rescans do to the
+// open file (ProjectWatchers, Rescans), the selection (Selection), the open document
+// (EditorSession), the autosave (Autosaver) and the dotenvx queue (DotenvxQueue). The window
+// reaches these parts directly: the open document's edits and their undo (editing), the status
+// line and the error alert (alerts), leaks (leaks), adding keys and updating examples
+// (keyFilling), edits not on disk and their recovery (unsavedEdits), what of the values shows
+// (masking), revealing encrypted values (encryptedValues), new, duplicated and deleted files
+// (fileCommands), folders and files handed over (imports), how the open file was read
+// (openFileState) and a large file being read in the background (loader). The parts never call
+// back into AppModel: what they need is handed to them as functions, and they report by signals.
 // It lives on the GUI thread; background work hands its results back there.
 //
 // The operations the window calls are invokable from QML with QML's own types: ids as strings,
@@ -192,7 +193,10 @@ public:
     // Watching.
     void scheduleRescan(const QString &projectPath);
     void rescanProject(const QString &folder);
-    bool shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const;
+    bool shouldReloadSelectedFile(const QString &projectFolder, const std::optional<QString> &file) const
+    {
+        return m_rescans.shouldReload(projectFolder, file);
+    }
     bool isSelfAuthoredWritePath(const QString &path) const { return m_autosaver.isSelfAuthored(path); }
 
 signals:
@@ -234,11 +238,6 @@ private:
     void showUnreadable(const QString &description);
     void loadFinished(const FileLoader::Loaded &loaded);
     void loadCancelled();
-    // Whether the rescan of a project may read its open file again at all (before its content is
-    // looked at).
-    bool mayReload(const QString &projectFolder, const std::optional<QString> &file) const;
-    // The rest of a rescan, once whether the open file is to be read again is known.
-    void finishRescan(const QString &path, const std::optional<QString> &file, bool reload);
 
     // Where the editor was when it last showed a file (or none): Cancel of a load goes back there.
     struct Shown {
@@ -256,8 +255,6 @@ private:
     OpenedFiles m_openedFiles;
     Selection m_selection;
     EditorSession m_session;
-    // The project rescanned while the open file's changes were still taken for Kelvane's own save.
-    std::optional<QString> m_projectToRecheck;
     DotenvxQueue m_dotenvx;
     Autosaver m_autosaver;
     FileLoader m_loader;
@@ -276,4 +273,5 @@ private:
     EncryptedValues m_encryptedValues;
     FileCommands m_fileCommands;
     Imports m_imports;
+    Rescans m_rescans;
 };
