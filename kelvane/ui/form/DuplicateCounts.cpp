@@ -38,11 +38,79 @@ void DuplicateCounts::reset(qsizetype rows)
 {
     m_keys.clear();
     m_values.clear();
-    // Room for every row's texts at once: growing by rehashing cost a file of a hundred thousand
-    // entries more than the counting itself.
-    m_keys.reserve(rows);
-    m_values.reserve(rows);
     m_rows.fill(Counted{}, rows);
+}
+
+void DuplicateCounts::tally()
+{
+    QList<size_t> keys;
+    QList<size_t> values;
+    keys.reserve(m_rows.size());
+    values.reserve(m_rows.size());
+    for (const Counted &counted : std::as_const(m_rows)) {
+        if (counted.key)
+            keys.append(counted.key);
+        if (counted.value)
+            values.append(counted.value);
+    }
+    m_keys.tally(std::move(keys));
+    m_values.tally(std::move(values));
+}
+
+void DuplicateCounts::Counts::clear()
+{
+    m_tallied.clear();
+    m_added.clear();
+}
+
+void DuplicateCounts::Counts::tally(QList<size_t> hashes)
+{
+    clear();
+    std::sort(hashes.begin(), hashes.end());
+    for (qsizetype i = 0; i < hashes.size();) {
+        qsizetype end = i + 1;
+        while (end < hashes.size() && hashes[end] == hashes[i])
+            ++end;
+        m_tallied.append({hashes[i], int(end - i)});
+        i = end;
+    }
+}
+
+qsizetype DuplicateCounts::Counts::indexOf(size_t hash) const
+{
+    const auto found = std::lower_bound(m_tallied.cbegin(), m_tallied.cend(), hash,
+                                        [](const std::pair<size_t, int> &entry, size_t h) { return entry.first < h; });
+    return found != m_tallied.cend() && found->first == hash ? found - m_tallied.cbegin() : -1;
+}
+
+int *DuplicateCounts::Counts::find(size_t hash)
+{
+    if (const qsizetype i = indexOf(hash); i >= 0)
+        return m_tallied[i].second ? &m_tallied[i].second : nullptr;
+    const auto found = m_added.find(hash);
+    return found == m_added.end() ? nullptr : &*found;
+}
+
+int DuplicateCounts::Counts::value(size_t hash) const
+{
+    if (const qsizetype i = indexOf(hash); i >= 0)
+        return m_tallied[i].second;
+    return m_added.value(hash);
+}
+
+int &DuplicateCounts::Counts::operator[](size_t hash)
+{
+    if (const qsizetype i = indexOf(hash); i >= 0)
+        return m_tallied[i].second;
+    return m_added[hash];
+}
+
+void DuplicateCounts::Counts::erase(size_t hash)
+{
+    if (const qsizetype i = indexOf(hash); i >= 0)
+        m_tallied[i].second = 0;
+    else
+        m_added.remove(hash);
 }
 
 void DuplicateCounts::count(qsizetype row, const EditableEnvEntry &entry, const Flipped &flipped)
@@ -58,12 +126,12 @@ void DuplicateCounts::count(qsizetype row, const EditableEnvEntry &entry, const 
 void DuplicateCounts::uncount(qsizetype row, const Flipped &flipped)
 {
     const Counted counted = std::exchange(m_rows[row], Counted{});
-    const auto drop = [&](QHash<size_t, int> &counts, size_t hash, bool isKey) {
-        const auto found = hash ? counts.find(hash) : counts.end();
-        if (found == counts.end())
+    const auto drop = [&](Counts &counts, size_t hash, bool isKey) {
+        int *const found = hash ? counts.find(hash) : nullptr;
+        if (!found)
             return;
         if (--*found == 0)
-            counts.erase(found);
+            counts.erase(hash);
         else if (*found == 1)
             flipped(hash, isKey);
     };

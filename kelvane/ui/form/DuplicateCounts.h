@@ -6,6 +6,7 @@
 #include <QList>
 
 #include <functional>
+#include <utility>
 
 // How many rows of the open file share each key and each value (trimmed). Values count for
 // active entries only, and only where sharing may be a mistake (not flags, numbers or very short
@@ -21,6 +22,10 @@ public:
 
     // No text counted, `rows` rows to count.
     void reset(qsizetype rows);
+    // After `reset`: each row placed once, then all of them tallied at once, faster than `count`
+    // row by row for a whole file. Until `tally`, placed rows count for nothing.
+    void place(qsizetype row, const EditableEnvEntry &entry) { m_rows[row] = countedOf(entry); }
+    void tally();
     // Rows inserted (each counted by `count`) or removed (each taken back by `uncount` first).
     void insertRows(qsizetype first, qsizetype count) { m_rows.insert(first, count, Counted{}); }
     void removeRows(qsizetype first, qsizetype count) { m_rows.remove(first, count); }
@@ -45,7 +50,29 @@ private:
     };
     static Counted countedOf(const EditableEnvEntry &entry);
 
+    // How many rows have each text: those of the last tally in a table sorted by hash (built in
+    // one sort, where a hash table filled row by row spent its time waiting on memory), and texts
+    // first met since then beside it. A text whose count falls to 0 may stay in the table.
+    class Counts
+    {
+    public:
+        void clear();
+        void tally(QList<size_t> hashes);
+        // The text's count, or nullptr when it has none.
+        int *find(size_t hash);
+        int value(size_t hash) const;
+        // The text's count, made 0 first if it had none.
+        int &operator[](size_t hash);
+        void erase(size_t hash);
+
+    private:
+        qsizetype indexOf(size_t hash) const; // in m_tallied, or -1
+
+        QList<std::pair<size_t, int>> m_tallied;
+        QHash<size_t, int> m_added;
+    };
+
     QList<Counted> m_rows;
-    QHash<size_t, int> m_keys;
-    QHash<size_t, int> m_values;
+    Counts m_keys;
+    Counts m_values;
 };

@@ -102,10 +102,11 @@ void FormLayoutModel::rebuild()
         QList<QList<Card>> cards(m_groups.size());
         for (qsizetype row = 0; row < entries.size(); ++row) {
             const EditableEnvEntry entry = entries[row];
-            m_duplicates.count(row, entry);
+            m_duplicates.place(row, entry);
             if (matchesFilter(entry))
                 cards[m_groups.groupFor(entry)].append({m_groups.sortKey(entry.id, row), qint32(row)});
         }
+        m_duplicates.tally();
         if (!entries.isEmpty())
             m_lastEntryID = entries.idAt(entries.size() - 1);
         m_items.reserve(entries.size() + 2 * m_groups.size());
