@@ -162,6 +162,16 @@ QString RawTextDocument::fileText(QQuickTextDocument *document) const
     if (m_otherEndings.isEmpty() && m_tails.isEmpty()) {
         QString raw = text->toRawText();
         const QString ending = endingText(m_prevailing);
+        if (ending.size() == 1) {
+            // One pass in place, every character written back so the loop is vectorised: two
+            // passes of QString::replace took a seventh of a second on 64 MiB, at each pause.
+            const char16_t to = ending.front().unicode();
+            const char16_t within = m_grouped ? lineSeparator : paragraphSeparator;
+            char16_t *c = reinterpret_cast<char16_t *>(raw.data());
+            for (char16_t *const end = c + raw.size(); c != end; ++c)
+                *c = *c == within || *c == paragraphSeparator ? to : *c;
+            return raw;
+        }
         if (m_grouped)
             raw.replace(QChar(lineSeparator), ending);
         raw.replace(QChar(paragraphSeparator), ending);
