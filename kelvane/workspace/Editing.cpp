@@ -97,8 +97,17 @@ void Editing::updateRawText(const QString &text)
     }
     if (!m_workspace.mayEdit())
         return;
-    m_session->reparse(text);
+    // A long text is parsed off the window's thread: the save that follows waits for it.
+    if (text.size() >= EditorSession::backgroundLength)
+        m_session->reparseInBackground(text);
+    else
+        m_session->reparse(text);
     m_workspace.save();
+}
+
+void Editing::settle()
+{
+    m_session->settle();
 }
 
 bool Editing::replaceTextAsOneStep(const QByteArray &text)

@@ -4,6 +4,12 @@
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
 
+#include <QPointer>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
 using CharacterClasses::trimmedBlankAndNewline;
 
 namespace {
@@ -38,8 +44,86 @@ QHash<QString, std::pair<EditableEnvEntry, QString>> activeByKey(const EntryList
 
 } // namespace
 
+// A text being parsed on the worker, and its document once parsed.
+struct EditorSession::Parse {
+    QString text;
+    std::atomic<bool> wanted = true;
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::optional<EnvDocument> document;
+};
+
+EditorSession::EditorSession(QObject *parent) : QObject(parent)
+{
+    // One parse at a time, in the order typed; one that is no longer wanted is skipped.
+    m_pool.setMaxThreadCount(1);
+}
+
+EditorSession::~EditorSession()
+{
+    dropParse();
+    m_pool.waitForDone();
+}
+
+void EditorSession::reparseInBackground(const QString &text)
+{
+    dropParse();
+    auto parse = std::make_shared<Parse>();
+    parse->text = text;
+    m_parse = parse;
+    m_rawText = text;
+    m_rawTextStale = false;
+    emit rawTextChanged();
+    m_pool.start([parse, owner = QPointer<EditorSession>(this)] {
+        std::optional<EnvDocument> document;
+        if (parse->wanted)
+            document = EnvParser::parse(parse->text);
+        {
+            const std::lock_guard lock(parse->mutex);
+            parse->document = std::move(document);
+            parse->finished = true;
+        }
+        parse->done.notify_all();
+        if (parse->wanted && owner)
+            QMetaObject::invokeMethod(
+                    owner,
+                    [parse, owner] {
+                        if (owner && owner->m_parse == parse)
+                            owner->applyParse();
+                    },
+                    Qt::QueuedConnection);
+    });
+}
+
+void EditorSession::settle() const
+{
+    if (m_parse)
+        const_cast<EditorSession *>(this)->applyParse();
+}
+
+void EditorSession::applyParse()
+{
+    const std::shared_ptr<Parse> parse = std::exchange(m_parse, nullptr);
+    std::optional<EnvDocument> document;
+    {
+        std::unique_lock lock(parse->mutex);
+        parse->done.wait(lock, [&] { return parse->finished; });
+        document = std::move(parse->document);
+    }
+    // Never skipped while wanted: it was wanted until now. The raw text is already this one.
+    replaceDocument(document ? std::move(*document) : EnvParser::parse(parse->text), parse->text, false);
+}
+
+void EditorSession::dropParse()
+{
+    if (const std::shared_ptr<Parse> parse = std::exchange(m_parse, nullptr))
+        parse->wanted = false;
+}
+
 bool EditorSession::reapply(const EnvDocument &base, const EntryList &rows)
 {
+    settle();
     const auto before = activeByKey(base.entryList());
     const auto after = activeByKey(rows);
     bool changed = false;
@@ -85,6 +169,7 @@ bool EditorSession::reapply(const EnvDocument &base, const EntryList &rows)
 
 const EnvDocument &EditorSession::document() const
 {
+    settle();
     if (m_documentStale) {
         // Rows of the parse are kept as they are (they have keys and read back); only the rows
         // edited or added are looked at.
@@ -117,6 +202,12 @@ QString EditorSession::rawText() const
 
 void EditorSession::replace(EnvDocument document, const std::optional<QString> &text)
 {
+    dropParse(); // a newer document
+    replaceDocument(std::move(document), text, true);
+}
+
+void EditorSession::replaceDocument(EnvDocument document, const std::optional<QString> &text, bool textChanged)
+{
     ++m_generation;
     // The document first: a view of the rows reads its sections when they are reset.
     EntryList rows = document.entryList();
@@ -131,11 +222,13 @@ void EditorSession::replace(EnvDocument document, const std::optional<QString> &
         m_rawTextStale = true; // rendered when read
     }
     emit documentReplaced();
-    emit rawTextChanged();
+    if (textChanged)
+        emit rawTextChanged();
 }
 
 void EditorSession::clear()
 {
+    dropParse();
     ++m_generation;
     m_rows.reset({});
     m_document = EnvDocument();
@@ -148,6 +241,7 @@ void EditorSession::clear()
 
 void EditorSession::setLooseText(const QString &text)
 {
+    settle();
     if (text == rawText())
         return;
     m_rawText = text;
@@ -157,11 +251,13 @@ void EditorSession::setLooseText(const QString &text)
 
 void EditorSession::reparse(const QString &text)
 {
+    dropParse(); // the text it parses is older
     replace(EnvParser::parse(text), text);
 }
 
 bool EditorSession::updateField(const QUuid &id, QString EditableEnvEntry::*field, const QString &text)
 {
+    settle();
     const qsizetype row = m_rows.indexOf(id);
     if (row < 0 || entries()[row].*field == text)
         return false; // typing the same text again schedules no save
@@ -210,6 +306,7 @@ void EditorSession::checkReadBack(qsizetype row, const EditableEnvEntry &before)
 
 bool EditorSession::deleteEntry(const QUuid &id)
 {
+    settle();
     for (qsizetype row = m_rows.indexOf(id); row >= 0; row = m_rows.indexOf(id))
         m_rows.remove(row);
     ensureTrailingBlankEntry();
@@ -219,11 +316,13 @@ bool EditorSession::deleteEntry(const QUuid &id)
 
 bool EditorSession::activateCommentedOut(const QUuid &id)
 {
+    settle();
     return setCommentedOut(id, false);
 }
 
 bool EditorSession::setCommentedOut(const QUuid &id, bool commentedOut)
 {
+    settle();
     const qsizetype row = m_rows.indexOf(id);
     if (row < 0 || entries()[row].isCommentedOut == commentedOut)
         return false;
@@ -238,6 +337,7 @@ bool EditorSession::setCommentedOut(const QUuid &id, bool commentedOut)
 
 bool EditorSession::restoreEntry(qsizetype row, const EditableEnvEntry &entry)
 {
+    settle();
     if (m_rows.indexOf(entry.id) >= 0)
         return false;
     // Never below the trailing blank row.
@@ -252,12 +352,14 @@ bool EditorSession::restoreEntry(qsizetype row, const EditableEnvEntry &entry)
 
 void EditorSession::ensureTrailingBlankEntry()
 {
+    settle();
     if (entries().isEmpty() || !isEmptyRow(entries().last()))
         m_rows.append(EditableEnvEntry::blank());
 }
 
 void EditorSession::markEdited()
 {
+    settle();
     m_documentStale = true;
     m_rawTextStale = true;
     emit rawTextChanged();
@@ -265,6 +367,7 @@ void EditorSession::markEdited()
 
 void EditorSession::applyDecryption(const QUuid &id, const QString &ciphertext, const QString &plaintext)
 {
+    settle();
     const qsizetype row = m_rows.indexOf(id);
     // Only onto the entry as it was asked for: a second reveal's late answer must not undo an
     // edit made meanwhile. A pending edit stays the value shown (and to be saved).
@@ -280,6 +383,7 @@ void EditorSession::applyDecryption(const QUuid &id, const QString &ciphertext, 
 
 void EditorSession::conceal(const QUuid &id)
 {
+    settle();
     const qsizetype row = m_rows.indexOf(id);
     if (row < 0)
         return;
@@ -298,6 +402,7 @@ void EditorSession::conceal(const QUuid &id)
 
 void EditorSession::applyReencrypted(const QList<SaveTransaction::Reencrypted> &results)
 {
+    settle();
     for (const SaveTransaction::Reencrypted &result : results) {
         const qsizetype row = m_rows.indexOf(result.id);
         if (row < 0)
@@ -328,6 +433,7 @@ void EditorSession::applyReencrypted(const QList<SaveTransaction::Reencrypted> &
 
 void EditorSession::adoptCiphertexts(const EnvDocument &saved, const QList<SaveTransaction::Reencrypted> &results)
 {
+    settle();
     const EntryList savedEntries = saved.entryList();
     for (const SaveTransaction::Reencrypted &result : results) {
         qsizetype savedRow = 0;
@@ -362,6 +468,7 @@ void EditorSession::adoptCiphertexts(const EnvDocument &saved, const QList<SaveT
 
 void EditorSession::adoptSavedDocument(const EnvDocument &saved)
 {
+    settle();
     m_document = saved;
     markEdited();
 }

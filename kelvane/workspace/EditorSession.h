@@ -6,30 +6,59 @@
 
 #include <QObject>
 #include <QString>
+#include <QThreadPool>
 
+#include <memory>
 #include <optional>
 
 // The open file's editing state: its rows (the form's list model), the document they belong to,
 // and the raw text. An edit changes the rows; the document's entries and the raw text follow
 // lazily behind one markEdited(), so a keystroke costs no render. Replacing the document (a
 // load, a reload, a re-parse of the raw text: every id new) is told apart from editing it.
+//
+// A long raw text is parsed on a worker thread (`reparseInBackground`), so typing into a file of
+// many megabytes does not stop the window for the parse. Until the parse is in place the session
+// already answers the new text as its raw text; anything that reads or changes the rows or the
+// document first waits for the parse and puts it in place, so nothing ever sees or saves the
+// rows of an older text than the one handed over.
 class EditorSession : public QObject
 {
     Q_OBJECT
 
 public:
-    using QObject::QObject;
+    // Texts of at least this many characters are parsed in the background when typed.
+    static constexpr qsizetype backgroundLength = 1024 * 1024;
 
-    EntryListModel *model() { return &m_rows; }
-    const EntryList &entries() const { return m_rows.entries(); }
+    explicit EditorSession(QObject *parent = nullptr);
+    // Waits for the worker (it holds nothing but its own copy of a text).
+    ~EditorSession() override;
+
+    EntryListModel *model()
+    {
+        settle();
+        return &m_rows;
+    }
+    const EntryList &entries() const
+    {
+        settle();
+        return m_rows.entries();
+    }
     // The open document, its entries being the current rows without keyless ones.
     const EnvDocument &document() const;
     // The comment-headed groups of the parse (edits do not change them).
-    QList<EnvSection> sections() const { return m_document.sections(); }
+    QList<EnvSection> sections() const
+    {
+        settle();
+        return m_document.sections();
+    }
     // Rendered from the rows when first read after an edit.
     QString rawText() const;
     // Counts replacements: a save started under another generation wrote other rows.
-    quint64 generation() const { return m_generation; }
+    quint64 generation() const
+    {
+        settle();
+        return m_generation;
+    }
 
     // A new document (and the text it was parsed from, when known): new rows, a trailing blank.
     void replace(EnvDocument document, const std::optional<QString> &text = std::nullopt);
@@ -39,6 +68,13 @@ public:
     void setLooseText(const QString &text);
     // The raw editor's text for the open file: parsed into a new document.
     void reparse(const QString &text);
+    // The same, the parse on a worker: the document is replaced when it is done, unless a newer
+    // text or document came first. The text is the session's raw text at once.
+    void reparseInBackground(const QString &text);
+    // Whether a background parse has yet to be put in place.
+    bool isParsing() const { return m_parse != nullptr; }
+    // Puts a background parse in place now, waiting for it if it is still running.
+    void settle() const;
 
     // The form's edits. Each returns whether anything changed (and a save is due). A row that as
     // typed would not read back the same from the file carries the reason, and the file keeps the
@@ -80,8 +116,14 @@ signals:
     void documentReplaced();
 
 private:
+    struct Parse;
     // Checks the row after an edit; `before` is the row as it was.
     void checkReadBack(qsizetype row, const EditableEnvEntry &before);
+    // The background parse's document replaces the current one.
+    void applyParse();
+    void replaceDocument(EnvDocument document, const std::optional<QString> &text, bool textChanged);
+    // A background parse is no longer wanted (a newer text or document).
+    void dropParse();
 
     EntryListModel m_rows;
     mutable EnvDocument m_document;
@@ -89,4 +131,7 @@ private:
     mutable QString m_rawText;
     mutable bool m_rawTextStale = false;
     quint64 m_generation = 0;
+    std::shared_ptr<Parse> m_parse;
+    // Last: destroyed first, so no worker outlives what it reports to.
+    QThreadPool m_pool;
 };

@@ -233,4 +233,20 @@ TestCase {
         compare(edits, 0)
         view.contentY = 0
     }
+
+    // A long text is read into rows in the background: a key typed into it is in the form's rows
+    // the moment the form shows.
+    function test_longTextTypedIsInTheFormAtOnce() {
+        const editor = showRawText(lines(150000, i => "\n")) // over a million characters
+        const rows = workspace.entries
+        const keyOfFirstRow = () => rows.data(rows.index(0, 0), Qt.UserRole + 2)
+        tryVerify(() => keyOfFirstRow() === "K001", 5000)
+        editor.forceActiveFocus()
+        editor.cursorPosition = 0
+        keyClick("Z")
+        window.viewState.editor.mode = EditorMode.Form
+        compare(keyOfFirstRow(), "ZK001")
+        tryVerify(() => !workspace.isSaving, 5000)
+        window.viewState.editor.mode = EditorMode.Text
+    }
 }

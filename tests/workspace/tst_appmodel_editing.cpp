@@ -21,6 +21,8 @@ private slots:
     void readBackProblemsKeepTheLastGoodLine();
     void valuesMeanTheirTextToDotenvx();
     void linesInsideAValueAreNoCards();
+    void aLongTextIsSavedAsLastTyped_data();
+    void aLongTextIsSavedAsLastTyped();
 
 private:
     std::unique_ptr<WorkspaceFixture> m_fixture;
@@ -282,6 +284,39 @@ void TestAppModelEditing::linesInsideAValueAreNoCards()
     QCOMPARE(m_model->openFileState()->linesNotTakenCount(), 3);
     const QVariantMap b = m_model->openFileState()->linesNotTaken().at(1).toMap();
     QVERIFY2(b.value(u"reason"_s).toString().contains(u"part of the value of MY-K"_s), qPrintable(b.value(u"reason"_s).toString()));
+}
+
+void TestAppModelEditing::aLongTextIsSavedAsLastTyped_data()
+{
+    QTest::addColumn<QString>("then");
+    QTest::newRow("saved when due") << u"save"_s;
+    QTest::newRow("typed again before its parse is done") << u"type"_s;
+    QTest::newRow("another file selected at once") << u"select"_s;
+    QTest::newRow("the form shown at once") << u"form"_s;
+}
+
+void TestAppModelEditing::aLongTextIsSavedAsLastTyped()
+{
+    // A long text is parsed in the background: whatever comes next, the file ends up holding the
+    // last text typed, never an older one or the rows the text replaced.
+    QFETCH(QString, then);
+    m_fixture->write(u"p/.env.local"_s, "L=1\n");
+    QString text;
+    for (int i = 0; text.size() < EditorSession::backgroundLength; ++i)
+        text += u"KEY_%1=value %1\n"_s.arg(i);
+    m_model->editing()->updateRawText(text + u"FIRST=1\n"_s);
+    QString expected = text + u"FIRST=1\n"_s;
+    if (then == u"type") {
+        expected = text + u"SECOND=1\n"_s;
+        m_model->editing()->updateRawText(expected);
+    } else if (then == u"select") {
+        m_model->selectFile(m_fixture->path(u"p/.env.local"_s));
+    } else if (then == u"form") {
+        m_model->editing()->settle(); // what the text editor asks for as it goes
+        QCOMPARE(m_model->entries().at(m_model->entries().size() - 2).key, u"FIRST"_s);
+    }
+    QVERIFY(WorkspaceFixture::waitForSave(*m_model));
+    QCOMPARE(m_fixture->read(u"p/.env"_s), expected.toUtf8());
 }
 
 KELVANE_TEST_MAIN(TestAppModelEditing)

@@ -101,6 +101,68 @@ private slots:
         QVERIFY(!s.editing->canUndo());
         QCOMPARE(s.saves, 3); // the text step, its undo, and the restored edit
     }
+
+    // A text long enough to be parsed in the background, ending in `last`.
+    static QString longText(const QString &last)
+    {
+        QString text;
+        for (int i = 0; text.size() < EditorSession::backgroundLength; ++i)
+            text += u"KEY_%1=value %1\n"_s.arg(i);
+        return text + last;
+    }
+
+    void aLongTextIsParsedInTheBackgroundAndNeverReadOlder_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<QString>("key"); // of the last row, as the session ends up reading it
+        QTest::newRow("left to finish") << u"wait"_s << u"FIRST"_s;
+        QTest::newRow("its rows read at once") << u"read"_s << u"FIRST"_s;
+        QTest::newRow("its last row edited at once") << u"edit"_s << u"EDITED"_s;
+        QTest::newRow("a longer text typed") << u"type long"_s << u"SECOND"_s;
+        QTest::newRow("a short text typed") << u"type short"_s << u"SHORT"_s;
+        QTest::newRow("another document opened") << u"open"_s << u"OPENED"_s;
+    }
+    void aLongTextIsParsedInTheBackgroundAndNeverReadOlder()
+    {
+        QFETCH(QString, then);
+        QFETCH(QString, key);
+        Setup s(u"A=1\n"_s);
+        QSignalSpy replaced(&s.session, &EditorSession::documentReplaced);
+        const QString first = longText(u"FIRST=1\n"_s);
+        s.editing->updateRawText(first);
+        QVERIFY(s.session.isParsing());
+        QCOMPARE(s.session.rawText(), first); // the text is the session's at once
+        QCOMPARE(s.saves, 1);
+
+        QString expected = first;
+        if (then == u"wait") {
+            QTRY_VERIFY(!s.session.isParsing());
+        } else if (then == u"edit") {
+            const qsizetype last = s.session.entries().size() - 2; // above the trailing blank row
+            s.editing->updateKey(s.id(int(last)), u"EDITED"_s);
+            expected = longText(u"EDITED=1\n"_s);
+        } else if (then == u"type long") {
+            expected = longText(u"SECOND=1\n"_s);
+            s.editing->updateRawText(expected);
+        } else if (then == u"type short") {
+            expected = u"SHORT=1\n"_s;
+            s.editing->updateRawText(expected);
+        } else if (then == u"open") {
+            expected = u"OPENED=1\n"_s;
+            s.session.replace(EnvParser::parse(expected), expected);
+        }
+        // Reading the rows puts the parse in place; a later text typed in the background is
+        // put in place after every earlier parse has reported (one worker, in order), so a
+        // late result of an older text would show here.
+        QCOMPARE(s.session.entries()[s.session.entries().size() - 2].key, key);
+        QCOMPARE(s.session.rawText(), expected);
+        const QString after = longText(u"AFTER=1\n"_s);
+        s.editing->updateRawText(after);
+        QTRY_VERIFY(!s.session.isParsing());
+        QCOMPARE(s.session.entries()[s.session.entries().size() - 2].key, u"AFTER"_s);
+        QCOMPARE(s.session.rawText(), after);
+        QCOMPARE(replaced.size(), 2); // what the rows were read as, and the text typed after
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEditing)

@@ -11,7 +11,8 @@ import Kelvane.Ui
 // (clamped); typing never moves it.
 //
 // Typing stays off the model until a pause (a 10 MB text is not re-parsed per key); `commit()`
-// hands over what is pending at once (before the editor goes away or a save is needed).
+// hands over what is pending at once (before the editor goes away or a save is needed), and
+// `committed` asks the model to have it in place.
 Item {
     id: root
     // Ctrl+Shift+H in the text (which takes the keys before the window's shortcuts).
@@ -25,6 +26,9 @@ Item {
     property bool masked: false
     // The edits, as the whole text, after a pause in typing.
     signal edited(string text)
+    // `commit()` was called: the model is to have what was handed over in place now (a long
+    // text is read in the background).
+    signal committed()
     property alias editor: edit
     property alias findBar: findBar
     // A large text is being put in place (the window stays responsive to show that).
@@ -52,10 +56,11 @@ Item {
     property bool settingText: false
 
     function commit() {
-        if (!pending.running)
-            return
-        pending.stop()
-        handOver()
+        if (pending.running) {
+            pending.stop()
+            handOver()
+        }
+        root.committed()
     }
     function handOver() {
         // The masked text changed anyway (by an undo): what the model holds is put back, and

@@ -176,6 +176,7 @@ Rectangle {
             area.masking.rawTextEdited()
             area.appModel.editing.updateRawText(text)
         }
+        onCommitted: area.appModel.editing.settle()
         onHideValuesPressed: area.setHideValues(!area.masking.hideValues)
     }
     FormEditor {
