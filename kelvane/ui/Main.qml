@@ -330,8 +330,6 @@ ApplicationWindow {
         y: tabStrip.height + 4
     }
 
-    ErrorAlert { appModel: window.appModel }
-
     // "Add New Key" (the shell's menu binds it to Ctrl+N): the form, focused on the blank row.
     function addNewKey() {
         if (!appModel.hasSelectedFile)

@@ -66,6 +66,21 @@ TestCase {
         dialog.close()
     }
 
+    // An error shown before the first frame opens the alert once it is made.
+    function test_errorBeforeTheFirstFrame() {
+        const window = makeWindow()
+        verify(!findChild(window, "errorText"))
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        verify(!workspace.fileCommands.duplicateFile(workspace.selectedFileID, ".env", false)) // the name is taken
+        verify(workspace.alerts.errorMessage !== "")
+        tryVerify(() => findChild(window, "errorText") !== null, 5000)
+        const error = findChild(window, "errorText")
+        tryVerify(() => error.visible, 5000)
+        compare(error.text, workspace.alerts.errorMessage)
+        workspace.alerts.clearErrorMessage()
+    }
+
     // An edit the last run could not save is offered at start, in a dialog made after the frame.
     function test_recoveryOfferedAtStart() {
         workspace.selectProject(projectPath)

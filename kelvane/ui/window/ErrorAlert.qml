@@ -16,14 +16,19 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     onClosed: appModel.alerts.clearErrorMessage()
 
+    function showError(text) {
+        alert.message = text
+        detailsButton.checked = false
+        alert.open()
+    }
     Connections {
         target: alert.appModel.alerts
         function onErrorShown(message) {
-            alert.message = message
-            detailsButton.checked = false
-            alert.open()
+            alert.showError(message)
         }
     }
+    // Made after an error was shown (the window makes its dialogs after its first frame): it opens.
+    Component.onCompleted: if (appModel.alerts.errorMessage !== "") showError(appModel.alerts.errorMessage)
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingWide

@@ -37,6 +37,7 @@ Item {
         flow: dialogs.closeFlow
         appModel: dialogs.host.appModel
     }
+    ErrorAlert { appModel: dialogs.host.appModel }
     DuplicateSheet { viewState: dialogs.viewState }
     DeleteDialog { fileActions: dialogs.viewState.fileActions }
     InstallResultSheet {
