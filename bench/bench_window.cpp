@@ -353,7 +353,15 @@ int main(int argc, char *argv[])
     QTest::qWait(50);
     const double baseline = statusMB("VmRSS:");
     resetPeakRss();
+    QElapsedTimer loading;
+    loading.start();
     const double openLargest = msToFrame(window, [&] { model.selectFile(project + QStringLiteral("/.env.64mib")); });
+    // A large file is read in the background after a first frame with its progress: its rows come later.
+    while (model.entries().size() < 1000 && loading.elapsed() < 60000)
+        QTest::qWait(5);
+    const double loadedLargest = double(loading.nsecsElapsed()) / 1e6;
+    if (model.entries().isEmpty())
+        qFatal("the largest file was not loaded within 60 s");
     const double peak = statusMB("VmHWM:") - baseline;
     // Then one value edited and autosaved.
     const QString largestPath = project + QStringLiteral("/.env.64mib");
@@ -365,9 +373,9 @@ int main(int argc, char *argv[])
         QTest::qWait(20);
     QTest::qWait(200);
     const double peakSaved = statusMB("VmHWM:") - baseline;
-    std::printf("window_largest_file 64MiB first_frame_ms %.0f peak_MB %.0f (%.1fx the file); with one edit saved peak_MB %.0f "
-                "(%.1fx), saved in %lld ms\n",
-                openLargest, peak, peak / 64.0, peakSaved, peakSaved / 64.0, saving.elapsed());
+    std::printf("window_largest_file 64MiB first_frame_ms %.0f loaded_ms %.0f peak_MB %.0f (%.1fx the file); with one edit saved "
+                "peak_MB %.0f (%.1fx), saved in %lld ms\n",
+                openLargest, loadedLargest, peak, peak / 64.0, peakSaved, peakSaved / 64.0, saving.elapsed());
     model.selectFile(project + QStringLiteral("/.env.small"));
 
     // Ten files side by side.
