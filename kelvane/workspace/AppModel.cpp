@@ -397,7 +397,7 @@ void AppModel::loadSelectedFile()
 {
     m_autosaver.cancel();
     m_autosaver.closed(); // opened again once the selected file has been read
-    m_loader.abandon();   // a later load wins
+    m_loader.stop();      // a later load wins
     const std::optional<EnvFile> file = selectedFile();
     if (!file) {
         clearEditor();

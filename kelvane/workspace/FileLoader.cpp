@@ -192,11 +192,6 @@ void FileLoader::cancel()
     emit cancelled();
 }
 
-void FileLoader::abandon()
-{
-    stop();
-}
-
 void FileLoader::recheck()
 {
     if (!m_loading)

@@ -64,8 +64,9 @@ public:
     void start(const QString &path, const QString &name);
     // The user's: the load stops and `cancelled` tells it.
     Q_INVOKABLE void cancel();
-    // The load's result is no longer wanted (a later load, no file): it stops silently.
-    void abandon();
+    // The load's result is no longer wanted (a later load, no file) or it is in: it stops
+    // silently.
+    void stop();
     // Something on disk changed: the file being read is read again when it is no longer what
     // the load began reading.
     void recheck();
@@ -90,7 +91,6 @@ signals:
 private:
     struct Shared;
     void begin(const QString &path);
-    void stop();
     void setProgress(double progress);
 
     std::shared_ptr<Shared> m_shared;
