@@ -20,7 +20,7 @@ rows, the raw text's length, whether a progress bar shows, the selected file). K
 resizes go through the X server (XTEST), as a user's would. Every wait has a time limit: a figure
 that was not reached says "timed out after N s", and the rest of that file's steps are skipped.
 
-  real_window.py KELVANE [--qml QML] [--runs N]
+  real_window.py KELVANE [--qml QML] [--runs N] [--only longline,entries,largest,startup]
 """
 import argparse
 import json
@@ -549,14 +549,18 @@ def run_variant(args):
             pyatspi.Registry.getDesktop(0).childCount
         desktop = Desktop(work)
         projects = json.loads(args.projects)
+        wanted = set(args.only.split(",")) if args.only else {"longline", "entries", "largest", "startup"}
         for name, rows in (("longline", 2), ("entries", 1000)):
+            if name not in wanted:
+                continue
             launch, _ = open_file(desktop, work, args.kelvane, fresh_copy(projects[name], tempfile.mkdtemp(dir=work)),
                                   bridge, rows, 45, result, name + ".")
             if launch:
                 launch.stop()
-        tabs = json.loads(args.tabs)
-        largest_file(desktop, work, args.kelvane, projects["largest"], bridge, tabs, result)
-        startup(desktop, work, args.kelvane, args.qml, args.runs, bridge, result)
+        if "largest" in wanted:
+            largest_file(desktop, work, args.kelvane, projects["largest"], bridge, json.loads(args.tabs), result)
+        if "startup" in wanted:
+            startup(desktop, work, args.kelvane, args.qml, args.runs, bridge, result)
     finally:
         if desktop:
             desktop.close()
@@ -662,6 +666,7 @@ def main():
     parser.add_argument("kelvane")
     parser.add_argument("--qml", default="/usr/lib/qt6/bin/qml")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--only", help="some of longline,entries,largest,startup (all of them when not given)")
     parser.add_argument("--variant", help=argparse.SUPPRESS)
     parser.add_argument("--projects", help=argparse.SUPPRESS)
     parser.add_argument("--tabs", help=argparse.SUPPRESS)
@@ -701,6 +706,7 @@ def main():
             try:
                 run = subprocess.run(["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
                                       args.kelvane, "--qml", args.qml, "--runs", str(args.runs), "--variant", variant,
+                                      "--only", args.only or "",
                                       "--projects", json.dumps(projects), "--tabs", tabs.stdout.strip().splitlines()[-1]],
                                      capture_output=True, text=True, timeout=900)
             except subprocess.TimeoutExpired:
