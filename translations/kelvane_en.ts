@@ -1226,6 +1226,14 @@ Options:
 <context>
     <name>PlainTextEditor</name>
     <message>
+        <source>Earlier Lines</source>
+        <translation>Earlier Lines</translation>
+    </message>
+    <message>
+        <source>Later Lines</source>
+        <translation>Later Lines</translation>
+    </message>
+    <message>
         <source>Loading the text</source>
         <translation>Loading the text</translation>
     </message>
@@ -1377,6 +1385,10 @@ Options:
 </context>
 <context>
     <name>RawTextDocument</name>
+    <message>
+        <source>Lines %1–%2 of %3. A text this long is shown up to %4 lines at a time; the arrow keys, Ctrl+Home and Ctrl+End go on into the other lines.</source>
+        <translation>Lines %1–%2 of %3. A text this long is shown up to %4 lines at a time; the arrow keys, Ctrl+Home and Ctrl+End go on into the other lines.</translation>
+    </message>
     <message>
         <source>Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its line.</source>
         <translation>Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its line.</translation>

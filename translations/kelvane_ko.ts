@@ -1224,6 +1224,14 @@ Options:
 <context>
     <name>PlainTextEditor</name>
     <message>
+        <source>Earlier Lines</source>
+        <translation>이전 줄</translation>
+    </message>
+    <message>
+        <source>Later Lines</source>
+        <translation>다음 줄</translation>
+    </message>
+    <message>
         <source>Loading the text</source>
         <translation>텍스트를 불러오는 중</translation>
     </message>
@@ -1374,6 +1382,10 @@ Options:
 </context>
 <context>
     <name>RawTextDocument</name>
+    <message>
+        <source>Lines %1–%2 of %3. A text this long is shown up to %4 lines at a time; the arrow keys, Ctrl+Home and Ctrl+End go on into the other lines.</source>
+        <translation>%3줄 중 %1–%2줄. 이만큼 긴 텍스트는 한 번에 최대 %4줄씩 표시됩니다. 화살표 키와 Ctrl+Home, Ctrl+End로 다른 줄로 이어서 이동합니다.</translation>
+    </message>
     <message>
         <source>Lines longer than %1 characters are shortened here to their first %2 and an italic “…” that stands for the rest, which is kept as it is. Edit such values in the form; deleting the “…” deletes the rest of its line.</source>
         <translation>%1자보다 긴 줄은 여기서 앞의 %2자와 나머지를 대신하는 기울임꼴 “…”로 줄여 보여 줍니다. 나머지는 그대로 유지됩니다. 그런 값은 폼에서 편집하세요. “…”를 지우면 그 줄의 나머지도 지워집니다.</translation>

@@ -249,4 +249,48 @@ TestCase {
         tryVerify(() => !workspace.isSaving, 5000)
         window.viewState.editor.mode = EditorMode.Text
     }
+
+    // A text too long to lay out whole is shown a part at a time: the line numbers count on, the
+    // keys go on into the other parts, and what is typed in one reaches the file with every other
+    // line as it was (a CR LF among LFs included).
+    function test_longTextShownInParts() {
+        const text = lines(250000, i => i === 7000 ? "\r\n" : "\n") // two and a half million characters
+        const editor = showRawText(text)
+        const part = find("rawTextPart")
+        const numbers = find("lineNumbers")
+        const raw = find("textMode").rawDocument
+        verify(part.visible)
+        compare(raw.lineCount, 250001)
+        compare(raw.partLineCount, 5000)
+        verify(editor.length < 60000, editor.length)
+        tryCompare(numbers, "firstNumber", 1)
+        editor.forceActiveFocus()
+
+        keyClick(Qt.Key_End, Qt.ControlModifier)
+        compare(raw.firstLine + raw.partLineCount, raw.lineCount)
+        compare(editor.cursorPosition, editor.length)
+        keyClick("Z")
+        keyClick(Qt.Key_Home, Qt.ControlModifier)
+        compare(raw.firstLine, 0)
+        tryCompare(numbers, "firstNumber", 1)
+
+        // Down from the part's last line: the next part, its first line.
+        editor.cursorPosition = raw.positionOfLine(editor.textDocument, 4999) + 2
+        keyClick(Qt.Key_Down)
+        compare(raw.firstLine, 5000)
+        compare(editor.cursorPosition, 0)
+        tryCompare(numbers, "firstNumber", 5001)
+        // Line 7,000 ends in CR LF, and keeps it.
+        editor.cursorPosition = raw.positionOfLine(editor.textDocument, 1999)
+        keyClick("Y")
+        // Up from the first line: the part before, its last line.
+        editor.cursorPosition = 0
+        keyClick(Qt.Key_Up)
+        compare(raw.firstLine, 0)
+        compare(editor.cursorPosition, raw.positionOfLine(editor.textDocument, 4999))
+
+        const expected = text.replace("K7000=v\r\n", "YK7000=v\r\n") + "Z"
+        tryVerify(() => workspace.rawText === expected, 5000)
+        tryVerify(() => disk.read(projectPath + "/.env") === expected, 10000)
+    }
 }

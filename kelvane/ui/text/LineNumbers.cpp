@@ -52,6 +52,15 @@ void LineNumbers::edited(int from)
     updateLater();
 }
 
+void LineNumbers::setLineOffset(int offset)
+{
+    if (offset == m_lineOffset)
+        return;
+    m_lineOffset = offset;
+    updateLater();
+    emit lineOffsetChanged();
+}
+
 void LineNumbers::setDocumentY(qreal y)
 {
     if (qFuzzyCompare(y, m_documentY))
@@ -182,7 +191,7 @@ QList<LineNumbers::Shown> LineNumbers::linesInView()
             if (y >= bottom)
                 break;
             if (starts && y + line.height() > top)
-                shown.append({fileLine + 1, y - top + line.ascent(), block == caretBlock && index == caretLine});
+                shown.append({m_lineOffset + fileLine + 1, y - top + line.ascent(), block == caretBlock && index == caretLine});
         }
     }
     return shown;

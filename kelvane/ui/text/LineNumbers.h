@@ -31,6 +31,9 @@ class LineNumbers : public QAbstractListModel
     Q_PROPERTY(bool separatorsEndLines READ separatorsEndLines WRITE setSeparatorsEndLines NOTIFY separatorsEndLinesChanged)
     // The caret, whose line's row is `current`.
     Q_PROPERTY(int cursorPosition READ cursorPosition WRITE setCursorPosition NOTIFY cursorPositionChanged)
+    // The number of the file's lines before the document's first (a long text is shown a part
+    // at a time).
+    Q_PROPERTY(int lineOffset READ lineOffset WRITE setLineOffset NOTIFY lineOffsetChanged)
     // The numbers of the first and the last line in view (0: none).
     Q_PROPERTY(int firstNumber READ firstNumber NOTIFY shownChanged)
     Q_PROPERTY(int lastNumber READ lastNumber NOTIFY shownChanged)
@@ -50,6 +53,8 @@ public:
     void setSeparatorsEndLines(bool separatorsEndLines);
     int cursorPosition() const { return m_cursorPosition; }
     void setCursorPosition(int position);
+    int lineOffset() const { return m_lineOffset; }
+    void setLineOffset(int offset);
     int firstNumber() const { return m_shown.isEmpty() ? 0 : m_shown.first().number; }
     int lastNumber() const { return m_shown.isEmpty() ? 0 : m_shown.last().number; }
 
@@ -66,6 +71,7 @@ signals:
     void viewHeightChanged();
     void separatorsEndLinesChanged();
     void cursorPositionChanged();
+    void lineOffsetChanged();
     void shownChanged();
 
 private:
@@ -91,6 +97,7 @@ private:
     qreal m_viewHeight = 0;
     bool m_separatorsEndLines = true;
     int m_cursorPosition = 0;
+    int m_lineOffset = 0;
     bool m_updateQueued = false;
     QList<Shown> m_shown;
     // The number of each paragraph's first line, for the paragraphs up to where they are known.

@@ -51,6 +51,9 @@ Item {
         encryptedColor: Theme.yellowText
         problemColor: Theme.red
     }
+    // Which file the text is (a long text of another file is shown from its first lines).
+    property string file
+    property string placedFile
     // What the editor holds, as far as the model knows it.
     property string shown
     property bool settingText: false
@@ -75,15 +78,53 @@ Item {
 
     function place() {
         const caret = edit.cursorPosition
+        const another = root.file !== root.placedFile
+        root.placedFile = root.file
+        setEditText(rawDocument.display(root.text, another ? 0 : -1))
+        root.shown = root.text
+        edit.cursorPosition = Math.min(caret, edit.length)
+    }
+    function setEditText(text) {
         root.settingText = true
         // Emptied first: the edit ignores a text that reads the same as what it holds, though
         // its line breaks or non-breaking spaces may stand for other characters of the file.
         edit.clear()
-        edit.text = rawDocument.display(root.text)
+        edit.text = text
         rawDocument.mark(edit.textDocument)
         root.settingText = false
-        root.shown = root.text
-        edit.cursorPosition = Math.min(caret, edit.length)
+    }
+
+    // A long text: the part from `firstLine` on, what was typed in this one handed over first,
+    // and the caret on `line` of the new part (-1: at its end).
+    function showPart(firstLine, line) {
+        if (pending.running) {
+            pending.stop()
+            handOver()
+        }
+        setEditText(rawDocument.displayPart(firstLine))
+        edit.cursorPosition = line < 0 ? edit.length : rawDocument.positionOfLine(edit.textDocument, line)
+        flick.ensureVisible(edit.cursorRectangle)
+    }
+    // Keys that leave the part shown go on in the next one.
+    function partKey(event) {
+        const control = event.modifiers & Qt.ControlModifier
+        if (!rawDocument.partial || (event.modifiers & ~(Qt.ControlModifier | Qt.KeypadModifier)) !== 0)
+            return false
+        const atStart = rawDocument.firstLine === 0
+        const atEnd = rawDocument.firstLine + rawDocument.partLineCount >= rawDocument.lineCount
+        if (control && event.key === Qt.Key_Home && !atStart)
+            showPart(0, 0)
+        else if (control && event.key === Qt.Key_End && !atEnd)
+            showPart(rawDocument.lastPart(), -1)
+        else if (!control && event.key === Qt.Key_Up && !atStart
+                 && rawDocument.onFirstLine(edit.textDocument, edit.cursorPosition))
+            showPart(rawDocument.previousPart(), rawDocument.firstLine - rawDocument.previousPart() - 1)
+        else if (!control && event.key === Qt.Key_Down && !atEnd
+                 && rawDocument.onLastLine(edit.textDocument, edit.cursorPosition))
+            showPart(rawDocument.nextPart(), 0)
+        else
+            return false
+        return true
     }
 
     Timer {
@@ -188,6 +229,37 @@ Item {
             color: root.palette.placeholderText
         }
 
+        // A long text, a part at a time: which lines, and the way to the others.
+        RowLayout {
+            objectName: "rawTextPart"
+            Layout.fillWidth: true
+            Layout.leftMargin: Theme.spacingWide
+            Layout.rightMargin: Theme.spacingWide
+            Layout.topMargin: Theme.spacing
+            Layout.bottomMargin: Theme.spacing
+            visible: rawDocument.partial
+            spacing: Theme.spacing
+            Label {
+                objectName: "rawTextPartLines"
+                Layout.fillWidth: true
+                text: rawDocument.partNote
+                wrapMode: Text.Wrap
+                color: root.palette.placeholderText
+            }
+            Button {
+                objectName: "rawTextEarlierLines"
+                text: qsTr("Earlier Lines")
+                enabled: rawDocument.firstLine > 0
+                onClicked: root.showPart(rawDocument.previousPart(), 0)
+            }
+            Button {
+                objectName: "rawTextLaterLines"
+                text: qsTr("Later Lines")
+                enabled: rawDocument.firstLine + rawDocument.partLineCount < rawDocument.lineCount
+                onClicked: root.showPart(rawDocument.nextPart(), 0)
+            }
+        }
+
         FindBar {
             id: findBar
             Layout.fillWidth: true
@@ -225,7 +297,7 @@ Item {
                 TextMetrics {
                     id: digits
                     font: edit.font
-                    text: "0".repeat(Math.max(2, String(edit.lineCount).length))
+                    text: "0".repeat(Math.max(2, String(rawDocument.partial ? rawDocument.lineCount : edit.lineCount).length))
                 }
                 Item {
                     width: parent.width
@@ -240,6 +312,7 @@ Item {
                             documentY: flick.contentY - edit.topPadding
                             viewHeight: flick.height
                             separatorsEndLines: rawDocument.grouped
+                            lineOffset: rawDocument.firstLine
                             cursorPosition: edit.cursorPosition
                         }
                         delegate: Text {
@@ -346,6 +419,8 @@ Item {
                         } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                             if (!edit.readOnly)
                                 edit.redo()
+                            event.accepted = true
+                        } else if (root.partKey(event)) {
                             event.accepted = true
                         } else if ((event.key === Qt.Key_PageDown || event.key === Qt.Key_PageUp)
                                    && (event.modifiers & ~Qt.ShiftModifier) === Qt.NoModifier) {

@@ -30,48 +30,187 @@ QString RawTextDocument::endingText(int ending)
     }
 }
 
-QString RawTextDocument::display(const QString &fileText)
-{
-    m_otherEndings.clear();
-    m_problem.clear();
-    m_tails.clear();
-    m_placeholders.clear();
-    m_grouped = false;
-    m_prevailing = LF;
+namespace {
 
-    // The endings, and the characters the edit treats specially.
-    qsizetype counts[3] = {0, 0, 0};
-    bool hasLineSeparator = false;
-    const auto *text = reinterpret_cast<const char16_t *>(fileText.utf16());
-    const qsizetype size = fileText.size();
+// The line endings of a text, and the first character the edit cannot keep (0: none).
+struct Endings {
+    qsizetype counts[3] = {0, 0, 0}; // LF, CR LF, CR
+    bool lineSeparator = false;
+    char16_t problem = 0;
+    qsizetype lines() const { return 1 + counts[0] + counts[1] + counts[2]; }
+};
+
+Endings endingsOf(QStringView view)
+{
+    Endings endings;
+    const char16_t *text = view.utf16();
+    const qsizetype size = view.size();
     for (qsizetype i = 0; i < size; ++i) {
         const char16_t c = text[i];
         if (c > u'\r' && c < lineSeparator)
             continue;
         if (c == u'\n') {
-            ++counts[LF];
+            ++endings.counts[0];
         } else if (c == u'\r') {
             const bool pair = i + 1 < size && text[i + 1] == u'\n';
-            ++counts[pair ? CRLF : CR];
+            ++endings.counts[pair ? 1 : 2];
             i += pair;
         } else if (c == lineSeparator) {
-            hasLineSeparator = true;
-        } else if (c == paragraphSeparator || c == 0xFDD0 || c == 0xFDD1) {
-            m_problem = tr("This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only "
-                           "here. Edit the file in the form.")
-                                .arg(QString::number(c, 16).toUpper().rightJustified(4, u'0'));
-            emit placed();
-            return fileText;
+            endings.lineSeparator = true;
+        } else if ((c == paragraphSeparator || c == 0xFDD0 || c == 0xFDD1) && !endings.problem) {
+            endings.problem = c;
         }
     }
+    return endings;
+}
+
+} // namespace
+
+QString RawTextDocument::display(const QString &fileText, int startAt)
+{
+    m_problem.clear();
+    const Endings endings = endingsOf(fileText);
+    if (endings.problem)
+        m_problem = tr("This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only "
+                       "here. Edit the file in the form.")
+                            .arg(QString::number(endings.problem, 16).toUpper().rightJustified(4, u'0'));
+    m_prevailing = LF;
     for (const int ending : {CRLF, CR})
-        if (counts[ending] > counts[m_prevailing])
+        if (endings.counts[ending] > endings.counts[m_prevailing])
             m_prevailing = ending;
-    const bool mixed = (counts[LF] > 0) + (counts[CRLF] > 0) + (counts[CR] > 0) > 1;
-    m_grouped = !mixed && !hasLineSeparator;
+    m_lineCount = endings.lines();
+    m_partial = fileText.size() > partThreshold;
+    if (m_partial) {
+        // Where it was: an outside change keeps the lines in view (the last part if the text
+        // became shorter).
+        const qsizetype first = startAt >= 0 ? startAt : std::min(m_firstLine, std::max<qsizetype>(0, m_lineCount - partLines));
+        m_whole = fileText;
+        m_firstLine = 0;
+        m_partStart = 0;
+        return displayPart(int(first));
+    }
+    m_whole.clear();
+    m_firstLine = 0;
+    m_partStart = 0;
+    m_partEnd = fileText.size();
+    m_partLines = m_lineCount;
+    const QString out = convert(fileText);
+    emit placed();
+    emit linesChanged();
+    return out;
+}
+
+QString RawTextDocument::displayPart(int firstLine)
+{
+    if (!m_partial)
+        return {};
+    const qsizetype first = std::clamp<qsizetype>(firstLine, 0, m_lineCount - 1);
+    m_partStart = offsetOfLine(first); // from the part shown before
+    m_firstLine = first;
+    const auto [end, lines] = partFrom(m_partStart);
+    m_partEnd = end;
+    m_partLines = lines;
+    const QStringView part = QStringView(m_whole).sliced(m_partStart, m_partEnd - m_partStart);
+    const QString out = m_problem.isEmpty() ? convert(part) : part.toString();
+    emit placed();
+    emit linesChanged();
+    return out;
+}
+
+qsizetype RawTextDocument::offsetOfLine(qsizetype line) const
+{
+    // Counted from the start of the part shown or of the text, whichever is nearer before it,
+    // or back from the part's start.
+    const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
+    const qsizetype size = m_whole.size();
+    const bool fromPart = m_partStart <= size && m_firstLine <= line;
+    if (!fromPart && line < m_firstLine && m_firstLine - line < line && m_partStart <= size) {
+        qsizetype offset = m_partStart;
+        for (qsizetype toGo = m_firstLine - line; offset > 0; --offset) {
+            const char16_t c = text[offset - 1];
+            const bool ends = c == u'\n' || (c == u'\r' && !(offset < size && text[offset] == u'\n'));
+            if (ends && toGo-- == 0)
+                return offset;
+        }
+        return 0;
+    }
+    qsizetype offset = fromPart ? m_partStart : 0;
+    for (qsizetype toGo = line - (fromPart ? m_firstLine : 0); toGo > 0 && offset < size; ++offset) {
+        const char16_t c = text[offset];
+        if (c == u'\r' && offset + 1 < size && text[offset + 1] == u'\n')
+            ++offset;
+        if (c == u'\n' || c == u'\r')
+            --toGo;
+    }
+    return offset;
+}
+
+std::pair<qsizetype, qsizetype> RawTextDocument::partFrom(qsizetype start) const
+{
+    // Up to `partLines` lines, fewer once they pass `partCharacters` (at least one).
+    const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
+    const qsizetype size = m_whole.size();
+    qsizetype end = start;
+    qsizetype lines = 1;
+    for (; end < size; ++end) {
+        const char16_t c = text[end];
+        if (c != u'\n' && c != u'\r')
+            continue;
+        if (lines == partLines || end - start >= partCharacters)
+            break;
+        end += c == u'\r' && end + 1 < size && text[end + 1] == u'\n';
+        ++lines;
+    }
+    return {end, lines};
+}
+
+int RawTextDocument::lastPart() const
+{
+    // The part that reaches the end: from `partLines` lines before it, on by whole parts while
+    // they are cut short by their characters.
+    qsizetype line = std::max<qsizetype>(0, m_lineCount - partLines);
+    qsizetype offset = offsetOfLine(line);
+    const qsizetype size = m_whole.size();
+    for (;;) {
+        const auto [end, lines] = partFrom(offset);
+        if (end >= size)
+            return int(line);
+        line += lines;
+        offset = end + (m_whole.at(end) == u'\r' && end + 1 < size && m_whole.at(end + 1) == u'\n' ? 2 : 1);
+    }
+}
+
+int RawTextDocument::previousPart() const
+{
+    return int(std::max<qsizetype>(0, m_firstLine - partLines));
+}
+
+int RawTextDocument::nextPart() const
+{
+    return int(std::min(m_firstLine + m_partLines, m_lineCount - 1));
+}
+
+QString RawTextDocument::convert(QStringView fileText)
+{
+    m_otherEndings.clear();
+    m_tails.clear();
+    m_placeholders.clear();
+    m_grouped = false;
+    if (!m_problem.isEmpty())
+        return fileText.toString();
+
+    // Lines are grouped in paragraphs where every ending is the prevailing one and no U+2028
+    // has to stand for itself.
+    const Endings endings = endingsOf(fileText);
+    qsizetype others = 0;
+    for (const int ending : {LF, CRLF, CR})
+        others += ending == m_prevailing ? 0 : endings.counts[ending];
+    m_grouped = others == 0 && !endings.lineSeparator;
 
     // One break per line: LF between paragraphs, U+2028 within one. A long line is shortened
     // (its rest kept aside), and is a paragraph of its own all the same.
+    const char16_t *text = fileText.utf16();
+    const qsizetype size = fileText.size();
     QString out;
     out.reserve(size);
     qsizetype line = 0;
@@ -110,7 +249,6 @@ QString RawTextDocument::display(const QString &fileText)
         out.append(m_grouped && inParagraph != 0 ? QChar(lineSeparator) : QChar(u'\n'));
     }
     appendLine(size);
-    emit placed();
     return out;
 }
 
@@ -154,11 +292,42 @@ QString RawTextDocument::shortenedNote() const
             .arg(QLocale().toString(longLine), QLocale().toString(shownOfLongLine));
 }
 
-QString RawTextDocument::fileText(QQuickTextDocument *document) const
+QString RawTextDocument::partNote() const
+{
+    if (!m_partial)
+        return {};
+    const QLocale locale;
+    return tr("Lines %1–%2 of %3. A text this long is shown up to %4 lines at a time; the arrow keys, Ctrl+Home and "
+              "Ctrl+End go on into the other lines.")
+            .arg(locale.toString(m_firstLine + 1), locale.toString(m_firstLine + m_partLines), locale.toString(m_lineCount),
+                 locale.toString(partLines));
+}
+
+QString RawTextDocument::fileText(QQuickTextDocument *document)
 {
     if (!document)
         return {};
-    const QTextDocument *text = document->textDocument();
+    const QString shown = shownFileText(document->textDocument());
+    if (!m_partial)
+        return shown;
+    QString whole;
+    whole.reserve(m_partStart + shown.size() + m_whole.size() - m_partEnd);
+    whole.append(QStringView(m_whole).first(m_partStart));
+    whole.append(shown);
+    whole.append(QStringView(m_whole).sliced(m_partEnd));
+    m_whole = whole;
+    m_partEnd = m_partStart + shown.size();
+    const qsizetype lines = endingsOf(shown).lines();
+    if (lines != m_partLines) {
+        m_lineCount += lines - m_partLines;
+        m_partLines = lines;
+        emit linesChanged();
+    }
+    return whole;
+}
+
+QString RawTextDocument::shownFileText(const QTextDocument *text) const
+{
     if (m_otherEndings.isEmpty() && m_tails.isEmpty()) {
         QString raw = text->toRawText();
         const QString ending = endingText(m_prevailing);
@@ -206,4 +375,47 @@ QString RawTextDocument::fileText(QQuickTextDocument *document) const
             out += endingOf(block.userState()) < 0 ? ending : endingText(endingOf(block.userState()));
     }
     return out;
+}
+
+int RawTextDocument::positionOfLine(QQuickTextDocument *document, int line) const
+{
+    if (!document)
+        return 0;
+    const QTextDocument *text = document->textDocument();
+    int toGo = line;
+    for (QTextBlock block = text->begin(); block.isValid(); block = block.next()) {
+        const QString lines = block.text();
+        qsizetype from = 0;
+        while (toGo > 0 && m_grouped) {
+            const qsizetype separator = lines.indexOf(QChar(lineSeparator), from);
+            if (separator < 0)
+                break;
+            from = separator + 1;
+            --toGo;
+        }
+        if (toGo == 0)
+            return block.position() + int(from);
+        if (!block.next().isValid())
+            return block.position() + block.length() - 1;
+        --toGo;
+    }
+    return 0;
+}
+
+bool RawTextDocument::onFirstLine(QQuickTextDocument *document, int position) const
+{
+    if (!document)
+        return false;
+    const QTextBlock first = document->textDocument()->begin();
+    const qsizetype separator = m_grouped ? first.text().indexOf(QChar(lineSeparator)) : -1;
+    return position <= first.position() + (separator < 0 ? first.length() - 1 : separator);
+}
+
+bool RawTextDocument::onLastLine(QQuickTextDocument *document, int position) const
+{
+    if (!document)
+        return false;
+    const QTextBlock last = document->textDocument()->lastBlock();
+    const qsizetype separator = m_grouped ? last.text().lastIndexOf(QChar(lineSeparator)) : -1;
+    return position >= last.position() + separator + 1;
 }

@@ -29,6 +29,12 @@
 // A text holding U+2029 or the internal markers U+FDD0/U+FDD1 cannot be kept by the edit at all:
 // it is shown, read-only, with `problem` saying why.
 //
+// A text of more than `partThreshold` characters is shown a part at a time: up to `partLines`
+// lines (fewer when they hold more than `partCharacters` characters) from `firstLine` on. Qt
+// lays a whole document out when it is placed and keeps a layout of every paragraph, which for a
+// 64 MiB file is seconds of a frozen window and over a gigabyte. The rest of the text stays here,
+// as it is, and `fileText` puts the part back between it.
+//
 // A paragraph's user state is shared with the syntax highlighter: its two low bits hold the line
 // ending marked here (3: none, the prevailing one), the bits above the highlighter's state.
 class RawTextDocument : public QObject
@@ -41,12 +47,23 @@ class RawTextDocument : public QObject
     Q_PROPERTY(bool grouped READ grouped NOTIFY placed)
     Q_PROPERTY(QString problem READ problem NOTIFY placed)
     Q_PROPERTY(QString shortenedNote READ shortenedNote NOTIFY placed)
+    // Whether the text is shown a part at a time; the part's first line (from 0) and its number
+    // of lines, and the text's.
+    Q_PROPERTY(bool partial READ partial NOTIFY placed)
+    Q_PROPERTY(int firstLine READ firstLine NOTIFY placed)
+    Q_PROPERTY(int partLineCount READ partLineCount NOTIFY linesChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
+    // Which lines a long text's part holds, and why (empty for a text shown whole).
+    Q_PROPERTY(QString partNote READ partNote NOTIFY linesChanged)
 
 public:
     static constexpr int linesPerParagraph = 64;
     // A line longer than this is shown shortened, to this many characters and the placeholder.
     static constexpr qsizetype longLine = 2000;
     static constexpr qsizetype shownOfLongLine = 200;
+    static constexpr qsizetype partThreshold = 2'000'000;
+    static constexpr int partLines = 5'000;
+    static constexpr qsizetype partCharacters = 500'000;
 
     explicit RawTextDocument(QObject *parent = nullptr);
 
@@ -55,14 +72,33 @@ public:
     const QString &problem() const { return m_problem; }
     // Empty when no line is shortened.
     QString shortenedNote() const;
+    bool partial() const { return m_partial; }
+    int firstLine() const { return int(m_firstLine); }
+    int partLineCount() const { return int(m_partLines); }
+    int lineCount() const { return int(m_lineCount); }
+    QString partNote() const;
 
-    // The text to give the edit for this file text; remembers its line endings.
-    Q_INVOKABLE QString display(const QString &fileText);
+    // The text to give the edit for this file text; remembers its line endings. A long text's
+    // part starts where the one shown before did (as far as the text reaches), or at `startAt`.
+    Q_INVOKABLE QString display(const QString &fileText, int startAt = -1);
+    // The part of a long text from `firstLine` on, to give the edit; what the edit held must
+    // have been read back with `fileText` first.
+    Q_INVOKABLE QString displayPart(int firstLine);
+    // The first line of the part before and after the one shown.
+    Q_INVOKABLE int previousPart() const;
+    Q_INVOKABLE int nextPart() const;
+    // The first line of the part that ends the text.
+    Q_INVOKABLE int lastPart() const;
+    // Where the edit's line `line` of the part (from 0) starts.
+    Q_INVOKABLE int positionOfLine(QQuickTextDocument *document, int line) const;
+    // Whether `position` is on the part's first or last line.
+    Q_INVOKABLE bool onFirstLine(QQuickTextDocument *document, int position) const;
+    Q_INVOKABLE bool onLastLine(QQuickTextDocument *document, int position) const;
     // Once the edit holds `display`'s text: marks the lines whose ending is not the prevailing one
     // and the placeholders of shortened lines (not as an undo step).
     Q_INVOKABLE void mark(QQuickTextDocument *document) const;
-    // What the edit holds, as the file's text.
-    Q_INVOKABLE QString fileText(QQuickTextDocument *document) const;
+    // What the edit holds, as the file's text (with the rest of a long text around it).
+    Q_INVOKABLE QString fileText(QQuickTextDocument *document);
 
     // The parts of a paragraph's user state (-1: nothing set, neither part).
     static constexpr int noEnding = 3;
@@ -79,10 +115,20 @@ public:
 
 signals:
     void placed();
+    void linesChanged();
 
 private:
     enum Ending { LF = 0, CRLF = 1, CR = 2 };
     static QString endingText(int ending);
+    // The edit's text for these lines of the file.
+    QString convert(QStringView fileText);
+    // What the edit holds, as the file's text of the lines shown.
+    QString shownFileText(const QTextDocument *text) const;
+    // Where the part from `start` ends (the ending of its last line, or the text's end), and
+    // its number of lines.
+    std::pair<qsizetype, qsizetype> partFrom(qsizetype start) const;
+    // Where line `line` of the whole text starts.
+    qsizetype offsetOfLine(qsizetype line) const;
 
     int m_prevailing = LF;
     bool m_grouped = false;
@@ -93,4 +139,13 @@ private:
     // The rest of each shortened line, and where its placeholder is in `display`'s text.
     QStringList m_tails;
     QList<qsizetype> m_placeholders;
+    // A long text whole, the part of it shown ([m_partStart, m_partEnd), the ending of its last
+    // line outside), and the numbers of its lines.
+    bool m_partial = false;
+    QString m_whole;
+    qsizetype m_partStart = 0;
+    qsizetype m_partEnd = 0;
+    qsizetype m_firstLine = 0;
+    qsizetype m_partLines = 1;
+    qsizetype m_lineCount = 1;
 };

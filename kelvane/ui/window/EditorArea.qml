@@ -172,6 +172,7 @@ Rectangle {
         // Empty while hidden: a hidden editor would lay out every file it is handed.
         text: area.masking.shownRawText
         monospace: area.viewState.editor.useMonoEditor
+        file: area.appModel.selectedFileID
         onEdited: text => {
             area.masking.rawTextEdited()
             area.appModel.editing.updateRawText(text)
