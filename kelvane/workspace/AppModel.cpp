@@ -446,6 +446,7 @@ void AppModel::show(const QString &path, const QByteArray &bytes, EnvDocument do
     m_unsavedEdits.loaded(path);
     // Set before the rows arrive: the form reads it for every card.
     m_openFileState.opened(path);
+    m_leaks.opened(path, document); // what would leak it, without reading the file again
     m_session.replace(std::move(document));
     if (digest)
         m_autosaver.opened(path, bytes, *digest);

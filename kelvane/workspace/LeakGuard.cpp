@@ -43,23 +43,49 @@ LeakGuard::Risk riskFrom(const QString &path, qsizetype firstSecretLine, GitStat
 // Where a file's first secret is, kept while the file stays the same: the rescan after each save
 // reads again only the files that changed, not every large file of the project.
 struct Known {
-    qint64 size = -1;
-    qint64 modified = 0; // nanoseconds
+    LeakGuard::Stamp stamp;
     qsizetype firstSecretLine = 0;
 };
 QMutex knownMutex;
 QHash<QString, Known> knownFiles;
 
+std::optional<qsizetype> knownFirstSecretLine(const QString &path, const LeakGuard::Stamp &stamp)
+{
+    const QMutexLocker lock(&knownMutex);
+    const auto found = knownFiles.constFind(path);
+    if (found == knownFiles.cend() || found->stamp != stamp)
+        return std::nullopt;
+    return found->firstSecretLine;
+}
+
 } // namespace
 
-void LeakGuard::remember(const QString &path, const EnvDocument &document)
+std::optional<LeakGuard::Stamp> LeakGuard::stampOf(const QString &path)
 {
     struct stat st;
     if (::stat(Paths::encode(path).constData(), &st) != 0)
-        return;
+        return std::nullopt;
+    return Stamp{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec};
+}
+
+void LeakGuard::remember(const QString &path, const EnvDocument &document)
+{
+    if (const std::optional<Stamp> stamp = stampOf(path))
+        remember(path, document, *stamp);
+}
+
+void LeakGuard::remember(const QString &path, const EnvDocument &document, const Stamp &stamp)
+{
+    // Worked out before the lock is taken: a large file's takes a while, and the window's thread
+    // may be asking about another file meanwhile.
+    const qsizetype firstSecretLine = SecretRules::firstPlaintextSecretLine(document);
     const QMutexLocker lock(&knownMutex);
-    knownFiles.insert(path, {qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-                             SecretRules::firstPlaintextSecretLine(document)});
+    knownFiles.insert(path, {stamp, firstSecretLine});
+}
+
+bool LeakGuard::isRemembered(const QString &path, const Stamp &stamp)
+{
+    return knownFirstSecretLine(path, stamp).has_value();
 }
 
 LeakGuard::Risk LeakGuard::riskOf(const QString &path, const EnvDocument &document, GitState::State git)
@@ -72,18 +98,11 @@ QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths, QSt
     QHash<QString, Risk> risks;
     const QHash<QString, GitState::State> states = GitState::statesOf(paths);
     for (const QString &path : paths) {
-        struct stat st;
-        if (::stat(Paths::encode(path).constData(), &st) != 0)
+        const std::optional<Stamp> now = stampOf(path);
+        if (!now)
             continue;
-        const Known now{qint64(st.st_size), qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec, 0};
-        std::optional<qsizetype> firstSecretLine;
-        {
-            const QMutexLocker lock(&knownMutex);
-            const auto found = knownFiles.constFind(path);
-            if (found != knownFiles.cend() && found->size == now.size && found->modified == now.modified)
-                firstSecretLine = found->firstSecretLine;
-        }
-        if (!firstSecretLine && deferred && now.size > largeFileSize) {
+        std::optional<qsizetype> firstSecretLine = knownFirstSecretLine(path, *now);
+        if (!firstSecretLine && deferred && now->size > largeFileSize) {
             deferred->append(path);
             continue;
         }
@@ -93,7 +112,7 @@ QHash<QString, LeakGuard::Risk> LeakGuard::risksOf(const QStringList &paths, QSt
                 continue;
             firstSecretLine = SecretRules::firstPlaintextSecretLine(document.value());
             const QMutexLocker lock(&knownMutex);
-            knownFiles.insert(path, {now.size, now.modified, *firstSecretLine});
+            knownFiles.insert(path, {*now, *firstSecretLine});
         }
         risks.insert(path, riskFrom(path, *firstSecretLine, states.value(path)));
     }

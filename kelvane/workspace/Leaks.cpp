@@ -48,13 +48,31 @@ void Leaks::update(const QStringList &paths, bool mayDefer)
 
 void Leaks::readInBackground(const QStringList &paths)
 {
+    const bool idle = m_pending.isEmpty();
     for (const QString &path : paths) {
-        if (m_reading.contains(path))
-            continue;
+        if (!m_reading.contains(path) && !m_pending.contains(path))
+            m_pending.insert(path, {});
+    }
+    // Started once the window's thread is free: the file opened right after this check is then
+    // handed over (`opened`), not read twice.
+    if (idle && !m_pending.isEmpty())
+        QMetaObject::invokeMethod(this, &Leaks::startReads, Qt::QueuedConnection);
+}
+
+void Leaks::startReads()
+{
+    const QHash<QString, Pending> pending = std::exchange(m_pending, {});
+    for (auto it = pending.cbegin(); it != pending.cend(); ++it) {
+        const QString path = it.key();
         m_reading.insert(path);
-        m_pool.start([this, path] {
-            if (const Result<EnvDocument> document = EnvParser::load(path))
-                LeakGuard::remember(path, document.value());
+        m_pool.start([this, path, pending = it.value()] {
+            if (pending.document) {
+                LeakGuard::remember(path, *pending.document, pending.stamp);
+            } else if (const std::optional<LeakGuard::Stamp> stamp = LeakGuard::stampOf(path)) {
+                // Stamped before the read: a change during it shows as one at the next check.
+                if (const Result<EnvDocument> document = EnvParser::load(path))
+                    LeakGuard::remember(path, document.value(), *stamp);
+            }
             QMetaObject::invokeMethod(
                     this,
                     [this, path] {
@@ -66,6 +84,21 @@ void Leaks::readInBackground(const QStringList &paths)
                     Qt::QueuedConnection);
         });
     }
+}
+
+void Leaks::opened(const QString &path, const EnvDocument &document)
+{
+    // Only a document of the size the file has now can be what it holds; the editor read it just
+    // now, and a change by another program since then reloads it (and hands it over again).
+    const std::optional<LeakGuard::Stamp> stamp = LeakGuard::stampOf(path);
+    if (!stamp || stamp->size != document.text().size() || LeakGuard::isRemembered(path, *stamp))
+        return;
+    if (m_reading.contains(path))
+        return; // being read already
+    const bool idle = m_pending.isEmpty();
+    m_pending.insert(path, {document, *stamp});
+    if (idle)
+        QMetaObject::invokeMethod(this, &Leaks::startReads, Qt::QueuedConnection);
 }
 
 void Leaks::saved(const EnvFile &file, const EnvDocument &document)

@@ -47,6 +47,11 @@ public:
     void update(const QList<EnvFile> &files);
     // The file was just saved as this document: its risks without reading it again.
     void saved(const EnvFile &file, const EnvDocument &document);
+    // The editor has just read the file as this document: its risks come from it (worked out off
+    // the window's thread for a large file), not from reading and parsing the file a second time.
+    void opened(const QString &path, const EnvDocument &document);
+    // Whether files are waiting to be read in the background, or being read.
+    bool isReading() const { return !m_pending.isEmpty() || !m_reading.isEmpty(); }
 
 signals:
     // Some file's risk changed.
@@ -61,9 +66,17 @@ private:
 
     void update(const QStringList &paths, bool mayDefer);
     void readInBackground(const QStringList &paths);
+    void startReads();
 
     Workspace m_workspace;
     QHash<QString, LeakGuard::Risk> m_risks;
+    // Large files to be read in the background, once the window's thread is free: with the
+    // document the editor read, when it has (and the stamp of the version it read).
+    struct Pending {
+        std::optional<EnvDocument> document;
+        LeakGuard::Stamp stamp;
+    };
+    QHash<QString, Pending> m_pending;
     QSet<QString> m_reading; // large files being read in the background
     // Last: waits for the reads, which hand their results to this object.
     QThreadPool m_pool;
