@@ -47,23 +47,46 @@ void Autosaver::opened(const QString &path, const QByteArray &bytes, const QByte
     m_openFile = path;
     m_lastKnown = bytes;
     m_digest = digest;
+    m_digestDue = false;
 }
 
 void Autosaver::closed()
 {
     m_openFile.reset();
     m_digest.reset();
+    m_digestDue = false;
     m_lastKnown.clear();
 }
 
 void Autosaver::setLastKnown(const QByteArray &bytes)
 {
+    // A large file's digest takes a while: it is worked out when first asked for, not on the way
+    // to showing the file.
     m_lastKnown = bytes;
-    m_digest = FileIO::digestOf(bytes);
+    m_digest.reset();
+    m_digestDue = true;
+}
+
+void Autosaver::setLastKnownDigest(const QByteArray &digest)
+{
+    m_digest = digest;
+    m_digestDue = false;
+}
+
+const std::optional<QByteArray> &Autosaver::lastKnownDigest() const
+{
+    if (m_digestDue) {
+        m_digest = FileIO::digestOf(m_lastKnown);
+        m_digestDue = false;
+    }
+    return m_digest;
 }
 
 bool Autosaver::isLastKnownContent(const QByteArray &bytes) const
 {
+    // The bytes themselves, while they are at hand: comparing costs less than a digest.
+    if (m_digestDue)
+        return bytes == m_lastKnown;
     return m_digest && FileIO::digestOf(bytes) == *m_digest;
 }
 
@@ -129,7 +152,7 @@ void Autosaver::run()
     }
     // A file Kelvane could not read (not UTF-8, say) is never overwritten by what was typed
     // into the emptied editor.
-    if (!m_digest) {
+    if (!lastKnownDigest()) {
         noteSaving();
         emit saveFinished();
         return;
@@ -144,7 +167,7 @@ void Autosaver::run()
         emit saveFinished();
         return;
     }
-    if (onDisk.value() != m_digest) {
+    if (onDisk.value() != lastKnownDigest()) {
         emit conflict();
         noteSaving();
         emit saveFinished();
@@ -153,7 +176,7 @@ void Autosaver::run()
 
     const QList<SaveTransaction::Reencryption> reencryptions = SaveTransaction::reencryptionsFor(m_session->entries());
     const QByteArray text = EnvRenderer::renderUtf8(m_session->document());
-    const SaveResult<SaveTransaction> started = SaveTransaction::start(target, m_digest, text);
+    const SaveResult<SaveTransaction> started = SaveTransaction::start(target, lastKnownDigest(), text);
     // A file Kelvane could no longer open is never written; the edit waits to be made smaller.
     if (!started && started.error().kind == SaveFailure::Kind::tooLarge) {
         emit failed(u"autosave_failed"_s, messageFor(started.error()));
@@ -243,12 +266,12 @@ void Autosaver::finish(const Job &job)
     if (m_openFile == target) {
         // What the file holds now: the text written, with what dotenvx stored into it (each step
         // checked that no other program wrote in between).
-        if (job.save.writtenDigest() != m_digest) {
+        if (job.save.writtenDigest() != lastKnownDigest()) {
             if (const Result<QByteArray> written = FileIO::readAll(target);
                 written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
                 setLastKnown(written.value());
             else
-                m_digest = job.save.writtenDigest(); // a later change by someone else then shows as one
+                setLastKnownDigest(job.save.writtenDigest()); // a later change by someone else then shows as one
         }
         m_session->adoptSavedDocument(job.document);
         emit statusMessage(tr("Autosaved · ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
@@ -270,7 +293,7 @@ void Autosaver::fail(const QString &target, const SaveFailure &failure, const QB
     case SaveFailure::Kind::notRolledBack:
         // It holds this save's text now: that is Kelvane's own, not another program's change.
         if (m_openFile == target)
-            m_digest = writtenDigest;
+            setLastKnownDigest(writtenDigest);
         break;
     case SaveFailure::Kind::rolledBack:
         if (m_openFile == target) {

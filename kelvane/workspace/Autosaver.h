@@ -31,8 +31,9 @@ public:
     // Whether the bytes are what Kelvane last read from or wrote to the open file.
     bool isLastKnownContent(const QByteArray &bytes) const;
     // The same of bytes with this digest.
-    bool isLastKnownDigest(const QByteArray &digest) const { return m_digest && digest == *m_digest; }
-    const std::optional<QByteArray> &lastKnownDigest() const { return m_digest; }
+    bool isLastKnownDigest(const QByteArray &digest) const { return lastKnownDigest() && digest == *lastKnownDigest(); }
+    // Worked out when first asked for: opening a file does not wait for it.
+    const std::optional<QByteArray> &lastKnownDigest() const;
     // What Kelvane last read from or wrote to the open file (the base an unsaved edit was made on).
     const QByteArray &lastKnownContent() const { return m_lastKnown; }
 
@@ -76,6 +77,8 @@ private:
     void fail(const QString &target, const SaveFailure &failure, const QByteArray &writtenDigest = {});
     void conflicted(const QString &target);
     void setLastKnown(const QByteArray &bytes);
+    // What the file holds now, known only by its digest.
+    void setLastKnownDigest(const QByteArray &digest);
     void end(const QString &target);
     void releaseSelfAuthored(const QString &path);
     // Tells when isSaving() has changed since it was last told.
@@ -84,10 +87,11 @@ private:
     EditorSession *m_session;
     DotenvxQueue *m_dotenvx;
     QTimer m_timer;
-    std::optional<QString> m_target;    // the file a waiting save writes
-    std::optional<QString> m_openFile;  // the file the editor's rows were read from
-    std::optional<QByteArray> m_digest; // of what Kelvane last read from or wrote to it
-    QByteArray m_lastKnown;             // those bytes
+    std::optional<QString> m_target;            // the file a waiting save writes
+    std::optional<QString> m_openFile;          // the file the editor's rows were read from
+    mutable std::optional<QByteArray> m_digest; // of what Kelvane last read from or wrote to it
+    mutable bool m_digestDue = false;           // of m_lastKnown, not yet worked out
+    QByteArray m_lastKnown;                     // those bytes
     bool m_running = false;
     bool m_queued = false;
     bool m_wasSaving = false;
