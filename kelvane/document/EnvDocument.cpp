@@ -76,10 +76,10 @@ QByteArrayView EnvDocument::lineEnding() const
 
 QUuid EnvSource::entryID(qsizetype index) const
 {
-    // Unique within the document because no two entries start at the same byte; new with every
-    // parse because the salt is.
+    // Unique within the document because no two entries have the same place in it; new with
+    // every parse because the salt is. Its place read back from it is the lookup, at any size.
     QUuid id = idSalt;
-    id.data1 ^= spans[index].start;
+    id.data1 ^= quint32(index);
     return id;
 }
 
@@ -89,10 +89,8 @@ qsizetype EnvSource::indexOf(const QUuid &id) const
     salt.data1 = id.data1;
     if (salt != id)
         return -1;
-    const quint32 start = id.data1 ^ idSalt.data1;
-    const auto found = std::lower_bound(spans.cbegin(), spans.cend(), start,
-                                        [](const Span &span, quint32 at) { return span.start < at; });
-    return found != spans.cend() && found->start == start ? found - spans.cbegin() : -1;
+    const quint32 index = id.data1 ^ idSalt.data1;
+    return index < quint32(spans.size()) ? qsizetype(index) : -1;
 }
 
 EditableEnvEntry EnvSource::entry(qsizetype index) const

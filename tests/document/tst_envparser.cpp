@@ -263,8 +263,19 @@ void TestEnvParser::idsAreFreshAndUnique()
         QCOMPARE(document->sections(), document->sections()); // the same each time it is asked
         for (const EnvSection &section : document->sections())
             ids.insert(section.id);
+        // An entry's id leads back to it; a section's, or one past the last entry, to none.
+        const EnvSource *source = document->source();
+        for (qsizetype index = 0; index < source->spans.size(); ++index)
+            QCOMPARE(source->indexOf(source->entryID(index)), index);
+        for (const EnvSection &section : document->sections())
+            QCOMPARE(source->indexOf(section.id), -1);
+        QUuid beyond = source->entryID(0);
+        beyond.data1 ^= quint32(source->spans.size());
+        QCOMPARE(source->indexOf(beyond), -1);
     }
     QCOMPARE(ids.size(), 2 * (3 + 2));
+    // Another parse's ids are not this one's.
+    QCOMPARE(first.source()->indexOf(second.source()->entryID(0)), -1);
     QCOMPARE(describeEntries(first), describeEntries(second));
 }
 
