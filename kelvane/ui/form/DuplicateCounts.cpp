@@ -3,6 +3,7 @@
 #include "document/CharacterClasses.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -21,11 +22,19 @@ bool isTellingValue(QStringView value)
 
 DuplicateCounts::Counted DuplicateCounts::countedOf(const EditableEnvEntry &entry)
 {
+    // FNV-1a over the UTF-16 units, mixed at the end (MurmurHash3's finaliser): a keyed hash
+    // costs several times as much, and a whole file's keys and values are hashed on opening.
     const auto hashOf = [](QStringView text) -> size_t {
         if (text.isEmpty())
             return 0;
-        const size_t hash = qHash(text, size_t(0x9E3779B97F4A7C15ull));
-        return hash ? hash : 1;
+        quint64 hash = 0xcbf29ce484222325ull;
+        for (const QChar c : text)
+            hash = (hash ^ c.unicode()) * 0x100000001b3ull;
+        hash ^= quint64(text.size());
+        hash = (hash ^ (hash >> 33)) * 0xff51afd7ed558ccdull;
+        hash = (hash ^ (hash >> 33)) * 0xc4ceb9fe1a85ec53ull;
+        hash ^= hash >> 33;
+        return hash ? size_t(hash) : 1;
     };
     const QStringView key = CharacterClasses::trimmedBlankAndNewline(entry.key);
     const QStringView value = CharacterClasses::trimmedBlankAndNewline(entry.value);
@@ -63,10 +72,42 @@ void DuplicateCounts::Counts::clear()
     m_added.clear();
 }
 
+namespace {
+
+// Sorted by their bytes, least significant first (a radix sort): a few passes over the list
+// instead of a comparison sort's many.
+void sortHashes(QList<size_t> &hashes)
+{
+    static_assert(sizeof(size_t) == 8);
+    if (hashes.size() < 256) {
+        std::sort(hashes.begin(), hashes.end());
+        return;
+    }
+    QList<size_t> other(hashes.size());
+    size_t *from = hashes.data();
+    size_t *to = other.data();
+    constexpr int bits = 11;
+    constexpr size_t mask = (size_t(1) << bits) - 1;
+    for (int shift = 0; shift < 64; shift += bits) {
+        std::array<qsizetype, mask + 2> starts{};
+        for (qsizetype i = 0; i < hashes.size(); ++i)
+            ++starts[((from[i] >> shift) & mask) + 1];
+        for (size_t d = 1; d < starts.size(); ++d)
+            starts[d] += starts[d - 1];
+        for (qsizetype i = 0; i < hashes.size(); ++i)
+            to[starts[(from[i] >> shift) & mask]++] = from[i];
+        std::swap(from, to);
+    }
+    // Six passes: the sorted list is where it began.
+    Q_ASSERT(from == hashes.data());
+}
+
+} // namespace
+
 void DuplicateCounts::Counts::tally(QList<size_t> hashes)
 {
     clear();
-    std::sort(hashes.begin(), hashes.end());
+    sortHashes(hashes);
     for (qsizetype i = 0; i < hashes.size();) {
         qsizetype end = i + 1;
         while (end < hashes.size() && hashes[end] == hashes[i])

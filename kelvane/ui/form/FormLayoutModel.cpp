@@ -4,6 +4,7 @@
 #include "document/SecretRules.h"
 
 #include <algorithm>
+#include <tuple>
 
 using CharacterClasses::trimmedBlankAndNewline;
 using namespace Qt::StringLiterals;
@@ -95,39 +96,45 @@ void FormLayoutModel::rebuild()
     m_lastEntryID = {};
     if (source) {
         const EntryList &entries = source->entries();
+        // One list of all the cards, ordered by group and place in it: in a file's own order
+        // (sections in file order, key pairs and the rest after them) it is sorted already.
         struct Card {
+            int group;
             std::pair<qsizetype, qsizetype> key;
             qint32 row;
+            bool operator<(const Card &other) const { return std::tie(group, key) < std::tie(other.group, other.key); }
         };
-        QList<QList<Card>> cards(m_groups.size());
+        QList<Card> cards;
+        cards.reserve(entries.size());
         for (qsizetype row = 0; row < entries.size(); ++row) {
             const EditableEnvEntry entry = entries[row];
             m_duplicates.place(row, entry);
             if (matchesFilter(entry))
-                cards[m_groups.groupFor(entry)].append({m_groups.sortKey(entry.id, row), qint32(row)});
+                cards.append({m_groups.groupFor(entry), m_groups.sortKey(entry.id, row), qint32(row)});
         }
         m_duplicates.tally();
         if (!entries.isEmpty())
             m_lastEntryID = entries.idAt(entries.size() - 1);
-        m_items.reserve(entries.size() + 2 * m_groups.size());
-        for (int group = 0; group < m_groups.size(); ++group) {
-            auto &list = cards[group];
-            const auto byKey = [](const Card &a, const Card &b) { return a.key < b.key; };
-            if (!std::is_sorted(list.cbegin(), list.cend(), byKey))
-                std::stable_sort(list.begin(), list.end(), byKey);
+        if (!std::is_sorted(cards.cbegin(), cards.cend()))
+            std::stable_sort(cards.begin(), cards.end());
+        m_items.reserve(cards.size() + 2 * m_groups.size());
+        for (qsizetype first = 0; first < cards.size();) {
+            const int group = cards[first].group;
+            qsizetype end = first + 1;
+            while (end < cards.size() && cards[end].group == group)
+                ++end;
             FormGroups::Group &g = m_groups[group];
-            g.cards = list.size();
-            if (list.isEmpty())
-                continue;
+            g.cards = end - first;
             if (g.type != FormGroups::Type::rest)
                 m_items.append({Kind::header, group, g.sectionID});
             if (!g.description.isEmpty())
                 m_items.append({Kind::description, group, g.sectionID});
-            for (const Card &card : list)
-                m_items.append({Kind::card, group, entries.idAt(card.row)});
-            if (!m_filter.isEmpty())
-                m_matchCount += int(list.size());
+            for (qsizetype i = first; i < end; ++i)
+                m_items.append({Kind::card, group, entries.idAt(cards[i].row)});
+            first = end;
         }
+        if (!m_filter.isEmpty())
+            m_matchCount = int(cards.size());
     }
     endResetModel();
     emit countChanged();

@@ -57,6 +57,7 @@ private slots:
     void layout_data();
     void layout();
     void duplicatesAndWarnings();
+    void manyRowsInManySections();
     void editsChangeRowByRow();
     void keyPairLocksAndActivation();
     void privateKeyFollowsTheKey();
@@ -178,6 +179,35 @@ void TestFormLayoutModel::duplicatesAndWarnings()
     // Values many entries share by design, and commented-out lines, mark nothing.
     const Open shared = open("X=true\nY=true\nP=100000\nQ=100000\nR=info\nS=info\nT=secret-9\n# U=secret-9\n");
     QCOMPARE(describe(*shared.form), (QStringList{u"X"_s, u"Y"_s, u"P"_s, u"Q"_s, u"R"_s, u"S"_s, u"T"_s, u"U"_s, u""_s}));
+}
+
+// A file of thousands of rows in a hundred sections: every section in file order with its cards,
+// and only the rows that share a key or a value marked.
+void TestFormLayoutModel::manyRowsInManySections()
+{
+    QByteArray text;
+    QStringList expected;
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 20 == 0) {
+            text += (i ? "\n" : "") + "# Section "_ba + QByteArray::number(i / 20) + "\n";
+            expected << u"# Section %1"_s.arg(i / 20);
+        }
+        // One key and one value met twice, far apart.
+        const QByteArray key = i == 1500 ? "KEY_7" : "KEY_" + QByteArray::number(i);
+        const QByteArray value = "value-" + QByteArray::number((i == 1999 ? 10 : i) * 31);
+        text += key + "=" + value + "\n";
+        const bool sharedKey = i == 7 || i == 1500;
+        const bool sharedValue = i == 10 || i == 1999;
+        expected << QString::fromUtf8(key) + (sharedKey ? u" !k"_s : QString()) + (sharedValue ? u" !v"_s : QString());
+    }
+    expected << QString(); // the blank row
+    const Open o = open(text);
+    QCOMPARE(describe(*o.form), expected);
+
+    // An edit that ends a sharing unmarks both rows, as a fresh layout has it.
+    o.model->editing()->updateValue(idOf(*o.model, u"KEY_1999"_s), u"another value"_s);
+    QVERIFY(!roleOf(*o.form, rowOfKey(*o.form, u"KEY_10"_s), Role::HasDuplicateValueRole).toBool());
+    compareWithFresh(o);
 }
 
 void TestFormLayoutModel::editsChangeRowByRow()
