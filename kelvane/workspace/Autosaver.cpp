@@ -5,7 +5,11 @@
 #include "util/Paths.h"
 
 #include <QLocale>
+#include <QMetaObject>
 #include <QTime>
+
+#include <condition_variable>
+#include <mutex>
 
 using namespace Qt::StringLiterals;
 
@@ -26,6 +30,32 @@ struct Autosaver::Job {
     SaveTransaction save;
     EnvDocument document; // what was written
     quint64 generation;   // of the session's document at that time
+    quint64 edits = 0;    // the session's edits by then
+};
+
+// A save in the background. The window's thread fills in what is written and reads the outcome
+// only once `finished` is set; the worker reads the one and writes the other.
+struct Autosaver::Background {
+    QString target;
+    std::optional<QByteArray> basedOn;
+    QByteArray lastKnown; // what the open file was known to hold when the save began
+    EnvDocument document;
+    EntryList entries;
+    quint64 generation = 0;
+    quint64 edits = 0;
+    std::function<void(const QString &)> beforeWrite;
+
+    std::optional<IoError> unreadable; // the file could not be read to be compared
+    bool changed = false;              // another program changed it: nothing was written
+    QList<SaveTransaction::Reencryption> reencryptions;
+    QByteArray text;
+    QByteArray digest; // of the text
+    std::optional<SaveResult<SaveTransaction>> started;
+
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    bool applied = false; // on the window's thread: its result is in
 };
 
 Autosaver::Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent)
@@ -120,10 +150,15 @@ void Autosaver::noteSaving()
 
 void Autosaver::flush()
 {
-    if (!m_timer.isActive())
-        return;
-    m_timer.stop();
-    run();
+    // Everything now, on this thread: a save in the background first, then the edits made
+    // meanwhile, then one still waiting out its quiet period.
+    const bool flushing = std::exchange(m_flushing, true);
+    finishBackground();
+    if (m_timer.isActive()) {
+        m_timer.stop();
+        run();
+    }
+    m_flushing = flushing;
 }
 
 bool Autosaver::isSaving() const
@@ -138,6 +173,12 @@ void Autosaver::run()
     if (m_running) {
         // One save at a time: the running one may still be re-encrypting into the file.
         m_queued = true;
+        return;
+    }
+    // Until the text typed last has been parsed, its rows are not there to be written; the save
+    // waits for them rather than hold the window's thread (unless it is due now).
+    if (m_session->isParsing() && !m_flushing) {
+        m_timer.start(autosaveDelayMs);
         return;
     }
     const QString target = *m_target;
@@ -155,6 +196,10 @@ void Autosaver::run()
     if (!lastKnownDigest()) {
         noteSaving();
         emit saveFinished();
+        return;
+    }
+    if (!m_flushing && m_lastKnown.size() >= backgroundSize) {
+        runInBackground(target);
         return;
     }
     // Another program changed the file since Kelvane read or wrote it: its change wins. A file
@@ -192,7 +237,7 @@ void Autosaver::run()
         fail(target, started.error());
         return;
     }
-    const Job job{started.value(), m_session->document(), m_session->generation()};
+    const Job job{started.value(), m_session->document(), m_session->generation(), m_session->edits()};
     if (m_openFile == target)
         setLastKnown(text);
     if (reencryptions.isEmpty()) {
@@ -273,7 +318,10 @@ void Autosaver::finish(const Job &job)
             else
                 setLastKnownDigest(job.save.writtenDigest()); // a later change by someone else then shows as one
         }
-        m_session->adoptSavedDocument(job.document);
+        // Unchanged since it was taken, the open document is what was written (and rendering it
+        // again would cost a large file's render for nothing).
+        if (m_session->edits() != job.edits)
+            m_session->adoptSavedDocument(job.document);
         emit statusMessage(tr("Autosaved · ") + QLocale().toString(QTime::currentTime(), QLocale::ShortFormat));
         emit succeeded();
     }
@@ -340,4 +388,122 @@ void Autosaver::releaseSelfAuthored(const QString &path)
             emit selfAuthoredEnded(path);
         }
     });
+}
+
+void Autosaver::runInBackground(const QString &target)
+{
+    // Taken here: the rows as they are now (a copy that shares their storage) are what is
+    // written. Everything that reads the whole file runs on the worker.
+    auto background = std::make_shared<Background>();
+    background->target = target;
+    background->basedOn = lastKnownDigest();
+    background->lastKnown = m_lastKnown;
+    background->document = m_session->document();
+    background->entries = m_session->entries();
+    background->generation = m_session->generation();
+    background->edits = m_session->edits();
+    background->beforeWrite = m_beforeBackgroundWrite;
+    m_background = background;
+    m_running = true;
+    // Changes the write causes are this save's own, from before it begins: the watcher's news of
+    // them arrives on this thread, which does not wait for the worker.
+    m_selfAuthoredPaths[target] += 1;
+    noteSaving();
+    // The pool is destroyed first, waiting for the worker: `this` outlives it.
+    m_pool.start([this, background] {
+        Background &b = *background;
+        const Result<QByteArray> onDisk = FileIO::digestOfFile(b.target);
+        if (!onDisk) {
+            b.unreadable = onDisk.error();
+        } else if (onDisk.value() != b.basedOn) {
+            b.changed = true;
+        } else {
+            b.reencryptions = SaveTransaction::reencryptionsFor(b.entries);
+            b.text = EnvRenderer::renderUtf8(b.document);
+            b.digest = FileIO::digestOf(b.text);
+            if (b.beforeWrite)
+                b.beforeWrite(b.target);
+            b.started = SaveTransaction::start(b.target, b.basedOn, b.text);
+            // Nothing for dotenvx to do: the save holds (its backup goes) here.
+            if (*b.started && b.reencryptions.isEmpty())
+                (void)b.started->value().complete(b.reencryptions, nullptr);
+        }
+        {
+            const std::lock_guard lock(b.mutex);
+            b.finished = true;
+        }
+        b.done.notify_all();
+        QMetaObject::invokeMethod(
+                this, [this, background] { backgroundDone(background); }, Qt::QueuedConnection);
+    });
+}
+
+void Autosaver::finishBackground()
+{
+    if (const std::shared_ptr<Background> background = m_background) {
+        {
+            std::unique_lock lock(background->mutex);
+            background->done.wait(lock, [&] { return background->finished; });
+        }
+        backgroundDone(background);
+    }
+}
+
+void Autosaver::backgroundDone(const std::shared_ptr<Background> &background)
+{
+    if (background->applied || m_background != background)
+        return;
+    background->applied = true;
+    m_background.reset();
+    m_running = false;
+    const Background &b = *background;
+    const QString &target = b.target;
+    if (b.unreadable) {
+        emit failed(u"autosave_failed"_s, tr("Autosave failed: ") + b.unreadable->description);
+        emit statusMessage(tr("Save failed"));
+        end(target);
+        return;
+    }
+    if (b.changed) {
+        // Another program's change wins; an edit made meanwhile is kept with the one this save
+        // held, not written over that change.
+        m_queued = false;
+        conflicted(target);
+        return;
+    }
+    const SaveResult<SaveTransaction> &started = *b.started;
+    if (!started && started.error().kind == SaveFailure::Kind::tooLarge) {
+        emit failed(u"autosave_failed"_s, messageFor(started.error()));
+        emit statusMessage(tr("Save failed"));
+        end(target);
+        return;
+    }
+    if (!started) {
+        fail(target, started.error());
+        return;
+    }
+    const Job job{started.value(), b.document, b.generation, b.edits};
+    // The file holds what was written, unless it was read again meanwhile (then what was read
+    // stands: a save that finds the file otherwise leaves it alone).
+    if (m_openFile == target && m_lastKnown.constData() == b.lastKnown.constData())
+        opened(target, b.text, b.digest);
+    if (!b.reencryptions.isEmpty()) {
+        // A document that moved on meanwhile is taken care of where the new ciphertexts arrive.
+        m_running = true;
+        m_dotenvx->run([job, reencryptions = b.reencryptions](
+                               const DotenvxInterface &dotenvx) { return job.save.complete(reencryptions, &dotenvx); },
+                       [this, job](const SaveResult<QList<SaveTransaction::Reencrypted>> &outcome) {
+                           applyReencryption(job, outcome);
+                       });
+        return;
+    }
+    if (m_session->generation() != b.generation) {
+        // Re-parsed (a raw-text edit) or read again while the save ran: the rows shown now are
+        // not the rows written, and are saved next.
+        if (m_openFile == target)
+            m_queued = true;
+        end(target);
+        return;
+    }
+    finish(job);
 }

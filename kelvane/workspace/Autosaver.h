@@ -7,19 +7,28 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
+#include <QThreadPool>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // Writes the open file 0.25 s after the last edit, one save at a time, through a SaveTransaction
 // (backup, atomic write, re-encryption by dotenvx, rollback). It remembers what Kelvane last read
 // from or wrote to the file: a save that finds anything else on disk does not overwrite it (the
 // other program's change wins), and a rescan caused by Kelvane's own write does not reload.
+//
+// A large file is compared, rendered and written on a worker thread, so the window keeps drawing
+// while its save runs; an edit made meanwhile is saved after it, and `flush` waits for it.
 class Autosaver : public QObject
 {
     Q_OBJECT
 
 public:
+    // Files of at least this many bytes are saved in the background.
+    static constexpr qsizetype backgroundSize = 1024 * 1024;
+
     Autosaver(EditorSession *session, DotenvxQueue *dotenvx, QObject *parent = nullptr);
 
     // The editor now shows this file, read as these bytes; or no file.
@@ -48,6 +57,12 @@ public:
     bool isSaveWaiting(const QString &path) const { return m_target == path; }
     // Written by Kelvane itself within the last half second (or being written now).
     bool isSelfAuthored(const QString &path) const { return m_selfAuthoredPaths.contains(path); }
+    // Whether a save runs in the background now.
+    bool isSavingInBackground() const { return m_background != nullptr; }
+
+    // Called on the worker before a save in the background writes the file (for tests: an edit,
+    // or another program's change, at a known moment).
+    void setBeforeBackgroundWrite(std::function<void(const QString &path)> hook) { m_beforeBackgroundWrite = std::move(hook); }
 
 signals:
     void statusMessage(const QString &text);
@@ -96,4 +111,17 @@ private:
     bool m_queued = false;
     bool m_wasSaving = false;
     QHash<QString, int> m_selfAuthoredPaths; // path -> saves whose half second is still running
+
+    // A save in the background: what it writes, taken on this thread, and what came of it.
+    struct Background;
+    void runInBackground(const QString &target);
+    // Applies a finished background save here (when it reports, or when `flush` waits for it).
+    void backgroundDone(const std::shared_ptr<Background> &background);
+    // Waits for the save running in the background, if any, and applies its result.
+    void finishBackground();
+    std::shared_ptr<Background> m_background;
+    bool m_flushing = false; // a save runs now, on this thread, whatever its size
+    std::function<void(const QString &)> m_beforeBackgroundWrite;
+    // Last: destroyed first, so no worker outlives what it reports to.
+    QThreadPool m_pool;
 };

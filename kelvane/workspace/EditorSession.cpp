@@ -209,6 +209,7 @@ void EditorSession::replace(EnvDocument document, const std::optional<QString> &
 void EditorSession::replaceDocument(EnvDocument document, const std::optional<QString> &text, bool textChanged)
 {
     ++m_generation;
+    ++m_edits;
     // The document first: a view of the rows reads its sections when they are reset.
     EntryList rows = document.entryList();
     m_document = std::move(document);
@@ -230,6 +231,7 @@ void EditorSession::clear()
 {
     dropParse();
     ++m_generation;
+    ++m_edits;
     m_rows.reset({});
     m_document = EnvDocument();
     m_documentStale = false;
@@ -360,6 +362,7 @@ void EditorSession::ensureTrailingBlankEntry()
 void EditorSession::markEdited()
 {
     settle();
+    ++m_edits;
     m_documentStale = true;
     m_rawTextStale = true;
     emit rawTextChanged();
@@ -378,6 +381,7 @@ void EditorSession::applyDecryption(const QUuid &id, const QString &ciphertext, 
     revealed.value = pending ? pending->pendingPlaintext : plaintext;
     revealed.encryption = EncryptionState::revealed(ciphertext, plaintext);
     m_rows.replace(row, std::move(revealed));
+    ++m_edits;
     m_documentStale = true; // the file's text does not change: it holds the ciphertext
 }
 
@@ -397,6 +401,7 @@ void EditorSession::conceal(const QUuid &id)
                                 ? EncryptionState::encrypted(revealed->ciphertext)
                                 : EncryptionState::encryptedPending(revealed->ciphertext, entry.value);
     m_rows.replace(row, std::move(hidden));
+    ++m_edits;
     m_documentStale = true;
 }
 
@@ -428,6 +433,7 @@ void EditorSession::applyReencrypted(const QList<SaveTransaction::Reencrypted> &
             continue;
         }
         m_rows.replace(row, std::move(entry));
+        ++m_edits;
     }
 }
 

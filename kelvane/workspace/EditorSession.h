@@ -59,6 +59,13 @@ public:
         settle();
         return m_generation;
     }
+    // Counts every change of the rows or the document (an edit, a replacement, a decryption):
+    // unchanged, the document is still the one read at that count.
+    quint64 edits() const
+    {
+        settle();
+        return m_edits;
+    }
 
     // A new document (and the text it was parsed from, when known): new rows, a trailing blank.
     void replace(EnvDocument document, const std::optional<QString> &text = std::nullopt);
@@ -131,6 +138,7 @@ private:
     mutable QString m_rawText;
     mutable bool m_rawTextStale = false;
     quint64 m_generation = 0;
+    quint64 m_edits = 0;
     std::shared_ptr<Parse> m_parse;
     // Last: destroyed first, so no worker outlives what it reports to.
     QThreadPool m_pool;
