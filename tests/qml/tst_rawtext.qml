@@ -289,7 +289,10 @@ TestCase {
         compare(raw.firstLine, 0)
         compare(editor.cursorPosition, raw.positionOfLine(editor.textDocument, 4999))
 
-        const expected = text.replace("K7000=v\r\n", "YK7000=v\r\n") + "Z"
+        // Typed, and handed over after the pause (put together in the background).
+        keyClick("W")
+
+        const expected = text.replace("K5000=v\n", "WK5000=v\n").replace("K7000=v\r\n", "YK7000=v\r\n") + "Z"
         tryVerify(() => workspace.rawText === expected, 5000)
         tryVerify(() => disk.read(projectPath + "/.env") === expected, 10000)
     }

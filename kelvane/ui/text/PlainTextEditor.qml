@@ -59,21 +59,35 @@ Item {
     property bool settingText: false
 
     function commit() {
-        if (pending.running) {
-            pending.stop()
-            handOver()
-        }
+        handOverNow()
         root.committed()
     }
-    function handOver() {
+    // What was typed, handed over now rather than after the pause or from the background.
+    function handOverNow() {
+        if (pending.running || rawDocument.puttingTogether()) {
+            pending.stop()
+            handOver(false)
+        }
+    }
+    function handOver(later) {
         // The masked text changed anyway (by an undo): what the model holds is put back, and
         // nothing reaches the file.
         if (root.masked) {
             root.place()
             return
         }
-        root.shown = rawDocument.fileText(edit.textDocument)
-        root.edited(root.shown)
+        if (later)
+            rawDocument.fileTextLater(edit.textDocument)
+        else
+            handedOver(rawDocument.fileText(edit.textDocument))
+    }
+    function handedOver(text) {
+        root.shown = text
+        root.edited(text)
+    }
+    Connections {
+        target: rawDocument
+        function onFileTextReady(text) { root.handedOver(text) }
     }
 
     function place() {
@@ -97,10 +111,7 @@ Item {
     // A long text: the part from `firstLine` on, what was typed in this one handed over first,
     // and the caret on `line` of the new part (-1: at its end).
     function showPart(firstLine, line) {
-        if (pending.running) {
-            pending.stop()
-            handOver()
-        }
+        handOverNow()
         setEditText(rawDocument.displayPart(firstLine))
         edit.cursorPosition = line < 0 ? edit.length : rawDocument.positionOfLine(edit.textDocument, line)
         flick.ensureVisible(edit.cursorRectangle)
@@ -130,7 +141,7 @@ Item {
     Timer {
         id: pending
         interval: 150
-        onTriggered: root.handOver()
+        onTriggered: root.handOver(true)
     }
     // Over two megabytes the busy indicator is drawn first, then the text laid out (Qt's layout
     // takes about a quarter second per megabyte here).

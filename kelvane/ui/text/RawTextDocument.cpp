@@ -16,7 +16,15 @@ constexpr int restProperty = QTextFormat::UserProperty + 1;
 
 } // namespace
 
-RawTextDocument::RawTextDocument(QObject *parent) : QObject(parent) {}
+RawTextDocument::RawTextDocument(QObject *parent) : QObject(parent)
+{
+    m_pool.setMaxThreadCount(1);
+}
+
+RawTextDocument::~RawTextDocument()
+{
+    m_pool.waitForDone();
+}
 
 QString RawTextDocument::endingText(int ending)
 {
@@ -68,6 +76,7 @@ Endings endingsOf(QStringView view)
 
 QString RawTextDocument::display(const QString &fileText, int startAt)
 {
+    m_assembly = 0;
     m_problem.clear();
     const Endings endings = endingsOf(fileText);
     if (endings.problem)
@@ -104,6 +113,7 @@ QString RawTextDocument::displayPart(int firstLine)
 {
     if (!m_partial)
         return {};
+    m_assembly = 0;
     const qsizetype first = std::clamp<qsizetype>(firstLine, 0, m_lineCount - 1);
     m_partStart = offsetOfLine(first); // from the part shown before
     m_firstLine = first;
@@ -303,27 +313,69 @@ QString RawTextDocument::partNote() const
                  locale.toString(partLines));
 }
 
+namespace {
+
+QString spliced(QStringView whole, qsizetype start, qsizetype end, QStringView part)
+{
+    QString out;
+    out.reserve(whole.size() - (end - start) + part.size());
+    out.append(whole.first(start));
+    out.append(part);
+    out.append(whole.sliced(end));
+    return out;
+}
+
+} // namespace
+
 QString RawTextDocument::fileText(QQuickTextDocument *document)
 {
     if (!document)
         return {};
+    m_assembly = 0;
     const QString shown = shownFileText(document->textDocument());
     if (!m_partial)
         return shown;
-    QString whole;
-    whole.reserve(m_partStart + shown.size() + m_whole.size() - m_partEnd);
-    whole.append(QStringView(m_whole).first(m_partStart));
-    whole.append(shown);
-    whole.append(QStringView(m_whole).sliced(m_partEnd));
-    m_whole = whole;
-    m_partEnd = m_partStart + shown.size();
-    const qsizetype lines = endingsOf(shown).lines();
-    if (lines != m_partLines) {
-        m_lineCount += lines - m_partLines;
-        m_partLines = lines;
-        emit linesChanged();
+    m_whole = spliced(m_whole, m_partStart, m_partEnd, shown);
+    partChanged(shown.size(), endingsOf(shown).lines());
+    return m_whole;
+}
+
+void RawTextDocument::fileTextLater(QQuickTextDocument *document)
+{
+    if (!document)
+        return;
+    if (!m_partial) {
+        emit fileTextReady(fileText(document));
+        return;
     }
-    return whole;
+    // The whole text and the part's place in it stay as they are until the new text is back: a
+    // `fileText` meanwhile puts it together from them again.
+    const quint64 assembly = m_assembly = ++m_assemblies;
+    const QString shown = shownFileText(document->textDocument());
+    m_pool.start([this, assembly, shown, whole = m_whole, start = m_partStart, end = m_partEnd] {
+        QString text = spliced(whole, start, end, shown);
+        QMetaObject::invokeMethod(
+                this,
+                [this, assembly, text = std::move(text), length = shown.size(), lines = endingsOf(shown).lines()] {
+                    if (assembly != m_assembly)
+                        return;
+                    m_assembly = 0;
+                    m_whole = text;
+                    partChanged(length, lines);
+                    emit fileTextReady(text);
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void RawTextDocument::partChanged(qsizetype length, qsizetype lines)
+{
+    m_partEnd = m_partStart + length;
+    if (lines == m_partLines)
+        return;
+    m_lineCount += lines - m_partLines;
+    m_partLines = lines;
+    emit linesChanged();
 }
 
 QString RawTextDocument::shownFileText(const QTextDocument *text) const

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
+#include <QThreadPool>
 
 // The raw text editor's document, kept as the file's own text. Qt's text edit stores a line
 // ending as a paragraph break (CR LF and CR alike) and, asked for its text, answers LF for every
@@ -66,6 +67,7 @@ public:
     static constexpr qsizetype partCharacters = 500'000;
 
     explicit RawTextDocument(QObject *parent = nullptr);
+    ~RawTextDocument() override;
 
     bool editable() const { return m_problem.isEmpty(); }
     bool grouped() const { return m_grouped; }
@@ -99,6 +101,12 @@ public:
     Q_INVOKABLE void mark(QQuickTextDocument *document) const;
     // What the edit holds, as the file's text (with the rest of a long text around it).
     Q_INVOKABLE QString fileText(QQuickTextDocument *document);
+    // The same, in `fileTextReady`: a long text is put together off the window's thread (a
+    // copy of 128 MB is a frozen tenth of a second per pause in typing). A later call, a
+    // `fileText` or a new text drops what is still being put together.
+    Q_INVOKABLE void fileTextLater(QQuickTextDocument *document);
+    // Whether a `fileTextLater` has not handed its text over yet.
+    Q_INVOKABLE bool puttingTogether() const { return m_assembly != 0; }
 
     // The parts of a paragraph's user state (-1: nothing set, neither part).
     static constexpr int noEnding = 3;
@@ -116,6 +124,7 @@ public:
 signals:
     void placed();
     void linesChanged();
+    void fileTextReady(const QString &text);
 
 private:
     enum Ending { LF = 0, CRLF = 1, CR = 2 };
@@ -127,6 +136,8 @@ private:
     // Where the part from `start` ends (the ending of its last line, or the text's end), and
     // its number of lines.
     std::pair<qsizetype, qsizetype> partFrom(qsizetype start) const;
+    // The part's new text is in the whole, `lines` lines long.
+    void partChanged(qsizetype length, qsizetype lines);
     // Where line `line` of the whole text starts.
     qsizetype offsetOfLine(qsizetype line) const;
 
@@ -148,4 +159,8 @@ private:
     qsizetype m_firstLine = 0;
     qsizetype m_partLines = 1;
     qsizetype m_lineCount = 1;
+    // The `fileTextLater` under way (0: none), and where it is put together.
+    quint64 m_assembly = 0;
+    quint64 m_assemblies = 0;
+    QThreadPool m_pool;
 };
