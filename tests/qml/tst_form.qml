@@ -316,4 +316,27 @@ TestCase {
         tryVerify(() => !longField.ToolTip.visible)
         verify(!shortField.ToolTip.visible)
     }
+
+    // The card's menu, from the Menu key on its value and from a right click: it copies the
+    // value. A card makes it when it is first asked for.
+    function test_16_cardMenuCopiesTheValue() {
+        load("A=menu-value\nB=2\n")
+        const a = card("A")
+        a.valueField.input.forceActiveFocus()
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => a.menu !== null && a.menu.opened)
+        const copy = a.menu.itemAt(0)
+        compare(copy.text, "Copy Value")
+        mouseClick(copy, copy.width / 2, copy.height / 2)
+        tryVerify(() => !a.menu.opened)
+        compare(desktop.clipboardText(), "menu-value")
+
+        desktop.setClipboardText("")
+        mouseClick(a, 4, 4, Qt.RightButton)
+        tryVerify(() => a.menu.opened)
+        keyClick(Qt.Key_Down)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !a.menu.opened)
+        compare(desktop.clipboardText(), "menu-value")
+    }
 }

@@ -74,17 +74,31 @@ Item {
         sync(valueField, value)
     }
 
-    Menu {
+    // The card's menu, made when it is first opened: the form makes cards as fast as it scrolls,
+    // and a menu for each cost more than the rest of the card.
+    property Menu menu: null
+    function openMenu(parentItem, x, y) {
+        if (!menu)
+            menu = cardMenu.createObject(card) as Menu
+        if (parentItem)
+            menu.popup(parentItem, x, y)
+        else
+            menu.popup()
+    }
+    Component {
         id: cardMenu
-        MenuItem {
-            text: qsTr("Copy Value")
-            enabled: card.value.length > 0
-            onTriggered: card.copyValue()
+        Menu {
+            objectName: "cardMenu"
+            MenuItem {
+                text: qsTr("Copy Value")
+                enabled: card.value.length > 0
+                onTriggered: card.copyValue()
+            }
         }
     }
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: cardMenu.popup()
+        onTapped: card.openMenu(null, 0, 0)
     }
 
     Rectangle {
@@ -182,7 +196,7 @@ Item {
                         masked: card.valueHidden
                         peek: eyeButton.pressed
                         onCopyValueRequested: card.copyValue()
-                        onContextMenuRequested: cardMenu.popup(valueField, 0, valueField.height)
+                        onContextMenuRequested: card.openMenu(valueField, 0, valueField.height)
                         Component.onCompleted: card.sync(valueField, card.value)
                         onEdited: text => {
                             // A field that is not editable never hands its text over.
