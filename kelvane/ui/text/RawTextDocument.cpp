@@ -129,23 +129,31 @@ QString RawTextDocument::displayPart(int firstLine)
 
 qsizetype RawTextDocument::offsetOfLine(qsizetype line) const
 {
-    // Counted from the start of the part shown or of the text, whichever is nearer before it,
-    // or back from the part's start.
+    // From the nearest place whose line is known: the text's start or end, or the start of the
+    // part shown (the text may be scanned whole otherwise, twice for Ctrl+End).
     const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
     const qsizetype size = m_whole.size();
-    const bool fromPart = m_partStart <= size && m_firstLine <= line;
-    if (!fromPart && line < m_firstLine && m_firstLine - line < line && m_partStart <= size) {
-        qsizetype offset = m_partStart;
-        for (qsizetype toGo = m_firstLine - line; offset > 0; --offset) {
+    const bool partKnown = m_partStart <= size;
+    const qsizetype fromStart = line;
+    const qsizetype fromEnd = m_lineCount - 1 - line;
+    const qsizetype fromPart = partKnown ? std::abs(line - m_firstLine) : fromStart + fromEnd;
+    // The start of the line `back` lines before the one that holds `offset`.
+    const auto backFrom = [&](qsizetype offset, qsizetype back) {
+        for (; offset > 0; --offset) {
             const char16_t c = text[offset - 1];
             const bool ends = c == u'\n' || (c == u'\r' && !(offset < size && text[offset] == u'\n'));
-            if (ends && toGo-- == 0)
+            if (ends && back-- == 0)
                 return offset;
         }
-        return 0;
-    }
-    qsizetype offset = fromPart ? m_partStart : 0;
-    for (qsizetype toGo = line - (fromPart ? m_firstLine : 0); toGo > 0 && offset < size; ++offset) {
+        return qsizetype(0);
+    };
+    if (fromEnd < fromStart && fromEnd < fromPart)
+        return backFrom(size, fromEnd);
+    if (fromPart < fromStart && line < m_firstLine)
+        return backFrom(m_partStart, m_firstLine - line);
+    const bool onFromPart = fromPart < fromStart;
+    qsizetype offset = onFromPart ? m_partStart : 0;
+    for (qsizetype toGo = onFromPart ? fromPart : fromStart; toGo > 0 && offset < size; ++offset) {
         const char16_t c = text[offset];
         if (c == u'\r' && offset + 1 < size && text[offset + 1] == u'\n')
             ++offset;
@@ -264,9 +272,12 @@ QString RawTextDocument::convert(QStringView fileText)
 
 void RawTextDocument::mark(QQuickTextDocument *document) const
 {
-    if (!document)
-        return;
-    QTextDocument *text = document->textDocument();
+    if (document)
+        mark(document->textDocument());
+}
+
+void RawTextDocument::mark(QTextDocument *text) const
+{
     for (const auto &[line, ending] : m_otherEndings) {
         QTextBlock block = text->findBlockByNumber(int(line));
         block.setUserState(withEnding(block.userState(), ending));
@@ -329,10 +340,13 @@ QString spliced(QStringView whole, qsizetype start, qsizetype end, QStringView p
 
 QString RawTextDocument::fileText(QQuickTextDocument *document)
 {
-    if (!document)
-        return {};
+    return document ? fileText(document->textDocument()) : QString();
+}
+
+QString RawTextDocument::fileText(const QTextDocument *text)
+{
     m_assembly = 0;
-    const QString shown = shownFileText(document->textDocument());
+    const QString shown = shownFileText(text);
     if (!m_partial)
         return shown;
     m_whole = spliced(m_whole, m_partStart, m_partEnd, shown);
@@ -342,27 +356,31 @@ QString RawTextDocument::fileText(QQuickTextDocument *document)
 
 void RawTextDocument::fileTextLater(QQuickTextDocument *document)
 {
-    if (!document)
-        return;
+    if (document)
+        fileTextLater(document->textDocument());
+}
+
+void RawTextDocument::fileTextLater(const QTextDocument *text)
+{
     if (!m_partial) {
-        emit fileTextReady(fileText(document));
+        emit fileTextReady(fileText(text));
         return;
     }
     // The whole text and the part's place in it stay as they are until the new text is back: a
     // `fileText` meanwhile puts it together from them again.
     const quint64 assembly = m_assembly = ++m_assemblies;
-    const QString shown = shownFileText(document->textDocument());
+    const QString shown = shownFileText(text);
     m_pool.start([this, assembly, shown, whole = m_whole, start = m_partStart, end = m_partEnd] {
-        QString text = spliced(whole, start, end, shown);
+        QString together = spliced(whole, start, end, shown);
         QMetaObject::invokeMethod(
                 this,
-                [this, assembly, text = std::move(text), length = shown.size(), lines = endingsOf(shown).lines()] {
+                [this, assembly, together = std::move(together), length = shown.size(), lines = endingsOf(shown).lines()] {
                     if (assembly != m_assembly)
                         return;
                     m_assembly = 0;
-                    m_whole = text;
+                    m_whole = together;
                     partChanged(length, lines);
-                    emit fileTextReady(text);
+                    emit fileTextReady(together);
                 },
                 Qt::QueuedConnection);
     });

@@ -99,12 +99,15 @@ public:
     // Once the edit holds `display`'s text: marks the lines whose ending is not the prevailing one
     // and the placeholders of shortened lines (not as an undo step).
     Q_INVOKABLE void mark(QQuickTextDocument *document) const;
+    void mark(QTextDocument *text) const;
     // What the edit holds, as the file's text (with the rest of a long text around it).
     Q_INVOKABLE QString fileText(QQuickTextDocument *document);
+    QString fileText(const QTextDocument *text);
     // The same, in `fileTextReady`: a long text is put together off the window's thread (a
     // copy of 128 MB is a frozen tenth of a second per pause in typing). A later call, a
     // `fileText` or a new text drops what is still being put together.
     Q_INVOKABLE void fileTextLater(QQuickTextDocument *document);
+    void fileTextLater(const QTextDocument *text);
     // Whether a `fileTextLater` has not handed its text over yet.
     Q_INVOKABLE bool puttingTogether() const { return m_assembly != 0; }
 
