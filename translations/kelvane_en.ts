@@ -2078,6 +2078,18 @@ An editor for .env files.</translation>
 <context>
     <name>LoadingProgress</name>
     <message>
+        <source>Preparing the form of %1…</source>
+        <translation>Preparing the form of %1…</translation>
+    </message>
+    <message>
+        <source>This file is large. Cancel goes back to its text.</source>
+        <translation>This file is large. Cancel goes back to its text.</translation>
+    </message>
+    <message>
+        <source>Cancel preparing the form of %1</source>
+        <translation>Cancel preparing the form of %1</translation>
+    </message>
+    <message>
         <source>Opening %1…</source>
         <translation>Opening %1…</translation>
     </message>

@@ -2075,6 +2075,18 @@ An editor for .env files.</source>
 <context>
     <name>LoadingProgress</name>
     <message>
+        <source>Preparing the form of %1…</source>
+        <translation>%1의 양식을 준비하는 중…</translation>
+    </message>
+    <message>
+        <source>This file is large. Cancel goes back to its text.</source>
+        <translation>이 파일은 큽니다. 취소하면 텍스트로 돌아갑니다.</translation>
+    </message>
+    <message>
+        <source>Cancel preparing the form of %1</source>
+        <translation>%1의 양식 준비 취소</translation>
+    </message>
+    <message>
         <source>Opening %1…</source>
         <translation>%1 여는 중…</translation>
     </message>

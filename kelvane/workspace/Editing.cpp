@@ -107,7 +107,9 @@ void Editing::updateRawText(const QString &text)
 
 void Editing::settle()
 {
-    m_session->settle();
+    // Not waited for here: the window keeps drawing while a long text is parsed.
+    if (m_session->isParseDone())
+        m_session->settle();
 }
 
 bool Editing::replaceTextAsOneStep(const QByteArray &text)

@@ -31,10 +31,12 @@ public:
     void updateValue(const QUuid &id, const QString &value);
     void deleteEntry(const QUuid &id);
     void activateCommentedOut(const QUuid &id);
-    // A long text is parsed in the background; `settle` puts it in place at once (before the form
-    // shows its rows, or anything else reads them).
+    // A long text is parsed in the background; `settle` puts a parse that is done in place at once.
+    // One still running puts itself in place when it is done: the form waits for it (showing its
+    // progress), and anything that reads the rows before then waits for it too.
     Q_INVOKABLE void updateRawText(const QString &text);
     Q_INVOKABLE void settle();
+    bool isParsing() const { return m_session->isParsing(); }
     // The open file takes a new text as one step of its history; false when nothing changed.
     bool replaceTextAsOneStep(const QByteArray &text);
     // The document took an edit kept from elsewhere (a recovered one): no step undoes it, and

@@ -96,6 +96,14 @@ void EditorSession::reparseInBackground(const QString &text)
     });
 }
 
+bool EditorSession::isParseDone() const
+{
+    if (!m_parse)
+        return false;
+    const std::lock_guard lock(m_parse->mutex);
+    return m_parse->finished;
+}
+
 void EditorSession::settle() const
 {
     if (m_parse)

@@ -80,6 +80,8 @@ public:
     void reparseInBackground(const QString &text);
     // Whether a background parse has yet to be put in place.
     bool isParsing() const { return m_parse != nullptr; }
+    // Whether it is done, and putting it in place would not wait.
+    bool isParseDone() const;
     // Puts a background parse in place now, waiting for it if it is still running.
     void settle() const;
 

@@ -3,7 +3,10 @@
 #include "document/CharacterClasses.h"
 #include "document/SecretRules.h"
 
+#include <QMetaObject>
+
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using CharacterClasses::trimmedBlankAndNewline;
@@ -83,62 +86,171 @@ void FormLayoutModel::setActive(bool active)
 
 // ---- Building ------------------------------------------------------------------------------
 
-void FormLayoutModel::rebuild()
+struct FormLayoutModel::Layout {
+    FormGroups groups;
+    QList<Item> items;
+    DuplicateCounts duplicates;
+    QUuid lastEntryID;
+    int matchCount = 0;
+};
+
+FormLayoutModel::~FormLayoutModel()
+{
+    *m_wantedBuild = 0;
+    m_pool.waitForDone();
+}
+
+bool FormLayoutModel::layOut(Layout &layout, const QList<EnvSection> &sections, const EntryList *entriesOrNone, bool grouped,
+                             const std::function<bool(const EditableEnvEntry &)> &matches, const std::function<bool(double)> &progress)
+{
+    layout.groups.build(sections, entriesOrNone ? entriesOrNone->source() : nullptr, grouped);
+    layout.duplicates.reset(entriesOrNone ? entriesOrNone->size() : 0);
+    if (!entriesOrNone)
+        return true;
+    const EntryList &entries = *entriesOrNone;
+    // One list of all the cards, ordered by group and place in it: in a file's own order
+    // (sections in file order, key pairs and the rest after them) it is sorted already.
+    struct Card {
+        int group;
+        std::pair<qsizetype, qsizetype> key;
+        qint32 row;
+        bool operator<(const Card &other) const { return std::tie(group, key) < std::tie(other.group, other.key); }
+    };
+    QList<Card> cards;
+    cards.reserve(entries.size());
+    constexpr qsizetype stretch = 1 << 16;
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        if (progress && row % stretch == 0 && row > 0 && !progress(0.85 * double(row) / double(entries.size())))
+            return false;
+        const EditableEnvEntry entry = entries[row];
+        layout.duplicates.place(row, entry);
+        if (!matches || matches(entry))
+            cards.append({layout.groups.groupFor(entry), layout.groups.sortKey(entry.id, row), qint32(row)});
+    }
+    if (progress && !progress(0.85))
+        return false;
+    layout.duplicates.tally();
+    if (!entries.isEmpty())
+        layout.lastEntryID = entries.idAt(entries.size() - 1);
+    if (!std::is_sorted(cards.cbegin(), cards.cend()))
+        std::stable_sort(cards.begin(), cards.end());
+    layout.items.reserve(cards.size() + 2 * layout.groups.size());
+    for (qsizetype first = 0; first < cards.size();) {
+        const int group = cards[first].group;
+        qsizetype end = first + 1;
+        while (end < cards.size() && cards[end].group == group)
+            ++end;
+        FormGroups::Group &g = layout.groups[group];
+        g.cards = end - first;
+        if (g.type != FormGroups::Type::rest)
+            layout.items.append({Kind::header, group, g.sectionID});
+        if (!g.description.isEmpty())
+            layout.items.append({Kind::description, group, g.sectionID});
+        for (qsizetype i = first; i < end; ++i)
+            layout.items.append({Kind::card, group, entries.idAt(cards[i].row)});
+        first = end;
+    }
+    if (matches)
+        layout.matchCount = int(cards.size());
+    return true;
+}
+
+void FormLayoutModel::apply(Layout &&layout)
 {
     beginResetModel();
-    const EntryListModel *source = rows();
-    m_groups.build(m_model ? m_model->sections() : QList<EnvSection>(), source ? source->entries().source() : nullptr,
-                   m_model && !m_model->groupingDisabled());
-    m_items.clear();
-    m_duplicates.reset(source ? source->entries().size() : 0);
+    m_groups = std::move(layout.groups);
+    m_items = std::move(layout.items);
+    m_duplicates = std::move(layout.duplicates);
+    m_lastEntryID = layout.lastEntryID;
+    m_matchCount = layout.matchCount;
     m_itemIndexStale = true;
-    m_matchCount = 0;
-    m_lastEntryID = {};
-    if (source) {
-        const EntryList &entries = source->entries();
-        // One list of all the cards, ordered by group and place in it: in a file's own order
-        // (sections in file order, key pairs and the rest after them) it is sorted already.
-        struct Card {
-            int group;
-            std::pair<qsizetype, qsizetype> key;
-            qint32 row;
-            bool operator<(const Card &other) const { return std::tie(group, key) < std::tie(other.group, other.key); }
-        };
-        QList<Card> cards;
-        cards.reserve(entries.size());
-        for (qsizetype row = 0; row < entries.size(); ++row) {
-            const EditableEnvEntry entry = entries[row];
-            m_duplicates.place(row, entry);
-            if (matchesFilter(entry))
-                cards.append({m_groups.groupFor(entry), m_groups.sortKey(entry.id, row), qint32(row)});
-        }
-        m_duplicates.tally();
-        if (!entries.isEmpty())
-            m_lastEntryID = entries.idAt(entries.size() - 1);
-        if (!std::is_sorted(cards.cbegin(), cards.cend()))
-            std::stable_sort(cards.begin(), cards.end());
-        m_items.reserve(cards.size() + 2 * m_groups.size());
-        for (qsizetype first = 0; first < cards.size();) {
-            const int group = cards[first].group;
-            qsizetype end = first + 1;
-            while (end < cards.size() && cards[end].group == group)
-                ++end;
-            FormGroups::Group &g = m_groups[group];
-            g.cards = end - first;
-            if (g.type != FormGroups::Type::rest)
-                m_items.append({Kind::header, group, g.sectionID});
-            if (!g.description.isEmpty())
-                m_items.append({Kind::description, group, g.sectionID});
-            for (qsizetype i = first; i < end; ++i)
-                m_items.append({Kind::card, group, entries.idAt(cards[i].row)});
-            first = end;
-        }
-        if (!m_filter.isEmpty())
-            m_matchCount = int(cards.size());
-    }
     endResetModel();
+    setBuilding(false, 0);
     emit countChanged();
     emit filterChanged();
+}
+
+void FormLayoutModel::rebuild()
+{
+    *m_wantedBuild = ++m_build; // a layout still running in the background is not wanted any more
+    // A long text typed into the raw editor is still being parsed: its rows come with a reset,
+    // and the list is laid out then. Asking for the rows now would wait for the parse here.
+    if (m_active && m_model && m_model->editing()->isParsing()) {
+        showBuilding();
+        return;
+    }
+    const EntryListModel *source = rows();
+    if (source && m_filter.isEmpty() && source->entries().size() >= backgroundRows) {
+        startBuild(source);
+        return;
+    }
+    Layout layout;
+    layOut(layout, m_model ? m_model->sections() : QList<EnvSection>(), source ? &source->entries() : nullptr,
+           m_model && !m_model->groupingDisabled(),
+           m_filter.isEmpty() ? std::function<bool(const EditableEnvEntry &)>()
+                              : [this](const EditableEnvEntry &entry) { return matchesFilter(entry); },
+           {});
+    apply(std::move(layout));
+}
+
+void FormLayoutModel::showBuilding()
+{
+    beginResetModel();
+    m_groups = FormGroups();
+    m_items.clear();
+    m_duplicates.reset(0);
+    m_lastEntryID = {};
+    m_matchCount = 0;
+    m_itemIndexStale = true;
+    endResetModel();
+    setBuilding(true, 0);
+    emit countChanged();
+    emit filterChanged();
+}
+
+void FormLayoutModel::startBuild(const EntryListModel *source)
+{
+    showBuilding();
+    const quint64 build = m_build;
+    // Copies that share the rows' storage: the worker reads them while this thread goes on.
+    m_pool.start([this, build, wanted = m_wantedBuild, sections = m_model->sections(), entries = source->entries(),
+                  grouped = !m_model->groupingDisabled()] {
+        auto layout = std::make_shared<Layout>();
+        const auto progress = [&](double done) {
+            if (*wanted != build)
+                return false;
+            QMetaObject::invokeMethod(
+                    this,
+                    [this, build, done] {
+                        if (build == m_build && m_building)
+                            setBuilding(true, done);
+                    },
+                    Qt::QueuedConnection);
+            return true;
+        };
+        if (!layOut(*layout, sections, &entries, grouped, {}, progress) || *wanted != build)
+            return;
+        // Nothing of the layout is freed on the worker once it has been handed over.
+        QMetaObject::invokeMethod(
+                this,
+                [this, build, layout] {
+                    if (build == m_build && m_building)
+                        apply(std::move(*layout));
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void FormLayoutModel::setBuilding(bool building, double progress)
+{
+    const bool changed = building != m_building;
+    m_building = building;
+    if (!qFuzzyCompare(progress + 1, m_buildProgress + 1)) {
+        m_buildProgress = progress;
+        emit buildProgressChanged();
+    }
+    if (changed)
+        emit buildingChanged();
 }
 
 bool FormLayoutModel::matchesFilter(const EditableEnvEntry &entry) const
@@ -340,6 +452,10 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
 {
     if (!m_active)
         return;
+    if (m_building) {
+        rebuild(); // laid out again from the rows as they are now
+        return;
+    }
     const EntryListModel *source = rows();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         if (roles == QList<int>{EntryListModel::ReadBackProblemRole}) {
@@ -364,6 +480,10 @@ void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
 {
     if (!m_active)
         return;
+    if (m_building) {
+        rebuild(); // laid out again from the rows as they are now
+        return;
+    }
     const EntryListModel *source = rows();
     const QUuid previousLast = m_lastEntryID;
     m_lastEntryID = source->entries().idAt(source->entries().size() - 1);
@@ -382,8 +502,8 @@ void FormLayoutModel::onRowsInserted(const QModelIndex &, int first, int last)
 
 void FormLayoutModel::onRowsAboutToBeRemoved(const QModelIndex &, int first, int last)
 {
-    if (!m_active)
-        return;
+    if (!m_active || m_building)
+        return; // while it is laid out, the removal that follows lays it out again
     const EntryListModel *source = rows();
     for (int row = first; row <= last; ++row) {
         if (const qsizetype item = itemOf(source->entries().idAt(row)); item >= 0)
@@ -398,6 +518,10 @@ void FormLayoutModel::onRowsRemoved()
 {
     if (!m_active)
         return;
+    if (m_building) {
+        rebuild(); // laid out again from the rows as they are now
+        return;
+    }
     const EntryListModel *source = rows();
     const QUuid previousLast = m_lastEntryID;
     m_lastEntryID = source->entries().isEmpty() ? QUuid() : source->entries().idAt(source->entries().size() - 1);

@@ -8,8 +8,12 @@
 
 #include <QAbstractListModel>
 #include <QPointer>
+#include <QThreadPool>
 #include <QUuid>
 #include <QtQml/qqmlregistration.h>
+
+#include <atomic>
+#include <memory>
 
 // The form editor's column as one flat list of items: section headers, section descriptions and
 // entry cards, in the order the form shows them (grouped by the file's comment headers, or flat,
@@ -21,6 +25,10 @@
 // cards whose duplicate mark flips (counts are kept per text, one edit moves two counts); a row
 // removed or added removes or inserts its card (and a header that empties or fills); only a new
 // document, the grouping switch or the filter rebuild the list.
+//
+// The list of a file of very many rows is laid out on a worker thread, so the window keeps
+// drawing (and shows how far it has come) meanwhile; until it is in, and while a long text typed
+// into the raw editor is still being parsed, the list is empty and `building` is true.
 class FormLayoutModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -33,6 +41,10 @@ class FormLayoutModel : public QAbstractListModel
     Q_PROPERTY(QString filterText READ filterText WRITE setFilterText NOTIFY filterChanged)
     Q_PROPERTY(int matchCount READ matchCount NOTIFY filterChanged)
     Q_PROPERTY(FormState *state READ state CONSTANT)
+    // The list is being laid out (or waits for the rows it is laid out from), and how far that
+    // has come, from 0 to 1.
+    Q_PROPERTY(bool building READ isBuilding NOTIFY buildingChanged)
+    Q_PROPERTY(double buildProgress READ buildProgress NOTIFY buildProgressChanged)
 
 public:
     enum Role {
@@ -70,7 +82,12 @@ public:
     };
     Q_ENUM(Role)
 
+    // Files of at least this many rows are laid out in the background (unless filtered).
+    static constexpr qsizetype backgroundRows = 200000;
+
     explicit FormLayoutModel(QObject *parent = nullptr);
+    // Stops a layout running in the background and waits for it.
+    ~FormLayoutModel() override;
 
     void setAppModel(AppModel *model);
     bool isActive() const { return m_active; }
@@ -101,11 +118,15 @@ public:
     const QString &filterText() const { return m_filter; }
     void setFilterText(const QString &text);
     int matchCount() const { return m_matchCount; }
+    bool isBuilding() const { return m_building; }
+    double buildProgress() const { return m_buildProgress; }
 
 signals:
     void countChanged();
     void activeChanged();
     void filterChanged();
+    void buildingChanged();
+    void buildProgressChanged();
     // A decryption the form asked for has been applied (or has failed).
     void revealFinished(const QString &entryID);
 
@@ -119,6 +140,17 @@ private:
 
     const EntryListModel *rows() const { return m_model && m_active ? m_model->entryModel() : nullptr; }
     void rebuild();
+    // The list laid out: its groups, items, duplicate counts. `matches` filters the rows (none:
+    // every row shows); `progress` is told of each stretch of rows done and stops the layout by
+    // answering false.
+    struct Layout;
+    static bool layOut(Layout &layout, const QList<EnvSection> &sections, const EntryList *entries, bool grouped,
+                       const std::function<bool(const EditableEnvEntry &)> &matches, const std::function<bool(double)> &progress);
+    void apply(Layout &&layout);
+    // The list emptied while it is laid out in the background (or waits for its rows).
+    void showBuilding();
+    void startBuild(const EntryListModel *source);
+    void setBuilding(bool building, double progress);
     bool matchesFilter(const EditableEnvEntry &entry) const;
     bool isUnlocked(const QUuid &id) const { return m_state.isUnlocked(id); }
     CardRules::Accessory accessoryOf(const EditableEnvEntry &entry) const
@@ -166,4 +198,12 @@ private:
     FormState m_state;
     QString m_filter;
     int m_matchCount = 0;
+
+    bool m_building = false;
+    double m_buildProgress = 0;
+    // The layout wanted now; one running in the background for an older one stops.
+    quint64 m_build = 0;
+    std::shared_ptr<std::atomic<quint64>> m_wantedBuild = std::make_shared<std::atomic<quint64>>(0);
+    // Last: destroyed first, so no worker outlives what it reports to.
+    QThreadPool m_pool;
 };

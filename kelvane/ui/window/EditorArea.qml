@@ -196,14 +196,17 @@ Rectangle {
         visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Compare
         appModel: area.appModel
     }
-    // A large file being read: the editors have nothing to show or edit until it has been.
+    // A large file being read, or its form laid out: the editors have nothing to show or edit
+    // until it has been.
     LoadingProgress {
         id: loadProgress
         objectName: "loadingProgress"
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         z: 2
-        visible: area.appModel.loader.loading
+        visible: loadProgress.busy
         loader: area.appModel.loader
+        viewState: area.viewState
+        fileName: area.appModel.selectedFile ? area.appModel.selectedFile.name : ""
     }
     Connections {
         target: area.viewState
