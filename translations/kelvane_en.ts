@@ -898,6 +898,10 @@ Options:
 <context>
     <name>FindBar</name>
     <message>
+        <source>%1 of %2 in the lines shown</source>
+        <translation>%1 of %2 in the lines shown</translation>
+    </message>
+    <message>
         <source>Find</source>
         <translation>Find</translation>
     </message>

@@ -897,6 +897,10 @@ Options:
 <context>
     <name>FindBar</name>
     <message>
+        <source>%1 of %2 in the lines shown</source>
+        <translation>표시된 줄에서 %1/%2</translation>
+    </message>
+    <message>
         <source>Find</source>
         <translation>찾기</translation>
     </message>

@@ -296,4 +296,29 @@ TestCase {
         tryVerify(() => workspace.rawText === expected, 5000)
         tryVerify(() => disk.read(projectPath + "/.env") === expected, 10000)
     }
+
+    // Find in a text shown a part at a time goes on into the other parts, both ways and around.
+    function test_findGoesOnIntoOtherParts() {
+        const text = lines(250000, i => "\n").replace("K010=v", "K010=needle").replace("K123456=v", "K123456=NEEDLE")
+        const editor = showRawText(text)
+        const raw = find("textMode").rawDocument
+        editor.forceActiveFocus()
+        keySequence(StandardKey.Find)
+        const field = find("findField")
+        tryVerify(() => field.activeFocus)
+        keyClick("n"); keyClick("e"); keyClick("e"); keyClick("d"); keyClick("l"); keyClick("e")
+        compare(raw.firstLine, 0)
+        compare(editor.selectedText, "needle")
+        verify(find("matchCount").text.indexOf("1") >= 0)
+        const next = [123455, 9, 123455] // each part from the line of its match
+        for (const [index, first] of next.entries()) {
+            if (index < 2)
+                keyClick(Qt.Key_Return)
+            else
+                keyClick(Qt.Key_Return, Qt.ShiftModifier)
+            compare(raw.firstLine, first, "step " + index)
+            compare(editor.selectedText.toLowerCase(), "needle")
+        }
+        keyClick(Qt.Key_Escape)
+    }
 }

@@ -17,10 +17,21 @@ ToolBar {
         id: finder
         document: bar.editor.textDocument
     }
+    // The editor holds a part of a longer text: a step that would wrap around within it goes on
+    // in the rest, through `beyond(direction, needle)` (which tells whether it found one there).
+    property bool partial: false
+    property var beyond: null
     // Next (1), previous (-1), or the first match at or after the caret (0), selected.
-    function go(step) {
+    function go(step, withinPart) {
         finder.needle = input.text
-        if (finder.step(step, bar.editor.selectionStart, bar.editor.selectedText.length > 0))
+        const from = bar.editor.selectionStart
+        const selected = bar.editor.selectedText.length > 0
+        const found = finder.step(step, from, selected)
+        const wrapped = !found || (step > 0 ? finder.matchStart <= from && selected
+                                            : step < 0 ? finder.matchStart >= from : finder.matchStart < from)
+        if (bar.partial && !withinPart && wrapped && bar.beyond && bar.beyond(step < 0 ? -1 : 1, input.text))
+            return
+        if (found)
             bar.editor.select(finder.matchStart, finder.matchEnd)
     }
     function close() {
@@ -51,7 +62,8 @@ ToolBar {
         Label {
             objectName: "matchCount"
             text: input.text.length === 0 ? "" : bar.matchCount === 0 ? qsTr("No matches")
-                                                                  : qsTr("%1 of %2").arg(bar.current + 1).arg(bar.matchCount)
+                                  : bar.partial ? qsTr("%1 of %2 in the lines shown").arg(bar.current + 1).arg(bar.matchCount)
+                                  : qsTr("%1 of %2").arg(bar.current + 1).arg(bar.matchCount)
             color: bar.palette.placeholderText
         }
         Item { Layout.fillWidth: true }

@@ -273,6 +273,16 @@ Item {
 
         FindBar {
             id: findBar
+            partial: rawDocument.partial
+            // The next match outside the part, its part shown from its line on.
+            beyond: (direction, needle) => {
+                const line = rawDocument.lineWithText(needle, direction)
+                if (line < 0)
+                    return false
+                root.showPart(line, 0)
+                findBar.go(0, true)
+                return true
+            }
             Layout.fillWidth: true
             visible: false
             editor: edit

@@ -198,6 +198,38 @@ int RawTextDocument::lastPart() const
     }
 }
 
+int RawTextDocument::lineWithText(const QString &needle, int direction) const
+{
+    if (!m_partial || needle.isEmpty())
+        return -1;
+    // After the part, then from the start up to it (or before it, then from the end down to it).
+    const QStringView whole = m_whole;
+    qsizetype at = -1;
+    if (direction > 0) {
+        at = whole.indexOf(needle, m_partEnd, Qt::CaseInsensitive);
+        if (at < 0)
+            at = whole.first(m_partStart).indexOf(needle, 0, Qt::CaseInsensitive);
+    } else {
+        at = m_partStart > 0 ? whole.first(m_partStart).lastIndexOf(needle, -1, Qt::CaseInsensitive) : -1;
+        if (at < 0) {
+            at = whole.sliced(m_partEnd).lastIndexOf(needle, -1, Qt::CaseInsensitive);
+            at = at < 0 ? -1 : at + m_partEnd;
+        }
+    }
+    if (at < 0)
+        return -1;
+    // Its line, counted from the part's start or from the text's.
+    const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
+    const bool afterPart = at >= m_partStart;
+    qsizetype line = afterPart ? m_firstLine : 0;
+    for (qsizetype i = afterPart ? m_partStart : 0; i < at; ++i) {
+        const char16_t c = text[i];
+        if (c == u'\n' || (c == u'\r' && text[i + 1] != u'\n')) // the match follows: i + 1 is in the text
+            ++line;
+    }
+    return int(line);
+}
+
 int RawTextDocument::previousPart() const
 {
     return int(std::max<qsizetype>(0, m_firstLine - partLines));

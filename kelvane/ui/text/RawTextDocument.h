@@ -91,6 +91,9 @@ public:
     Q_INVOKABLE int nextPart() const;
     // The first line of the part that ends the text.
     Q_INVOKABLE int lastPart() const;
+    // The line of the next match of `needle` (ignoring case) after the part shown (1) or before
+    // it (-1), around the end or the start of the text; -1 when the rest holds none.
+    Q_INVOKABLE int lineWithText(const QString &needle, int direction) const;
     // Where the edit's line `line` of the part (from 0) starts.
     Q_INVOKABLE int positionOfLine(QQuickTextDocument *document, int line) const;
     // Whether `position` is on the part's first or last line.
