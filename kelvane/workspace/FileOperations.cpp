@@ -71,8 +71,9 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
     const QString target = Paths::standardized(Paths::child(folder, name));
     if (FileIO::exists(target))
         return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
-    // Never over a file another program created meanwhile.
-    if (const Result<void> created = FileIO::createAtomically(target, QByteArrayView()); !created) {
+    // Never over a file another program created meanwhile; readable by its owner only, as a file
+    // of secrets should be (the leak guard flags one that others can read).
+    if (const Result<void> created = FileIO::createAtomically(target, QByteArrayView(), 0600); !created) {
         if (created.error().code == EEXIST)
             return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
         return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + created.error().description);

@@ -77,6 +77,7 @@ void TestAppModelFileOperations::createNewFile()
     }
     const QString target = fixture.path(u"p/"_s + created);
     QCOMPARE(fixture.read(u"p/"_s + created), QByteArray());
+    QCOMPARE(QFile::permissions(target), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QCOMPARE(model->selectedFileID(), std::optional(target));
     QCOMPARE(fixture.events.named(u"env_file_created"_s), (QList<QVariantMap>{{{u"name_was_default"_s, input.trimmed().isEmpty()}}}));
 }
