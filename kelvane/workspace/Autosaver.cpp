@@ -1,5 +1,6 @@
 #include "Autosaver.h"
 
+#include "LeakGuard.h"
 #include "document/EnvRenderer.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
@@ -31,6 +32,7 @@ struct Autosaver::Job {
     EnvDocument document; // what was written
     quint64 generation;   // of the session's document at that time
     quint64 edits = 0;    // the session's edits by then
+    QByteArray written;   // the digest of what the file holds now, when known already
 };
 
 // A save in the background. The window's thread fills in what is written and reads the outcome
@@ -311,7 +313,7 @@ void Autosaver::finish(const Job &job)
     if (m_openFile == target) {
         // What the file holds now: the text written, with what dotenvx stored into it (each step
         // checked that no other program wrote in between).
-        if (job.save.writtenDigest() != lastKnownDigest()) {
+        if ((job.written.isEmpty() ? job.save.writtenDigest() : job.written) != lastKnownDigest()) {
             if (const Result<QByteArray> written = FileIO::readAll(target);
                 written && FileIO::digestOf(written.value()) == job.save.writtenDigest())
                 setLastKnown(written.value());
@@ -424,9 +426,13 @@ void Autosaver::runInBackground(const QString &target)
             if (b.beforeWrite)
                 b.beforeWrite(b.target);
             b.started = SaveTransaction::start(b.target, b.basedOn, b.text);
-            // Nothing for dotenvx to do: the save holds (its backup goes) here.
-            if (*b.started && b.reencryptions.isEmpty())
+            // Nothing for dotenvx to do: the save holds (its backup goes) here, and what would
+            // leak the file is read from what it now holds (the leak guard's look at a large
+            // document takes a while too).
+            if (*b.started && b.reencryptions.isEmpty()) {
                 (void)b.started->value().complete(b.reencryptions, nullptr);
+                LeakGuard::remember(b.target, b.document);
+            }
         }
         {
             const std::lock_guard lock(b.mutex);
@@ -482,7 +488,7 @@ void Autosaver::backgroundDone(const std::shared_ptr<Background> &background)
         fail(target, started.error());
         return;
     }
-    const Job job{started.value(), b.document, b.generation, b.edits};
+    Job job{started.value(), b.document, b.generation, b.edits};
     // The file holds what was written, unless it was read again meanwhile (then what was read
     // stands: a save that finds the file otherwise leaves it alone).
     if (m_openFile == target && m_lastKnown.constData() == b.lastKnown.constData())
@@ -505,5 +511,6 @@ void Autosaver::backgroundDone(const std::shared_ptr<Background> &background)
         end(target);
         return;
     }
+    job.written = b.digest;
     finish(job);
 }

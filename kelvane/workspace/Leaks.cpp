@@ -103,17 +103,10 @@ void Leaks::opened(const QString &path, const EnvDocument &document)
 
 void Leaks::saved(const EnvFile &file, const EnvDocument &document)
 {
-    // A large file's secrets are looked for off the window's thread, as when it was opened; its
-    // mark follows.
+    // A large file's save looked at what it wrote already, off the window's thread.
     if (const std::optional<LeakGuard::Stamp> stamp = LeakGuard::stampOf(file.path);
-        stamp && stamp->size > LeakGuard::largeFileSize && !m_reading.contains(file.path)) {
-        const bool idle = m_pending.isEmpty();
-        m_pending.insert(file.path, {document, *stamp});
-        if (idle)
-            QMetaObject::invokeMethod(this, &Leaks::startReads, Qt::QueuedConnection);
-        return;
-    }
-    LeakGuard::remember(file.path, document);
+        !stamp || !LeakGuard::isRemembered(file.path, *stamp))
+        LeakGuard::remember(file.path, document);
     update({file});
 }
 

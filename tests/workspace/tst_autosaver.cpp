@@ -6,6 +6,7 @@
 #include "document/EnvParser.h"
 #include "util/FileIO.h"
 #include "workspace/Autosaver.h"
+#include "workspace/LeakGuard.h"
 
 #include <QDir>
 #include <QSemaphore>
@@ -130,6 +131,9 @@ private slots:
         QVERIFY(s.autosaver->isLastKnownContent(expected));
         QCOMPARE(s.session.rawText(), QString::fromUtf8(expected));
         QCOMPARE(backups(), QStringList()); // every backup gone
+        // What would leak the file was read from what a save in the background wrote, there.
+        if (edit != u"quit")
+            QVERIFY(LeakGuard::isRemembered(s.path, *LeakGuard::stampOf(s.path)));
     }
 
     void anotherProgramsChangeDuringABackgroundSaveWins()
