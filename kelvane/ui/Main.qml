@@ -103,13 +103,13 @@ ApplicationWindow {
             Action {
                 text: qsTr("Undo")
                 shortcut: StandardKey.Undo // qmllint disable unqualified
-                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.editing.canUndo
+                enabled: window.showsText ? editorArea.textEditor !== null && !editorArea.textEditor.readOnly : window.appModel.editing.canUndo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.undo() : editorArea.formEditor.undo()
             }
             Action {
                 text: qsTr("Redo")
                 shortcut: "Ctrl+Shift+Z"
-                enabled: window.showsText ? !editorArea.textEditor.readOnly : window.appModel.editing.canRedo
+                enabled: window.showsText ? editorArea.textEditor !== null && !editorArea.textEditor.readOnly : window.appModel.editing.canRedo
                 onTriggered: window.showsText ? editorArea.textEditor.editor.redo() : editorArea.formEditor.redo()
             }
             MenuSeparator {}
@@ -240,7 +240,8 @@ ApplicationWindow {
     // edit that is not on disk is asked about (a save still running is waited for); the settings
     // window goes with it (it would keep the program running).
     onClosing: close => {
-        editorArea.textEditor.commit()
+        if (editorArea.textEditor)
+            editorArea.textEditor.commit()
         const dialogs = window.dialogs() // the close may ask in one of them
         if (!closeFlow.mayClose()) {
             close.accepted = false

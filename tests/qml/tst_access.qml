@@ -25,10 +25,10 @@ TestCase {
     function cleanupTestCase() {
         window.destroy()
     }
+    // The raw text and the comparison are made just after the window's first frame: waited for.
     function find(name) {
-        const found = findChild(window, name)
-        verify(found, "no " + name)
-        return found
+        tryVerify(() => findChild(window, name) !== null, 5000, "no " + name)
+        return findChild(window, name)
     }
     function focused() {
         return window.activeFocusItem

@@ -25,8 +25,7 @@ TestCase {
         window.requestActivate()
         tryVerify(() => window.active)
         waitForRendering(window.contentItem)
-        view = findChild(window, "compareMode")
-        verify(view)
+        view = find("compareMode")
     }
     function cleanupTestCase() {
         window.destroy()
@@ -39,10 +38,10 @@ TestCase {
         window.viewState.editor.mode = EditorMode.Form
         view.model.filter = CompareModel.All
     }
+    // The raw text and the comparison are made just after the window's first frame: waited for.
     function find(name) {
-        const found = findChild(window, name)
-        verify(found, "no " + name)
-        return found
+        tryVerify(() => findChild(window, name) !== null, 5000, "no " + name)
+        return findChild(window, name)
     }
     function focusedName() {
         return window.activeFocusItem ? window.activeFocusItem.objectName : ""

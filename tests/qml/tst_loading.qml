@@ -28,10 +28,10 @@ TestCase {
         window.destroy()
         disk.remove(largePath)
     }
+    // The raw text and the comparison are made just after the window's first frame: waited for.
     function find(name) {
-        const found = findChild(window, name)
-        verify(found, "no " + name)
-        return found
+        tryVerify(() => findChild(window, name) !== null, 5000, "no " + name)
+        return findChild(window, name)
     }
 
     function test_1_cancelGoesBack() {

@@ -26,10 +26,10 @@ TestCase {
         tryVerify(() => !workspace.isSaving, 5000)
         window.destroy()
     }
+    // The raw text and the comparison are made just after the window's first frame: waited for.
     function find(name) {
-        const found = findChild(window, name)
-        verify(found, "no " + name)
-        return found
+        tryVerify(() => findChild(window, name) !== null, 5000, "no " + name)
+        return findChild(window, name)
     }
     // The raw text of the project's .env, holding `text`.
     function showRawText(text) {

@@ -66,6 +66,47 @@ TestCase {
         dialog.close()
     }
 
+    // The raw text (with its find bar) and the comparison come after the first frame too, but
+    // what asks for them before it finds them made there and then: Text, then Find, focuses the
+    // find field; Compare Files shows the comparison.
+    function test_editorsAnswerBeforeTheFirstFrame() {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        const window = makeWindow()
+        verify(!findChild(window, "textMode"), "the raw text was made before the first frame")
+        verify(!findChild(window, "compareMode"), "the comparison was made before the first frame")
+        menuAction(window, "Text").trigger()
+        const text = findChild(window, "textMode")
+        verify(text, "no raw text when shown")
+        verify(text.visible)
+        tryVerify(() => findChild(text, "rawTextEditor").activeFocus) // the keyboard goes along
+        menuAction(window, "Find").trigger()
+        const field = findChild(window, "findField")
+        verify(field && field.visible, "no find bar when asked for")
+        tryVerify(() => field.activeFocus)
+        menuAction(window, "Compare Files").trigger()
+        const comparison = findChild(window, "compareMode")
+        verify(comparison, "no comparison when shown")
+        verify(comparison.visible)
+        verify(!text.visible)
+        // Both stay made: the window's first frame makes no second one.
+        waitForRendering(window.contentItem)
+        verify(findChild(window, "textMode") === text)
+        verify(findChild(window, "compareMode") === comparison)
+    }
+
+    // Nothing asks for them: both are there soon after the first frame, hidden.
+    function test_editorsComeAfterTheFirstFrame() {
+        const window = makeWindow()
+        verify(!findChild(window, "textMode"))
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        tryVerify(() => findChild(window, "textMode") !== null, 5000, "no raw text after the first frame")
+        tryVerify(() => findChild(window, "compareMode") !== null, 5000, "no comparison after the first frame")
+        verify(!findChild(window, "textMode").visible)
+        verify(!findChild(window, "compareMode").visible)
+    }
+
     // An error shown before the first frame opens the alert once it is made.
     function test_errorBeforeTheFirstFrame() {
         const window = makeWindow()

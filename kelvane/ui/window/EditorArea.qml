@@ -8,27 +8,41 @@ Rectangle {
     id: area
     required property AppModel appModel
     required property ContentViewState viewState
-    property alias textEditor: textEditor
+    // The raw text editor and the comparison are made once the window has drawn its first frame
+    // (in the background), or at once when first shown; null until then.
+    readonly property PlainTextEditor textEditor: textEditorLoader.item as PlainTextEditor
     property alias formEditor: formEditor
-    property alias compareView: compareView
+    readonly property CompareView compareView: compareViewLoader.item as CompareView
+    readonly property bool textShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Text
+    readonly property bool compareShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Compare
+    // The window has drawn its first frame: what it did not show may be made now.
+    property bool windowDrawn: false
+    Connections {
+        target: area.Window.window
+        enabled: !area.windowDrawn
+        function onFrameSwapped() {
+            area.windowDrawn = true
+        }
+    }
     // Shift+Tab from the first field of the form.
     signal leftBackward()
 
     // Values hidden or shown: what was just typed in the text goes to the model first (the
     // masked text replacing it would otherwise drop it as an outside change).
     function setHideValues(hide) {
-        textEditor.commit()
+        if (textEditor)
+            textEditor.commit()
         appModel.masking.hideValues = hide
     }
     // The keyboard comes to the editor (F6): the text, or the form's first field.
     function takeFocus() {
         if (loadProgress.visible)
             return loadProgress.takeFocus()
-        if (textEditor.visible)
+        if (textEditor && textEditor.visible)
             textEditor.editor.forceActiveFocus(Qt.TabFocusReason)
         else if (formEditor.visible)
             formEditor.takeFocus()
-        else if (compareView.visible)
+        else if (compareView && compareView.visible)
             return compareView.takeFocus()
         else
             return false
@@ -128,14 +142,14 @@ Rectangle {
     Binding {
         target: area.masking
         property: "rawTextShown"
-        value: textEditor.visible
+        value: area.textEditor !== null && area.textEditor.visible
     }
     // Why the raw text takes no edits while values (or its private keys) are hidden.
     Rectangle {
         id: hiddenBanner
         objectName: "hiddenValuesBanner"
         anchors { left: parent.left; right: parent.right; top: leakBanner.bottom }
-        visible: textEditor.visible && area.masking.rawTextMasked
+        visible: area.textEditor !== null && area.textEditor.visible && area.masking.rawTextMasked
         height: visible ? hiddenRow.implicitHeight + 16 : 0
         color: area.palette.alternateBase
         z: 1
@@ -161,25 +175,38 @@ Rectangle {
             }
         }
     }
-    PlainTextEditor {
-        id: textEditor
-        objectName: "textMode"
+    Loader {
+        id: textEditorLoader
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: hiddenBanner.bottom }
-        masked: area.masking.rawTextMasked
-        // Hidden values: the text with its values as bullets, and no editing.
-        readOnly: area.appModel.openFileState.readOnlyReason !== "" || masked
-        visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Text
-        // Empty while hidden: a hidden editor would lay out every file it is handed.
-        text: area.masking.shownRawText
-        monospace: area.viewState.editor.useMonoEditor
-        file: area.appModel.selectedFileID
-        onEdited: text => {
-            area.masking.rawTextEdited()
-            area.appModel.editing.updateRawText(text)
-        }
-        onCommitted: area.appModel.editing.settle()
-        onHideValuesPressed: area.setHideValues(!area.masking.hideValues)
+        active: area.textShown || area.windowDrawn
+        // Shown before it is ready: made there and then.
+        asynchronous: !area.textShown
+        sourceComponent: textEditorComponent
     }
+    // The editors made in their loaders use the area's ids.
+    // qmllint disable unqualified
+    Component {
+        id: textEditorComponent
+        PlainTextEditor {
+            id: textEditor
+            objectName: "textMode"
+            masked: area.masking.rawTextMasked
+            // Hidden values: the text with its values as bullets, and no editing.
+            readOnly: area.appModel.openFileState.readOnlyReason !== "" || masked
+            visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Text
+            // Empty while hidden: a hidden editor would lay out every file it is handed.
+            text: area.masking.shownRawText
+            monospace: area.viewState.editor.useMonoEditor
+            file: area.appModel.selectedFileID
+            onEdited: text => {
+                area.masking.rawTextEdited()
+                area.appModel.editing.updateRawText(text)
+            }
+            onCommitted: area.appModel.editing.settle()
+            onHideValuesPressed: area.setHideValues(!area.masking.hideValues)
+        }
+    }
+    // qmllint enable unqualified
     FormEditor {
         id: formEditor
         objectName: "formMode"
@@ -189,12 +216,18 @@ Rectangle {
         viewState: area.viewState
         onLeftBackward: area.leftBackward()
     }
-    CompareView {
-        id: compareView
-        objectName: "compareMode"
+    Loader {
+        id: compareViewLoader
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Compare
-        appModel: area.appModel
+        active: area.compareShown || area.windowDrawn
+        asynchronous: !area.compareShown
+        // qmllint disable unqualified
+        sourceComponent: CompareView {
+            objectName: "compareMode"
+            visible: area.compareShown
+            appModel: area.appModel
+        }
+        // qmllint enable unqualified
     }
     // A large file being read, or its form laid out: the editors have nothing to show or edit
     // until it has been.
@@ -211,7 +244,8 @@ Rectangle {
     Connections {
         target: area.viewState
         function onLeavingFile() {
-            textEditor.commit()
+            if (area.textEditor)
+                area.textEditor.commit()
         }
     }
     Connections {
@@ -222,12 +256,12 @@ Rectangle {
             Qt.callLater(() => { // qmllint disable type
                 if (area.viewState.newFile.isOpen)
                     return
-                if (textEditor.visible)
-                    textEditor.editor.forceActiveFocus()
+                if (area.textEditor && area.textEditor.visible)
+                    area.textEditor.editor.forceActiveFocus()
                 else if (formEditor.visible)
                     formEditor.list.forceActiveFocus()
-                else if (compareView.visible)
-                    compareView.takeFocus()
+                else if (area.compareView && area.compareView.visible)
+                    area.compareView.takeFocus()
             })
         }
     }
