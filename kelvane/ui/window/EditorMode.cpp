@@ -7,8 +7,18 @@ void EditorMode::setMode(Mode mode)
     if (mode == m_mode)
         return;
     m_mode = mode;
-    if (m_model)
-        m_model->capture(u"editor_mode_toggled"_s, {{u"to"_s, name(mode)}, {u"entries_count"_s, qint64(m_model->entries().size())}});
+    if (m_model) {
+        const auto capture = [model = m_model, to = name(mode)] {
+            if (model)
+                model->capture(u"editor_mode_toggled"_s, {{u"to"_s, to}, {u"entries_count"_s, qint64(model->entries().size())}});
+        };
+        // A long text just typed is counted once it is in place: counting it now would wait for
+        // its parse on the window's thread.
+        if (m_model->editing()->isParsing())
+            connect(m_model, &AppModel::documentReplaced, this, capture, Qt::SingleShotConnection);
+        else
+            capture();
+    }
     emit modeChanged();
     if (mode == Mode::Text && m_analytics)
         m_analytics->queryFeatureFlag(u"text_editor_uses_monospace"_s);

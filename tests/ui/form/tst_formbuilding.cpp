@@ -4,6 +4,7 @@
 // the form then is saved after it.
 #include "WorkspaceFixture.h"
 #include "ui/form/FormLayoutModel.h"
+#include "ui/window/EditorMode.h"
 
 #include <QAbstractItemModelTester>
 
@@ -84,6 +85,26 @@ private slots:
         QCOMPARE(QString::fromUtf8(fixture.read(u"p/.env"_s)), expected + u"2\n"_s);
         QCOMPARE(saves.size(), 2);
         QCOMPARE(lastKey(form), u"LAST"_s);
+    }
+
+    void switchingEditorsDoesNotWaitForTheParse()
+    {
+        WorkspaceFixture fixture;
+        fixture.write(u"p/.env"_s, "A=1\n");
+        auto model = fixture.makeModel({fixture.path(u"p"_s)});
+        EditorMode editor;
+        editor.setAppModel(model.get());
+        editor.setMode(EditorMode::Mode::Text);
+        const qsizetype entries = FormLayoutModel::backgroundRows;
+        model->editing()->updateRawText(textOf(entries, u"LAST=1\n"_s));
+        const qsizetype before = fixture.events.named(u"editor_mode_toggled"_s).size();
+        editor.setMode(EditorMode::Mode::Form);
+        QVERIFY(model->editing()->isParsing()); // not waited for
+        // The switch is told with the rows of the text typed, once they are in.
+        QTRY_COMPARE_WITH_TIMEOUT(fixture.events.named(u"editor_mode_toggled"_s).size(), before + 1, 30000);
+        const QVariantMap toggled = fixture.events.named(u"editor_mode_toggled"_s).last();
+        QCOMPARE(toggled.value(u"to"_s).toString(), u"form"_s);
+        QCOMPARE(toggled.value(u"entries_count"_s).toLongLong(), qint64(entries) + 1); // and the trailing blank row
     }
 
     void aFileOfFewerRowsIsLaidOutAtOnce()
