@@ -389,4 +389,25 @@ TestCase {
         verify(cardOf("TOKEN").keyField.hasFocus)
         tryVerify(() => disk.read(path) === "PLAIN=" + typed + "\nTOKEN=s3cr3t-token\n")
     }
+
+    // Hiding and showing the values in the raw text keeps the caret on its line and column,
+    // though the values' lengths change before it.
+    function test_9_hidingKeepsTheCaretsLine() {
+        verify(disk.write(projectPath + "/.env.caret", "A=1\nTOKEN=s3cr3t-token-that-is-long\nB=2\n"))
+        workspace.refreshSelectedProject()
+        workspace.selectFile(projectPath + "/.env.caret")
+        window.viewState.editor.mode = EditorMode.Text
+        const text = find("textMode")
+        tryVerify(() => text.visible && text.text.startsWith("A=1"))
+        const editor = text.editor
+        editor.forceActiveFocus()
+        editor.cursorPosition = editor.length - 2 // after "B="
+        for (const hidden of [true, false]) {
+            workspace.masking.hideValues = hidden
+            tryVerify(() => text.masked === hidden)
+            tryCompare(editor, "readOnly", hidden)
+            compare(editor.getText(editor.cursorPosition - 2, editor.cursorPosition), "B=", "values hidden: " + hidden)
+        }
+        window.viewState.editor.mode = EditorMode.Form
+    }
 }

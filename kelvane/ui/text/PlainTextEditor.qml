@@ -94,9 +94,36 @@ Item {
         const caret = edit.cursorPosition
         const another = root.file !== root.placedFile
         root.placedFile = root.file
+        // Values hidden or shown: the caret stays on its line and column (the values before it
+        // changed length); an outside change keeps its offset.
+        const byLine = root.maskingChanged && !another
+        root.maskingChanged = false
+        const line = byLine ? rawDocument.lineAt(edit.textDocument, caret) : 0
+        const column = byLine ? caret - rawDocument.positionOfLine(edit.textDocument, line) : 0
         setEditText(rawDocument.display(root.text, another ? 0 : -1))
         root.shown = root.text
+        if (byLine) {
+            const start = rawDocument.positionOfLine(edit.textDocument, line)
+            const end = rawDocument.lineAt(edit.textDocument, edit.length) > line
+                      ? rawDocument.positionOfLine(edit.textDocument, line + 1) - 1 : edit.length
+            edit.cursorPosition = Math.min(start + column, end)
+        } else {
+            edit.cursorPosition = Math.min(caret, edit.length)
+        }
+    }
+    property bool maskingChanged: false
+    onMaskedChanged: maskingChanged = true
+    // Qt's edit puts the caret at the end whenever it becomes read-only or editable (as hiding
+    // the values makes it): set here, with the caret kept.
+    function applyReadOnly() {
+        const caret = edit.cursorPosition
+        edit.readOnly = !rawDocument.editable || root.readOnly
         edit.cursorPosition = Math.min(caret, edit.length)
+    }
+    onReadOnlyChanged: applyReadOnly()
+    Connections {
+        target: rawDocument
+        function onPlaced() { root.applyReadOnly() }
     }
     function setEditText(text) {
         root.settingText = true
@@ -417,7 +444,7 @@ Item {
                     // Latin text needs no shaping (complex scripts still get it); it halves the layout.
                     font.preferShaping: false
                     textFormat: TextEdit.PlainText
-                    readOnly: !rawDocument.editable || root.readOnly
+                    readOnly: true // until the text is placed: see applyReadOnly()
                     wrapMode: TextEdit.NoWrap
                     selectByMouse: true
                     persistentSelection: true

@@ -504,6 +504,22 @@ int RawTextDocument::positionOfLine(QQuickTextDocument *document, int line) cons
     return 0;
 }
 
+int RawTextDocument::lineAt(QQuickTextDocument *document, int position) const
+{
+    if (!document)
+        return 0;
+    const QTextDocument *text = document->textDocument();
+    const QTextBlock holder = text->findBlock(position);
+    int line = 0;
+    for (QTextBlock block = text->begin(); block.isValid() && block != holder; block = block.next())
+        line += m_grouped ? 1 + int(block.text().count(QChar(lineSeparator))) : 1;
+    if (m_grouped && holder.isValid())
+        line += int(QStringView(holder.text())
+                            .first(std::clamp(position - holder.position(), 0, holder.length() - 1))
+                            .count(QChar(lineSeparator)));
+    return line;
+}
+
 bool RawTextDocument::onFirstLine(QQuickTextDocument *document, int position) const
 {
     if (!document)

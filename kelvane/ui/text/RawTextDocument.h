@@ -96,6 +96,8 @@ public:
     Q_INVOKABLE int lineWithText(const QString &needle, int direction) const;
     // Where the edit's line `line` of the part (from 0) starts.
     Q_INVOKABLE int positionOfLine(QQuickTextDocument *document, int line) const;
+    // The line of the part (from 0) that holds `position`.
+    Q_INVOKABLE int lineAt(QQuickTextDocument *document, int position) const;
     // Whether `position` is on the part's first or last line.
     Q_INVOKABLE bool onFirstLine(QQuickTextDocument *document, int position) const;
     Q_INVOKABLE bool onLastLine(QQuickTextDocument *document, int position) const;
