@@ -206,17 +206,22 @@ ApplicationWindow {
     }
 
     // The dialogs, sheets and the settings window. None shows at start, so they are made once the
-    // window has drawn its first frame, or when first asked for, not before the window appears.
+    // window has drawn its first frame, or when first asked for, not before the window appears;
+    // so are the menus' items (their actions and shortcuts are there from the start).
     function dialogs() {
         if (windowDialogs.status === Loader.Null)
             windowDialogs.setSource("window/WindowDialogs.qml", { host: window, viewState: viewState, closeFlow: closeFlow })
         return windowDialogs.item
     }
+    property bool firstFrameDrawn: false
     Connections {
         target: window
-        enabled: windowDialogs.status === Loader.Null
+        enabled: !window.firstFrameDrawn
         function onFrameSwapped() {
+            window.firstFrameDrawn = true
             window.dialogs()
+            for (let m = 0; m < window.menuBar.count; ++m)
+                (window.menuBar.menuAt(m) as ShortcutMenu).make()
         }
     }
     Loader {

@@ -35,18 +35,40 @@ TestCase {
         verify(findChild(window, "settingsWindow") === settings)
     }
 
-    // The menu bar's item of that text.
+    // The menu bar's action of that text (its item is made later).
     function menuAction(window, text) {
         const bar = window.menuBar
         for (let m = 0; m < bar.count; ++m) {
-            const menu = bar.menuAt(m)
-            for (let i = 0; i < menu.count; ++i) {
-                const item = menu.itemAt(i)
-                if (item && item.action && item.action.text === text)
-                    return item.action
+            const entries = bar.menuAt(m).entries
+            for (let i = 0; i < entries.length; ++i) {
+                if (entries[i].text === text)
+                    return entries[i]
             }
         }
         fail("no menu item " + text)
+    }
+
+    // The menus' items come after the first frame too (once each), or when a menu first opens;
+    // their actions, and so their shortcuts, are there from the start.
+    function test_menuItemsComeAfterTheFirstFrame() {
+        const window = makeWindow()
+        const bar = window.menuBar
+        compare(bar.count, 4)
+        for (let m = 0; m < bar.count; ++m)
+            compare(bar.menuAt(m).count, 0, bar.menuAt(m).title + " has items before the first frame")
+        verify(menuAction(window, "Text").shortcut === "Ctrl+2")
+        const help = bar.menuAt(3)
+        help.open()
+        compare(help.count, help.entries.length)
+        compare(help.itemAt(1).text, "About Kelvane")
+        help.close()
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        window.contentItem.update()
+        waitForRendering(window.contentItem)
+        for (let m = 0; m < bar.count; ++m)
+            compare(bar.menuAt(m).count, bar.menuAt(m).entries.length, bar.menuAt(m).title)
+        compare(bar.menuAt(0).itemAt(0).action, menuAction(window, "Add New Key"))
     }
 
     // Asked for before the first frame (by its menu item): made there and then.

@@ -5,7 +5,29 @@ import QtQuick.Layouts
 import Kelvane.Ui
 
 // A menu of the window's menu bar whose items show their shortcuts.
+//
+// Its actions (and their shortcuts) are there from the start, but the items that show them are
+// made only when the menu first opens or the window calls `make` once it has drawn its first
+// frame, whichever comes first: that frame shows none of them.
 Menu {
+    id: menu
+    // The menu's actions and separators, in order.
+    default property list<QtObject> entries
+    property bool made: false
+    function make() {
+        if (made)
+            return
+        made = true
+        for (let i = 0; i < entries.length; ++i) {
+            const entry = entries[i]
+            if (entry instanceof Action)
+                addAction(entry)
+            else
+                addItem(entry as Item)
+        }
+    }
+    onAboutToShow: make()
+
     delegate: Component {
         MenuItem {
             id: menuItem
