@@ -118,7 +118,8 @@ bool FormLayoutModel::layOut(Layout &layout, const QList<EnvSection> &sections, 
     };
     QList<Card> cards;
     cards.reserve(entries.size());
-    constexpr qsizetype stretch = 1 << 16;
+    // A few steps only: each one the window draws takes a moment from the layout.
+    const qsizetype stretch = std::max<qsizetype>(1 << 16, entries.size() / 8);
     for (qsizetype row = 0; row < entries.size(); ++row) {
         if (progress && row % stretch == 0 && row > 0 && !progress(0.85 * double(row) / double(entries.size())))
             return false;
@@ -181,7 +182,7 @@ void FormLayoutModel::rebuild()
     }
     const EntryListModel *source = rows();
     if (source && m_filter.isEmpty() && source->entries().size() >= backgroundRows) {
-        startBuild(source);
+        startBuild();
         return;
     }
     Layout layout;
@@ -208,9 +209,25 @@ void FormLayoutModel::showBuilding()
     emit filterChanged();
 }
 
-void FormLayoutModel::startBuild(const EntryListModel *source)
+void FormLayoutModel::startBuild()
 {
     showBuilding();
+    // Begun once the changes that come together (a new document, then its trailing blank row)
+    // are all in: each would begin it again.
+    if (std::exchange(m_buildQueued, true))
+        return;
+    QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_buildQueued = false;
+                if (m_building && m_active && m_model && !m_model->editing()->isParsing())
+                    startWorker(rows());
+            },
+            Qt::QueuedConnection);
+}
+
+void FormLayoutModel::startWorker(const EntryListModel *source)
+{
     const quint64 build = m_build;
     // Copies that share the rows' storage: the worker reads them while this thread goes on.
     m_pool.start([this, build, wanted = m_wantedBuild, sections = m_model->sections(), entries = source->entries(),

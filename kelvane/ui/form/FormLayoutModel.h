@@ -149,7 +149,8 @@ private:
     void apply(Layout &&layout);
     // The list emptied while it is laid out in the background (or waits for its rows).
     void showBuilding();
-    void startBuild(const EntryListModel *source);
+    void startBuild();
+    void startWorker(const EntryListModel *source);
     void setBuilding(bool building, double progress);
     bool matchesFilter(const EditableEnvEntry &entry) const;
     bool isUnlocked(const QUuid &id) const { return m_state.isUnlocked(id); }
@@ -203,6 +204,7 @@ private:
     double m_buildProgress = 0;
     // The layout wanted now; one running in the background for an older one stops.
     quint64 m_build = 0;
+    bool m_buildQueued = false;
     std::shared_ptr<std::atomic<quint64>> m_wantedBuild = std::make_shared<std::atomic<quint64>>(0);
     // Last: destroyed first, so no worker outlives what it reports to.
     QThreadPool m_pool;
