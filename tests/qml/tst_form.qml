@@ -339,4 +339,28 @@ TestCase {
         tryVerify(() => !a.menu.opened)
         compare(desktop.clipboardText(), "menu-value")
     }
+
+    // A field's scroll bars show when its text needs them (and are made then, unless a card
+    // reused for it made them before): a value past four lines one downward, a long line one
+    // sideways; a short value none.
+    function test_17_scrollBarsWhenNeeded() {
+        load("SHORT=1\nLINES=\"one\ntwo\nthree\nfour\nfive\nsix\"\nWIDE=" + "w".repeat(6000) + "\n")
+        const brief = card("SHORT").valueField
+        const shown = bar => bar !== null && bar.visible
+        verify(!shown(brief.downwardBar) && !shown(brief.sidewaysBar))
+        const lines = card("LINES").valueField
+        tryVerify(() => shown(lines.downwardBar))
+        verify(!shown(lines.sidewaysBar))
+        verify(lines.downwardBar.size < 1)
+        const wide = card("WIDE").valueField
+        compare(wide.shape, "line")
+        tryVerify(() => shown(wide.sidewaysBar))
+        verify(wide.sidewaysBar.size < 1)
+        // Typing a short value's fifth line: its scroll bar comes.
+        click(brief)
+        brief.input.cursorPosition = brief.length
+        for (let i = 0; i < 4; ++i)
+            keyClick(Qt.Key_Return, Qt.ShiftModifier)
+        tryVerify(() => shown(brief.downwardBar))
+    }
 }

@@ -80,6 +80,7 @@ Rectangle {
         complete = true
         if (draft !== "")
             show(draft)
+        makeScrollBars()
     }
     // Whether the edit's text went through the shortener (and reads back through it).
     property bool holdsShortened: false
@@ -87,7 +88,7 @@ Rectangle {
 
     readonly property real lineHeight: metrics.height
     implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight)) + 18
-                    + (sideways.visible ? sideways.height : 0)
+                    + sidewaysHeight
     radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
     // The field with the keyboard is drawn in the highlight colour.
@@ -141,6 +142,52 @@ Rectangle {
     FontMetrics {
         id: metrics
         font: edit.font
+    }
+
+    // The scroll bars are made when the text first needs them: most fields never scroll, and
+    // the form makes cards as fast as it scrolls.
+    readonly property bool scrollsDown: flick.contentHeight > flick.height
+    readonly property bool scrollsSideways: multiLine && !wraps && flick.contentWidth > flick.width
+    property ScrollBar downwardBar: null
+    // A long value: the way along it, and a handle to move there.
+    property ScrollBar sidewaysBar: null
+    readonly property real sidewaysHeight: sidewaysBar && sidewaysBar.visible ? sidewaysBar.height : 0
+    function makeScrollBars() {
+        if (scrollsDown && !downwardBar) {
+            const bar = downwardComponent.createObject(flick) as ScrollBar
+            bar.visible = Qt.binding(() => field.scrollsDown)
+            downwardBar = bar
+        }
+        if (scrollsSideways && !sidewaysBar) {
+            const bar = sidewaysComponent.createObject(field, { x: 10 }) as ScrollBar
+            bar.y = Qt.binding(() => flick.y + flick.height)
+            bar.width = Qt.binding(() => field.width - 20)
+            bar.visible = Qt.binding(() => field.scrollsSideways)
+            sidewaysBar = bar
+        }
+    }
+    onScrollsDownChanged: makeScrollBars()
+    onScrollsSidewaysChanged: makeScrollBars()
+    Component {
+        id: downwardComponent
+        ScrollBar {
+            policy: ScrollBar.AlwaysOn
+            Accessible.ignored: !visible
+        }
+    }
+    Component {
+        id: sidewaysComponent
+        ScrollBar {
+            id: sideways
+            policy: ScrollBar.AlwaysOn
+            // The text colour, faded: it shows on a light and a dark ground alike.
+            contentItem: Rectangle {
+                implicitHeight: 6
+                radius: 3
+                color: Theme.tint(sideways.palette.text, sideways.pressed ? 0.6 : sideways.hovered ? 0.45 : 0.3)
+            }
+            Accessible.ignored: !visible
+        }
     }
 
     // A key longer than its field shows whole under the pointer.
@@ -211,34 +258,14 @@ Rectangle {
         x: 10
         y: 9
         width: parent.width - 20
-        height: parent.height - 18 - (sideways.visible ? sideways.height : 0)
+        height: parent.height - 18 - field.sidewaysHeight
         clip: true
         interactive: field.multiLine && contentHeight > height
         boundsBehavior: Flickable.StopAtBounds
         contentWidth: field.wraps ? width : Math.max(width, edit.contentWidth + 2)
         contentHeight: edit.contentHeight
-        ScrollBar.vertical: ScrollBar {
-            policy: ScrollBar.AlwaysOn
-            visible: flick.contentHeight > flick.height
-            Accessible.ignored: !visible
-        }
-        // A long value: the way along it, and a handle to move there.
-        ScrollBar.horizontal: ScrollBar {
-            id: sideways
-            parent: field
-            x: 10
-            y: flick.y + flick.height
-            width: field.width - 20
-            policy: ScrollBar.AlwaysOn
-            visible: field.multiLine && !field.wraps && flick.contentWidth > flick.width
-            // The text colour, faded: it shows on a light and a dark ground alike.
-            contentItem: Rectangle {
-                implicitHeight: 6
-                radius: 3
-                color: Theme.tint(sideways.palette.text, sideways.pressed ? 0.6 : sideways.hovered ? 0.45 : 0.3)
-            }
-            Accessible.ignored: !visible
-        }
+        ScrollBar.vertical: field.downwardBar
+        ScrollBar.horizontal: field.sidewaysBar
 
         TextEdit {
             id: edit
