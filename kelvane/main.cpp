@@ -8,7 +8,6 @@
 
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -33,8 +32,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationName(QStringLiteral("Kelvane"));
     QGuiApplication::setDesktopFileName(QStringLiteral("com.kelvane.app"));
     QGuiApplication::setApplicationVersion(QStringLiteral(KELVANE_VERSION));
-    QGuiApplication::setWindowIcon(QIcon::fromTheme(QStringLiteral("com.kelvane.app"),
-                                                    QIcon(QStringLiteral(":/qt/qml/Kelvane/Ui/icons/com.kelvane.app.svg"))));
     QQuickStyle::setStyle(QStringLiteral("Fusion"));
     ScreenReader::install();
     FrameLog::install();

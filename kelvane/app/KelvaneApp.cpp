@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
@@ -72,7 +73,19 @@ int KelvaneApp::exec(const QUrl &window)
     QObject::connect(
             m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); },
             Qt::QueuedConnection);
+    // The bundled drawing at once; an icon theme's own drawing of it replaces it once the window
+    // has drawn its first frame, as looking it up walks the theme's folders (a few milliseconds
+    // the window would otherwise appear later).
+    QGuiApplication::setWindowIcon(QIcon(u":/qt/qml/Kelvane/Ui/icons/com.kelvane.app.svg"_s));
     m_engine->load(window);
+    if (auto *shown = qobject_cast<QQuickWindow *>(m_engine->rootObjects().value(0)))
+        QObject::connect(
+                shown, &QQuickWindow::frameSwapped, qApp,
+                [] {
+                    if (QIcon::hasThemeIcon(u"com.kelvane.app"_s))
+                        QGuiApplication::setWindowIcon(QIcon::fromTheme(u"com.kelvane.app"_s));
+                },
+                static_cast<Qt::ConnectionType>(Qt::QueuedConnection | Qt::SingleShotConnection));
     QObject::connect(&m_instance, &SingleInstance::pathsReceived, m_model.get(),
                      [this](const QStringList &paths) { bringForward(paths); });
     // Reports of earlier crashes go out in the background.
