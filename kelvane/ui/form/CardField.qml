@@ -80,7 +80,7 @@ Rectangle {
         complete = true
         if (draft !== "")
             show(draft)
-        makeScrollBars()
+        Qt.callLater(makeScrollBars) // qmllint disable type
     }
     // Whether the edit's text went through the shortener (and reads back through it).
     property bool holdsShortened: false
@@ -152,6 +152,8 @@ Rectangle {
     // A long value: the way along it, and a handle to move there.
     property ScrollBar sidewaysBar: null
     readonly property real sidewaysHeight: sidewaysBar && sidewaysBar.visible ? sidewaysBar.height : 0
+    // Asked once the bindings have settled: while a text is laid out, its field may for a moment
+    // seem to need a bar it does not.
     function makeScrollBars() {
         if (scrollsDown && !downwardBar) {
             const bar = downwardComponent.createObject(flick) as ScrollBar
@@ -166,8 +168,8 @@ Rectangle {
             sidewaysBar = bar
         }
     }
-    onScrollsDownChanged: makeScrollBars()
-    onScrollsSidewaysChanged: makeScrollBars()
+    onScrollsDownChanged: if (scrollsDown) Qt.callLater(makeScrollBars) // qmllint disable type
+    onScrollsSidewaysChanged: if (scrollsSideways) Qt.callLater(makeScrollBars) // qmllint disable type
     Component {
         id: downwardComponent
         ScrollBar {
