@@ -6,6 +6,7 @@ Editing::Editing(Workspace workspace, EditorSession *session, QObject *parent)
     : QObject(parent), m_workspace(std::move(workspace)), m_session(session)
 {
     connect(m_session, &EditorSession::documentReplaced, this, &Editing::documentReplaced);
+    connect(m_session, &EditorSession::parseStarted, this, &Editing::parsingStarted);
 }
 
 void Editing::documentReplaced()

@@ -52,6 +52,8 @@ public:
 
 signals:
     void historyChanged();
+    // A long text typed began to be parsed (isParsing()).
+    void parsingStarted();
 
 private:
     void updateField(const QUuid &id, EditHistory::Field field, const QString &text);

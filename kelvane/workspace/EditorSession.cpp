@@ -75,6 +75,7 @@ void EditorSession::reparseInBackground(const QString &text)
     m_rawText = text;
     m_rawTextStale = false;
     emit rawTextChanged();
+    emit parseStarted();
     m_pool.start([parse, owner = QPointer<EditorSession>(this)] {
         std::optional<EnvDocument> document;
         if (parse->wanted)

@@ -123,6 +123,8 @@ signals:
     void rawTextChanged();
     // Every row and id is new.
     void documentReplaced();
+    // A text began to be parsed in the background: the rows are replaced when it is done.
+    void parseStarted();
 
 private:
     struct Parse;

@@ -235,7 +235,7 @@ TestCase {
     }
 
     // A long text is read into rows in the background: a key typed into it is in the form's rows
-    // the moment the form shows.
+    // the moment the form shows. Until then (the window drawing meanwhile) the form shows none.
     function test_longTextTypedIsInTheFormAtOnce() {
         const editor = showRawText(lines(150000, i => "\n")) // over a million characters
         const rows = workspace.entries
@@ -245,7 +245,11 @@ TestCase {
         editor.cursorPosition = 0
         keyClick("Z")
         window.viewState.editor.mode = EditorMode.Form
+        const form = window.viewState.form
+        verify(form.building ? form.count === 0 : keyOfFirstRow() === "ZK001")
+        tryVerify(() => !form.building, 5000)
         compare(keyOfFirstRow(), "ZK001")
+        compare(form.data(form.index(form.indexOfEntry(rows.data(rows.index(0, 0), Qt.UserRole + 1)), 0), Qt.UserRole + 10), "ZK001")
         tryVerify(() => !workspace.isSaving, 5000)
         window.viewState.editor.mode = EditorMode.Text
     }

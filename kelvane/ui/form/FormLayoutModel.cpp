@@ -69,6 +69,11 @@ void FormLayoutModel::setAppModel(AppModel *model)
             if (m_active)
                 rebuild();
         });
+        // The rows shown are about to be replaced by those of a text typed: none shows meanwhile.
+        connect(model->editing(), &Editing::parsingStarted, this, [this] {
+            if (m_active)
+                rebuild();
+        });
         connect(model->encryptedValues(), &EncryptedValues::revealFinished, this,
                 [this](const QUuid &id) { emit revealFinished(id.toString(QUuid::WithoutBraces)); });
     }

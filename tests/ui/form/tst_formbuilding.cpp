@@ -39,13 +39,16 @@ class TestFormBuilding : public QObject
 private slots:
     void textToFormShowsTheTypedTextOnceLaidOut_data()
     {
-        QTest::addColumn<bool>("parsed"); // the typed text's parse is in before the switch
-        QTest::newRow("switched while the text is parsed") << false;
-        QTest::newRow("switched once it has been") << true;
+        QTest::addColumn<bool>("parsed");     // the typed text's parse is in before the switch
+        QTest::addColumn<bool>("handedLate"); // the form shows before the text is handed over
+        QTest::newRow("switched while the text is parsed") << false << false;
+        QTest::newRow("switched once it has been") << true << false;
+        QTest::newRow("shown as the text is handed over") << false << true;
     }
     void textToFormShowsTheTypedTextOnceLaidOut()
     {
         QFETCH(bool, parsed);
+        QFETCH(bool, handedLate);
         WorkspaceFixture fixture;
         fixture.write(u"p/.env"_s, "A=1\n");
         auto model = fixture.makeModel({fixture.path(u"p"_s)});
@@ -59,6 +62,11 @@ private slots:
         const qsizetype entries = FormLayoutModel::backgroundRows + 10;
         model->editing()->updateRawText(textOf(entries, u"FIRST=1\n"_s));
         const QString typed = textOf(entries, u"LAST=1\n"_s);
+        if (handedLate) {
+            QTRY_VERIFY_WITH_TIMEOUT(!model->editing()->isParsing(), 30000);
+            form.setActive(true);
+            QTRY_VERIFY_WITH_TIMEOUT(!form.isBuilding(), 60000); // the first text's rows
+        }
         model->editing()->updateRawText(typed);
         if (parsed)
             QTRY_VERIFY_WITH_TIMEOUT(!model->editing()->isParsing(), 30000);
@@ -76,14 +84,15 @@ private slots:
         // The text typed is saved once; an edit of the form then is saved after it.
         QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
         QCOMPARE(QString::fromUtf8(fixture.read(u"p/.env"_s)), typed);
-        QCOMPARE(saves.size(), 1);
+        const qsizetype before = handedLate ? 1 : 0; // the first text, saved while the form showed it
+        QCOMPARE(saves.size(), before + 1);
         const QString id = form.data(form.index(form.rowCount() - 2), Role::EntryIDRole).toString();
         form.updateValue(id, u"2"_s);
         QVERIFY(WorkspaceFixture::waitForSave(*model, 60000));
         QString expected = typed;
         expected.chop(2);
         QCOMPARE(QString::fromUtf8(fixture.read(u"p/.env"_s)), expected + u"2\n"_s);
-        QCOMPARE(saves.size(), 2);
+        QCOMPARE(saves.size(), before + 2);
         QCOMPARE(lastKey(form), u"LAST"_s);
     }
 
