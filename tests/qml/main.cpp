@@ -97,6 +97,8 @@ public:
                 {QStringLiteral("focused"), bool(state.focused)},
                 {QStringLiteral("selected"), bool(state.selected)},
                 {QStringLiteral("checked"), bool(state.checked)},
+                {QStringLiteral("editable"), bool(state.editable)},
+                {QStringLiteral("readOnly"), bool(state.readOnly)},
                 {QStringLiteral("name"), iface->text(QAccessible::Name)},
                 {QStringLiteral("description"), iface->text(QAccessible::Description)},
                 {QStringLiteral("role"), int(iface->role())}};

@@ -391,7 +391,7 @@ TestCase {
     }
 
     // Hiding and showing the values in the raw text keeps the caret on its line and column,
-    // though the values' lengths change before it.
+    // though the values' lengths change before it; the text hidden takes no edits, and says so.
     function test_9_hidingKeepsTheCaretsLine() {
         verify(disk.write(projectPath + "/.env.caret", "A=1\nTOKEN=s3cr3t-token-that-is-long\nB=2\n"))
         workspace.refreshSelectedProject()
@@ -407,6 +407,9 @@ TestCase {
             tryVerify(() => text.masked === hidden)
             tryCompare(editor, "readOnly", hidden)
             compare(editor.getText(editor.cursorPosition - 2, editor.cursorPosition), "B=", "values hidden: " + hidden)
+            // Nor does it tell a screen reader it takes edits.
+            compare(accessibility.state(editor).editable, !hidden)
+            compare(accessibility.state(editor).readOnly, hidden)
         }
         window.viewState.editor.mode = EditorMode.Form
     }

@@ -17,10 +17,12 @@ ToolBar {
         id: finder
         document: bar.editor.textDocument
     }
-    // The editor holds a part of a longer text: a step that would wrap around within it goes on
-    // in the rest, through `beyond(direction, needle)` (which tells whether it found one there).
+    // The editor holds a part of a longer text: a step that would wrap around within it is
+    // offered to the rest first (`wrapping`), whose handler sets `wentBeyond` once it has found
+    // and selected a match there.
     property bool partial: false
-    property var beyond: null
+    property bool wentBeyond: false
+    signal wrapping(int direction, string needle)
     // Next (1), previous (-1), or the first match at or after the caret (0), selected.
     function go(step, withinPart) {
         finder.needle = input.text
@@ -29,8 +31,12 @@ ToolBar {
         const found = finder.step(step, from, selected)
         const wrapped = !found || (step > 0 ? finder.matchStart <= from && selected
                                             : step < 0 ? finder.matchStart >= from : finder.matchStart < from)
-        if (bar.partial && !withinPart && wrapped && bar.beyond && bar.beyond(step < 0 ? -1 : 1, input.text))
-            return
+        if (bar.partial && !withinPart && wrapped) {
+            bar.wentBeyond = false
+            bar.wrapping(step < 0 ? -1 : 1, input.text)
+            if (bar.wentBeyond)
+                return
+        }
         if (found)
             bar.editor.select(finder.matchStart, finder.matchEnd)
     }

@@ -302,13 +302,13 @@ Item {
             id: findBar
             partial: rawDocument.partial
             // The next match outside the part, its part shown from its line on.
-            beyond: (direction, needle) => {
+            onWrapping: (direction, needle) => {
                 const line = rawDocument.lineWithText(needle, direction)
                 if (line < 0)
-                    return false
+                    return
                 root.showPart(line, 0)
                 findBar.go(0, true)
-                return true
+                findBar.wentBeyond = true
             }
             Layout.fillWidth: true
             visible: false
@@ -455,6 +455,9 @@ Item {
                     activeFocusOnTab: true
                     Accessible.role: Accessible.EditableText
                     Accessible.name: qsTr("Raw text")
+                    // The role alone says it takes edits, also while the values are hidden.
+                    Accessible.editable: !edit.readOnly
+                    Accessible.readOnly: edit.readOnly
                     onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
                     onTextChanged: if (!root.settingText && !highlighter.coloring) pending.restart()
                     Keys.onPressed: event => {
