@@ -17,11 +17,15 @@ QString root();
 } // namespace TestEnvironment
 
 // QTEST_GUILESS_MAIN with the isolated environment.
-#define KELVANE_TEST_MAIN(TestObject)                                                                                                 \
+#define KELVANE_TEST_MAIN(TestObject) KELVANE_TEST_MAIN_WITH(QCoreApplication, TestObject)
+
+// The same with another application class (QGuiApplication for a test that needs the desktop's
+// key bindings or text layout, offscreen).
+#define KELVANE_TEST_MAIN_WITH(Application, TestObject)                                                                               \
     int main(int argc, char *argv[])                                                                                                  \
     {                                                                                                                                 \
         TestEnvironment::isolate();                                                                                                   \
-        QCoreApplication app(argc, argv);                                                                                             \
+        Application app(argc, argv);                                                                                                  \
         TestObject test;                                                                                                              \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                                    \
         return QTest::qExec(&test, argc, argv);                                                                                       \

@@ -42,12 +42,5 @@ void TestShortcuts::keys()
 }
 
 // The desktop's key bindings need a GUI application (offscreen).
-int main(int argc, char *argv[])
-{
-    TestEnvironment::isolate();
-    QGuiApplication app(argc, argv);
-    TestShortcuts test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+KELVANE_TEST_MAIN_WITH(QGuiApplication, TestShortcuts)
 #include "tst_shortcuts.moc"

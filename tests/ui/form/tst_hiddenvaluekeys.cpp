@@ -70,12 +70,5 @@ void TestHiddenValueKeys::actions()
 }
 
 // The desktop's key bindings (Paste, Cut) need a GUI application (offscreen).
-int main(int argc, char *argv[])
-{
-    TestEnvironment::isolate();
-    QGuiApplication app(argc, argv);
-    TestHiddenValueKeys test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+KELVANE_TEST_MAIN_WITH(QGuiApplication, TestHiddenValueKeys)
 #include "tst_hiddenvaluekeys.moc"

@@ -208,12 +208,5 @@ void TestEnvSyntax::lineEndingMarksStay()
     QCOMPARE(colorAt(document, document.findBlockByNumber(1).position()), value); // y, still in the quote
 }
 
-int main(int argc, char *argv[])
-{
-    TestEnvironment::isolate();
-    QGuiApplication app(argc, argv);
-    TestEnvSyntax test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+KELVANE_TEST_MAIN_WITH(QGuiApplication, TestEnvSyntax)
 #include "tst_envsyntax.moc"

@@ -130,12 +130,5 @@ void TestRawTextParts::editedPartGoesBackInPlace()
     QCOMPARE(raw.fileText(&document), expected);
 }
 
-int main(int argc, char *argv[])
-{
-    TestEnvironment::isolate();
-    QGuiApplication app(argc, argv);
-    TestRawTextParts test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+KELVANE_TEST_MAIN_WITH(QGuiApplication, TestRawTextParts)
 #include "tst_rawtextparts.moc"
