@@ -363,4 +363,18 @@ TestCase {
             keyClick(Qt.Key_Return, Qt.ShiftModifier)
         tryVerify(() => shown(brief.downwardBar))
     }
+
+    // Return in the filter goes to the first card it shows, also when the file's first entry is
+    // filtered out.
+    function test_18_returnInTheFilterGoesToTheFirstMatch() {
+        load("# Db\nDB_URL=postgres\nNAME=mydb\n# Other\nPORT=1\nSECRET=encrypted:bd\n")
+        click(card("NAME").keyField)
+        keySequence(StandardKey.Find)
+        const field = findChild(window, "filterField")
+        tryVerify(() => field.activeFocus)
+        type("port")
+        keyClick(Qt.Key_Return)
+        tryVerify(() => card("PORT").keyField.hasFocus)
+        keyClick(Qt.Key_Escape)
+    }
 }

@@ -345,8 +345,10 @@ int FormLayoutModel::indexOfEntry(const QString &entryID) const
 
 QString FormLayoutModel::firstEntryID() const
 {
-    const EntryListModel *source = rows();
-    return source && !source->entries().isEmpty() ? source->entries().idAt(0).toString(QUuid::WithoutBraces) : QString();
+    // The first card shown: the file's first entry may be filtered out, or sorted below
+    // another section.
+    const auto card = std::find_if(m_items.cbegin(), m_items.cend(), [](const Item &item) { return item.kind == Kind::card; });
+    return card == m_items.cend() ? QString() : card->id.toString(QUuid::WithoutBraces);
 }
 
 QString FormLayoutModel::lastEntryID() const

@@ -101,7 +101,8 @@ public:
 
     // The item of the entry's card, or -1 (no such entry, or filtered out).
     Q_INVOKABLE int indexOfEntry(const QString &entryID) const;
-    // The first and the last entry of the file's rows ("" when there are none).
+    // The entry of the first card shown, and the last entry of the file's rows ("" when there
+    // are none).
     Q_INVOKABLE QString firstEntryID() const;
     Q_INVOKABLE QString lastEntryID() const;
 
