@@ -921,6 +921,10 @@ Options:
 <context>
     <name>FormEditor</name>
     <message>
+        <source>The copied value is no longer on the clipboard.</source>
+        <translation>The copied value is no longer on the clipboard.</translation>
+    </message>
+    <message>
         <source>Value copied. The clipboard is cleared in 30 seconds.</source>
         <translation>Value copied. The clipboard is cleared in 30 seconds.</translation>
     </message>

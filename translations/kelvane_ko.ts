@@ -920,6 +920,10 @@ Options:
 <context>
     <name>FormEditor</name>
     <message>
+        <source>The copied value is no longer on the clipboard.</source>
+        <translation>복사한 값이 더 이상 클립보드에 없습니다.</translation>
+    </message>
+    <message>
         <source>Value copied. The clipboard is cleared in 30 seconds.</source>
         <translation>값을 복사했습니다. 30초 뒤에 클립보드를 비웁니다.</translation>
     </message>

@@ -145,6 +145,7 @@ TestCase {
         compare(desktop.clipboardText(), "s3cr3t-token")
         verify(find("statusLine").text.includes("Value copied"))
         tryVerify(() => desktop.clipboardText() === "", 3000)
+        tryVerify(() => find("statusLine").text.includes("no longer on the clipboard"))
 
         keySequence("Ctrl+Shift+C")
         compare(desktop.clipboardText(), "s3cr3t-token")

@@ -117,8 +117,18 @@ Item {
         onDeleteEntry: entryID => form.deleteEntry(entryID)
         onUndo: form.undo()
         onToggleHideValues: form.appModel.masking.hideValues = !form.appModel.masking.hideValues
-        onValueCopied: form.appModel.alerts.showStatus(qsTr("Value copied. The clipboard is cleared in 30 seconds."))
+        onValueCopied: form.appModel.alerts.showStatus(form.copiedMessage)
         onRedo: form.redo()
+    }
+    // The status line says when the clipboard will be cleared, and then that it has been (or
+    // that the user copied something else over it).
+    readonly property string copiedMessage: qsTr("Value copied. The clipboard is cleared in 30 seconds.")
+    Connections {
+        target: SecretClipboard
+        function onCleared() {
+            if (form.appModel.alerts.statusMessage === form.copiedMessage)
+                form.appModel.alerts.showStatus(qsTr("The copied value is no longer on the clipboard."))
+        }
     }
     Connections {
         target: form.layout
