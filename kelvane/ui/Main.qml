@@ -324,6 +324,15 @@ ApplicationWindow {
         sequence: "Shift+F6"
         onActivated: viewState.focusRegions.cycle(-1)
     }
+    // Ctrl+Page Down or Ctrl+Tab, and Ctrl+Page Up or Ctrl+Shift+Tab: the next or the previous file.
+    Shortcut {
+        sequences: ["Ctrl+PgDown", "Ctrl+Tab"]
+        onActivated: tabStrip.openNeighbour(1)
+    }
+    Shortcut {
+        sequences: ["Ctrl+PgUp", "Ctrl+Shift+Tab", "Ctrl+Shift+Backtab"]
+        onActivated: tabStrip.openNeighbour(-1)
+    }
 
     DirectoryDropdown {
         id: dropdown

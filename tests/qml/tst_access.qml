@@ -70,6 +70,29 @@ TestCase {
         return "none"
     }
 
+    // Ctrl+Page Down / Ctrl+Tab and Ctrl+Page Up / Ctrl+Shift+Tab open the next and the previous
+    // file, around the ends, from wherever the keyboard is (the raw text here), and leave it on
+    // the file's tab.
+    function test_tabsByCtrlKeys_data() {
+        return [{ tag: "Page keys", next: [Qt.Key_PageDown, Qt.ControlModifier], previous: [Qt.Key_PageUp, Qt.ControlModifier] },
+                { tag: "Tab", next: [Qt.Key_Tab, Qt.ControlModifier], previous: [Qt.Key_Backtab, Qt.ControlModifier | Qt.ShiftModifier] }]
+    }
+    function test_tabsByCtrlKeys(data) {
+        workspace.selectProject(projectPath)
+        const list = find("fileTabList")
+        tryCompare(list, "count", 2)
+        window.viewState.openFileTab(list.itemAtIndex(0).fileID)
+        window.viewState.editor.mode = EditorMode.Text
+        find("rawTextEditor").forceActiveFocus()
+        for (const [key, row] of [[data.next, 1], [data.next, 0], [data.previous, 1]]) {
+            keyClick(key[0], key[1])
+            compare(workspace.selectedFileID, list.itemAtIndex(row).fileID, data.tag + " " + row)
+            tryVerify(() => list.itemAtIndex(row).activeFocus, 1000, data.tag + " " + row)
+        }
+        window.viewState.openFileTab(list.itemAtIndex(0).fileID)
+        window.viewState.editor.mode = EditorMode.Form
+    }
+
     // F6 and Shift+F6 go round the sidebar, the tab strip and the editor, in both modes; Shift+Tab
     // from the form's first field reaches the tab strip (Tab alone wraps inside the form).
     function test_focusRegions_data() {

@@ -135,6 +135,16 @@ Rectangle {
         return true
     }
 
+    // The next or the previous file (around the ends) opened, with the keyboard on its tab.
+    function openNeighbour(step) {
+        if (tabs.count === 0)
+            return
+        const from = tabs.selectedRow >= 0 ? tabs.selectedRow : step > 0 ? -1 : 0
+        const row = (from + step + tabs.count) % tabs.count
+        strip.viewState.openFileTab(tabs.data(tabs.index(row, 0), FileTabsModel.FileIDRole))
+        strip.focusTab(row)
+    }
+
     // The tab at this row gets the keyboard focus (made and scrolled into view first).
     function focusTab(row) {
         if (row < 0 || row >= list.count)
