@@ -88,6 +88,7 @@ Item {
     Connections {
         target: rawDocument
         function onFileTextReady(text) { root.handedOver(text) }
+        function onPlaced() { root.applyReadOnly() }
     }
 
     function place() {
@@ -121,10 +122,6 @@ Item {
         edit.cursorPosition = Math.min(caret, edit.length)
     }
     onReadOnlyChanged: applyReadOnly()
-    Connections {
-        target: rawDocument
-        function onPlaced() { root.applyReadOnly() }
-    }
     function setEditText(text) {
         root.settingText = true
         // Emptied first: the edit ignores a text that reads the same as what it holds, though
