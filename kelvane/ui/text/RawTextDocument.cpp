@@ -218,16 +218,10 @@ int RawTextDocument::lineWithText(const QString &needle, int direction) const
     }
     if (at < 0)
         return -1;
-    // Its line, counted from the part's start or from the text's.
-    const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
+    // Its line: the endings before it, counted from the part's start or from the text's.
     const bool afterPart = at >= m_partStart;
-    qsizetype line = afterPart ? m_firstLine : 0;
-    for (qsizetype i = afterPart ? m_partStart : 0; i < at; ++i) {
-        const char16_t c = text[i];
-        if (c == u'\n' || (c == u'\r' && text[i + 1] != u'\n')) // the match follows: i + 1 is in the text
-            ++line;
-    }
-    return int(line);
+    const qsizetype from = afterPart ? m_partStart : 0;
+    return int((afterPart ? m_firstLine : 0) + endingsOf(QStringView(m_whole).sliced(from, at - from)).lines() - 1);
 }
 
 int RawTextDocument::previousPart() const
