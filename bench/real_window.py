@@ -11,8 +11,10 @@ largest file Kelvane opens (64 MiB):
     loads, keystrokes at the end of its raw text, and switching the raw text to the form;
 and the start-up of the program on examples/demo against an empty Qt Quick window (the `qml`
 runtime, same style and backend), from launch to a mapped window, the median of a few of each.
-Every figure is taken without and then with the accessibility bridge a screen reader turns on
-(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 with the AT-SPI registry running), beside its goal.
+Every figure is taken without and with the accessibility bridge a screen reader turns on
+(QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 with the AT-SPI registry running), beside its goal. The passes
+alternate (without, with, with, without, ...: --rounds of each) and each figure is the median of its
+passes, so a change between passes (the page cache, the machine's load) weighs on both alike.
 
 What a frame showed comes from the program itself: KELVANE_FRAME_LOG names a file it appends a line
 to for every frame (its time on the same monotonic clock as ours, the window's width, the form's
@@ -20,7 +22,7 @@ rows, the raw text's length, whether a progress bar shows, the selected file). K
 resizes go through the X server (XTEST), as a user's would. Every wait has a time limit: a figure
 that was not reached says "timed out after N s", and the rest of that file's steps are skipped.
 
-  real_window.py KELVANE [--qml QML] [--runs N] [--only longline,entries,largest,startup]
+  real_window.py KELVANE [--qml QML] [--runs N] [--rounds N] [--only longline,entries,largest,startup]
 """
 import argparse
 import json
@@ -666,6 +668,7 @@ def main():
     parser.add_argument("kelvane")
     parser.add_argument("--qml", default="/usr/lib/qt6/bin/qml")
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--rounds", type=int, default=2, help="passes of each variant, alternating (default 2)")
     parser.add_argument("--only", help="some of longline,entries,largest,startup (all of them when not given)")
     parser.add_argument("--variant", help=argparse.SUPPRESS)
     parser.add_argument("--projects", help=argparse.SUPPRESS)
@@ -701,23 +704,38 @@ def main():
                                HERE, args.kelvane, probe], capture_output=True, text=True, timeout=90)
         if tabs.returncode != 0:
             sys.exit("could not find the file tabs:\n" + tabs.stderr)
-        results = {}
-        for variant in ("plain", "bridge"):
-            try:
-                run = subprocess.run(["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
-                                      args.kelvane, "--qml", args.qml, "--runs", str(args.runs), "--variant", variant,
-                                      "--only", args.only or "",
-                                      "--projects", json.dumps(projects), "--tabs", tabs.stdout.strip().splitlines()[-1]],
-                                     capture_output=True, text=True, timeout=900)
-            except subprocess.TimeoutExpired:
-                sys.exit(f"the {variant} pass timed out after 900 s")
-            lines = run.stdout.strip().splitlines()
-            if run.returncode != 0 or not lines:
-                sys.exit(f"the {variant} pass failed:\n{run.stdout}\n{run.stderr}")
-            results[variant] = json.loads(lines[-1])
-        report(results)
+        passes = {"plain": [], "bridge": []}
+        for round in range(args.rounds):
+            for variant in ("plain", "bridge") if round % 2 == 0 else ("bridge", "plain"):
+                passes[variant].append(one_pass(args, variant, projects, tabs.stdout.strip().splitlines()[-1]))
+        report({variant: medians(runs) for variant, runs in passes.items()})
     finally:
         shutil.rmtree(fixtures, ignore_errors=True)
+
+
+def one_pass(args, variant, projects, tabs):
+    """Every figure of one variant, from a pass in a D-Bus session of its own."""
+    try:
+        run = subprocess.run(["dbus-run-session", "--", sys.executable, "-B", os.path.abspath(__file__),
+                              args.kelvane, "--qml", args.qml, "--runs", str(args.runs), "--variant", variant,
+                              "--only", args.only or "", "--projects", json.dumps(projects), "--tabs", tabs],
+                             capture_output=True, text=True, timeout=900)
+    except subprocess.TimeoutExpired:
+        sys.exit(f"the {variant} pass timed out after 900 s")
+    lines = run.stdout.strip().splitlines()
+    if run.returncode != 0 or not lines:
+        sys.exit(f"the {variant} pass failed:\n{run.stdout}\n{run.stderr}")
+    return json.loads(lines[-1])
+
+
+def medians(runs):
+    """Each figure's median over the passes; a text (a time-out, say) from the first pass that has it."""
+    merged = {}
+    for key in dict.fromkeys(k for run in runs for k in run):
+        values = [run[key] for run in runs if key in run]
+        numbers = [v for v in values if isinstance(v, (int, float)) and not isinstance(v, bool)]
+        merged[key] = statistics.median(numbers) if len(numbers) == len(values) else values[0]
+    return merged
 
 
 if __name__ == "__main__":
