@@ -32,4 +32,19 @@ void Alerts::showError(const QString &code, const QString &message, const QStrin
         emit errorMessageChanged();
     }
     emit errorShown(message);
+    announce(message);
+}
+
+void Alerts::showStatus(const QString &message)
+{
+    setStatusMessage(message);
+    announce(message);
+}
+
+void Alerts::announce(const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    m_announcement = text;
+    emit announced(text);
 }

@@ -102,7 +102,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(this, &AppModel::selectionChanged, &m_leaks, &Leaks::selectedChanged);
     connect(&m_leaks, &Leaks::failed, &m_alerts,
             [this](const QString &code, const QString &message) { m_alerts.showError(code, message); });
-    connect(&m_leaks, &Leaks::done, &m_alerts, &Alerts::setStatusMessage);
+    connect(&m_leaks, &Leaks::done, &m_alerts, &Alerts::showStatus);
     connect(&m_keyFilling, &KeyFilling::failed, &m_alerts,
             [this](const QString &code, const QString &message) { m_alerts.showError(code, message); });
     connect(&m_session, &EditorSession::rawTextChanged, this, &AppModel::rawTextChanged);

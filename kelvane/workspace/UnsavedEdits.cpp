@@ -7,6 +7,8 @@
 #include "util/FileIO.h"
 #include "util/Paths.h"
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 UnsavedEdits::UnsavedEdits(Workspace workspace, EditorSession *session, Autosaver *autosaver, DotenvxQueue *dotenvx, QObject *parent)
@@ -22,9 +24,11 @@ UnsavedEdits::UnsavedEdits(Workspace workspace, EditorSession *session, Autosave
 
 void UnsavedEdits::saveFailed(const QString &code, const QString &message, const QString &details)
 {
-    m_saveFailed = true;
+    // Said once until a save succeeds: on a full disk every keystroke's save fails again, and an
+    // alert at each one would keep the user from typing.
+    const bool failing = std::exchange(m_saveFailed, true);
     keepRecovery(m_session->rawText());
-    if (!m_closing)
+    if (!m_closing && !failing)
         emit failed(code, message, details);
 }
 

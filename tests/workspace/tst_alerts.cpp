@@ -11,6 +11,7 @@ class TestAlerts : public QObject
 
 private slots:
     void errorsReopenTheAlert();
+    void newsIsAnnounced();
 };
 
 void TestAlerts::errorsReopenTheAlert()
@@ -34,6 +35,25 @@ void TestAlerts::errorsReopenTheAlert()
     alerts.showStatus(u"Value copied."_s);
     alerts.setStatusMessage(u"Value copied."_s);
     QCOMPARE(status.size(), 1);
+    QCOMPARE(alerts.statusMessage(), u"Value copied."_s);
+}
+
+void TestAlerts::newsIsAnnounced()
+{
+    Alerts alerts({});
+    QSignalSpy announced(&alerts, &Alerts::announced);
+    alerts.setStatusMessage(u"Saving..."_s); // routine: not news
+    QCOMPARE(announced.size(), 0);
+    alerts.showStatus(u"Value copied."_s);
+    alerts.showStatus(u"Value copied."_s); // copied again: said again
+    alerts.showError(u"autosave_failed"_s, u"Autosave failed: No space left on device"_s);
+    alerts.announce(u"3 of 12"_s);
+    alerts.announce(QString()); // nothing to say
+    QStringList said;
+    for (const QList<QVariant> &arguments : announced)
+        said << arguments.first().toString();
+    QCOMPARE(said, QStringList({u"Value copied."_s, u"Value copied."_s, u"Autosave failed: No space left on device"_s, u"3 of 12"_s}));
+    QCOMPARE(alerts.announcement(), u"3 of 12"_s);
     QCOMPARE(alerts.statusMessage(), u"Value copied."_s);
 }
 

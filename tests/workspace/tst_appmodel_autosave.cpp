@@ -40,6 +40,7 @@ private slots:
     void editPastTheSizeLimitIsRefused();
     void keepsModeAndLeavesNoBackup();
     void failedWriteLeavesTheFile();
+    void failuresInARowAreSaidOnce();
     void failedReencryptionRollsBack();
     void outsideChangeWins();
     void editNotOnDiskIsRecoverable();
@@ -207,6 +208,50 @@ void TestAppModelAutosave::failedWriteLeavesTheFile()
     // The edit stays in the form; the next edit tries again.
     model->editing()->updateValue(idOf(*model, u"A"_s), u"small"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=small\n"));
+}
+
+void TestAppModelAutosave::failuresInARowAreSaidOnce()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\n");
+    auto model = fixture.makeModel({fixture.path(u"p"_s)});
+    QSignalSpy shown(model->alerts(), &Alerts::errorShown);
+    QSignalSpy announced(model->alerts(), &Alerts::announced);
+    const QUuid a = idOf(*model, u"A"_s);
+
+    // A full disk: each keystroke's save fails, the user hears of it once.
+    struct rlimit old;
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit limit = old;
+    limit.rlim_cur = 4096;
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    bool finished = true;
+    for (const QChar c : {u'x', u'y', u'z'}) {
+        model->editing()->updateValue(a, QString(64 * 1024, c));
+        finished = finished && WorkspaceFixture::waitForSave(*model);
+    }
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    QVERIFY(finished);
+    QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(announced.size(), 1);
+    QCOMPARE(announced.first().first().toString(), u"Autosave failed: File too large"_s);
+
+    // A save that works ends the streak: the next failure is said again.
+    model->editing()->updateValue(a, u"small"_s);
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=small\n"));
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, SIG_IGN);
+    model->editing()->updateValue(a, QString(64 * 1024, u'w'));
+    finished = WorkspaceFixture::waitForSave(*model);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, handler);
+    QVERIFY(finished);
+    QCOMPARE(shown.size(), 2);
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=small\n"));
 }
 
