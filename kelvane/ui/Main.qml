@@ -37,6 +37,10 @@ ApplicationWindow {
     minimumHeight: 640
     visible: true
     title: appModel.selectedFile ? appModel.selectedFile.displayPath + " — Kelvane" : "Kelvane"
+    // The desktop's accent and faint texts, made readable where they are not (see Theme).
+    palette.highlight: Theme.accent
+    palette.placeholderText: Theme.secondaryText
+    palette.link: Theme.accentText
 
     ContentViewState {
         id: viewState

@@ -10,13 +10,29 @@ QtObject {
     readonly property SystemPalette palette: SystemPalette { colorGroup: SystemPalette.Active }
     readonly property bool dark: palette.window.hslLightness < 0.5
 
+    // ---- Text and accents ----
+    // Each readable on the surfaces it is drawn on: 4.5:1 for text, 3:1 for symbols and focus
+    // marks (the accessibility guidelines' AA level), moved away from the desktop's colour only
+    // as far as that needs.
+    // Captions, notes, placeholders, line numbers: between the text and the window's colour.
+    readonly property color secondaryText: readable(Qt.tint(palette.window, tint(palette.text, 0.6)),
+                                                    [palette.window, palette.base, palette.alternateBase, palette.button], 5)
+    // The desktop's accent as a fill behind the highlighted text (a selected row, the action of
+    // a question), and as the colour of links and of the keyboard's focus ring.
+    readonly property color accent: readable(palette.highlight, [palette.highlightedText], 4.6)
+    readonly property color accentText: readable(palette.highlight, [palette.window, palette.base], 4.6)
+    readonly property color focusRing: accentText
+
     // ---- Marks ----
-    readonly property color red: dark ? "#ff6961" : "#d70015"
+    readonly property color red: readable(dark ? "#ff6961" : "#d70015",
+                                          [palette.window, palette.base, Qt.tint(palette.window, missingFill)], 4.6)
     readonly property color yellow: dark ? "#ffd60a" : "#ffcc00"
-    readonly property color yellowText: dark ? "#ffd60a" : "#9a6a00"
+    readonly property color yellowText: readable(dark ? "#ffd60a" : "#9a6a00", [palette.window, palette.base], 4.6)
+    // Warnings' symbols (a file that would leak), on the window and on the warning banner.
+    readonly property color orange: readable("#ef6c00", [palette.window, palette.base, Qt.tint(palette.window, warningFill)], 3.2)
+    readonly property color warningFill: Qt.rgba(0.94, 0.42, 0, 0.16)
     // Status marks, filled behind white text (`onMark`): one shade for both palettes.
     readonly property color green: "#2e7d32"
-    readonly property color orange: "#ef6c00"
     readonly property color blue: "#1565c0"
     readonly property color grey: "#757575"
     readonly property color destructive: "#c62828"
@@ -71,6 +87,27 @@ QtObject {
 
     function tint(c, alpha) {
         return Qt.rgba(c.r, c.g, c.b, alpha)
+    }
+
+    // The relative luminance of a colour and the contrast of two, as the accessibility
+    // guidelines reckon them (from 1:1 to 21:1).
+    function luminance(c) {
+        const linear = v => v <= 0.04045 ? v / 12.92 : Math.pow((v + 0.055) / 1.055, 2.4)
+        return 0.2126 * linear(c.r) + 0.7152 * linear(c.g) + 0.0722 * linear(c.b)
+    }
+    function contrast(a, b) {
+        const la = luminance(a)
+        const lb = luminance(b)
+        return (Math.max(la, lb) + 0.05) / (Math.min(la, lb) + 0.05)
+    }
+    // `c`, darkened on light surfaces or lightened on dark ones, step by step, until it stands
+    // out from each of them by `ratio`.
+    function readable(c, surfaces, ratio) {
+        const away = luminance(surfaces[0]) > 0.18 ? Qt.rgba(0, 0, 0, 0.08) : Qt.rgba(1, 1, 1, 0.08)
+        let colour = Qt.tint(c, "transparent")
+        for (let step = 0; step < 40 && surfaces.some(s => contrast(colour, s) < ratio); ++step)
+            colour = Qt.tint(colour, away)
+        return colour
     }
 
     // A bundled symbol's drawing, by the name the views use ("folder", "go-down", ...).

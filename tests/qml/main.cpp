@@ -1,7 +1,9 @@
 // The runner of the Qt Quick Tests. Each test gets `workspace`, a real AppModel over a temporary
 // project folder (a .env, an encrypted value, a sub-folder with a file of its own) with a stand-in
 // for dotenvx, and `projectPath`, the folder; `dotenvxWorkspace`, a model over a file encrypted by
-// the real dotenvx; `disk`, to read what was saved; and `desktop`, to drop files onto a window.
+// the real dotenvx; `disk`, to read what was saved; `desktop`, to drop files onto a window; and
+// `contrast`, to measure the contrast of what the window drew.
+#include "ContrastProbe.h"
 #include "WorkspaceFixture.h"
 #include "app/WindowServices.h"
 #include "dotenvx/DotenvxCLI.h"
@@ -250,6 +252,7 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("desktop"), &m_desktop);
         engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &m_accessibility);
         engine->rootContext()->setContextProperty(QStringLiteral("saves"), &m_saves);
+        engine->rootContext()->setContextProperty(QStringLiteral("contrast"), &m_contrast);
 
         // A project whose SECRET the real dotenvx encrypted.
         m_dotenvxFixture = std::make_unique<WorkspaceFixture>();
@@ -294,6 +297,7 @@ private:
     Desktop m_desktop;
     Accessibility m_accessibility;
     Saves m_saves;
+    ContrastProbe m_contrast;
     std::unique_ptr<WorkspaceFixture> m_dotenvxFixture;
     std::unique_ptr<AppModel> m_dotenvxModel;
 };

@@ -165,6 +165,7 @@ FocusScope {
                         ToolButton {
                             objectName: "columnActions:" + header.modelData.label
                             icon.source: Theme.icon("go-down")
+                            icon.color: palette.buttonText
                             icon.width: Theme.iconSmall
                             icon.height: Theme.iconSmall
                             Accessible.name: qsTr("Actions for %1").arg(header.modelData.label)

@@ -63,8 +63,18 @@ Dialog {
                 id: confirmButton
                 objectName: "confirmButton"
                 text: dialog.confirmText
-                palette.button: dialog.destructive ? Theme.destructive : dialog.palette.highlight
-                palette.buttonText: "white"
+                palette.buttonText: Theme.onMark
+                // A flat fill: the style's gradient would lighten it until white on it is unreadable.
+                background: Rectangle {
+                    implicitWidth: 80
+                    implicitHeight: 24
+                    radius: Theme.radiusSmall
+                    color: {
+                        const fill = dialog.destructive ? Theme.destructive : Theme.accent
+                        return confirmButton.down ? Qt.darker(fill, 1.15) : fill
+                    }
+                    border.color: Qt.darker(color, 1.2)
+                }
                 onClicked: dialog.confirmed()
                 Accessible.onPressAction: clicked()
                 Keys.onReturnPressed: clicked()

@@ -17,6 +17,6 @@ AbstractButton {
         font.pixelSize: button.font.pixelSize
         font.weight: button.font.weight
         font.underline: button.visualFocus || button.hovered
-        color: button.palette.highlight
+        color: Theme.accentText
     }
 }

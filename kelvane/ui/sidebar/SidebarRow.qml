@@ -138,7 +138,7 @@ ItemDelegate {
             visible: row.leak !== ""
             symbol: "dialog-warning"
             size: Theme.iconSmall
-            color: Theme.orange
+            color: row.highlighted ? row.palette.highlightedText : Theme.orange
             ToolTip.visible: sidebarLeakHover.hovered
             ToolTip.text: row.leak
             HoverHandler { id: sidebarLeakHover }

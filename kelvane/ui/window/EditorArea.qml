@@ -97,7 +97,7 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; top: readOnlyBanner.bottom }
         visible: area.appModel.hasSelectedFile && leakBanner.leak.text !== ""
         height: visible ? leakRow.implicitHeight + 16 : 0
-        color: Qt.rgba(Theme.orange.r, Theme.orange.g, Theme.orange.b, 0.16)
+        color: Theme.warningFill
         z: 1
         RowLayout {
             id: leakRow

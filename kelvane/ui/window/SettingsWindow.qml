@@ -19,6 +19,9 @@ ApplicationWindow {
     minimumHeight: 260
     maximumHeight: 260
     flags: Qt.Dialog
+    palette.highlight: Theme.accent
+    palette.placeholderText: Theme.secondaryText
+    palette.link: Theme.accentText
 
     // Escape closes it, as any dialog; the keyboard goes back to the main window.
     Shortcut {
@@ -41,6 +44,7 @@ ApplicationWindow {
     // A tab that shows where the keyboard is.
     component SettingsTab: TabButton {
         id: tab
+        icon.color: palette.buttonText
         Accessible.onPressAction: { checked = true; clicked() }
         Rectangle {
             visible: tab.visualFocus

@@ -23,6 +23,7 @@ ToolBar {
             objectName: "hideValuesButton"
             text: qsTr("Hide Values")
             icon.source: Theme.icon(checked ? "view-conceal" : "view-reveal")
+            icon.color: palette.buttonText
             checkable: true
             checked: toolBar.appModel.masking.hideValues
             onToggled: {

@@ -1,0 +1,92 @@
+// What a user sees must be readable: every shown text, placeholder and icon of the real window,
+// measured on what the window drew, meets the contrast the accessibility guidelines ask (4.5:1,
+// 3:1 for large text and symbols), on a light and on a dark desktop, in the form with its banner,
+// the raw text, the comparison, a sheet and a question.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Contrast"
+    when: windowShown
+    property var window: null
+
+    function initTestCase() {
+        // A tracked file with secrets (the leak banner shows), under headings, with a duplicate,
+        // an entry commented out, an encrypted value and dotenvx's public key.
+        verify(disk.write(leakyProjectPath + "/.env",
+                          "# Database\nDB_PASSWORD=hunter2\nDB_HOST=localhost\n# DB_PORT=5432\n" +
+                          "SECRET=\"encrypted:BDx4c2RmYXNk\"\n\n# Mail\nMAIL_FROM=a@example.org\nMAIL_FROM=b@example.org\n" +
+                          "DOTENV_PUBLIC_KEY=\"03a0b8f0e9e1f0f6c6a2f3d3e5b3c1f0\"\n"))
+        workspace.imports.chooseProjectFolder(Qt.url("file://" + leakyProjectPath))
+        tryCompare(workspace, "selectedFileID", leakyProjectPath + "/.env")
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+    }
+    function cleanupTestCase() {
+        contrast.useDarkPalette(false)
+        window.destroy()
+    }
+    function find(name) {
+        tryVerify(() => findChild(window, name) !== null, 5000, "no " + name)
+        return findChild(window, name)
+    }
+    function cleanup() {
+        workspace.masking.hideValues = false
+        window.viewState.editor.mode = EditorMode.Form
+    }
+
+    function test_readable_data() {
+        const rows = []
+        for (const dark of [false, true]) {
+            for (const scene of ["form", "hidden values", "text", "compare", "sheet", "question"])
+                rows.push({ tag: (dark ? "dark " : "light ") + scene, dark: dark, scene: scene })
+        }
+        return rows
+    }
+    function test_readable(data) {
+        contrast.useDarkPalette(data.dark)
+        tryCompare(Theme, "dark", data.dark)
+        let root = null
+        let popup = null
+        if (data.scene === "form" || data.scene === "hidden values") {
+            workspace.masking.hideValues = data.scene === "hidden values"
+            tryVerify(() => find("leakBanner").visible)
+        } else if (data.scene === "text") {
+            window.viewState.editor.mode = EditorMode.Text
+            tryVerify(() => find("rawTextEditor").visible)
+        } else if (data.scene === "compare") {
+            window.viewState.editor.mode = EditorMode.Compare
+            tryVerify(() => find("compareMode").list.count > 0)
+        } else if (data.scene === "sheet") {
+            window.viewState.editor.mode = EditorMode.Compare
+            popup = find("compareMode").fillSheet
+            popup.openForKeys(0)
+        } else {
+            popup = find("quitDialog")
+            popup.open()
+        }
+        if (popup) {
+            tryVerify(() => popup.opened)
+            root = popup.contentItem.parent
+        }
+        waitForRendering(window.contentItem)
+        const measured = contrast.measure(window, root)
+        verify(measured.length > 3, "nothing measured")
+        const low = contrast.shortfalls(window, root)
+        if (popup) {
+            popup.close()
+            tryVerify(() => !popup.visible)
+        }
+        // One line each (a single long message would overflow the test's report).
+        for (const line of low)
+            console.warn(line)
+        verify(low.length === 0, low.length + " below the contrast they need, listed above")
+    }
+}
