@@ -78,8 +78,14 @@ void EditorSession::reparseInBackground(const QString &text)
     emit parseStarted();
     m_pool.start([parse, owner = QPointer<EditorSession>(this)] {
         std::optional<EnvDocument> document;
-        if (parse->wanted)
-            document = EnvParser::parse(parse->text);
+        QString source;
+        {
+            const std::lock_guard lock(parse->mutex);
+            source = parse->text;
+        }
+        if (parse->wanted && !source.isNull())
+            document = EnvParser::parse(source);
+        source = QString();
         {
             const std::lock_guard lock(parse->mutex);
             parse->document = std::move(document);
@@ -126,8 +132,13 @@ void EditorSession::applyParse()
 
 void EditorSession::dropParse()
 {
-    if (const std::shared_ptr<Parse> parse = std::exchange(m_parse, nullptr))
+    if (const std::shared_ptr<Parse> parse = std::exchange(m_parse, nullptr)) {
         parse->wanted = false;
+        // Typing into a long text queues a parse per pause: one waiting its turn must not hold
+        // its own whole text until then.
+        const std::lock_guard lock(parse->mutex);
+        parse->text = QString();
+    }
 }
 
 bool EditorSession::reapply(const EnvDocument &base, const EntryList &rows)
