@@ -117,6 +117,9 @@ TestCase {
         keyClick(Qt.Key_Return)
         verify(!window.viewState.newFile.isOpen)
         compare(workspace.selectedFile.displayPath, "/apps/.env.new")
+        // The keyboard goes on to the new file's form, not nowhere.
+        tryVerify(() => window.viewState.focusRegions.current === FocusRegions.Editor)
+        verify(window.activeFocusItem instanceof TextEdit, String(window.activeFocusItem))
     }
 
     function test_5_duplicateAndDelete() {
@@ -256,6 +259,8 @@ TestCase {
         keyClick(Qt.Key_Escape)
         tryVerify(() => !settings.visible)
         tryVerify(() => window.active)
+        // The closed window keeps no focused control for a screen reader to find.
+        verify(!grouping.activeFocus, "the switch still has the focus")
 
         // Ctrl+Shift+O: with no desktop chooser answering, the window's own, in the selected
         // project's folder, listing its hidden env files; "All files" lists any file, and one

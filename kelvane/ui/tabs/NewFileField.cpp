@@ -128,6 +128,7 @@ void NewFileField::submit(int caret)
         return; // the field stays open with its text; the error shows
     emit formWanted();
     cancel();
+    emit created();
 }
 
 bool NewFileField::arrowUp()

@@ -63,6 +63,8 @@ signals:
     // The field opened, or made a file: the window shows the form (the field knows nothing of the
     // window's modes).
     void formWanted();
+    // A file was made and opened, and the field closed: the keyboard goes on to the new file.
+    void created();
 
 private:
     struct CaretSplit {

@@ -5,6 +5,10 @@ using namespace Qt::StringLiterals;
 ContentViewState::ContentViewState(QObject *parent) : QObject(parent)
 {
     connect(&m_newFile, &NewFileField::formWanted, &m_editor, [this] { m_editor.setMode(EditorMode::Mode::Form); });
+    // On to the new file once its form is shown, rather than left where the closed field was.
+    connect(
+            &m_newFile, &NewFileField::created, &m_focusRegions, [this] { m_focusRegions.enter(FocusRegions::Region::Editor); },
+            Qt::QueuedConnection);
     // The keyboard going to the sidebar or the editor (a click in a field, F6) closes the
     // new-file field: its folder dropdown would stand over what the user now types in.
     connect(&m_focusRegions, &FocusRegions::focusedIn, &m_newFile, [this](FocusRegions::Region region) {

@@ -46,6 +46,21 @@ void FocusRegions::cycle(int step)
     }
 }
 
+void FocusRegions::enter(Region region)
+{
+    QList<Region> regions = order(region, -1);
+    regions.removeAll(region);
+    regions.prepend(region);
+    for (Region each : std::as_const(regions)) {
+        QQuickItem *item = each == Region::None ? nullptr : m_items[int(each)].data();
+        QVariant taken;
+        // The QML function says whether it took the keyboard; one that says nothing did.
+        if (item && QMetaObject::invokeMethod(item, "takeFocus", Q_RETURN_ARG(QVariant, taken))
+            && (!taken.isValid() || taken.toBool()))
+            return;
+    }
+}
+
 void FocusRegions::setItem(Region region, QQuickItem *item)
 {
     QPointer<QQuickItem> &slot = m_items[int(region)];

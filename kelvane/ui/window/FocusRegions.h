@@ -45,6 +45,9 @@ public:
     Q_INVOKABLE void focusMovedTo(QQuickItem *item);
     // F6 (1) and Shift+F6 (-1): the next region that takes the keyboard gets it.
     Q_INVOKABLE void cycle(int step);
+    // The keyboard to `region`, else to the next one before it that takes it (the editor, else
+    // the tab strip).
+    Q_INVOKABLE void enter(FocusRegions::Region region);
 
 signals:
     void sidebarChanged();
