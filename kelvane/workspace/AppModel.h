@@ -2,6 +2,7 @@
 
 #include "Alerts.h"
 #include "Autosaver.h"
+#include "ComparedFiles.h"
 #include "DotenvxQueue.h"
 #include "Editing.h"
 #include "EditorSession.h"
@@ -168,6 +169,8 @@ public:
     Result<EnvDocument> documentOf(const QString &path) const;
     // Keys a file lacks added from another, and a file's example brought in step with it.
     KeyFilling *keyFilling() { return &m_keyFilling; }
+    // Which files Compare puts side by side, per project.
+    ComparedFiles *comparedFiles() { return &m_comparedFiles; }
 
     // Leaks: whether git would publish an env file or other users can read its secrets,
     // checked at each scan and save, and again when the window asks (it does when it is
@@ -274,4 +277,5 @@ private:
     FileCommands m_fileCommands;
     Imports m_imports;
     Rescans m_rescans;
+    ComparedFiles m_comparedFiles{m_deps.settings};
 };

@@ -66,6 +66,10 @@ TestCase {
     function test_1_statesPerFile() {
         keySequence("Ctrl+3")
         tryVerify(() => view.visible)
+        // At first the open file and those beside it; the user adds the others.
+        tryCompare(view.model, "keyCount", 3)
+        compare(columnLabels(), [".env", ".env.staging"])
+        mouseClick(findChild(view, "compareFile:/apps/web/.env.local"))
         tryCompare(view.model, "keyCount", 4)
         compare(columnLabels(), [".env", ".env.staging", "/apps/web/.env.local"])
         const a = cellOf("A", 1)
@@ -264,5 +268,110 @@ TestCase {
         compare(disk.read(outside), "alias ll='ls -l'\n")
         verify(disk.remove(projectPath + "/.env.example"))
         verify(disk.remove(outside))
+    }
+
+    // Space on a file's box toggles it and leaves the keyboard on it; the choice is remembered
+    // for the project, so a view made later (as after a restart) compares the same files.
+    function test_6_fileBoxesByKeyboard() {
+        window.viewState.editor.mode = EditorMode.Compare
+        tryVerify(() => view.model.columns.length === 3)
+        const name = "compareFile:/apps/web/.env.local"
+        findChild(view, name).forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => view.model.columns.length === 2)
+        tryVerify(() => focusedName() === name)
+        verify(!window.activeFocusItem.checked)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => view.model.columns.length === 3)
+        tryVerify(() => focusedName() === name)
+        verify(window.activeFocusItem.checked)
+        keyClick(Qt.Key_Space)
+        tryVerify(() => view.model.columns.length === 2)
+
+        const later = Qt.createQmlObject("import Kelvane.Ui; CompareModel { active: true }", test)
+        later.appModel = workspace
+        tryVerify(() => later.columns.length === 2)
+        compare(later.columns.map(c => c.label), [".env", ".env.staging"])
+        later.destroy()
+        mouseClick(findChild(view, name))
+        tryVerify(() => view.model.columns.length === 3)
+    }
+
+    // At 1000 px the cells scroll sideways under the key column, which stays, with a bar that
+    // shows there is more; at 1400 px the files share the width.
+    function test_7_narrowAndWide() {
+        window.viewState.editor.mode = EditorMode.Compare
+        tryVerify(() => view.model.columns.length === 3)
+        const width = window.width
+        window.width = 1000
+        tryVerify(() => view.list.contentWidth > view.list.width)
+        verify(findChild(view, "compareHorizontalBar").visible)
+        compare(findChild(view, "compareHorizontalBar").policy, ScrollBar.AlwaysOn)
+        view.takeFocus()
+        tryVerify(() => focusedName().startsWith("cell:"))
+        view.moveTo(view.model.rowOfKey("W"), 0)
+        for (let i = 0; i < 3; ++i)
+            keyClick(Qt.Key_Right)
+        tryVerify(() => focusedName() === "cell:W:2")
+        waitForRendering(view)
+        const shown = (item) => item.mapToItem(view.list, 0, 0)
+        const key = findChild(view.list.itemAtIndex(view.model.rowOfKey("W")), "key:W")
+        verify(view.list.contentX > 0)
+        compare(shown(key).x, 0)
+        const cell = window.activeFocusItem
+        verify(shown(cell).x >= view.keyWidth, shown(cell).x)
+        verify(shown(cell).x + cell.width <= view.list.width, shown(cell).x + cell.width)
+        // Back to the first file: its cells come out from under the key column.
+        keyClick(Qt.Key_Home)
+        tryVerify(() => focusedName() === "cell:W:0")
+        verify(shown(window.activeFocusItem).x >= view.keyWidth, shown(window.activeFocusItem).x)
+        compare(shown(key).x, 0)
+
+        window.width = 1400
+        tryVerify(() => view.list.contentWidth <= view.list.width)
+        verify(view.list.width - view.list.contentWidth < view.model.columns.length,
+               view.list.width - view.list.contentWidth)
+        window.width = width
+    }
+
+    // "Update .env.example" from a cell's menu: the keyboard on the sheet's list of keys, which
+    // read as text, not as choices that cannot be made; afterwards back on a cell.
+    function test_8_exampleSheetByKeyboard() {
+        window.viewState.editor.mode = EditorMode.Compare
+        tryVerify(() => view.model.columns.length === 3)
+        view.takeFocus()
+        view.moveTo(view.model.rowOfKey("A"), 0)
+        tryVerify(() => focusedName() === "cell:A:0")
+        const sheet = view.fillSheet
+        for (const leave of ["escape", "confirm"]) {
+            keyClick(Qt.Key_Menu)
+            tryVerify(() => view.columnMenu(0).opened)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Return)
+            tryVerify(() => sheet.opened)
+            // A dialog, named by its title once a screen reader is on (the end-to-end test
+            // hears it).
+            compare(accessibility.state(sheet.contentItem.parent).role, Accessible.Dialog)
+            compare(sheet.contentItem.parent.title, "Update .env.example")
+            // On the list's first key, which a screen reader reads out.
+            tryVerify(() => find("fillCandidates").activeFocus)
+            compare(accessibility.state(window.activeFocusItem).name, "A")
+            compare(accessibility.state(window.activeFocusItem).role, Accessible.ListItem)
+            const key = findChild(sheet.contentItem, "exampleKey:A")
+            verify(key && key.visible)
+            compare(key.color, sheet.palette.windowText)
+            verify(!findChild(sheet.contentItem, "choose:A").visible)
+            if (leave === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                keyClick(Qt.Key_Return)
+            tryVerify(() => !sheet.visible)
+            tryVerify(() => focusedName().startsWith("cell:"), 3000, focusedName())
+        }
+        tryVerify(() => disk.read(projectPath + "/.env.example") === "# Database\nA=\nONLY_STAGING=\nSECRET=\n", 3000,
+                  disk.read(projectPath + "/.env.example"))
+        tryVerify(() => columnLabels().includes(".env.example"))
+        tryVerify(() => focusedName().startsWith("cell:"), 3000, focusedName())
+        verify(disk.remove(projectPath + "/.env.example"))
     }
 }

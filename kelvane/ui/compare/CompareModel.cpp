@@ -89,7 +89,7 @@ QVariantList CompareModel::files() const
     for (const EnvFile &file : m_files) {
         list.append(QVariantMap{{u"fileID"_s, file.id()},
                                 {u"label"_s, Paths::displayText(m_model ? m_model->fileTabLabel(file) : file.name())},
-                                {u"checked"_s, !m_unchecked.contains(file.id())}});
+                                {u"checked"_s, m_chosen.contains(file.id())}});
     }
     return list;
 }
@@ -109,12 +109,14 @@ QVariantList CompareModel::columns() const
 
 void CompareModel::setFileChecked(const QString &fileID, bool checked)
 {
-    if (checked == !m_unchecked.contains(fileID))
+    if (!m_model || checked == m_chosen.contains(fileID))
         return;
     if (checked)
-        m_unchecked.remove(fileID);
+        m_chosen.insert(fileID);
     else
-        m_unchecked.insert(fileID);
+        m_chosen.remove(fileID);
+    if (const std::optional<EnvProject> project = m_model->selectedProject())
+        m_model->comparedFiles()->remember(project->path, m_files, m_model->selectedFile(), m_chosen);
     refresh();
 }
 
@@ -123,10 +125,12 @@ void CompareModel::refresh()
     m_refresh.stop();
     beginResetModel();
     m_files = m_model ? m_model->visibleFiles() : QList<EnvFile>();
+    const std::optional<EnvProject> project = m_model ? m_model->selectedProject() : std::nullopt;
+    m_chosen = project ? m_model->comparedFiles()->chosen(project->path, m_files, m_model->selectedFile()) : QSet<QString>();
     m_columns.clear();
     QList<EnvDocument> documents;
     for (const EnvFile &file : m_files) {
-        if (m_unchecked.contains(file.id()))
+        if (!m_chosen.contains(file.id()))
             continue;
         Column column{file, Paths::displayText(m_model->fileTabLabel(file)), {}};
         Result<EnvDocument> document = m_model->documentOf(file.path);

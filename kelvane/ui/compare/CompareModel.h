@@ -111,7 +111,7 @@ private:
     Filter m_filter = Filter::All;
     QTimer m_refresh;
     QList<EnvFile> m_files;
-    QSet<QString> m_unchecked;
+    QSet<QString> m_chosen; // the files' ids compared
     QList<Column> m_columns;
     QList<EnvComparison::Row> m_rows;
     QList<Shown> m_shown;

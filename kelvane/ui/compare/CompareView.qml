@@ -14,32 +14,45 @@ FocusScope {
     property alias list: list
     property alias fillSheet: fillSheet
     readonly property int keyWidth: 240
-    readonly property int cellWidth: 180
+    // The files share the width the key column leaves; past a few, the cells scroll sideways
+    // under the key column, which stays put.
+    readonly property int cellWidth: Math.max(180, Math.floor((list.width - keyWidth - list.barWidth)
+                                                               / Math.max(1, compareModel.columns.length)))
     property int currentColumn: 0
     // The colours every cell takes, read once (a palette asked in each cell is made for each).
     readonly property color textColor: palette.windowText
     readonly property color quietColor: palette.placeholderText
     readonly property color focusColor: palette.highlight
+    readonly property color keyBackground: palette.window
 
     // The keyboard comes here (F6): the current cell, or the first.
     function takeFocus() {
         if (list.count === 0)
             return false
+        focusCell()
+        return true
+    }
+    // The keyboard onto the current cell (the list holding it is no place to leave it).
+    function focusCell() {
         if (list.currentIndex < 0)
             list.currentIndex = compareModel.keyRowFrom(-1, 1)
         list.forceActiveFocus(Qt.TabFocusReason)
-        return true
+        list.forceLayout()
+        const row = list.currentItem
+        if (row)
+            row.forceActiveFocus(Qt.TabFocusReason)
     }
     function moveTo(row, column) {
         if (row >= 0)
             list.currentIndex = row
         currentColumn = Math.max(0, Math.min(column, compareModel.columns.length - 1))
         list.positionViewAtIndex(list.currentIndex, ListView.Contain)
+        // The cells show right of the key column.
         const left = view.keyWidth + view.currentColumn * view.cellWidth
-        if (left < list.contentX)
+        if (left < list.contentX + view.keyWidth)
             list.contentX = left - view.keyWidth
-        else if (left + view.cellWidth > list.contentX + list.width)
-            list.contentX = left + view.cellWidth - list.width
+        else if (left + view.cellWidth > list.contentX + list.width - list.barWidth)
+            list.contentX = Math.min(left + view.cellWidth - list.width + list.barWidth, list.contentWidth - list.width)
     }
 
     // The actions of a file's column (its header's menu), from the keyboard.
@@ -69,6 +82,9 @@ FocusScope {
         onModelReset: {
             const row = rowOfKey(view.currentKey)
             list.currentIndex = row >= 0 ? row : keyRowFrom(-1, 1)
+            // The rows are made anew: the keyboard goes on to the current cell, not the table.
+            if (list.activeFocus)
+                view.focusCell()
         }
     }
 
@@ -90,13 +106,26 @@ FocusScope {
                 Layout.fillWidth: true
                 spacing: Theme.spacingTiny
                 Repeater {
+                    id: fileBoxes
+                    // The box toggled from the keyboard: the boxes are made anew by the comparison
+                    // it starts, and the keyboard stays on the new one.
+                    property string keyboardOn: ""
                     model: compareModel.files
+                    onItemAdded: (index, item) => {
+                        if ((item as CheckBox).objectName === "compareFile:" + keyboardOn) {
+                            keyboardOn = ""
+                            item.forceActiveFocus(Qt.TabFocusReason)
+                        }
+                    }
                     delegate: CheckBox {
                         required property var modelData
                         objectName: "compareFile:" + modelData.label
                         text: modelData.label
                         checked: modelData.checked
-                        onToggled: compareModel.setFileChecked(modelData.fileID, checked)
+                        onToggled: {
+                            fileBoxes.keyboardOn = activeFocus ? modelData.label : ""
+                            compareModel.setFileChecked(modelData.fileID, checked)
+                        }
                         Accessible.name: qsTr("Compare %1").arg(modelData.label)
                         Accessible.onPressAction: { toggle(); toggled() } // toggle() alone does not signal the change
                     }
@@ -131,16 +160,8 @@ FocusScope {
             implicitHeight: 36
             clip: true
             Row {
-                x: -list.contentX
+                x: view.keyWidth - list.contentX
                 height: parent.height
-                Label {
-                    width: view.keyWidth
-                    height: parent.height
-                    leftPadding: Theme.spacingWide
-                    verticalAlignment: Text.AlignVCenter
-                    text: qsTr("Key")
-                    font.bold: true
-                }
                 Repeater {
                     id: headers
                     model: compareModel.columns
@@ -171,8 +192,9 @@ FocusScope {
                             Accessible.name: qsTr("Actions for %1").arg(header.modelData.label)
                             Accessible.onPressAction: clicked()
                             onClicked: columnMenu.popup(this, 0, height)
-                            Menu {
+                            NamedMenu {
                                 id: columnMenu
+                                title: header.modelData.label
                                 focus: true // the keys go to it, also when opened from a cell
                                 MenuItem {
                                     text: qsTr("Add Missing Keys…")
@@ -189,6 +211,17 @@ FocusScope {
                     }
                 }
             }
+            // The key column's header stays put over the headers scrolled under it.
+            Label {
+                objectName: "keyHeader"
+                width: view.keyWidth
+                height: parent.height
+                leftPadding: Theme.spacingWide
+                verticalAlignment: Text.AlignVCenter
+                text: qsTr("Key")
+                font.bold: true
+                background: Rectangle { color: view.keyBackground }
+            }
         }
         Rectangle { Layout.fillWidth: true; implicitHeight: 1; color: Theme.separator }
 
@@ -203,13 +236,25 @@ FocusScope {
             keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
             flickableDirection: Flickable.AutoFlickDirection
-            contentWidth: view.keyWidth + view.cellWidth * compareModel.columns.length
+            contentWidth: view.keyWidth + view.cellWidth * compareModel.columns.length + barWidth
             currentIndex: -1
             highlightFollowsCurrentItem: false
             reuseItems: true
             model: compareModel
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
-            ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+            // Room kept for the vertical bar, so it covers no cell.
+            readonly property int barWidth: verticalBar.visible ? verticalBar.width : 0
+            // Shown whenever there is more to the side: a bar that only shows while scrolling
+            // tells no one the other files are there.
+            ScrollBar.vertical: ScrollBar {
+                id: verticalBar
+                objectName: "compareVerticalBar"
+                policy: list.contentHeight > list.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
+            ScrollBar.horizontal: ScrollBar {
+                objectName: "compareHorizontalBar"
+                leftPadding: view.keyWidth
+                policy: list.contentWidth > list.width ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             Accessible.role: Accessible.Table
             Accessible.name: qsTr("Keys of the compared files")
             onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = compareModel.keyRowFrom(-1, 1)
@@ -259,7 +304,8 @@ FocusScope {
 
                 Label {
                     visible: row.kind === "section"
-                    anchors { left: parent.left; leftMargin: Theme.spacingWide; bottom: parent.bottom; bottomMargin: Theme.spacingTiny }
+                    x: list.contentX + Theme.spacingWide
+                    anchors { bottom: parent.bottom; bottomMargin: Theme.spacingTiny }
                     text: row.title
                     font.bold: true
                     font.pixelSize: Theme.fontSmall
@@ -267,20 +313,17 @@ FocusScope {
                     Accessible.role: Accessible.Heading
                     Accessible.name: text
                 }
-                // A row where the files disagree is marked at its start.
+                // The key stays in view whichever cells are scrolled to: drawn over them, at the
+                // list's left edge.
                 Rectangle {
-                    visible: row.kind === "key" && row.differs
-                    width: 3
-                    height: parent.height - 6
-                    anchors.verticalCenter: parent.verticalCenter
-                    x: Theme.spacingTiny
-                    radius: 1
-                    color: row.lacking ? Theme.red : Theme.orange
-                }
-                Row {
                     visible: row.kind === "key"
+                    x: list.contentX
+                    z: 1
+                    width: view.keyWidth
                     height: parent.height
+                    color: view.keyBackground
                     Text {
+                        objectName: "key:" + row.key
                         width: view.keyWidth
                         height: parent.height
                         leftPadding: Theme.spacingWide
@@ -295,6 +338,21 @@ FocusScope {
                         ToolTip.text: row.key
                         HoverHandler { id: keyHover }
                     }
+                    // The mark of a row where the files disagree stays beside its key.
+                    Rectangle {
+                        visible: row.differs
+                        width: 3
+                        height: parent.height - 6
+                        anchors.verticalCenter: parent.verticalCenter
+                        x: Theme.spacingTiny
+                        radius: 1
+                        color: row.lacking ? Theme.red : Theme.orange
+                    }
+                }
+                Row {
+                    visible: row.kind === "key"
+                    x: view.keyWidth
+                    height: parent.height
                     // As many cells as columns, each reading its part of the row: a reused row
                     // keeps its cells.
                     Repeater {
@@ -340,7 +398,9 @@ FocusScope {
                 // A click chooses the cell under it (one handler for the row's cells).
                 TapHandler {
                     onTapped: eventPoint => {
-                        const column = Math.floor((eventPoint.position.x - view.keyWidth) / view.cellWidth)
+                        // Left of the cells stands the key column, wherever they are scrolled to.
+                        const column = eventPoint.position.x < list.contentX + view.keyWidth ? -1
+                                     : Math.floor((eventPoint.position.x - view.keyWidth) / view.cellWidth)
                         if (row.kind !== "key" || column < 0)
                             return
                         view.moveTo(row.index, column)
@@ -374,6 +434,7 @@ FocusScope {
         objectName: "fillSheet"
         compareModel: compareModel
         appModel: view.appModel
-        onClosed: list.forceActiveFocus()
+        // Back to a cell, also when the sheet's change made the rows anew.
+        onClosed: Qt.callLater(view.focusCell) // qmllint disable type
     }
 }

@@ -39,13 +39,19 @@ Dialog {
             close()
     }
 
+    // The sheet's heading, also its name for a screen reader.
+    readonly property string heading: !target ? ""
+        : forExample ? qsTr("Update %1").arg(preview.exampleLabel || ".env.example")
+        : qsTr("Add Missing Keys to %1").arg(target.label)
+    // Named for a screen reader by its title (the heading below draws it).
+    title: heading
+    header: null
+
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingLarge
         Label {
             Layout.fillWidth: true
-            text: !sheet.target ? ""
-                : sheet.forExample ? qsTr("Update %1").arg(sheet.preview.exampleLabel || ".env.example")
-                : qsTr("Add Missing Keys to %1").arg(sheet.target.label)
+            text: sheet.heading
             font.bold: true
             font.pixelSize: Theme.fontHeading
             elide: Text.ElideMiddle
@@ -100,6 +106,13 @@ Dialog {
             ScrollBar.vertical: ScrollBar { policy: candidateList.contentHeight > candidateList.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
             Accessible.role: Accessible.List
             Accessible.name: qsTr("Keys to add")
+            // The example's keys are only read (no choice): the list takes the keyboard itself,
+            // the arrow keys walk it, and Return confirms.
+            activeFocusOnTab: sheet.forExample
+            keyNavigationEnabled: sheet.forExample
+            highlightFollowsCurrentItem: false
+            Keys.onReturnPressed: sheet.confirm()
+            Keys.onEnterPressed: sheet.confirm()
             delegate: RowLayout {
                 id: candidate
                 required property int index
@@ -110,12 +123,34 @@ Dialog {
                 required property bool isPrivateKey
                 width: candidateList.width - 16
                 spacing: Theme.spacing
+                Accessible.role: Accessible.ListItem
+                Accessible.name: candidate.key
+                // A key the example gains: text to read, in the text's own colour.
+                Label {
+                    objectName: "exampleKey:" + candidate.key
+                    visible: sheet.forExample
+                    Layout.fillWidth: true
+                    leftPadding: Theme.spacing
+                    text: candidate.key
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    font.family: "monospace"
+                    color: sheet.palette.windowText
+                    // The current key of the list, when the list has the keyboard.
+                    background: Rectangle {
+                        color: "transparent"
+                        border.width: candidateList.activeFocus && candidate.ListView.isCurrentItem ? 2 : 0
+                        border.color: sheet.palette.highlight
+                        radius: 2
+                    }
+                    Accessible.ignored: true // the row says it
+                }
                 CheckBox {
                     objectName: "choose:" + candidate.key
+                    visible: !sheet.forExample
                     Layout.preferredWidth: 220
                     text: candidate.key
                     checked: candidate.chosen
-                    enabled: !sheet.forExample
                     font.family: "monospace"
                     onToggled: sheet.choices.setChosen(candidate.index, checked)
                     Accessible.name: qsTr("Add %1").arg(candidate.key)
@@ -187,6 +222,8 @@ Dialog {
             Layout.fillWidth: true
             Item { Layout.fillWidth: true }
             Button {
+                id: cancelButton
+                objectName: "fillCancel"
                 text: qsTr("Cancel")
                 onClicked: sheet.close()
                 Accessible.onPressAction: clicked()
@@ -206,13 +243,27 @@ Dialog {
             }
         }
     }
-    // The first key's box takes the keyboard; Return anywhere in the sheet confirms it.
+    // The sheet's first control takes the keyboard: the first key's box, or the example's list
+    // of keys; else the button that acts. Return anywhere in the sheet confirms it.
     onOpened: Qt.callLater(() => { // qmllint disable type
         candidateList.forceLayout()
-        const first = candidateList.itemAtIndex(0)
-        if (first && !sheet.forExample)
-            first.children[0].forceActiveFocus(Qt.TabFocusReason)
-        else
+        candidateList.currentIndex = 0
+        const box = sheet.forExample ? null : firstBox()
+        if (box)
+            box.forceActiveFocus(Qt.TabFocusReason)
+        else if (sheet.forExample && candidateList.visible)
+            candidateList.forceActiveFocus(Qt.TabFocusReason)
+        else if (confirmButton.enabled)
             confirmButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            cancelButton.forceActiveFocus(Qt.TabFocusReason)
     })
+    function firstBox() {
+        const row = candidateList.itemAtIndex(0)
+        for (let i = 0; row && i < row.children.length; ++i) {
+            if (row.children[i].objectName.startsWith("choose:"))
+                return row.children[i]
+        }
+        return null
+    }
 }
