@@ -318,6 +318,12 @@ ApplicationWindow {
         }
     }
 
+    // Where the keyboard is, around whichever control has it.
+    FocusRing {
+        objectName: "focusRingLayer"
+        window: window
+    }
+
     // F6 and Shift+F6 move the keyboard between the sidebar, the tab strip and the editor.
     onActiveFocusItemChanged: viewState.focusRegions.focusMovedTo(activeFocusItem)
     Shortcut {

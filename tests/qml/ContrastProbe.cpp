@@ -207,6 +207,11 @@ QStringList ContrastProbe::shortfalls(QQuickWindow *window, QQuickItem *root) co
     return lines;
 }
 
+void ContrastProbe::keepGrab(QQuickWindow *window)
+{
+    m_kept = window->grabWindow();
+}
+
 QVariantMap ContrastProbe::ring(QQuickWindow *window, QQuickItem *item) const
 {
     const QImage image = window->grabWindow();
@@ -214,15 +219,13 @@ QVariantMap ContrastProbe::ring(QQuickWindow *window, QQuickItem *item) const
     const QRectF scene = item->mapRectToScene(item->boundingRect());
     const int y = int(scene.center().y() * scale);
     const int left = int(std::floor(scene.left() * scale));
-    // Along the middle row, from a few pixels outside the left edge to a few inside: the
-    // surroundings are the colour farthest out; the ring the run of pixels that stand out from it.
-    const QRgb outside = image.pixel(std::max(0, left - 6), y) | 0xff000000;
     int width = 0;
     double strongest = 1;
-    for (int x = left - 5; x <= left + 5; ++x) {
-        if (x < 0 || x >= image.width())
-            continue;
-        const double r = ratio(image.pixel(x, y) | 0xff000000, outside);
+    if (m_kept.size() != image.size())
+        return {{QStringLiteral("width"), width}, {QStringLiteral("ratio"), strongest}};
+    // Along the middle row, just outside the item's left edge: each pixel against itself before.
+    for (int x = std::max(0, left - 6); x < left; ++x) {
+        const double r = ratio(image.pixel(x, y) | 0xff000000, m_kept.pixel(x, y) | 0xff000000);
         strongest = std::max(strongest, r);
         if (r >= 3.0)
             ++width;

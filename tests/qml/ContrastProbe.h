@@ -3,12 +3,12 @@
 // light and dark as a desktop theme does.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QPalette>
 #include <QStringList>
 #include <QVariantList>
 
-class QImage;
 class QQuickItem;
 class QQuickWindow;
 
@@ -22,8 +22,10 @@ public:
     Q_INVOKABLE QVariantList measure(QQuickWindow *window, QQuickItem *root = nullptr) const;
     // Those that fall short, one line each ("text 'Save Again' 1.9 < 4.5").
     Q_INVOKABLE QStringList shortfalls(QQuickWindow *window, QQuickItem *root = nullptr) const;
-    // The ring's width and contrast: how many pixels wide the colour that stands out from its
-    // surroundings runs just outside and inside the item's edge, and its ratio to them.
+    // Keeps what the window shows now, for `ring`.
+    Q_INVOKABLE void keepGrab(QQuickWindow *window);
+    // What now marks the item just outside its left edge (a focus ring), against what the same
+    // pixels showed at `keepGrab`: how many of them changed by 3:1 or more, and the most any did.
     Q_INVOKABLE QVariantMap ring(QQuickWindow *window, QQuickItem *item) const;
     // The palette a GTK desktop hands Qt under Adwaita dark (read from Qt's GTK platform theme),
     // or the light one Qt starts with.
@@ -32,4 +34,7 @@ public:
     // The WCAG ratio of two opaque colours, from 1 to 21.
     static double ratio(QRgb a, QRgb b);
     static double luminance(QRgb colour);
+
+private:
+    QImage m_kept;
 };

@@ -38,6 +38,7 @@ TestCase {
         return findChild(window, name)
     }
     function cleanup() {
+        find("quitDialog").close()
         workspace.masking.hideValues = false
         window.viewState.editor.mode = EditorMode.Form
     }
@@ -88,5 +89,29 @@ TestCase {
         for (const line of low)
             console.warn(line)
         verify(low.length === 0, low.length + " below the contrast they need, listed above")
+    }
+
+    // Tab onto a button: a ring two pixels wide appears around it, 3:1 against what was there.
+    function test_focusRing_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_focusRing(data) {
+        contrast.useDarkPalette(data.dark)
+        tryCompare(Theme, "dark", data.dark)
+        const dialog = find("quitDialog")
+        dialog.open()
+        tryVerify(() => dialog.opened)
+        tryVerify(() => findChild(dialog.contentItem, "cancelButton").activeFocus)
+        waitForRendering(window.contentItem)
+        contrast.keepGrab(window)
+        keyClick(Qt.Key_Tab)
+        const button = findChild(dialog.contentItem, "alternativeButton")
+        tryVerify(() => button.activeFocus)
+        waitForRendering(window.contentItem)
+        const ring = contrast.ring(window, button)
+        dialog.close()
+        tryVerify(() => !dialog.visible)
+        verify(ring.width >= 2, "a ring " + ring.width + " px wide")
+        verify(ring.ratio >= 3, "a ring of " + ring.ratio.toFixed(2) + ":1")
     }
 }
