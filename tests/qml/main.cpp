@@ -101,9 +101,16 @@ public:
                 {QStringLiteral("checked"), bool(state.checked)},
                 {QStringLiteral("editable"), bool(state.editable)},
                 {QStringLiteral("readOnly"), bool(state.readOnly)},
+                {QStringLiteral("expandable"), bool(state.expandable)},
+                {QStringLiteral("expanded"), bool(state.expanded)},
+                {QStringLiteral("collapsed"), bool(state.collapsed)},
                 {QStringLiteral("name"), iface->text(QAccessible::Name)},
                 {QStringLiteral("description"), iface->text(QAccessible::Description)},
-                {QStringLiteral("role"), int(iface->role())}};
+                {QStringLiteral("role"), int(iface->role())},
+                // Where a screen reader finds it: its parent's role and name, its place there.
+                {QStringLiteral("parentRole"), iface->parent() ? int(iface->parent()->role()) : -1},
+                {QStringLiteral("parentName"), iface->parent() ? iface->parent()->text(QAccessible::Name) : QString()},
+                {QStringLiteral("index"), iface->parent() ? iface->parent()->indexOfChild(iface) : -1}};
     }
     // Presses the control as a screen reader does, through its press action (or its toggle
     // action when it has none); false when it has neither.
@@ -128,6 +135,40 @@ public:
         QStringList names;
         collect(QAccessible::queryAccessibleInterface(object), names);
         return names;
+    }
+
+    // The table a screen reader walks: its size, the column headers (as the first row's cells
+    // name them) and each cell's name with its row header; empty when it is no table.
+    Q_INVOKABLE static QVariantMap table(QObject *object)
+    {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(object);
+        QAccessibleTableInterface *table = iface ? iface->tableInterface() : nullptr;
+        if (!table)
+            return {};
+        QStringList headers;
+        QVariantList rows;
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < table->columnCount(); ++column) {
+                QAccessibleInterface *cell = table->cellAt(row, column);
+                QAccessibleTableCellInterface *place = cell ? cell->tableCellInterface() : nullptr;
+                if (!place)
+                    return {};
+                const QList<QAccessibleInterface *> rowHeaders = place->rowHeaderCells();
+                cells << (rowHeaders.isEmpty() ? QString() : rowHeaders.first()->text(QAccessible::Name) + QStringLiteral(" / "))
+                                 + cell->text(QAccessible::Name);
+                if (row == 0) {
+                    const QList<QAccessibleInterface *> columnHeaders = place->columnHeaderCells();
+                    headers << (columnHeaders.isEmpty() ? QString() : columnHeaders.first()->text(QAccessible::Name));
+                }
+            }
+            rows.append(cells);
+        }
+        return {{QStringLiteral("role"), int(iface->role())},
+                {QStringLiteral("rowCount"), table->rowCount()},
+                {QStringLiteral("columnCount"), table->columnCount()},
+                {QStringLiteral("headers"), headers},
+                {QStringLiteral("cells"), rows}};
     }
 
     // Everything a screen reader can read below the object: names, descriptions, values and the

@@ -374,4 +374,34 @@ TestCase {
         tryVerify(() => focusedName().startsWith("cell:"), 3000, focusedName())
         verify(disk.remove(projectPath + "/.env.example"))
     }
+
+    // A screen reader walks the rows as a table: a row per key (section headers are none), the
+    // key column and a column per file, the files' names heading the columns and each key its
+    // row; the cells tell states, never values.
+    function test_9_tableForScreenReaders() {
+        window.viewState.editor.mode = EditorMode.Compare
+        tryVerify(() => view.model.columns.length === 3)
+        const table = accessibility.table(view.list)
+        compare(table.role, Accessible.Table)
+        compare(table.columnCount, 4)
+        compare(table.rowCount, 4)
+        compare(table.headers, ["Key", ".env", ".env.staging", "/apps/web/.env.local"])
+        compare(table.cells[0], ["A", "A / Set, 1 to 7 characters, value A", "A / Set, 1 to 7 characters, value B",
+                                 "A / Missing"])
+        compare(table.cells[2][1], "SECRET / Encrypted")
+        verify(!JSON.stringify(table).includes("terces"))
+        // It follows the filter.
+        view.model.filter = CompareModel.Differing
+        let keys = 0
+        for (let i = 0; i < view.list.count; ++i)
+            keys += view.model.keyAt(i) === "" ? 0 : 1
+        compare(accessibility.table(view.list).rowCount, keys)
+        view.model.filter = CompareModel.All
+        // And the files chosen.
+        view.model.setFileChecked(projectPath + "/.env.staging", false)
+        tryVerify(() => view.model.columns.length === 2)
+        compare(accessibility.table(view.list).headers, ["Key", ".env", "/apps/web/.env.local"])
+        view.model.setFileChecked(projectPath + "/.env.staging", true)
+        tryVerify(() => view.model.columns.length === 3)
+    }
 }

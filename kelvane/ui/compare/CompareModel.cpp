@@ -1,5 +1,7 @@
 #include "CompareModel.h"
 
+#include "CompareAccessible.h"
+
 #include "discovery/LinkBoundary.h"
 #include "document/EnvParser.h"
 #include "document/SecretRules.h"
@@ -33,6 +35,9 @@ QString stateName(KeyState state)
 
 CompareModel::CompareModel(QObject *parent) : QAbstractListModel(parent)
 {
+    // Before the view of the rows is first described to a screen reader.
+    static const bool described = (CompareAccessible::install(), true);
+    Q_UNUSED(described)
     m_refresh.setSingleShot(true);
     connect(&m_refresh, &QTimer::timeout, this, &CompareModel::refresh);
 }

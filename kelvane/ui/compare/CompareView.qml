@@ -257,6 +257,8 @@ FocusScope {
             }
             Accessible.role: Accessible.Table
             Accessible.name: qsTr("Keys of the compared files")
+            // What the table says when it has no rows (its description).
+            readonly property string emptyText: emptyState.visible ? emptyState.title + ". " + emptyState.message : ""
             onActiveFocusChanged: if (activeFocus && currentIndex < 0) currentIndex = compareModel.keyRowFrom(-1, 1)
             onCurrentIndexChanged: {
                 const key = compareModel.keyAt(currentIndex)
@@ -418,6 +420,7 @@ FocusScope {
             }
 
             EmptyState {
+                id: emptyState
                 anchors.fill: parent
                 visible: list.count === 0
                 title: compareModel.columns.length === 0 ? qsTr("No file is chosen") : qsTr("Nothing to show")
