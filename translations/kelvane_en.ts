@@ -610,6 +610,38 @@ Options:
 <context>
     <name>EntryCard</name>
     <message>
+        <source>Copy &amp;Value</source>
+        <translation>Copy &amp;Value</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Key</source>
+        <translation>Copy &amp;Key</translation>
+    </message>
+    <message>
+        <source>&amp;Uncomment</source>
+        <translation>&amp;Uncomment</translation>
+    </message>
+    <message>
+        <source>&amp;Decrypt</source>
+        <translation>&amp;Decrypt</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Decrypted Value</source>
+        <translation>&amp;Hide Decrypted Value</translation>
+    </message>
+    <message>
+        <source>Un&amp;lock to Edit</source>
+        <translation>Un&amp;lock to Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Lock Again</source>
+        <translation>&amp;Lock Again</translation>
+    </message>
+    <message>
+        <source>Dele&amp;te</source>
+        <translation>Dele&amp;te</translation>
+    </message>
+    <message>
         <source>Copy Value</source>
         <translation>Copy Value</translation>
     </message>

@@ -609,6 +609,38 @@ Options:
 <context>
     <name>EntryCard</name>
     <message>
+        <source>Copy &amp;Value</source>
+        <translation>값 복사(&amp;V)</translation>
+    </message>
+    <message>
+        <source>Copy &amp;Key</source>
+        <translation>키 복사(&amp;K)</translation>
+    </message>
+    <message>
+        <source>&amp;Uncomment</source>
+        <translation>주석 해제(&amp;U)</translation>
+    </message>
+    <message>
+        <source>&amp;Decrypt</source>
+        <translation>복호화(&amp;D)</translation>
+    </message>
+    <message>
+        <source>&amp;Hide Decrypted Value</source>
+        <translation>복호화된 값 숨기기(&amp;H)</translation>
+    </message>
+    <message>
+        <source>Un&amp;lock to Edit</source>
+        <translation>편집하려면 잠금 해제(&amp;L)</translation>
+    </message>
+    <message>
+        <source>&amp;Lock Again</source>
+        <translation>다시 잠그기(&amp;L)</translation>
+    </message>
+    <message>
+        <source>Dele&amp;te</source>
+        <translation>삭제(&amp;T)</translation>
+    </message>
+    <message>
         <source>Copy Value</source>
         <translation>값 복사</translation>
     </message>

@@ -87,6 +87,7 @@ QUuid EditHistory::undo(EditorSession &session)
         const QScopedValueRollback stepping(m_stepping, true);
         if (apply(session, step, true)) {
             const QUuid id = step.id;
+            m_steppedField = step.kind == Step::Kind::typing ? step.field : Field::key;
             m_undone.append(std::move(step));
             return id;
         }
@@ -102,6 +103,7 @@ QUuid EditHistory::redo(EditorSession &session)
         const QScopedValueRollback stepping(m_stepping, true);
         if (apply(session, step, false)) {
             const QUuid id = step.id;
+            m_steppedField = step.kind == Step::Kind::typing ? step.field : Field::key;
             m_done.append(std::move(step));
             return id;
         }

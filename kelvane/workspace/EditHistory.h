@@ -34,6 +34,8 @@ public:
     // plaintext in a masked card); that step is dropped.
     QUuid undo(EditorSession &session);
     QUuid redo(EditorSession &session);
+    // The field the last undo or redo changed: the key for a step on a whole entry.
+    Field steppedField() const { return m_steppedField; }
 
 private:
     struct Step {
@@ -52,4 +54,5 @@ private:
     QList<Step> m_undone;
     bool m_typingOpen = false;
     bool m_stepping = false;
+    Field m_steppedField = Field::key;
 };

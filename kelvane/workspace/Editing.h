@@ -49,6 +49,11 @@ public:
     bool canRedo() const { return m_history.canRedo(); }
     Q_INVOKABLE QString undo();
     Q_INVOKABLE QString redo();
+    // The part of that entry the step changed, "key" or "value": where the keyboard goes.
+    Q_INVOKABLE QString steppedPart() const
+    {
+        return m_history.steppedField() == EditHistory::Field::value ? QStringLiteral("value") : QStringLiteral("key");
+    }
 
 signals:
     void historyChanged();

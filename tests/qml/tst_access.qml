@@ -191,6 +191,88 @@ TestCase {
         workspace.refreshSelectedProject()
     }
 
+    // A long file of the form open in the form; its path.
+    function openLongFile(name, lines) {
+        let text = ""
+        for (let i = 0; i < lines; ++i)
+            text += (i === 3 ? "APP_PORT" : "KEY_" + i) + "=value " + i + "\n"
+        const path = projectPath + "/" + name
+        verify(disk.write(path, text))
+        workspace.refreshSelectedProject()
+        workspace.selectProject(projectPath)
+        workspace.selectFile(path)
+        window.viewState.editor.mode = EditorMode.Form
+        tryCompare(workspace, "selectedFileID", path)
+        return path
+    }
+    function closeLongFile(path) {
+        workspace.selectFile(projectPath + "/.env")
+        tryVerify(() => !workspace.isSaving, 5000)
+        verify(disk.remove(path))
+        workspace.refreshSelectedProject()
+    }
+    // The id of the entry with this key (the list scrolled to its card).
+    function entryIDOf(key) {
+        const list = find("formList")
+        for (let i = 0; i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const item = list.itemAtIndex(i)
+            if (item && item.entryID !== undefined && item.key === key)
+                return item.entryID
+        }
+        fail("no entry " + key)
+    }
+
+    // Undo and redo put the keyboard on the field they changed, in view: what is typed next
+    // lands where the user sees it, never in a card scrolled away (whose delegate the list
+    // reuses for another entry).
+    function test_undoFocusesTheChangedField() {
+        const path = openLongFile(".env.undo", 60)
+        const list = find("formList")
+        const form = window.editorArea.formEditor
+        const port = entryIDOf("APP_PORT")
+        list.positionViewAtBeginning()
+        verify(form.focusEntryField(port, "value"))
+        keyClick(Qt.Key_End)
+        type("3001")
+        keySequence(StandardKey.New)
+        tryVerify(() => focused() && focused().Accessible.name === "Key of new entry")
+        type("ADDED")
+        keyClick(Qt.Key_Tab)
+        type("v")
+        for (let i = 0; i < 3; ++i)
+            keySequence(StandardKey.Undo)
+        tryVerify(() => focused() && focused().Accessible.name === "Value of APP_PORT", 1000, focused() && focused().Accessible.name)
+        tryVerify(() => fieldIsInView(list), 1000, "after undo")
+        // Redo goes the other way: the new entry's key, in view.
+        keySequence("Ctrl+Shift+Z")
+        keySequence("Ctrl+Shift+Z")
+        tryVerify(() => focused() && focused().Accessible.name === "Key of ADDED", 1000, focused() && focused().Accessible.name)
+        tryVerify(() => fieldIsInView(list), 1000, "after redo")
+        keySequence(StandardKey.Undo)
+        keySequence(StandardKey.Undo)
+        tryVerify(() => focused() && focused().Accessible.name === "Value of APP_PORT", 1000, focused() && focused().Accessible.name)
+        tryVerify(() => fieldIsInView(list), 1000, "after undo")
+        keyClick(Qt.Key_End)
+        type("9")
+        tryVerify(() => !workspace.isSaving, 5000)
+        compare(disk.read(path).split("\n")[3], "APP_PORT=value 39")
+        verify(!disk.read(path).includes("ADDED"))
+        verify(!disk.read(path).includes("v9"))
+        // Scrolled away (as by the wheel) and back: no other entry's card holds the keyboard.
+        for (const end of [list.positionViewAtEnd, list.positionViewAtBeginning]) {
+            end()
+            wait(0)
+            const name = focused() ? String(focused().Accessible.name) : ""
+            verify(name === "" || name === "Entries" || name.endsWith(" of APP_PORT"), name)
+        }
+        closeLongFile(path)
+    }
+    function type(text) {
+        for (const c of text)
+            keyClick(c)
+    }
+
     // A click into a card's field or elsewhere in the form closes the new-file field and its
     // folder dropdown.
     function test_clickInFormClosesNewFileField() {

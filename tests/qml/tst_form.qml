@@ -105,6 +105,8 @@ TestCase {
         load("A=1\nB=2\n")
         click(card("A").valueField)
         keyClick(Qt.Key_Tab)
+        verify(findChild(card("A"), "deleteButton").activeFocus) // the card's delete button
+        keyClick(Qt.Key_Tab)
         verify(card("B").keyField.hasFocus) // elsewhere Tab moves on
         click(card("").valueField)
         keyClick(Qt.Key_Tab)
@@ -326,7 +328,7 @@ TestCase {
         keyClick(Qt.Key_Menu)
         tryVerify(() => a.menu !== null && a.menu.opened)
         const copy = a.menu.itemAt(0)
-        compare(copy.text, "Copy Value")
+        compare(copy.text, "Copy &Value")
         mouseClick(copy, copy.width / 2, copy.height / 2)
         tryVerify(() => !a.menu.opened)
         compare(desktop.clipboardText(), "menu-value")
@@ -362,6 +364,70 @@ TestCase {
         for (let i = 0; i < 4; ++i)
             keyClick(Qt.Key_Return, Qt.ShiftModifier)
         tryVerify(() => shown(brief.downwardBar))
+    }
+
+    // Tab reaches every card's buttons (Uncomment, Decrypt, Unlock, Delete) in their order on
+    // screen, passing over fields that take no edits, each stop in view; Shift+Tab goes back.
+    function test_19_tabReachesEveryCardsButtons() {
+        load("A=1\n# OLD=1\nSECRET=encrypted:bd\nDOTENV_PRIVATE_KEY=secret\n")
+        click(card("A").keyField)
+        const names = [focused().Accessible.name]
+        const list = form().list
+        for (let i = 0; i < 9; ++i) {
+            keyClick(Qt.Key_Tab)
+            names.push(focused().Accessible.name)
+            const at = focused().mapToItem(list, 0, 0)
+            verify(at.y >= 0 && at.y + focused().height <= list.height, focused().Accessible.name + " out of view")
+        }
+        // The key pair's section stands first: Tab goes round to it.
+        compare(names, ["Key of A", "Value of A", "Delete A", "Uncomment to activate OLD", "Delete OLD",
+                        "Decrypt SECRET", "Key of new entry", "Value of new entry", "Unlock to edit DOTENV_PRIVATE_KEY",
+                        "Key of A"])
+        // Back: the key pair's card, then the keyboard leaves the form.
+        keyClick(Qt.Key_Backtab)
+        compare(focused().Accessible.name, "Unlock to edit DOTENV_PRIVATE_KEY")
+        keyClick(Qt.Key_Backtab)
+        verify(!focused().Accessible.name.includes(" of ") && !focused().Accessible.name.includes(" to "), focused().Accessible.name)
+        // Return presses the focused button.
+        click(card("A").keyField)
+        for (let i = 0; i < 4; ++i)
+            keyClick(Qt.Key_Tab)
+        keyClick(Qt.Key_Backtab)
+        compare(focused().Accessible.name, "Uncomment to activate OLD")
+        keyClick(Qt.Key_Return)
+        const dialog = findChild(form(), "activateDialog")
+        tryVerify(() => dialog.opened)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !dialog.visible)
+    }
+
+    // The card's menu offers what its buttons do, with mnemonics: from the Menu key on a
+    // commented-out entry's button, K copies the key; the menu of an encrypted value decrypts.
+    function test_20_cardMenuOffersTheCardsActions() {
+        load("# OLD=1\nSECRET=encrypted:bd\n")
+        const old = card("OLD")
+        findChild(old, "accessoryButton").forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Menu)
+        tryVerify(() => old.menu !== null && old.menu.opened)
+        const shown = []
+        for (let i = 0; i < old.menu.count; ++i) {
+            const item = old.menu.itemAt(i)
+            if (item.text !== undefined && item.visible)
+                shown.push(item.text + (item.enabled ? "" : " (disabled)"))
+        }
+        compare(shown, ["Copy &Value", "Copy &Key", "&Uncomment", "Dele&te"])
+        desktop.setClipboardText("")
+        keyClick(Qt.Key_K)
+        tryVerify(() => !old.menu.opened)
+        compare(desktop.clipboardText(), "OLD")
+
+        const secret = card("SECRET")
+        secret.openMenu(null, 0, 0)
+        tryVerify(() => secret.menu.opened)
+        compare(findChild(secret.menu, "accessoryItem").text, "&Decrypt")
+        verify(!findChild(secret.menu, "deleteItem").enabled)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !secret.menu.opened)
     }
 
     // Return in the filter goes to the first card it shows, also when the file's first entry is

@@ -282,11 +282,15 @@ TestCase {
         const plain = cardOf("PLAIN")
         const token = cardOf("TOKEN")
         plain.keyField.forceActiveFocus()
-        for (const field of [plain.valueField, token.keyField, token.valueField]) {
+        for (const field of [plain.valueField, findChild(plain, "deleteButton"), token.keyField, token.valueField]) {
             keyClick(Qt.Key_Tab)
             const focused = window.activeFocusItem
             if (field === token.keyField) {
                 verify(field.hasFocus)
+                continue
+            }
+            if (field.objectName === "deleteButton") {
+                verify(field.activeFocus) // the card's own button, between its value and the next key
                 continue
             }
             compare(focused.objectName, "mask")
@@ -335,6 +339,8 @@ TestCase {
         const onBullets = field => window.activeFocusItem && window.activeFocusItem.objectName === "mask"
                                    && window.activeFocusItem.parent === field && field.concealed && !field.hasFocus
         cardOf("").keyField.forceActiveFocus() // the blank last row
+        keyClick(Qt.Key_Backtab)
+        verify(findChild(token, "deleteButton").activeFocus)
         keyClick(Qt.Key_Backtab)
         verify(onBullets(token.valueField))
         const eye = findChild(token, "showValueButton")

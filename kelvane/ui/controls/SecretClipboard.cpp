@@ -46,3 +46,8 @@ void SecretClipboard::copy(const QString &secret)
     m_secret = secret;
     m_timer.start();
 }
+
+void SecretClipboard::copyText(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+}

@@ -23,6 +23,8 @@ public:
     void setClearAfter(int milliseconds);
 
     Q_INVOKABLE void copy(const QString &secret);
+    // Text that is no secret (a key's name): put on the clipboard as it is, and left there.
+    Q_INVOKABLE static void copyText(const QString &text);
 
 signals:
     void clearAfterChanged();

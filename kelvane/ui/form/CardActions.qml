@@ -8,10 +8,14 @@ QtObject {
     property bool privateFile: false
     signal keyEdited(string entryID, string text, bool hadFocus)
     signal valueEdited(string entryID, string text, bool hadFocus)
-    // Tab (forward) or Shift+Tab out of a card's key or value field.
+    // Tab (forward) or Shift+Tab out of a card's stop ("key", "accessory", "value", "delete").
     signal moveFocus(int index, string part, bool forward)
+    // Return in a key or value: on to the next field, past the buttons.
+    signal moveOn(int index, string part)
     // Tab out of the last value wraps to the first key.
     signal focusFirstKey()
+    // A card that holds the keyboard is scrolled away (and kept for another entry).
+    signal releaseFocus()
     signal accessoryPressed(string entryID)
     signal deleteEntry(string entryID)
     // Ctrl+Z and Ctrl+Shift+Z undo and redo the form's edits, not only a field's.

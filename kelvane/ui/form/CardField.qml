@@ -46,6 +46,8 @@ Rectangle {
     // The user changed the text (not the card handing it a new draft); `text` is the whole draft.
     signal edited(string text)
     signal tabbed(bool forward)
+    // Return: on to the next field.
+    signal movedOn()
     // Ctrl+Shift+C (copy the value without showing it) and the context menu keys.
     signal copyValueRequested()
     signal contextMenuRequested()
@@ -300,7 +302,7 @@ Rectangle {
             Keys.onPressed: event => {
                 if ((event.key === Qt.Key_Return || event.key === Qt.Key_Enter)
                         && !(field.multiLine && (event.modifiers & Qt.ShiftModifier)))
-                    field.tabbed(true)
+                    field.movedOn()
                 else if (!field.commonKey(event))
                     return
                 event.accepted = true

@@ -53,13 +53,56 @@ Item {
         form.valueCopied()
     }
 
+    // The card's stops for the keyboard, in their order on screen: the key, the accessory button
+    // (Uncomment, Decrypt, Unlock, ...), the value and the delete button (not the blank last
+    // row's: it has nothing to delete). A field that cannot be edited is passed over.
+    readonly property var stops: ["key", "accessory", "value", "delete"]
+    // Focuses one of them, or with "button" the first button the keyboard can reach; false
+    // when that stop is not there.
     function focusField(part) {
+        if (part === "button")
+            return focusField("accessory") || focusField("delete")
+        if (part === "accessory" || part === "delete") {
+            const button = part === "accessory" ? accessoryButton : deleteButton
+            if (!button.visible || !button.enabled || (part === "delete" && isLastRow))
+                return false
+            button.forceActiveFocus(Qt.TabFocusReason)
+            return true
+        }
         const field = part === "value" ? valueField : keyField
         if (!field.enabled)
             return false
         field.forceActiveFocus(Qt.OtherFocusReason)
         return true
     }
+    // The next stop after `part` (before it, going back; from "" the first or the last), of
+    // the fields alone if asked; false when the card has none left that way.
+    function focusNext(part, forward, fieldsOnly) {
+        const at = part === "" ? (forward ? -1 : stops.length) : stops.indexOf(part)
+        for (let i = at + (forward ? 1 : -1); i >= 0 && i < stops.length; i += forward ? 1 : -1) {
+            if (fieldsOnly && stops[i] !== "key" && stops[i] !== "value")
+                continue
+            if (focusField(stops[i]))
+                return true
+        }
+        return false
+    }
+    // Whether the keyboard is somewhere in this card.
+    function holdsFocus() {
+        for (let item = Window.activeFocusItem; item; item = item.parent) {
+            if (item === card)
+                return true
+        }
+        return false
+    }
+    // A card scrolled away is kept for reuse, still holding the keyboard if it had it: typing
+    // would then go into whichever entry it shows next, out of sight. The form takes the
+    // keyboard instead.
+    function letGoOfFocus() {
+        if (holdsFocus())
+            form.releaseFocus()
+    }
+    ListView.onPooled: letGoOfFocus()
 
     // The drafts follow the model when it changes underneath; the caret stays where it was.
     function sync(field, text) {
@@ -70,6 +113,7 @@ Item {
     onValueChanged: sync(valueField, value)
     // A reused delegate starts again from its new entry.
     onEntryIDChanged: {
+        letGoOfFocus()
         sync(keyField, key)
         sync(valueField, value)
     }
@@ -85,14 +129,68 @@ Item {
         else
             menu.popup()
     }
+    // What the card's buttons do, and copying its key and value.
     Component {
         id: cardMenu
         Menu {
+            id: menu
             objectName: "cardMenu"
+            onOpened: contentItem.forceActiveFocus()
+            // A letter (with or without Alt) picks the item it marks with "&", as in a
+            // desktop menu: Qt Quick's menus take no mnemonics.
+            contentItem: ListView {
+                implicitHeight: contentHeight
+                model: menu.contentModel
+                clip: true
+                currentIndex: menu.currentIndex
+                keyNavigationEnabled: false // the menu's own keys pass on to it
+                Keys.onPressed: event => {
+                    const letter = event.text.toLowerCase()
+                    if (letter === "" || (event.modifiers & (Qt.ControlModifier | Qt.MetaModifier)))
+                        return
+                    for (let i = 0; i < menu.count; ++i) {
+                        const item = menu.itemAt(i) as MenuItem
+                        if (item && item.visible && item.enabled && item.text.toLowerCase().includes("&" + letter)) {
+                            menu.close()
+                            item.triggered()
+                            event.accepted = true
+                            return
+                        }
+                    }
+                }
+            }
+            title: card.key
             MenuItem {
-                text: qsTr("Copy Value")
+                objectName: "copyValueItem"
+                text: qsTr("Copy &Value")
                 enabled: card.value.length > 0
                 onTriggered: card.copyValue()
+            }
+            MenuItem {
+                objectName: "copyKeyItem"
+                text: qsTr("Copy &Key")
+                enabled: card.key.trim().length > 0
+                onTriggered: SecretClipboard.copyText(card.key.trim())
+            }
+            MenuSeparator {}
+            MenuItem {
+                objectName: "accessoryItem"
+                text: card.accessory === "activate" ? qsTr("&Uncomment")
+                    : card.accessory === "reveal" ? qsTr("&Decrypt")
+                    : card.accessory === "hide" ? qsTr("&Hide Decrypted Value")
+                    : card.accessory === "unlock" ? qsTr("Un&lock to Edit")
+                    : qsTr("&Lock Again")
+                visible: card.accessory !== ""
+                height: visible ? implicitHeight : 0
+                onTriggered: card.form.accessoryPressed(card.entryID)
+            }
+            MenuItem {
+                objectName: "deleteItem"
+                text: qsTr("Dele&te")
+                visible: !card.isKeyPairEntry
+                height: visible ? implicitHeight : 0
+                enabled: !card.isMasked && !card.isLastRow
+                onTriggered: card.form.deleteEntry(card.entryID)
             }
         }
     }
@@ -147,6 +245,9 @@ Item {
                             card.form.keyEdited(card.entryID, text, keyField.hasFocus)
                     }
                     onTabbed: forward => card.form.moveFocus(card.index, "key", forward)
+                    onMovedOn: card.form.moveOn(card.index, "key")
+                    onCopyValueRequested: card.copyValue()
+                    onContextMenuRequested: card.openMenu(keyField, 0, keyField.height)
                 }
 
                 RowLayout {
@@ -177,6 +278,16 @@ Item {
                         Accessible.ignored: !visible
                         Accessible.onPressAction: clicked()
                         onClicked: card.form.accessoryPressed(card.entryID)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        Keys.onTabPressed: card.form.moveFocus(card.index, "accessory", true)
+                        Keys.onBacktabPressed: card.form.moveFocus(card.index, "accessory", false)
+                        Keys.onPressed: event => {
+                            if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
+                                card.openMenu(accessoryButton, 0, accessoryButton.height)
+                                event.accepted = true
+                            }
+                        }
                     }
 
                     CardField {
@@ -203,12 +314,8 @@ Item {
                             if (card.isEditable && text !== card.value)
                                 card.form.valueEdited(card.entryID, text, valueField.hasFocus)
                         }
-                        onTabbed: forward => {
-                            if (forward && card.isLastRow)
-                                card.form.focusFirstKey()
-                            else
-                                card.form.moveFocus(card.index, "value", forward)
-                        }
+                        onTabbed: forward => card.form.moveFocus(card.index, "value", forward)
+                        onMovedOn: card.form.moveOn(card.index, "value")
                     }
 
                     // Shows the hidden value while pressed.
@@ -235,6 +342,7 @@ Item {
                         Accessible.ignored: !visible
                     }
                     ToolButton {
+                        id: deleteButton
                         objectName: "deleteButton"
                         visible: !card.isKeyPairEntry
                         enabled: !card.isMasked
@@ -256,6 +364,16 @@ Item {
                         Accessible.name: qsTr("Delete %1").arg(card.label)
                         Accessible.onPressAction: clicked()
                         onClicked: card.form.deleteEntry(card.entryID)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        Keys.onTabPressed: card.form.moveFocus(card.index, "delete", true)
+                        Keys.onBacktabPressed: card.form.moveFocus(card.index, "delete", false)
+                        Keys.onPressed: event => {
+                            if (Shortcuts.opensContextMenu(event.key, event.modifiers)) {
+                                card.openMenu(deleteButton, 0, deleteButton.height)
+                                event.accepted = true
+                            }
+                        }
                     }
                     Item {
                         visible: card.isKeyPairEntry

@@ -25,7 +25,8 @@ Item {
     }
 
     // ---- Focus ----
-    // Focuses a field of the entry's card ("key" or "value"), scrolling it into view first.
+    // Focuses a stop of the entry's card ("key", "value", "accessory", "delete", or "button" for
+    // its first button), scrolling it into view first.
     function focusEntryField(entryID, part) {
         const index = layout.indexOfEntry(entryID)
         if (index < 0)
@@ -34,10 +35,15 @@ Item {
         const card = list.itemAtIndex(index) as EntryCard
         return card !== null && card.focusField(part)
     }
+    // The card's first stop the keyboard can reach: its key, else its value, else a button (a
+    // commented-out or encrypted entry's fields take no edits).
+    function focusEntry(entryID) {
+        return focusEntryField(entryID, "key") || focusEntryField(entryID, "value") || focusEntryField(entryID, "button")
+    }
     function focusFirstKey() {
         const first = layout.firstEntryID()
-        if (first !== "")
-            focusEntryField(first, "key")
+        if (first === "" || !focusEntry(first))
+            focusList()
     }
     // "Add New Key": the blank last row's key field.
     function focusNewEntry() {
@@ -45,29 +51,51 @@ Item {
         if (last !== "")
             focusEntryField(last, "key")
     }
-    // The keyboard comes to the form (F6): the first key, or the list when there is no card.
+    // The keyboard comes to the form (F6): the first card, or the list when there is none.
     function takeFocus() {
-        const first = layout.firstEntryID()
-        if (first === "" || !focusEntryField(first, "key"))
-            list.forceActiveFocus(Qt.TabFocusReason)
+        focusFirstKey()
     }
-    // Tab and Shift+Tab between the fields of the cards, in their order on screen; Shift+Tab
-    // from the first field leaves the form.
-    function moveFocus(index, part, forward) {
+    // The first card on screen (switching to the form, a card scrolled away): the keyboard
+    // goes where the user looks, and the view stays where it is.
+    function focusFirstShown() {
+        let index = -1
+        for (let y = list.contentY; index < 0 && y < list.contentY + list.height; y += 4)
+            index = list.indexAt(list.width / 2, y)
+        for (let i = Math.max(index, 0); i < list.count; ++i) {
+            const card = list.itemAtIndex(i) as EntryCard
+            if (card && card.y + card.height > list.contentY && focusEntry(card.entryID))
+                return true
+            if (card === null && i > index + 50)
+                break
+        }
+        focusFirstKey()
+        return false
+    }
+    // The keyboard on the list itself, off every card: a frame round the list shows it (not for
+    // a click), and Tab, Down or Return go on to the first card shown. Not the list's own
+    // focus: that would hand it back to the field a card scrolled away last held.
+    property bool listFocusShown: false
+    function focusList(reason) {
+        const why = reason === undefined ? Qt.OtherFocusReason : reason
+        listFocusShown = why !== Qt.MouseFocusReason
+        listKeys.forceActiveFocus(why)
+    }
+    // Tab and Shift+Tab between the stops of the cards, in their order on screen; Shift+Tab
+    // from the first leaves the form, Tab from the last goes round to the first. Return moves
+    // on the same way between the fields alone.
+    function moveFocus(index, part, forward, fieldsOnly) {
         const card = list.itemAtIndex(index) as EntryCard
-        if (part === "key" && forward && card && card.focusField("value"))
-            return
-        if (part === "value" && !forward && card && card.focusField("key"))
+        if (card && card.focusNext(part, forward, fieldsOnly === true))
             return
         for (let i = index + (forward ? 1 : -1); i >= 0 && i < list.count; i += forward ? 1 : -1) {
             list.positionViewAtIndex(i, ListView.Contain)
-            const next = list.itemAtIndex(i)
-            if (next && next.focusField !== undefined
-                    && (forward ? next.focusField("key") || next.focusField("value")
-                                : next.focusField("value") || next.focusField("key")))
+            const next = list.itemAtIndex(i) as EntryCard
+            if (next && next.focusNext("", forward, fieldsOnly === true))
                 return
         }
-        if (!forward)
+        if (forward)
+            focusFirstKey()
+        else
             leftBackward()
     }
 
@@ -96,8 +124,8 @@ Item {
     // a revealed value gets the focus back when it arrives.
     function accessoryPressed(entryID) {
         const action = layout.accessoryOf(entryID)
-        if (action === "hide" || action === "reveal")
-            list.forceActiveFocus()
+        if ((action === "hide" || action === "reveal") && !focusEntryField(entryID, "accessory"))
+            focusList()
         if (action === "reveal")
             revealing = entryID
         layout.pressAccessory(entryID)
@@ -112,7 +140,9 @@ Item {
         onKeyEdited: (entryID, text, hadFocus) => form.keyEdited(entryID, text, hadFocus)
         onValueEdited: (entryID, text, hadFocus) => form.valueEdited(entryID, text, hadFocus)
         onMoveFocus: (index, part, forward) => form.moveFocus(index, part, forward)
+        onMoveOn: (index, part) => form.moveFocus(index, part, true, true)
         onFocusFirstKey: form.focusFirstKey()
+        onReleaseFocus: form.focusList()
         onAccessoryPressed: entryID => form.accessoryPressed(entryID)
         onDeleteEntry: entryID => form.deleteEntry(entryID)
         onUndo: form.undo()
@@ -158,8 +188,8 @@ Item {
             for (let item = form.Window.activeFocusItem; item; item = item.parent) {
                 const card = item as EntryCard
                 if (card) {
-                    if (card.valueField.hasFocus && !card.focusField("key"))
-                        list.forceActiveFocus()
+                    if (card.valueField.hasFocus && !card.focusField("key") && !card.focusField("button"))
+                        form.focusList()
                     return
                 }
             }
@@ -178,15 +208,22 @@ Item {
     }
 
     function undo() {
-        showEntry(appModel.editing.undo())
+        showStep(appModel.editing.undo())
     }
     function redo() {
-        showEntry(appModel.editing.redo())
+        showStep(appModel.editing.redo())
     }
-    function showEntry(entryID) {
-        const index = entryID !== "" ? layout.indexOfEntry(entryID) : -1
-        if (index >= 0)
-            list.positionViewAtIndex(index, ListView.Contain)
+    // After an undo or redo the keyboard is on the field it changed, in view (what is typed next
+    // lands where the user looks); an entry it took away hands it to the same field of the
+    // blank last row. With nothing undone it stays where it is.
+    function showStep(entryID) {
+        if (entryID === "")
+            return
+        const part = appModel.editing.steppedPart()
+        const target = layout.indexOfEntry(entryID) >= 0 ? entryID : layout.lastEntryID()
+        if (target === "" || !focusEntryField(target, part) && !focusEntryField(target, part === "key" ? "value" : "key")
+                && !focusEntryField(target, "button"))
+            focusList()
     }
 
     // ---- Filter ----
@@ -195,10 +232,11 @@ Item {
         filterField.forceActiveFocus()
         filterField.selectAll()
     }
+    // Closed, the keyboard goes to the first card (the filter left none hidden).
     function closeFilter() {
         filterField.text = ""
         filterBar.visible = false
-        list.forceActiveFocus()
+        focusFirstKey()
     }
 
     Rectangle {
@@ -360,7 +398,37 @@ Item {
             // (the list takes the press itself, so the editor area never sees it).
             TapHandler {
                 gesturePolicy: TapHandler.DragThreshold
-                onTapped: list.forceActiveFocus()
+                onTapped: form.focusList(Qt.MouseFocusReason)
+            }
+            // Holds the keyboard for the list (see focusList).
+            Item {
+                id: listKeys
+                objectName: "listKeys"
+                Accessible.role: Accessible.List
+                Accessible.name: qsTr("Entries")
+                Accessible.focusable: true
+                Keys.onPressed: event => {
+                    if (event.key === Qt.Key_Backtab) {
+                        form.leftBackward()
+                    } else if (event.key === Qt.Key_Tab || event.key === Qt.Key_Down || event.key === Qt.Key_Return
+                               || event.key === Qt.Key_Enter || event.key === Qt.Key_Space) {
+                        form.focusFirstShown()
+                    } else {
+                        return
+                    }
+                    event.accepted = true
+                }
+            }
+            Rectangle {
+                objectName: "listFocusFrame"
+                parent: list
+                anchors.fill: parent
+                z: 2
+                visible: listKeys.activeFocus && form.listFocusShown
+                color: "transparent"
+                border.width: 2
+                border.color: form.palette.highlight
+                radius: Theme.radiusLarge
             }
 
             // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,

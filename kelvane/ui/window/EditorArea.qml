@@ -34,10 +34,43 @@ Rectangle {
             textEditor.commit()
         appModel.masking.hideValues = hide
     }
-    // The keyboard comes to the editor (F6): the text, or the form's first field.
+    // The keyboard comes to the editor (F6): a banner's first button, else the text, or the
+    // form's first card.
     function takeFocus() {
         if (loadProgress.visible)
             return loadProgress.takeFocus()
+        return focusBanner(true) || focusEditor()
+    }
+    // The banners' buttons the keyboard can reach, in their order.
+    function bannerButtons() {
+        const buttons = []
+        for (const button of [addToGitignore, stopTracking, makePrivate, showPrivateKeys]) {
+            if (button.visible && button.enabled)
+                buttons.push(button)
+        }
+        return buttons
+    }
+    // Its first button (else its last); false when no banner has one.
+    function focusBanner(first) {
+        const buttons = bannerButtons()
+        if (buttons.length === 0)
+            return false
+        buttons[first ? 0 : buttons.length - 1].forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+    // Tab and Shift+Tab from a banner's button: its neighbour, past the last the editor, before
+    // the first what stands before the editor.
+    function bannerTab(button, forward) {
+        const buttons = bannerButtons()
+        const next = buttons.indexOf(button) + (forward ? 1 : -1)
+        if (next >= 0 && next < buttons.length)
+            buttons[next].forceActiveFocus(Qt.TabFocusReason)
+        else if (forward)
+            focusEditor()
+        else
+            leftBackward()
+    }
+    function focusEditor() {
         if (textEditor && textEditor.visible)
             textEditor.editor.forceActiveFocus(Qt.TabFocusReason)
         else if (formEditor.visible)
@@ -111,29 +144,45 @@ Rectangle {
                 Layout.fillWidth: true
                 text: leakBanner.leak.text
                 wrapMode: Text.Wrap
-                Accessible.role: Accessible.AlertMessage
+                // An alert to screen readers (a label's own role would win over Accessible.role).
+                readonly property int screenReaderRole: Accessible.AlertMessage
                 Accessible.name: text
             }
             Button {
+                id: addToGitignore
                 objectName: "addToGitignore"
                 visible: leakBanner.leak.canIgnore
                 text: qsTr("Add to .gitignore")
                 onClicked: { area.appModel.leaks.addToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onTabPressed: area.bannerTab(addToGitignore, true)
+                Keys.onBacktabPressed: area.bannerTab(addToGitignore, false)
             }
             Button {
+                id: stopTracking
                 objectName: "stopTracking"
                 visible: leakBanner.leak.canStopTracking
                 text: qsTr("Stop Tracking")
                 onClicked: { area.appModel.leaks.stopTracking(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onTabPressed: area.bannerTab(stopTracking, true)
+                Keys.onBacktabPressed: area.bannerTab(stopTracking, false)
             }
             Button {
+                id: makePrivate
                 objectName: "makePrivate"
                 visible: leakBanner.leak.canMakePrivate
                 text: qsTr("Make Private")
                 onClicked: { area.appModel.leaks.makePrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onTabPressed: area.bannerTab(makePrivate, true)
+                Keys.onBacktabPressed: area.bannerTab(makePrivate, false)
             }
         }
     }
@@ -167,11 +216,16 @@ Rectangle {
                 Accessible.name: text
             }
             Button {
+                id: showPrivateKeys
                 objectName: "showPrivateKeys"
                 visible: !area.masking.hideValues
                 text: qsTr("Show Private Keys")
-                onClicked: { area.masking.showPrivateKeys(); area.takeFocus() } // on to the text, to edit it
+                onClicked: { area.masking.showPrivateKeys(); area.focusEditor() } // on to the text, to edit it
                 Accessible.onPressAction: clicked()
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Keys.onTabPressed: area.bannerTab(showPrivateKeys, true)
+                Keys.onBacktabPressed: area.bannerTab(showPrivateKeys, false)
             }
         }
     }
@@ -214,7 +268,7 @@ Rectangle {
         visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Form
         appModel: area.appModel
         viewState: area.viewState
-        onLeftBackward: area.leftBackward()
+        onLeftBackward: if (!area.focusBanner(false)) area.leftBackward()
     }
     Loader {
         id: compareViewLoader
@@ -259,7 +313,7 @@ Rectangle {
                 if (area.textEditor && area.textEditor.visible)
                     area.textEditor.editor.forceActiveFocus()
                 else if (formEditor.visible)
-                    formEditor.list.forceActiveFocus()
+                    formEditor.focusFirstShown()
                 else if (area.compareView && area.compareView.visible)
                     area.compareView.takeFocus()
             })
