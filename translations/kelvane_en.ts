@@ -919,6 +919,10 @@ Options:
 <context>
     <name>FileTabStrip</name>
     <message>
+        <source>Files</source>
+        <translation>Files</translation>
+    </message>
+    <message>
         <source>No .env files are available to edit in this project.</source>
         <translation>No .env files are available to edit in this project.</translation>
     </message>

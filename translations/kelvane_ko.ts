@@ -918,6 +918,10 @@ Options:
 <context>
     <name>FileTabStrip</name>
     <message>
+        <source>Files</source>
+        <translation>파일</translation>
+    </message>
+    <message>
         <source>No .env files are available to edit in this project.</source>
         <translation>이 프로젝트에는 편집할 수 있는 .env 파일이 없습니다.</translation>
     </message>

@@ -281,6 +281,12 @@ ApplicationWindow {
         color: window.palette.placeholderText
         font.pixelSize: Theme.fontSmall
     }
+    // News (a copied value, a file added to .gitignore, an error, a count of matches) told to
+    // screen readers.
+    Announcer {
+        objectName: "announcer"
+        alerts: window.appModel.alerts
+    }
 
     SplitView {
         anchors.fill: parent

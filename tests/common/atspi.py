@@ -1,13 +1,22 @@
 #!/usr/bin/python3
 """The Kelvane window's accessibility tree, as a screen reader or a test robot sees it.
 
-  atspi.py press NAME        presses the button, switch, check box or tab named NAME
+  atspi.py press NAME        presses the button, switch, check box, tab, row or menu item named NAME
   atspi.py text NAME VALUE   waits until the text field named NAME holds VALUE
   atspi.py shows TEXT        waits until a control's name or text holds TEXT
   atspi.py hides TEXT        waits until no control's name or text holds TEXT
   atspi.py is NAME ROLE [STATE | !STATE ...]
                              waits until a control named NAME has the role and the states
                              (AT-SPI names: "page tab", "selected", "!enabled", "!showing")
+  atspi.py described NAME ROLE TEXT
+                             waits until a control named NAME with the role has a description
+                             holding TEXT
+  atspi.py announced TEXT    waits until an alert a screen reader reads out as it appears (an
+                             "alert" that is showing) holds TEXT
+  atspi.py holds NAME ROLE CHILD...
+                             waits until a control named NAME with the role holds the named
+                             children in this order, each knowing it as its parent and its
+                             place in it
 
 Waits up to thirty seconds for the control (a loaded machine is slow); prints the tree and fails when it never appears.
 """
@@ -16,7 +25,7 @@ import time
 
 import pyatspi
 
-CONTROLS = ("radio button", "check box", "push button", "toggle button", "page tab")
+CONTROLS = ("radio button", "check box", "push button", "toggle button", "page tab", "list item", "menu item")
 
 
 def find(node, name, roles, depth=0):
@@ -71,6 +80,34 @@ def everything(node, depth=0):
     return found
 
 
+def find_all(node, role, depth=0):
+    """Every node of the role below the node."""
+    if node is None or depth > 40:
+        return []
+    try:
+        found = [node] if node.getRoleName() == role else []
+        children = list(node)
+    except Exception:
+        return []
+    for child in children:
+        found += find_all(child, role, depth + 1)
+    return found
+
+
+def holds_in_order(node, names):
+    """The node's children named in `names` come in that order, and each child names the node
+    as its parent and its own place among the node's children."""
+    try:
+        children = [node.getChildAtIndex(i) for i in range(node.childCount)]
+        for place, child in enumerate(children):
+            if child.getIndexInParent() != place or child.parent is None or child.parent.name != node.name \
+                    or child.parent.getRoleName() != node.getRoleName():
+                return False
+        return [c.name for c in children if c.name in names] == names
+    except Exception:
+        return False
+
+
 def has_states(node, wanted):
     states = {pyatspi.stateToString(s) for s in node.getState().getStates()}
     return all((w[1:] not in states) if w.startswith("!") else (w in states) for w in wanted)
@@ -83,6 +120,21 @@ def main():
             node = find(kelvane(), name, (sys.argv[3],))
             if node and has_states(node, sys.argv[4:]):
                 return 0
+        elif command == "described":
+            node = find(kelvane(), name, (sys.argv[3],))
+            if node and sys.argv[4] in (node.description or ""):
+                return 0
+        elif command == "announced":
+            for alert in find_all(kelvane(), "alert"):
+                try:
+                    if name in (alert.name or "") and has_states(alert, ["showing"]):
+                        return 0
+                except Exception:
+                    pass
+        elif command == "holds":
+            for node in find_all(kelvane(), sys.argv[3]):
+                if node.name == name and holds_in_order(node, sys.argv[4:]):
+                    return 0
         elif command in ("shows", "hides"):
             app = kelvane()
             held = app is not None and any(name in text for text in everything(app))

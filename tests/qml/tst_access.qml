@@ -342,6 +342,68 @@ TestCase {
         verify(!names.includes("Key of A"), JSON.stringify(names))
     }
 
+    // Where a screen reader finds each control, and what it is told of it: the file tabs sit in
+    // a page tab list at their places (also after the sidebar chose another folder and back);
+    // a sidebar row is selected, expanded or collapsed, with its project's path; the menu titles
+    // are menus (not menu bars), and the menus and sheets they open are named; news is said by
+    // an alert that appears.
+    function test_screenReaderTree() {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        const tabs = find("fileTabList")
+        tryCompare(tabs, "count", 2)
+        const checkTabs = when => {
+            for (let row = 0; row < tabs.count; ++row) {
+                const tab = accessibility.state(tabs.itemAtIndex(row))
+                compare(tab.parentRole, Accessible.PageTabList, when)
+                compare(tab.parentName, "Files", when)
+                compare(tab.index, row, when + " " + tab.name)
+            }
+        }
+        checkTabs("at first")
+        const sidebar = find("projectList")
+        const project = sidebar.itemAtIndex(0)
+        let state = accessibility.state(project)
+        compare(state.role, Accessible.ListItem)
+        compare(state.description, projectPath)
+        compare(state.selected, true)
+        compare(state.parentRole, Accessible.List)
+        if (!project.isExpanded)
+            window.viewState.toggleProject(projectPath)
+        tryVerify(() => accessibility.state(project).expanded)
+        state = accessibility.state(project)
+        verify(state.expandable && !state.collapsed, JSON.stringify(state))
+        window.viewState.selectRow(projectPath, "apps")
+        tryVerify(() => accessibility.state(sidebar.itemAtIndex(1)).selected)
+        verify(!accessibility.state(project).selected)
+        window.viewState.selectRow(projectPath, undefined)
+        tryCompare(tabs, "count", 2)
+        checkTabs("after the sidebar")
+        window.viewState.toggleProject(projectPath)
+        tryVerify(() => accessibility.state(project).collapsed)
+        verify(!accessibility.state(project).expanded)
+
+        const title = window.menuBar.itemAt(1)
+        compare(accessibility.state(title).role, Accessible.PopupMenu)
+        compare(accessibility.state(title).name, "Edit")
+        const edit = window.menuBar.menuAt(1)
+        edit.open()
+        tryVerify(() => edit.opened)
+        compare(accessibility.state(edit.contentItem.parent).name, "Edit")
+        edit.close()
+        tryVerify(() => !edit.visible)
+
+        const sheet = findChild(window, "duplicateSheet")
+        verify(sheet)
+        compare(sheet.title, "Duplicate File") // a dialog's name (the bridge reads it only while active)
+
+        const announcer = find("announcer")
+        workspace.alerts.showStatus("Value copied.")
+        compare(accessibility.state(announcer).role, Accessible.AlertMessage)
+        compare(accessibility.state(announcer).name, "Value copied.")
+        verify(announcer.visible)
+    }
+
     // A menu closed by Escape under the pointer opens again at the next click on its title.
     function test_menuTitleAfterEscape() {
         const title = window.menuBar.itemAt(3)

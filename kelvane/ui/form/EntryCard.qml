@@ -132,9 +132,10 @@ Item {
     // What the card's buttons do, and copying its key and value.
     Component {
         id: cardMenu
-        Menu {
+        NamedMenu {
             id: menu
             objectName: "cardMenu"
+            title: card.key
             onOpened: contentItem.forceActiveFocus()
             // A letter (with or without Alt) picks the item it marks with "&", as in a
             // desktop menu: Qt Quick's menus take no mnemonics.

@@ -277,6 +277,7 @@ Item {
                         : form.layout.matchCount === 1 ? qsTr("1 match")
                         : qsTr("%1 matches").arg(form.layout.matchCount)
                     color: form.palette.placeholderText
+                    onTextChanged: text => form.appModel.alerts.announce(text) // to screen readers
                 }
                 Item { Layout.fillWidth: true }
                 ToolButton {

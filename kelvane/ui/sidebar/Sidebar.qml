@@ -110,9 +110,10 @@ Pane {
     }
 
     // One menu for every row (a menu per row would make scrolling a long tree slow).
-    Menu {
+    NamedMenu {
         id: rowMenu
         property SidebarRow row: null
+        title: row ? row.name : ""
         MenuItem {
             text: qsTr("Show in File Manager")
             onTriggered: {

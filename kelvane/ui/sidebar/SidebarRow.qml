@@ -55,7 +55,15 @@ ItemDelegate {
         activate()
     }
     Accessible.name: (isProject ? qsTr("Project %1").arg(name) : name) + (leak === "" ? "" : qsTr(" (%1)").arg(leak))
+    // Two projects of one name differ by their folders.
+    Accessible.description: isProject ? path : ""
     Accessible.onPressAction: activate()
+    // A row to screen readers: selected while its folder is, expanded or collapsed while it
+    // holds folders, focused while the arrow keys are on it (the list keeps the keyboard focus).
+    readonly property int screenReaderRole: Accessible.ListItem
+    readonly property bool expandable: hasChildren
+    readonly property bool expanded: isExpanded
+    readonly property bool screenReaderFocused: ListView.isCurrentItem && ListView.view.activeFocus
 
     TapHandler {
         acceptedButtons: Qt.RightButton

@@ -7,6 +7,7 @@ import Kelvane.Ui
 // with the typed name, while the error alert says why.
 Dialog {
     id: sheet
+    objectName: "duplicateSheet"
     required property ContentViewState viewState
     modal: true
     padding: Theme.dialogPadding
@@ -14,13 +15,16 @@ Dialog {
     anchors.centerIn: parent
     closePolicy: Popup.CloseOnEscape
     focus: true
+    // Named for a screen reader by its title (the heading below draws it).
+    title: qsTr("Duplicate File")
+    header: null
     onAboutToShow: nameField.forceActiveFocus()
     onRejected: viewState.fileActions.cancelDuplicate()
 
     contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: Theme.spacingWide
         Label {
-            text: qsTr("Duplicate File")
+            text: sheet.title
             font.bold: true
             font.pixelSize: Theme.fontHeading
         }

@@ -30,6 +30,10 @@ AbstractButton {
     readonly property int screenReaderRole: Accessible.PageTab
     text: leak === "" ? label : qsTr("%1 (%2)").arg(label).arg(leak)
     Accessible.onPressAction: clicked()
+    // Screen readers and Tab go through the tabs in the order of the list's children, which a
+    // tab made later (scrolled back to, say) would break: each keeps its file's place.
+    onParentChanged: ReadingOrder.place(tab)
+    onIndexChanged: ReadingOrder.place(tab)
     Keys.onReturnPressed: clicked()
     Keys.onLeftPressed: moveFocus(-1)
     Keys.onRightPressed: moveFocus(1)
@@ -96,8 +100,9 @@ AbstractButton {
         onTapped: menu.popup()
     }
 
-    Menu {
+    NamedMenu {
         id: menu
+        title: tab.label
         MenuItem {
             text: qsTr("Show in File Manager")
             onTriggered: FileManager.showFile(tab.fileID)

@@ -55,7 +55,11 @@ Rectangle {
             orientation: ListView.Horizontal
             boundsBehavior: Flickable.StopAtBounds
             clip: true
-            reuseItems: true
+            // No reuse: a tab kept for reuse is still reported to screen readers as shown.
+            reuseItems: false
+            // To screen readers, the page tab list holding the tabs.
+            Accessible.role: Accessible.PageTabList
+            Accessible.name: qsTr("Files")
             model: strip.appModel.selectedProjectID !== "" ? tabs : null
             // The selected file's tab is scrolled into view.
             currentIndex: tabs.selectedRow

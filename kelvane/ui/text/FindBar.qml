@@ -50,6 +50,11 @@ ToolBar {
     }
     onVisibleChanged: if (visible) focusInput()
 
+    // The count, told to screen readers as it changes.
+    Announcer {
+        id: countAnnouncer
+    }
+
     RowLayout {
         anchors.fill: parent
         spacing: Theme.spacingSmall
@@ -71,6 +76,7 @@ ToolBar {
                                   : bar.partial ? qsTr("%1 of %2 in the lines shown").arg(bar.current + 1).arg(bar.matchCount)
                                   : qsTr("%1 of %2").arg(bar.current + 1).arg(bar.matchCount)
             color: bar.palette.placeholderText
+            onTextChanged: text => { if (text !== "") countAnnouncer.say(text) }
         }
         Item { Layout.fillWidth: true }
         ToolButton {

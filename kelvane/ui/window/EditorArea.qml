@@ -147,6 +147,8 @@ Rectangle {
                 // An alert to screen readers (a label's own role would win over Accessible.role).
                 readonly property int screenReaderRole: Accessible.AlertMessage
                 Accessible.name: text
+                // Shown again, a screen reader reads the new text out as it does a new banner's.
+                onTextChanged: if (visible) { visible = false; visible = true }
             }
             Button {
                 id: addToGitignore

@@ -1,13 +1,14 @@
 import QtQuick
 import QtQuick.Controls
 
-// A title of the window's menu bar. Its mnemonic "&" is not read out.
+// A title of the window's menu bar: a menu to screen readers (Qt Quick calls each title a menu
+// bar of its own), its mnemonic "&" not read out (see ScreenReader).
 //
 // A menu closed by Escape under the pointer leaves the bar believing it is still open, so the
 // next click on its title would only "close" it; that click opens it.
 MenuBarItem {
     id: barItem
-    Accessible.name: barItem.text.replace("&", "")
+    readonly property int screenReaderRole: Accessible.PopupMenu
 
     property bool barThinksOpen: false
     property bool closingByTitle: false

@@ -28,7 +28,15 @@ ApplicationWindow {
         sequences: [StandardKey.Cancel] // qmllint disable unqualified
         onActivated: settings.close()
     }
-    onVisibleChanged: if (!visible && transientParent) transientParent.requestActivate()
+    // A closed window keeps no focused control, which screen readers would still report.
+    onVisibleChanged: {
+        if (visible)
+            return
+        for (let item = activeFocusItem; item && item.focus; item = activeFocusItem)
+            item.focus = false // up to the window itself, through the focus scopes around it
+        if (transientParent)
+            transientParent.requestActivate()
+    }
 
     // Shown over the main window (its transient parent), a third of the way down, and given the keyboard.
     function showOverParent() {

@@ -9,7 +9,7 @@ import Kelvane.Ui
 // Its actions (and their shortcuts) are there from the start, but the items that show them are
 // made only when the menu first opens or the window calls `make` once it has drawn its first
 // frame, whichever comes first: that frame shows none of them.
-Menu {
+NamedMenu {
     id: menu
     // The menu's actions and separators, in order.
     default property list<QtObject> entries

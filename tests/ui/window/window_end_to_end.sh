@@ -48,10 +48,10 @@ expect_line 'NEW=v'
 
 # What a screen reader is told: the file tab is a selected page tab named with what would leak
 # it (the project is a repository that does not ignore it), the editor switch a pair of
-# radio buttons, a menu title has no "&", and a menu item that cannot act is not enabled.
+# radio buttons, a menu title (a menu) has no "&", and a menu item that cannot act is not enabled.
 "$atspi" is ".env (not ignored by git)" "page tab" selected showing
 "$atspi" is Form "radio button" checked
-"$atspi" is Help "menu bar"
+"$atspi" is Help "popup menu"
 xdotool key alt+h 2>/dev/null
 "$atspi" is "Check for Updates…" "menu item" '!enabled' '!sensitive' showing
 "$atspi" is "About Kelvane" "menu item" enabled
