@@ -38,6 +38,10 @@ ApplicationWindow {
             transientParent.requestActivate()
     }
 
+    FocusRing {
+        window: settings
+    }
+
     // Shown over the main window (its transient parent), a third of the way down, and given the keyboard.
     function showOverParent() {
         if (transientParent) {
