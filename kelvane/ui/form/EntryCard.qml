@@ -135,7 +135,6 @@ Item {
         NamedMenu {
             id: menu
             objectName: "cardMenu"
-            title: card.key
             onOpened: contentItem.forceActiveFocus()
             // A letter (with or without Alt) picks the item it marks with "&", as in a
             // desktop menu: Qt Quick's menus take no mnemonics.
