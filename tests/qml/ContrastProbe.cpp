@@ -140,10 +140,11 @@ void collect(const QQuickItem *item, QList<Sample> &samples)
                 position += int(line.size()) + 1;
             }
         } else {
-            samples.append({item, QStringLiteral("text"), item->boundingRect(), needed});
+            // The item's own rectangle: a text's bounding rectangle leaves its padding out.
+            samples.append({item, QStringLiteral("text"), QRectF(0, 0, item->width(), item->height()), needed});
         }
     } else if (inherits(item, "QQuickIconImage") && !item->property("source").toUrl().isEmpty()) {
-        samples.append({item, QStringLiteral("icon"), item->boundingRect(), symbol});
+        samples.append({item, QStringLiteral("icon"), QRectF(0, 0, item->width(), item->height()), symbol});
     }
     for (const QQuickItem *child : item->childItems())
         collect(child, samples);
@@ -185,6 +186,7 @@ QVariantList ContrastProbe::measure(QQuickWindow *window, QQuickItem *root) cons
                                    {QStringLiteral("name"), nameOf(sample.item)},
                                    {QStringLiteral("ratio"), colours.ratio},
                                    {QStringLiteral("needed"), sample.needed},
+                                   {QStringLiteral("rect"), rect},
                                    {QStringLiteral("foreground"), QColor(colours.foreground).name()},
                                    {QStringLiteral("background"), QColor(colours.background).name()}});
     }
@@ -205,6 +207,11 @@ QStringList ContrastProbe::shortfalls(QQuickWindow *window, QQuickItem *root) co
         }
     }
     return lines;
+}
+
+bool ContrastProbe::saveGrab(QQuickWindow *window, const QString &path)
+{
+    return window->grabWindow().save(path, "PNG");
 }
 
 void ContrastProbe::keepGrab(QQuickWindow *window)

@@ -22,6 +22,8 @@ public:
     Q_INVOKABLE QVariantList measure(QQuickWindow *window, QQuickItem *root = nullptr) const;
     // Those that fall short, one line each ("text 'Save Again' 1.9 < 4.5").
     Q_INVOKABLE QStringList shortfalls(QQuickWindow *window, QQuickItem *root = nullptr) const;
+    // What the window shows, saved as a PNG file (to look at what a test measured).
+    Q_INVOKABLE static bool saveGrab(QQuickWindow *window, const QString &path);
     // Keeps what the window shows now, for `ring`.
     Q_INVOKABLE void keepGrab(QQuickWindow *window);
     // What now marks the item just outside its left edge (a focus ring), against what the same

@@ -114,4 +114,19 @@ TestCase {
         verify(ring.width >= 2, "a ring " + ring.width + " px wide")
         verify(ring.ratio >= 3, "a ring of " + ring.ratio.toFixed(2) + ":1")
     }
+
+    // A question's title stands in from the dialog's edges as its message does.
+    function test_dialogTitle() {
+        const dialog = find("quitDialog")
+        dialog.open()
+        tryVerify(() => dialog.opened)
+        const title = dialog.header
+        const message = findChild(dialog.contentItem, "confirmMessage")
+        const titleText = title.mapToItem(dialog.background, title.leftPadding, title.topPadding)
+        const messageText = message.mapToItem(dialog.background, 0, 0)
+        dialog.close()
+        compare(title.text, "Unsaved Edit")
+        compare(titleText.x, messageText.x)
+        verify(titleText.y >= Theme.spacingLarge, "the title " + titleText.y + " px from the top")
+    }
 }

@@ -24,6 +24,7 @@ Dialog {
     modal: true
     padding: Theme.dialogPadding
     width: Theme.dialogWidth
+    header: DialogTitle { dialog: dialog }
     closePolicy: Popup.CloseOnEscape
     onShownChanged: shown ? open() : close()
     onRejected: canceled()

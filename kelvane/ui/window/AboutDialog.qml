@@ -14,6 +14,7 @@ Dialog {
     padding: Theme.dialogPadding
     width: Theme.narrowDialogWidth
     title: qsTr("About Kelvane")
+    header: DialogTitle { dialog: dialog }
     standardButtons: Dialog.Close
     ColumnLayout {
         width: parent.width

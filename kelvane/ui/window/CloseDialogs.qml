@@ -26,6 +26,7 @@ Item {
         onRejected: dialogs.flow.keepOpen()
         standardButtons: Dialog.Cancel
         title: qsTr("Finishing the Save")
+        header: DialogTitle { dialog: closingWait }
         RowLayout {
             width: parent.width
             spacing: Theme.spacingWide

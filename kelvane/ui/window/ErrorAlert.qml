@@ -13,6 +13,7 @@ Dialog {
     anchors.centerIn: parent
     width: Theme.dialogWidth
     title: qsTr("Something went wrong")
+    header: DialogTitle { dialog: alert }
     closePolicy: Popup.CloseOnEscape
     onClosed: appModel.alerts.clearErrorMessage()
 

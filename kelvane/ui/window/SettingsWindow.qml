@@ -173,6 +173,7 @@ ApplicationWindow {
         modal: true
         padding: Theme.dialogPadding
         title: qsTr("Captured events")
+        header: DialogTitle { dialog: eventsDialog }
         standardButtons: Dialog.Close
         ScrollView {
             anchors.fill: parent

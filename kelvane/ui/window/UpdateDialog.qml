@@ -15,6 +15,7 @@ Dialog {
     padding: Theme.dialogPadding
     width: Theme.dialogWidth
     title: qsTr("Check for Updates…")
+    header: DialogTitle { dialog: dialog }
     standardButtons: Dialog.Close
     ColumnLayout {
         width: parent.width
