@@ -1721,8 +1721,8 @@ Options:
         <translation>From:</translation>
     </message>
     <message>
-        <source>Each key is added beside its neighbours in the template, with the comments above it.</source>
-        <translation>Each key is added beside its neighbours in the template, with the comments above it.</translation>
+        <source>Each key is added beside its neighbours in the template; a section the file lacks comes with its heading.</source>
+        <translation>Each key is added beside its neighbours in the template; a section the file lacks comes with its heading.</translation>
     </message>
     <message>
         <source>Create</source>

@@ -1718,8 +1718,8 @@ Options:
         <translation>가져올 파일:</translation>
     </message>
     <message>
-        <source>Each key is added beside its neighbours in the template, with the comments above it.</source>
-        <translation>각 키는 템플릿에서 이웃한 키 옆에, 위의 주석과 함께 추가됩니다.</translation>
+        <source>Each key is added beside its neighbours in the template; a section the file lacks comes with its heading.</source>
+        <translation>각 키는 템플릿에서 이웃한 키 옆에 추가됩니다. 파일에 없는 섹션은 제목과 함께 추가됩니다.</translation>
     </message>
     <message>
         <source>Create</source>

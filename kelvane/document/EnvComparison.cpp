@@ -124,6 +124,9 @@ struct Placed {
     EnvSyntax::Line line;     // its (last) line and where the next begins
     QStringList commentLines; // directly above, as written
     bool blankBefore = false; // a blank line stands directly above it (and its comments)
+    // Its comment lines stand apart (after a blank line, a banner or nothing) and head its
+    // section; comment lines right below another entry are a note on this one.
+    bool headed = false;
     QString sectionTitle;
     bool firstOfSection = false;
     bool insideValue = false; // a line dotenv reads as part of another entry's value: no entry
@@ -138,7 +141,9 @@ QList<Placed> placedEntries(const EnvDocument &document)
     const QByteArrayView text(source->text);
     QStringList comments;
     bool blankAboveComments = false;
+    bool commentsApart = false; // the line above the comments is blank, a banner, or none
     bool previousBlank = false;
+    bool previousApart = true; // the line before is blank, a banner, or none
     bool sawLine = false;
     QString pendingTitle; // the first comment of the block that heads the next entries
     bool sectionOpen = false;
@@ -158,6 +163,7 @@ QList<Placed> placedEntries(const EnvDocument &document)
             }
             comments.clear();
             previousBlank = false;
+            previousApart = false;
             sawLine = true;
             return;
         }
@@ -169,6 +175,7 @@ QList<Placed> placedEntries(const EnvDocument &document)
             p.line = line;
             p.commentLines = std::exchange(comments, {});
             p.blankBefore = p.commentLines.isEmpty() ? previousBlank && sawLine : blankAboveComments;
+            p.headed = !p.commentLines.isEmpty() && commentsApart;
             if (!sectionOpen) {
                 p.firstOfSection = true;
                 p.sectionTitle = p.commentLines.isEmpty() ? QString() : sectionTitleText(p.commentLines.first());
@@ -179,20 +186,26 @@ QList<Placed> placedEntries(const EnvDocument &document)
             }
             placed.append(std::move(p));
             previousBlank = false;
+            previousApart = false;
         } else if (trimmed.isEmpty()) {
             comments.clear();
             previousBlank = true;
+            previousApart = true;
             sectionOpen = false; // a blank line closes a section
         } else if (trimmed.startsWith('#') && !trimmed.startsWith("#/")) {
-            if (comments.isEmpty())
+            if (comments.isEmpty()) {
                 blankAboveComments = previousBlank && sawLine;
+                commentsApart = previousApart;
+            }
             if (sectionOpen && !placed.isEmpty() && comments.isEmpty())
                 sectionOpen = false; // a comment after a section's entries closes it
             comments.append(EnvSyntax::decoded(content));
             previousBlank = false;
+            previousApart = false;
         } else {
             comments.clear();
             previousBlank = false;
+            previousApart = trimmed.startsWith("#/"); // a banner (dotenvx's) heads nothing itself
         }
         sawLine = true;
     });
@@ -353,7 +366,7 @@ QList<EnvComparison::Addition> EnvComparison::additions(const EnvDocument &targe
             continue;
         }
         indexOf.insert(p.key, result.size());
-        result.append({p.key, encrypted ? QString() : entry.value, encrypted, p.commentLines});
+        result.append({p.key, encrypted ? QString() : entry.value, encrypted, p.headed ? p.commentLines : QStringList()});
     }
     return result;
 }
@@ -413,19 +426,33 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
 
     // Where the target's keys and titled sections are.
     const QList<Placed> targetPlaced = placedEntries(target);
-    QHash<QString, qsizetype> afterKey;     // key -> where the line after its last entry begins
-    QHash<QString, qsizetype> afterSection; // title -> where the line after the last entry of the
-                                            // first section with that header begins
-    QString section;                        // the title followed now, if it is the first with it
+    QHash<QString, qsizetype> afterKey;        // key -> where the line after its last entry begins
+    QHash<QString, qsizetype> afterKeySection; // key -> where the line after the section of its
+                                               // last entry begins
+    QHash<QString, qsizetype> afterSection;    // title -> where the line after the last entry of
+                                               // the first section with that header begins
+    QString section;                           // the title followed now, if it is the first with it
+    QStringList sectionKeys;                   // the keys of the section followed now
+    const auto closeSection = [&](qsizetype end) {
+        for (const QString &key : std::as_const(sectionKeys))
+            afterKeySection.insert(key, end);
+        sectionKeys.clear();
+    };
+    qsizetype sectionEnd = -1;
     for (const Placed &p : targetPlaced) {
         if (p.insideValue)
             continue;
         afterKey.insert(p.key, p.line.next);
-        if (p.firstOfSection)
+        if (p.firstOfSection) {
+            closeSection(sectionEnd);
             section = afterSection.contains(p.sectionTitle) ? QString() : p.sectionTitle;
+        }
+        sectionKeys.append(p.key);
+        sectionEnd = p.line.next;
         if (!section.isEmpty())
             afterSection.insert(section, p.line.next);
     }
+    closeSection(sectionEnd);
 
     struct Block {
         QStringList lines;
@@ -441,22 +468,30 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
             continue;
         done.insert(p.key);
         std::optional<qsizetype> at;
-        bool keepComments = true;
+        // One rule for the comments that come along: only a heading that stands apart above the
+        // first key of its section, and only where the key starts that section in the target
+        // too. A comment between entries heads a section wherever it goes, so a note copied in
+        // there would pull the key (and those after it) out of the section they are in.
+        const bool opensSection = p.firstOfSection && (p.commentLines.isEmpty() ? p.blankBefore : p.headed);
+        const auto titled = p.sectionTitle.isEmpty() ? afterSection.cend() : afterSection.constFind(p.sectionTitle);
+        // Into the target's section with that header, where it has one.
+        if (opensSection && titled != afterSection.cend())
+            at = *titled;
+        const bool startsSection = opensSection && !at;
         for (qsizetype j = i - 1; j >= 0 && !at; --j) {
             if (templatePlaced[j].insideValue)
                 continue;
             const QString &before = templatePlaced[j].key;
-            if (const auto found = afterKey.constFind(before); found != afterKey.cend())
+            // A section of its own goes after the whole section of its neighbour, not into it.
+            const QHash<QString, qsizetype> &after = startsSection ? afterKeySection : afterKey;
+            if (const auto found = after.constFind(before); found != after.cend())
                 at = *found;
             else if (const auto added = placedAt.constFind(before); added != placedAt.cend())
                 at = *added;
         }
-        if (!at && !p.sectionTitle.isEmpty()) {
-            if (const auto sectionEnd = afterSection.constFind(p.sectionTitle); sectionEnd != afterSection.cend()) {
-                at = *sectionEnd;
-                keepComments = !p.firstOfSection; // the target's section has that header already
-            }
-        }
+        if (!at && !startsSection && titled != afterSection.cend())
+            at = *titled;
+        const bool keepComments = startsSection && p.headed;
         const qsizetype position = at.value_or(text.size());
         Block block;
         if (keepComments && !shared)
@@ -466,7 +501,7 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
                 block.lines.append(QString::fromUtf8(*line));
         }
         // At the end, a block with a header stands apart from the section before it.
-        block.blankBefore = keepComments && (p.blankBefore || (!at && !p.commentLines.isEmpty()));
+        block.blankBefore = startsSection && (p.blankBefore || (!at && !p.commentLines.isEmpty()));
         block.lines.append(lineOf.value(p.key));
         blocks[position].append(block);
         placedAt.insert(p.key, position);

@@ -147,6 +147,7 @@ private slots:
     void fillPlacesBesideNeighbours_data();
     void fillPlacesBesideNeighbours();
     void fillWithValues();
+    void everyKeyKeepsItsSection();
     void fillRefusesWhatWouldNotReadBack();
     void example_data();
     void example();
@@ -208,12 +209,18 @@ void TestEnvComparison::fillPlacesBesideNeighbours_data()
             << QByteArray("A=\nB=\n") << QByteArray("B=2\n# tail\n") << QByteArray("B=2\n# tail\nA=\n");
     QTest::newRow("runs of missing keys keep their order")
             << QByteArray("A=\nB=\nC=\nD=\n") << QByteArray("A=1\nD=4\n") << QByteArray("A=1\nB=\nC=\nD=4\n");
-    QTest::newRow("inside sections, with their comments")
+    QTest::newRow("inside sections; a note between entries stays behind")
             << QByteArray("# Database\nDB_HOST=\n# the password\nDB_PASS=\n\n# Stripe\nSTRIPE_KEY=\nSTRIPE_HOOK=\n")
             << QByteArray("# Database\nDB_HOST=x\n\n# Stripe\nSTRIPE_KEY=k\n\n# Mine\nM=1\n")
-            << QByteArray("# Database\nDB_HOST=x\n# the password\nDB_PASS=\n\n# Stripe\nSTRIPE_KEY=k\nSTRIPE_HOOK=\n\n# Mine\nM=1\n");
-    QTest::newRow("a new section after a blank line, as in the template")
-            << QByteArray("A=\n\n# Stripe\nS=\n") << QByteArray("A=1\nX=2\n") << QByteArray("A=1\n\n# Stripe\nS=\nX=2\n");
+            << QByteArray("# Database\nDB_HOST=x\nDB_PASS=\n\n# Stripe\nSTRIPE_KEY=k\nSTRIPE_HOOK=\n\n# Mine\nM=1\n");
+    // Copied in, the note would head a section holding the key and DB_NAME.
+    QTest::newRow("a note pulls no key out of its section")
+            << QByteArray("# Database\nDB_HOST=\n# the password\nDB_PASS=\nDB_NAME=\n")
+            << QByteArray("# Database\nDB_HOST=x\nDB_NAME=n\n") << QByteArray("# Database\nDB_HOST=x\nDB_PASS=\nDB_NAME=n\n");
+    QTest::newRow("a new section after its neighbour's, as in the template")
+            << QByteArray("A=\n\n# Stripe\nS=\n") << QByteArray("A=1\nX=2\n") << QByteArray("A=1\nX=2\n\n# Stripe\nS=\n");
+    QTest::newRow("a heading under a banner comes along")
+            << QByteArray("#/ banner\n# Db\nDB=\n\nZ=\n") << QByteArray("Z=1\n") << QByteArray("Z=1\n\n# Db\nDB=\n");
     QTest::newRow("end of its section, without its header again")
             << QByteArray("# Stripe\nS1=\nS2=\n") << QByteArray("# Other\nO=1\n\n# Stripe\nS2=2\n\nZ=1\n")
             << QByteArray("# Other\nO=1\n\n# Stripe\nS2=2\nS1=\n\nZ=1\n");
@@ -225,7 +232,7 @@ void TestEnvComparison::fillPlacesBesideNeighbours_data()
                                                     << QByteArray("\xEF\xBB\xBF"
                                                                   "A=1\r\nX=2\r\n")
                                                     << QByteArray("\xEF\xBB\xBF"
-                                                                  "A=1\r\nB=\r\n# c\r\nC=\r\nX=2\r\n");
+                                                                  "A=1\r\nB=\r\nC=\r\nX=2\r\n");
     QTest::newRow("a last line without an ending stays without")
             << QByteArray("A=\nB=\n") << QByteArray("A=1") << QByteArray("A=1\nB=");
     QTest::newRow("commented out in the target: not added")
@@ -253,6 +260,58 @@ void TestEnvComparison::fillPlacesBesideNeighbours()
     // Filling again adds nothing.
     const EnvDocument again = parsed(filled.text);
     QVERIFY(additions(again, templateDocument).isEmpty());
+}
+
+// A project's files as people write them: headed sections, notes on single keys, a key
+// commented out, an example lacking five keys. Filling either way, and bringing the example in
+// step, leaves every key in the section it was in and puts each added one in its section.
+void TestEnvComparison::everyKeyKeepsItsSection()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const auto put = [&](const char *name, const QByteArray &text) {
+        QFile file(folder.filePath(QString::fromLatin1(name)));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+    };
+    put(".env", "# Application\nAPP_NAME=shop\nAPP_PORT=3000\n# Log level: debug, info or warn\nLOG_LEVEL=info\n\n"
+                "# Database\nDATABASE_URL=postgres://u:p@localhost/shop\n# Pool size per worker\nDB_POOL=10\nDB_TIMEOUT=30\n"
+                "# DB_REPLICA=postgres://replica\n\n# Stripe\nSTRIPE_SECRET_KEY=sk_test_1\nSTRIPE_PUBLISHABLE_KEY=pk_test_1\n"
+                "STRIPE_WEBHOOK_SECRET=whsec_1\n\n# Mail\n# the relay of the office\nMAIL_HOST=smtp.example.org\nMAIL_PORT=587\n");
+    put(".env.example", "# Application\nAPP_NAME=\nAPP_PORT=\n\n# Database\nDATABASE_URL=\nDB_TIMEOUT=\n\n"
+                        "# Stripe\nSTRIPE_SECRET_KEY=\nSTRIPE_PUBLISHABLE_KEY=\n");
+    const Result<EnvDocument> env = EnvParser::load(folder.filePath(u".env"_s));
+    const Result<EnvDocument> example = EnvParser::load(folder.filePath(u".env.example"_s));
+    QVERIFY(env && example);
+    // Each key's section, as the form groups them.
+    const auto sections = [](const QByteArray &text) {
+        QStringList list;
+        for (const Row &row : compare({parsed(text)}))
+            list << row.key + u": "_s + row.sectionTitle;
+        return list;
+    };
+    const QStringList expected{u"APP_NAME: Application"_s,
+                               u"APP_PORT: Application"_s,
+                               u"LOG_LEVEL: Application"_s,
+                               u"DATABASE_URL: Database"_s,
+                               u"DB_POOL: Database"_s,
+                               u"DB_TIMEOUT: Database"_s,
+                               u"STRIPE_SECRET_KEY: Stripe"_s,
+                               u"STRIPE_PUBLISHABLE_KEY: Stripe"_s,
+                               u"STRIPE_WEBHOOK_SECRET: Stripe"_s,
+                               u"MAIL_HOST: Mail"_s,
+                               u"MAIL_PORT: Mail"_s};
+
+    const Example updated = updateExample(env.value(), &example.value());
+    QCOMPARE(updated.problem, QString());
+    QCOMPARE(updated.added.size(), 5);
+    QCOMPARE(sections(updated.text), expected);
+    // The heading of the section the example lacked comes along, and only it.
+    QVERIFY(updated.text.endsWith("STRIPE_WEBHOOK_SECRET=\n\n# Mail\n# the relay of the office\nMAIL_HOST=\nMAIL_PORT=\n"));
+    QVERIFY(!updated.text.contains("# Pool size") && !updated.text.contains("# Log level"));
+
+    const Filled filled = fill(example.value(), env.value(), allBlank(example.value(), env.value()));
+    QCOMPARE(filled.problem, QString());
+    QCOMPARE(sections(filled.text), expected);
 }
 
 void TestEnvComparison::fillWithValues()
@@ -348,7 +407,7 @@ void TestEnvComparison::exampleTakesNoValue_data()
     QTest::newRow("created: a value commented out line by line")
             << parked << std::optional<QByteArray>() << QByteArray("A=\n# CERT=\n# The API\nB=\n") << QStringList{u"A"_s, u"B"_s};
     QTest::newRow("updated: a value commented out line by line")
-            << parked << std::optional<QByteArray>("A=\n") << QByteArray("A=\n# The API\nB=\n") << QStringList{u"B"_s};
+            << parked << std::optional<QByteArray>("A=\n") << QByteArray("A=\nB=\n") << QStringList{u"B"_s};
     const QByteArray comments = "#/ legacy xoxb-263594206564-FGqddMF8t08v8N7Oq4i57vs1\nA=1\n\n# Payments\n"
                                 "# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\n"
                                 "## OLD.PASS = hunter2\n# API_TOKEN: hunter2\n# was token:ghp_16C7e42F292c6912E7710c838347Ae178B4a\n"

@@ -91,7 +91,7 @@ Dialog {
                                       : sheet.preview.created ? qsTr("%1 will be created from %2 without its values, with these keys:").arg(sheet.preview.exampleLabel).arg(sheet.target.label)
                                       : qsTr("These keys will be added to %1 with blank values; nothing is removed:").arg(sheet.preview.exampleLabel))
                 : sheet.choices.count === 0 ? qsTr("%1 has every key of this template.").arg(sheet.target.label)
-                : qsTr("Each key is added beside its neighbours in the template, with the comments above it.")
+                : qsTr("Each key is added beside its neighbours in the template; a section the file lacks comes with its heading.")
         }
         ListView {
             id: candidateList
