@@ -273,6 +273,28 @@ TestCase {
             keyClick(c)
     }
 
+    // Escape from the filter and Ctrl+1 from the text put the keyboard on a card's field, in
+    // view, never on the bare list (or a card it keeps out of sight).
+    function test_filterAndSwitchingLeaveTheKeyboardOnACard() {
+        workspace.masking.hideValues = false
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+        const list = find("formList")
+        tryVerify(() => window.editorArea.formEditor.focusEntryField(window.viewState.form.firstEntryID(), "key"))
+        keySequence(StandardKey.Find)
+        tryVerify(() => find("filterField").activeFocus)
+        type("a")
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => focused() && String(focused().Accessible.name).startsWith("Key of"), 1000, String(focused()))
+        verify(fieldIsInView(list))
+        keyClick(Qt.Key_2, Qt.ControlModifier)
+        tryVerify(() => focused() === find("rawTextEditor"))
+        keyClick(Qt.Key_1, Qt.ControlModifier)
+        tryVerify(() => focused() && String(focused().Accessible.name).startsWith("Key of"), 1000, String(focused()))
+        verify(fieldIsInView(list))
+    }
+
     // A click into a card's field or elsewhere in the form closes the new-file field and its
     // folder dropdown.
     function test_clickInFormClosesNewFileField() {

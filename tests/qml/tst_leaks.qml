@@ -51,12 +51,28 @@ TestCase {
         // The template holds no secret: no mark.
         compare(accessibility.state(find("fileTabList").itemAtIndex(1)).name, ".env.example")
 
-        waitForRendering(banner)
-        mouseClick(find("addToGitignore"))
+        // By keyboard: F6 into the editor lands on the banner's first button; Tab goes on to
+        // its next and then to the first card, Shift+Tab back; Return presses the button.
+        window.requestActivate()
+        tryVerify(() => window.active)
+        find("projectList").forceActiveFocus()
+        keyClick(Qt.Key_F6)
+        keyClick(Qt.Key_F6)
+        compare(window.activeFocusItem, find("addToGitignore"))
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, find("makePrivate"))
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem.Accessible.name, "Key of DB_PASSWORD")
+        keyClick(Qt.Key_Backtab)
+        compare(window.activeFocusItem, find("makePrivate"))
+        keyClick(Qt.Key_Backtab)
+        compare(window.activeFocusItem, find("addToGitignore"))
+        keyClick(Qt.Key_Return)
         // With the file, a rule for Kelvane's own temporary copies of it.
         tryVerify(() => disk.read(leakyProjectPath + "/.gitignore") === "/.env\n*.__kelvane_*.tmp\n")
         tryVerify(() => !find("addToGitignore").visible)
         verify(find("makePrivate").visible)
+        tryCompare(window, "activeFocusItem", find("makePrivate")) // the next button, not nothing
         waitForRendering(banner)
         mouseClick(find("makePrivate"))
         tryVerify(() => !banner.visible)
