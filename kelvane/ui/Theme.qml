@@ -81,6 +81,9 @@ QtObject {
     readonly property int tabHeight: 37
     readonly property int cardInset: 16
     readonly property int dialogPadding: 20
+    // The room each side of a push button's text (the style leaves four pixels, and a longer
+    // translation seems to touch the button's edges).
+    readonly property int buttonPadding: 12
     // Alerts and questions; the narrower one for short ones.
     readonly property int dialogWidth: 400
     readonly property int narrowDialogWidth: 380

@@ -129,4 +129,25 @@ TestCase {
         compare(titleText.x, messageText.x)
         verify(titleText.y >= Theme.spacingLarge, "the title " + titleText.y + " px from the top")
     }
+
+    // A banner's buttons leave room each side of their text, also when the window is narrow.
+    function test_buttonsLeaveRoomAroundTheirText() {
+        tryVerify(() => find("leakBanner").visible)
+        const names = ["addToGitignore", "makePrivate"]
+        const original = window.width
+        for (const width of [window.minimumWidth, 1400]) {
+            window.width = width
+            waitForRendering(window.contentItem)
+            for (const name of names) {
+                const button = find(name)
+                verify(button.visible, name)
+                const label = button.contentItem
+                const textLeft = label.mapToItem(button, (label.width - label.implicitWidth) / 2, 0).x
+                const textRight = textLeft + label.implicitWidth
+                verify(textLeft >= 8 && button.width - textRight >= 8,
+                       name + " at " + width + " px: " + textLeft.toFixed(1) + " and " + (button.width - textRight).toFixed(1) + " px beside its text")
+            }
+        }
+        window.width = original
+    }
 }

@@ -45,6 +45,7 @@ Dialog {
             Button {
                 id: cancelButton
                 objectName: "cancelButton"
+                horizontalPadding: Theme.buttonPadding
                 text: qsTr("Cancel")
                 onClicked: dialog.canceled()
                 Accessible.onPressAction: clicked()
@@ -53,6 +54,7 @@ Dialog {
             }
             Button {
                 objectName: "alternativeButton"
+                horizontalPadding: Theme.buttonPadding
                 visible: dialog.alternativeText !== ""
                 text: dialog.alternativeText
                 onClicked: dialog.alternative()
@@ -63,6 +65,7 @@ Dialog {
             Button {
                 id: confirmButton
                 objectName: "confirmButton"
+                horizontalPadding: Theme.buttonPadding
                 text: dialog.confirmText
                 palette.buttonText: Theme.onMark
                 // A flat fill: the style's gradient would lighten it until white on it is unreadable.

@@ -153,6 +153,7 @@ Rectangle {
             Button {
                 id: addToGitignore
                 objectName: "addToGitignore"
+                horizontalPadding: Theme.buttonPadding
                 visible: leakBanner.leak.canIgnore
                 text: qsTr("Add to .gitignore")
                 onClicked: { area.appModel.leaks.addToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
@@ -165,6 +166,7 @@ Rectangle {
             Button {
                 id: stopTracking
                 objectName: "stopTracking"
+                horizontalPadding: Theme.buttonPadding
                 visible: leakBanner.leak.canStopTracking
                 text: qsTr("Stop Tracking")
                 onClicked: { area.appModel.leaks.stopTracking(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
@@ -177,6 +179,7 @@ Rectangle {
             Button {
                 id: makePrivate
                 objectName: "makePrivate"
+                horizontalPadding: Theme.buttonPadding
                 visible: leakBanner.leak.canMakePrivate
                 text: qsTr("Make Private")
                 onClicked: { area.appModel.leaks.makePrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
@@ -220,6 +223,7 @@ Rectangle {
             Button {
                 id: showPrivateKeys
                 objectName: "showPrivateKeys"
+                horizontalPadding: Theme.buttonPadding
                 visible: !area.masking.hideValues
                 text: qsTr("Show Private Keys")
                 onClicked: { area.masking.showPrivateKeys(); area.focusEditor() } // on to the text, to edit it
