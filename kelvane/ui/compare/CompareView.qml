@@ -242,7 +242,7 @@ FocusScope {
             reuseItems: true
             model: compareModel
             // Room kept for the vertical bar, so it covers no cell.
-            readonly property int barWidth: verticalBar.visible ? verticalBar.width : 0
+            readonly property int barWidth: contentHeight > height ? verticalBar.width : 0
             // Shown whenever there is more to the side: a bar that only shows while scrolling
             // tells no one the other files are there.
             ScrollBar.vertical: ScrollBar {

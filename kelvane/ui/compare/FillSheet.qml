@@ -131,6 +131,8 @@ Dialog {
                     visible: sheet.forExample
                     Layout.fillWidth: true
                     leftPadding: Theme.spacing
+                    topPadding: Theme.spacingTiny
+                    bottomPadding: Theme.spacingTiny
                     text: candidate.key
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
