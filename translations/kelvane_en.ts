@@ -2150,4 +2150,15 @@ An editor for .env files.</translation>
         <translation>Cancel opening %1</translation>
     </message>
 </context>
+<context>
+    <name>Editing</name>
+    <message>
+        <source>The key “%1” is not saved: %2</source>
+        <translation>The key “%1” is not saved: %2</translation>
+    </message>
+    <message>
+        <source>The value of %1 is not saved: %2</source>
+        <translation>The value of %1 is not saved: %2</translation>
+    </message>
+</context>
 </TS>

@@ -2147,4 +2147,15 @@ An editor for .env files.</source>
         <translation>%1 열기 취소</translation>
     </message>
 </context>
+<context>
+    <name>Editing</name>
+    <message>
+        <source>The key “%1” is not saved: %2</source>
+        <translation>키 “%1”은(는) 저장되지 않았습니다: %2</translation>
+    </message>
+    <message>
+        <source>The value of %1 is not saved: %2</source>
+        <translation>%1의 값은 저장되지 않았습니다: %2</translation>
+    </message>
+</context>
 </TS>

@@ -111,7 +111,11 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] { m_openFileState.documentReplaced(m_session.document()); });
 
-    connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, &Alerts::setStatusMessage);
+    // A save leaves out what the file does not take: the status line says so, not "Autosaved".
+    connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, [this](const QString &message) {
+        const QString refused = m_editing.refusal();
+        m_alerts.setStatusMessage(refused.isEmpty() ? message : refused);
+    });
     connect(&m_unsavedEdits, &UnsavedEdits::failed, &m_alerts, &Alerts::showError);
     connect(&m_encryptedValues, &EncryptedValues::failed, &m_alerts, &Alerts::showError);
     const auto showError = [this](const QString &code, const QString &message) { m_alerts.showError(code, message); };

@@ -1,5 +1,6 @@
 #include "Editing.h"
 
+#include "document/DotenvReading.h"
 #include "document/EnvSyntax.h"
 
 Editing::Editing(Workspace workspace, EditorSession *session, QObject *parent)
@@ -88,6 +89,24 @@ QString Editing::redo()
     if (!m_workspace.mayEdit())
         return QString();
     return stepped(m_history.redo(*m_session));
+}
+
+QString Editing::refusal() const
+{
+    // A text still being parsed came from the raw text, not the cards; not waited for here.
+    if (m_session->isParsing())
+        return QString();
+    const auto &problems = m_session->model()->readBackProblems();
+    for (auto it = problems.cbegin(); it != problems.cend(); ++it) {
+        const qsizetype row = m_session->model()->indexOf(it.key());
+        if (row < 0)
+            continue;
+        const QString key = m_session->entries()[row].key.trimmed();
+        if (!DotenvReading::isPortableKey(key))
+            return tr("The key “%1” is not saved: %2").arg(key, it->message);
+        return tr("The value of %1 is not saved: %2").arg(key, it->message);
+    }
+    return QString();
 }
 
 void Editing::updateRawText(const QString &text)

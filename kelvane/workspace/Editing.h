@@ -55,6 +55,11 @@ public:
         return m_history.steppedField() == EditHistory::Field::value ? QStringLiteral("value") : QStringLiteral("key");
     }
 
+    // What the form holds that the file does not take (a key other programs would not read, a
+    // value no quoting keeps), for the status line in place of "Autosaved"; empty when the file
+    // holds every row as typed.
+    QString refusal() const;
+
 signals:
     void historyChanged();
     // A long text typed began to be parsed (isParsing()).

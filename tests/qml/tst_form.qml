@@ -430,6 +430,50 @@ TestCase {
         tryVerify(() => !secret.menu.opened)
     }
 
+    // A key the file does not take: the status line says it is not saved (never "Autosaved"),
+    // the key's field is marked and tells a screen reader why; the file keeps the key it had.
+    function test_21_refusedKeyIsSaidNotSaved() {
+        load("GOOD=1\nB=2\n")
+        const good = card("GOOD")
+        click(good.keyField)
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        type("2BAD-KEY")
+        tryVerify(() => !workspace.isSaving, 5000)
+        compare(disk.read(projectPath + "/.env"), "GOOD=1\nB=2\n")
+        const status = workspace.alerts.statusMessage
+        verify(status.startsWith("The key “2BAD-KEY” is not saved: A key starts with a letter"), status)
+        const warning = findChild(good, "warningLine")
+        verify(warning.visible)
+        compare(good.keyField.borderColor, Theme.red)
+        compare(accessibility.state(good.keyField.input).description, warning.text)
+        compare(accessibility.state(good.valueField.input).description, "")
+        // Mended, the file takes it and says so.
+        keyClick(Qt.Key_A, Qt.ControlModifier)
+        type("FIXED")
+        tryVerify(() => !workspace.isSaving, 5000)
+        compare(disk.read(projectPath + "/.env"), "FIXED=1\nB=2\n")
+        verify(workspace.alerts.statusMessage.startsWith("Autosaved"), workspace.alerts.statusMessage)
+        verify(good.keyField.borderColor !== Theme.red)
+    }
+
+    // What a screen reader is told of the fields: no placeholder as a description, a duplicate's
+    // warning on the field it is about, and fields that take no edits are not editable.
+    function test_22_fieldsTellScreenReadersWhatTheyAre() {
+        load("A=1\nA=2\n# OLD=3\nSECRET=encrypted:bd\n")
+        const blank = card("")
+        compare(accessibility.state(blank.keyField.input).description, "")
+        compare(accessibility.state(blank.valueField.input).description, "")
+        verify(accessibility.state(blank.valueField.input).editable)
+        const duplicate = card("A")
+        compare(accessibility.state(duplicate.keyField.input).description, "Another entry with this key already exists.")
+        compare(accessibility.state(duplicate.valueField.input).description, "")
+        for (const key of ["OLD", "SECRET"]) {
+            const told = accessibility.state(card(key).valueField.input)
+            verify(!told.editable && told.readOnly, key + " " + JSON.stringify(told))
+            verify(accessibility.state(card(key).keyField.input).readOnly, key)
+        }
+    }
+
     // Return in the filter goes to the first card it shows, also when the file's first entry is
     // filtered out.
     function test_18_returnInTheFilterGoesToTheFirstMatch() {

@@ -62,7 +62,7 @@ TestCase {
         compare(field.text.length < data.length, data.shape === "shortened")
         compare(findChild(big, "valueNote").visible, data.shape === "shortened")
         compare(field.input.Accessible.name, "Value of BIG")
-        compare(field.input.Accessible.description, data.shape === "shortened" ? big.valueNote : "Enter value")
+        compare(field.input.Accessible.description, data.shape === "shortened" ? big.valueNote : "")
         // Showing it changed nothing.
         compare(workspace.rawText.length, file.length)
 

@@ -18,8 +18,10 @@ Rectangle {
     property string shape: "wrap"
     readonly property bool wraps: multiLine && shape === "wrap"
     property string placeholderText
-    // What a screen reader is told of the field besides its name (the placeholder otherwise).
+    // How a shortened value is shown (see CardRules::valueNote).
     property string note
+    // What a screen reader is told of the field besides its name: its warning, its note.
+    property string description
     property alias font: edit.font
     // What the edit holds (a shortened line's "…" stands for its rest).
     readonly property alias text: edit.text
@@ -226,7 +228,9 @@ Rectangle {
         activeFocusOnTab: field.enabled && (field.guarded || activeFocus)
         Accessible.role: Accessible.EditableText
         Accessible.name: field.accessibleName
-        Accessible.description: qsTr("Hidden")
+        Accessible.description: field.description !== "" ? qsTr("Hidden") + ". " + field.description : qsTr("Hidden")
+        Accessible.editable: field.enabled
+        Accessible.readOnly: !field.enabled
         Accessible.ignored: !field.concealed
         // Pasting and the field's own shortcuts come here before the window's shortcuts.
         Keys.onShortcutOverride: event => {
@@ -291,7 +295,10 @@ Rectangle {
             Accessible.role: Accessible.EditableText
             Accessible.ignored: field.concealed
             Accessible.name: field.accessibleName
-            Accessible.description: field.note !== "" ? field.note : field.placeholderText
+            Accessible.description: field.description
+            // A field that takes no edits (commented out, encrypted, a locked key) says so.
+            Accessible.editable: field.enabled
+            Accessible.readOnly: !field.enabled
             onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
             onTextChanged: {
                 if (field.syncing)

@@ -1,6 +1,7 @@
 #include "CardRules.h"
 
 #include "document/CharacterClasses.h"
+#include "document/DotenvReading.h"
 #include "text/RawTextDocument.h"
 
 #include <QCoreApplication>
@@ -14,13 +15,13 @@ CardRules::Warning CardRules::warningFor(const QString &key, const QString &valu
                                          bool duplicateValue)
 {
     if (trimmedBlankAndNewline(key).isEmpty() && !trimmedBlankAndNewline(value).isEmpty())
-        return {QCoreApplication::translate("FormLayoutModel", "No key — this row won't be saved to the file."), true};
+        return {QCoreApplication::translate("FormLayoutModel", "No key — this row won't be saved to the file."), true, true};
     if (!readBackProblem.isEmpty())
-        return {readBackProblem, true};
+        return {readBackProblem, true, !DotenvReading::isPortableKey(trimmedBlankAndNewline(key))};
     if (duplicateKey && duplicateValue)
-        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this key and value already exists."), false};
+        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this key and value already exists."), false, true};
     if (duplicateKey)
-        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this key already exists."), false};
+        return {QCoreApplication::translate("FormLayoutModel", "Another entry with this key already exists."), false, true};
     if (duplicateValue)
         return {QCoreApplication::translate("FormLayoutModel", "Another entry with this value already exists."), false};
     return {};

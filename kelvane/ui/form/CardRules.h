@@ -12,6 +12,7 @@ namespace CardRules {
 struct Warning {
     QString text;
     bool isError = false;
+    bool onKey = false; // it is the key that is wrong (missing, refused or duplicated)
 };
 Warning warningFor(const QString &key, const QString &value, const QString &readBackProblem, bool duplicateKey, bool duplicateValue);
 

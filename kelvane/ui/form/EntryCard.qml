@@ -33,12 +33,19 @@ Item {
     required property bool extraSpaceAbove
     required property string warning
     required property bool warningIsError
+    required property bool warningOnKey
 
     readonly property alias keyField: keyField
     // Shown as bullets: every value while values are hidden, private keys always.
     readonly property bool valueHidden: form.hideValues || form.privateFile || isPrivateKey
     readonly property alias valueField: valueField
     readonly property bool noKey: warningIsError && key.trim().length === 0
+    // A key the file does not take (other programs would not read it) is marked red.
+    readonly property bool keyRefused: warningIsError && warningOnKey
+    // The warning line, also told to screen readers with the field it is about (Qt has no
+    // invalid state or error relation for them).
+    readonly property string keyWarning: warningOnKey ? warning : ""
+    readonly property string valueWarning: !warningOnKey || hasDuplicateValue ? warning : ""
     readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")
 
     width: ListView.view ? ListView.view.width - 2 * Theme.cardInset : Theme.dialogWidth
@@ -236,8 +243,9 @@ Item {
                     font.weight: Font.Medium
                     font.strikeout: card.isCommentedOut
                     enabled: card.isEditable
-                    borderColor: card.noKey ? Theme.red : card.hasDuplicateKey ? Theme.yellow : Theme.separator
-                    borderWidth: card.noKey || card.hasDuplicateKey ? 1.2 : 1
+                    borderColor: card.keyRefused ? Theme.red : card.hasDuplicateKey ? Theme.yellow : Theme.separator
+                    borderWidth: card.keyRefused || card.hasDuplicateKey ? 1.2 : 1
+                    description: card.keyWarning
                     accessibleName: qsTr("Key of %1").arg(card.label)
                     Component.onCompleted: card.sync(keyField, card.key)
                     onEdited: text => {
@@ -298,6 +306,8 @@ Item {
                         multiLine: true
                         shape: card.valueShape
                         note: card.valueNote
+                        description: card.valueWarning !== "" && card.valueNote !== "" ? card.valueWarning + " " + card.valueNote
+                                                                                        : card.valueWarning + card.valueNote
                         placeholderText: qsTr("Enter value")
                         font.strikeout: card.isCommentedOut
                         enabled: card.isEditable

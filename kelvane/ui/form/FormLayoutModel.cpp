@@ -453,7 +453,7 @@ void FormLayoutModel::moveCard(qsizetype item, const EditableEnvEntry &entry, qs
 void FormLayoutModel::markFlipped(size_t hash, bool isKey)
 {
     const EntryList &entries = rows()->entries();
-    const QList<int> roles{isKey ? HasDuplicateKeyRole : HasDuplicateValueRole, WarningRole, WarningIsErrorRole};
+    const QList<int> roles{isKey ? HasDuplicateKeyRole : HasDuplicateValueRole, WarningRole, WarningIsErrorRole, WarningOnKeyRole};
     for (const qsizetype row : m_duplicates.rowsWith(hash, isKey))
         cardChanged(entries.idAt(row), roles);
 }
@@ -483,7 +483,7 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
     const EntryListModel *source = rows();
     for (int row = topLeft.row(); row <= bottomRight.row(); ++row) {
         if (roles == QList<int>{EntryListModel::ReadBackProblemRole}) {
-            cardChanged(source->entries().idAt(row), {WarningRole, WarningIsErrorRole});
+            cardChanged(source->entries().idAt(row), {WarningRole, WarningIsErrorRole, WarningOnKeyRole});
             continue;
         }
         const EditableEnvEntry entry = source->entries()[row];
@@ -717,10 +717,13 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
                && m_groups.anySectionShown();
     }
     case WarningRole:
-    case WarningIsErrorRole: {
+    case WarningIsErrorRole:
+    case WarningOnKeyRole: {
         const QString problem = source->data(source->index(int(row)), EntryListModel::ReadBackProblemRole).toString();
         const CardRules::Warning warning = CardRules::warningFor(entry.key, entry.value, problem, duplicateKey, duplicateValue);
-        return role == WarningRole ? QVariant(warning.text) : QVariant(warning.isError);
+        return role == WarningRole          ? QVariant(warning.text)
+               : role == WarningIsErrorRole ? QVariant(warning.isError)
+                                            : QVariant(warning.onKey);
     }
     default:
         return {};
@@ -757,6 +760,7 @@ QHash<int, QByteArray> FormLayoutModel::roleNames() const
             {ExtraSpaceAboveRole, "extraSpaceAbove"},
             {WarningRole, "warning"},
             {WarningIsErrorRole, "warningIsError"},
+            {WarningOnKeyRole, "warningOnKey"},
             {AccessoryRole, "accessory"},
             {AccessorySymbolRole, "accessorySymbol"},
             {AccessoryTextRole, "accessoryText"},

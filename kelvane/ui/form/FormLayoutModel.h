@@ -75,6 +75,7 @@ public:
         ExtraSpaceAboveRole,
         WarningRole,        // the one warning line, or ""
         WarningIsErrorRole, // red (no key, would not read back) rather than yellow
+        WarningOnKeyRole,   // the warning is about the key (missing, refused, duplicated)
         AccessoryRole,      // what the accessory button does: "activate", "hide", "reveal",
                             // "lock", "unlock", or "" (no button)
         AccessorySymbolRole,
