@@ -919,6 +919,10 @@ Options:
 <context>
     <name>FileTabStrip</name>
     <message>
+        <source>All files</source>
+        <translation>All files</translation>
+    </message>
+    <message>
         <source>Files</source>
         <translation>Files</translation>
     </message>

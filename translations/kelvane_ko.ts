@@ -918,6 +918,10 @@ Options:
 <context>
     <name>FileTabStrip</name>
     <message>
+        <source>All files</source>
+        <translation>모든 파일</translation>
+    </message>
+    <message>
         <source>Files</source>
         <translation>파일</translation>
     </message>

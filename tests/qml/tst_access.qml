@@ -128,7 +128,8 @@ TestCase {
         verify(focused().isSelected)
     }
 
-    // With more tabs than fit, the strip uses all its room for them, and a wheel scrolls them.
+    // With more tabs than fit, the strip uses all its room for them, and a wheel scrolls them;
+    // a button beside them says they are cut, and its menu opens any file by the keyboard.
     function test_tabStripUsesItsWidth() {
         const names = [".env.a", ".env.b", ".env.c", ".env.d", ".env.e", ".env.f", ".env.g", ".env.h", ".env.i", ".env.j"]
         for (const name of names)
@@ -138,7 +139,25 @@ TestCase {
         const list = find("fileTabList")
         tryCompare(list, "count", 12)
         const plus = find("newFileButton")
-        tryVerify(() => list.width >= window.tabStrip.width - plus.width - 1, 1000, list.width + " of " + window.tabStrip.width)
+        const more = find("moreTabsButton")
+        tryVerify(() => more.visible, 1000, "no sign of the tabs cut")
+        compare(accessibility.state(more).name, "All files")
+        tryVerify(() => list.width >= window.tabStrip.width - plus.width - more.width - 1, 1000, list.width + " of " + window.tabStrip.width)
+        more.forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        const menu = findChild(more, "allFilesMenu")
+        tryVerify(() => menu.opened)
+        tryCompare(menu, "count", 12)
+        compare(accessibility.state(menu.contentItem.parent).name, "All files")
+        const lastRow = list.model.index(11, 0)
+        compare(menu.itemAt(11).text, list.model.data(lastRow, FileTabsModel.LabelRole))
+        for (let i = 0; i < 12; ++i)
+            keyClick(Qt.Key_Down)
+        compare(menu.currentIndex, 11)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !menu.visible)
+        compare(workspace.selectedFileID, list.model.data(lastRow, FileTabsModel.FileIDRole))
+        tryVerify(() => list.itemAtIndex(11) && list.itemAtIndex(11).activeFocus, 1000, "the tab of the file has the keyboard")
         list.positionViewAtBeginning()
         tryCompare(list, "contentX", list.originX)
         mouseWheel(list, 20, list.height / 2, 0, -240)
@@ -149,6 +168,7 @@ TestCase {
             verify(disk.remove(projectPath + "/" + name))
         workspace.refreshSelectedProject()
         tryCompare(list, "count", 2)
+        tryVerify(() => !more.visible)
     }
 
     // The field that gets the keyboard is on screen: the blank row after Ctrl+N in a long file,

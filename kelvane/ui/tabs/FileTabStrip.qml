@@ -86,6 +86,50 @@ Rectangle {
             }
         }
 
+        // The sign that tabs are cut, and the way to all of them: a menu of every file.
+        ToolButton {
+            id: moreButton
+            objectName: "moreTabsButton"
+            visible: list.count > 0 && list.contentWidth > list.width + 1
+            Layout.fillHeight: true
+            Layout.preferredWidth: Theme.tabHeight
+            contentItem: SymbolIcon { symbol: "go-down"; color: strip.palette.buttonText }
+            onClicked: allFiles.popup(moreButton, 0, moreButton.height)
+            Accessible.name: qsTr("All files")
+            Accessible.onPressAction: clicked()
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("All files")
+
+            NamedMenu {
+                id: allFiles
+                objectName: "allFilesMenu"
+                title: qsTr("All files")
+                onOpened: contentItem.forceActiveFocus()
+                // Made only while the menu is open: a folder may hold thousands of files.
+                Instantiator {
+                    active: allFiles.visible
+                    model: list.model
+                    delegate: MenuItem {
+                        required property string fileID
+                        required property string label
+                        required property bool isSelected
+                        required property int index
+                        text: label
+                        checkable: true
+                        checked: isSelected
+                        onTriggered: {
+                            strip.viewState.openFileTab(fileID) // qmllint disable unqualified
+                            strip.focusTab(index) // qmllint disable unqualified
+                        }
+                    }
+                    onObjectAdded: (index, object) => allFiles.insertItem(index, object as MenuItem)
+                    onObjectRemoved: (index, object) => allFiles.removeItem(object as MenuItem)
+                }
+            }
+        }
+
         Label {
             visible: strip.appModel.selectedProjectID !== "" && tabs.count === 0
             Layout.fillHeight: true

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # What a screen reader is told, read through AT-SPI from the real program under Xvfb: the file
 # tabs in their page tab list at their places (also after the sidebar went to another project
-# and back), the sidebar's rows selected, expanded or collapsed and told apart by their folders,
-# the menu titles as menus of the one menu bar, the menus and the Duplicate sheet named, and news
-# (the leak banner, a file added to .gitignore, a copied value, the filter's count) said by an
-# alert that appears.
+# and back), a button when they do not all fit, the sidebar's rows selected, expanded or collapsed
+# and told apart by their folders, the menu titles as menus of the one menu bar, the menus and the
+# Duplicate sheet named, and news (the leak banner, a file added to .gitignore, a copied value,
+# the filter's count) said by an alert that appears.
 set -euo pipefail
 kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
@@ -73,3 +73,8 @@ xdotool key Return Tab
 "$atspi" is "Value of BETA" text focused
 xdotool key ctrl+shift+c
 "$atspi" announced "Value copied."
+
+# More tabs than fit: a button says so, and its menu holds every file.
+for name in a b c d e f g h i j k l; do printf 'A=1\n' > "$work/project/.env.$name"; done
+"$atspi" press "All files"
+"$atspi" holds "All files" "popup menu" ".env" ".env.a" ".env.l"
