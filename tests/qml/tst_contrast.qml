@@ -150,4 +150,19 @@ TestCase {
         }
         window.width = original
     }
+
+    // Headings ask for bold: a font with no semi-bold face (many Korean ones) is still drawn bold,
+    // where a semi-bold heading would fall back to its regular face.
+    function test_headingsAskForBold() {
+        tryVerify(() => find("leakBanner").visible)
+        const heading = find("formList").itemAtIndex(0)
+        const title = Array.from(heading.children).find(child => child.objectName === "sectionTitle")
+        compare(title.text, "Database")
+        verify(title.font.weight >= Font.Bold, "weight " + title.font.weight)
+        const dialog = find("quitDialog")
+        dialog.open()
+        tryVerify(() => dialog.opened)
+        verify(dialog.header.font.weight >= Font.Bold, "weight " + dialog.header.font.weight)
+        dialog.close()
+    }
 }

@@ -460,12 +460,15 @@ Item {
                             color: header.palette.placeholderText
                         }
                         Label {
+                            objectName: "sectionTitle"
                             Layout.topMargin: Theme.spacingTiny
                             Layout.fillWidth: true
                             text: header.title
                             elide: Text.ElideRight
                             font.pixelSize: Theme.fontSmall
-                            font.weight: Font.DemiBold
+                            // Bold, not semi-bold: a font without a semi-bold face (many Korean
+                            // ones) is then drawn bold, where semi-bold would fall back to regular.
+                            font.bold: true
                             color: header.palette.placeholderText
                         }
                     }
