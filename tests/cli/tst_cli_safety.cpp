@@ -432,11 +432,12 @@ void TestCliSafety::exampleTakesNoValue()
     QCOMPARE(created.out, QByteArray("A\nCERT\n"));
     QCOMPARE(readFile(example), QByteArray("A=\nCERT=\n"));
 
-    writeFile(env, "A=1\n# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\nB=2\n");
+    writeFile(env, "A=1\n\n# MY-TOKEN=ghp_16C7e42F292c6912E7710c838347Ae178B4a\n# old: sk_live_4eC39HqLyjWDarjtT1zdp7dc\nB=2\n");
     const CliRun updated = runCli({u"example"_s, env});
     QCOMPARE(updated.exitCode, 0);
     QCOMPARE(updated.out, QByteArray("B\n"));
-    QCOMPARE(readFile(example), QByteArray("A=\n# MY-TOKEN=\nB=\nCERT=\n"));
+    // B heads a section of its own: it comes after the section of A (and CERT), not into it.
+    QCOMPARE(readFile(example), QByteArray("A=\nCERT=\n\n# MY-TOKEN=\nB=\n"));
 }
 
 void TestCliSafety::exampleNeverWritesThroughOutsideLinks_data()

@@ -54,14 +54,14 @@ void TestKeyFilling::addsKeysToTheOpenText()
     const QString target = dir.filePath(u".env.local"_s);
     const QString source = dir.filePath(u".env"_s);
     QVERIFY(FileIO::writeAtomically(target, "A=1\n"));
-    QVERIFY(FileIO::writeAtomically(source, "A=2\n# the database\nDB_URL=postgres://x\n"));
+    QVERIFY(FileIO::writeAtomically(source, "A=2\n\n# the database\nDB_URL=postgres://x\n"));
     Editor editor;
     KeyFilling filling(editor.workspace());
     QSignalSpy failed(&filling, &KeyFilling::failed);
     QCOMPARE(filling.addKeys(target, source, QVariantList{QVariantMap{{u"key"_s, u"DB_URL"_s}, {u"value"_s, u"x y"_s}}}),
              QStringList{u"DB_URL"_s});
     QCOMPARE(editor.open, target);
-    QCOMPARE(editor.text, u"A=1\n# the database\nDB_URL=x y\n"_s);
+    QCOMPARE(editor.text, u"A=1\n\n# the database\nDB_URL=x y\n"_s);
     QCOMPARE(FileIO::readAll(target).value(), QByteArray("A=1\n")); // saving is the editor's
     QCOMPARE(failed.count(), 0);
 
