@@ -386,9 +386,9 @@ TestCase {
         compare(table.columnCount, 4)
         compare(table.rowCount, 4)
         compare(table.headers, ["Key", ".env", ".env.staging", "/apps/web/.env.local"])
-        compare(table.cells[0], ["A", "A / Set, 1 to 7 characters, value A", "A / Set, 1 to 7 characters, value B",
-                                 "A / Missing"])
-        compare(table.cells[2][1], "SECRET / Encrypted")
+        compare(table.cells[0], ["A", "A / A in .env: Set, 1 to 7 characters, value A",
+                                 "A / A in .env.staging: Set, 1 to 7 characters, value B", "A / A in /apps/web/.env.local: Missing"])
+        compare(table.cells[2][1], "SECRET / SECRET in .env: Encrypted")
         verify(!JSON.stringify(table).includes("terces"))
         // It follows the filter.
         view.model.filter = CompareModel.Differing

@@ -97,13 +97,8 @@ public:
         const QModelIndex index = model->index(rows[row]);
         if (column == 0)
             return model->data(index, CompareModel::KeyRole).toString();
-        const QStringList texts = model->data(index, CompareModel::CellTextsRole).toStringList();
-        const QStringList details = model->data(index, CompareModel::CellDetailsRole).toStringList();
-        if (column - 1 >= texts.size())
-            return {};
-        const QString detail = details.value(column - 1);
-        return detail.isEmpty() ? texts[column - 1]
-                                : QCoreApplication::translate("CompareModel", "%1, %2").arg(texts[column - 1], detail);
+        // As the cell with the keyboard says it: "KEY in FILE: state".
+        return model->data(index, CompareModel::CellNamesRole).toStringList().value(column - 1);
     }
     // Where a cell is drawn: its row when the view has made it (else nowhere), the key column
     // at the left edge, the others where they are scrolled to.

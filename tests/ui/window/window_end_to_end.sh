@@ -14,7 +14,7 @@ reexec_in_session "$0" "$@"
 start_desktop
 mkdir -p "$work/project"
 printf '# Settings\nA=1\n' > "$work/project/.env"
-printf '# Settings\nA=\n# from the example\nFROM_EXAMPLE=\n' > "$work/project/.env.example"
+printf '# Settings\nA=\n\n# from the example\nFROM_EXAMPLE=\n' > "$work/project/.env.example"
 git init -q "$work/project"
 
 "$kelvane" "$work/project" >"$work/log" 2>&1 &
