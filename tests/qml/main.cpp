@@ -164,7 +164,9 @@ public:
             }
             rows.append(cells);
         }
+        QAccessibleInterface *focused = iface->focusChild();
         return {{QStringLiteral("role"), int(iface->role())},
+                {QStringLiteral("focused"), focused && focused->state().focused ? focused->text(QAccessible::Name) : QString()},
                 {QStringLiteral("rowCount"), table->rowCount()},
                 {QStringLiteral("columnCount"), table->columnCount()},
                 {QStringLiteral("headers"), headers},

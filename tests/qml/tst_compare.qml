@@ -389,6 +389,11 @@ TestCase {
         compare(table.cells[0], ["A", "A / A in .env: Set, 1 to 7 characters, value A",
                                  "A / A in .env.staging: Set, 1 to 7 characters, value B", "A / A in /apps/web/.env.local: Missing"])
         compare(table.cells[2][1], "SECRET / SECRET in .env: Encrypted")
+        // The cell with the keyboard is the table's focused cell.
+        view.takeFocus()
+        view.moveTo(view.model.rowOfKey("SECRET"), 1)
+        tryVerify(() => focusedName() === "cell:SECRET:1")
+        compare(accessibility.table(view.list).focused, "SECRET in .env.staging: Commented out")
         verify(!JSON.stringify(table).includes("terces"))
         // It follows the filter.
         view.model.filter = CompareModel.Differing

@@ -10,6 +10,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <optional>
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -174,6 +177,21 @@ public:
         return -1;
     }
     QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    // The cell with the keyboard: the view's current row and column (the key column never has it).
+    std::optional<std::pair<int, int>> focusedCell() const
+    {
+        if (!list()->hasActiveFocus())
+            return std::nullopt;
+        const int row = int(keyRows().indexOf(list()->property("currentIndex").toInt()));
+        if (row < 0)
+            return std::nullopt;
+        return std::pair(row, int(viewProperty("currentColumn")) + 1);
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const std::optional<std::pair<int, int>> focused = focusedCell();
+        return focused ? cell(focused->first, focused->second) : nullptr;
+    }
     QString text(QAccessible::Text kind) const override
     {
         if (kind == QAccessible::Name)
@@ -281,7 +299,7 @@ QRect CellAccessible::rect() const
 QAccessible::State CellAccessible::state() const
 {
     QAccessible::State state = m_table->state();
-    state.focused = false;
+    state.focused = m_row >= 0 && m_table->focusedCell() == std::pair(m_row, m_column);
     state.focusable = m_row >= 0;
     state.invisible = state.invisible || rect().isEmpty();
     return state;
