@@ -13,6 +13,11 @@
                              holding TEXT
   atspi.py announced TEXT    waits until an alert a screen reader reads out as it appears (an
                              "alert" that is showing) holds TEXT
+  atspi.py listen FILE        writes what a screen reader hears into FILE, a line each: "focus
+                             NAME" as the focus moves, "alert NAME" as an alert appears
+                             (until killed, or after three minutes)
+  atspi.py heard FILE KIND TEXT
+                             waits until FILE holds a line of that kind whose name holds TEXT
   atspi.py holds NAME ROLE CHILD...
                              waits until a control named NAME with the role holds the named
                              children in this order, each knowing it as its parent and its
@@ -113,8 +118,33 @@ def has_states(node, wanted):
     return all((w[1:] not in states) if w.startswith("!") else (w in states) for w in wanted)
 
 
+def listen(path):
+    from gi.repository import GLib
+
+    def heard(event):
+        try:
+            if not event.detail1 or "property-change" in event.type:
+                return
+            kind = "alert" if event.type.endswith(":showing") else "focus"
+            if kind == "alert" and event.source.getRoleName() != "alert":
+                return
+            with open(path, "a") as out:
+                out.write(f"{kind} {event.source.name}\n")
+        except Exception:
+            pass  # an object gone by the time it is asked about
+
+    # Name changes are listened to as well: they keep the names the events are read with fresh.
+    pyatspi.Registry.registerEventListener(heard, "object:state-changed:focused", "object:state-changed:showing",
+                                           "object:property-change:accessible-name")
+    GLib.timeout_add_seconds(180, pyatspi.Registry.stop)
+    pyatspi.Registry.start()
+    return 0
+
+
 def main():
     command, name = sys.argv[1], sys.argv[2]
+    if command == "listen":
+        return listen(name)
     for _ in range(300):
         if command == "is":
             node = find(kelvane(), name, (sys.argv[3],))
@@ -131,6 +161,13 @@ def main():
                         return 0
                 except Exception:
                     pass
+        elif command == "heard":
+            try:
+                with open(name) as lines:
+                    if any(line.startswith(sys.argv[3] + " ") and sys.argv[4] in line for line in lines):
+                        return 0
+            except FileNotFoundError:
+                pass
         elif command == "holds":
             for node in find_all(kelvane(), sys.argv[3]):
                 if node.name == name and holds_in_order(node, sys.argv[4:]):
@@ -152,6 +189,11 @@ def main():
             if field and text_of(field) == sys.argv[3]:
                 return 0
         time.sleep(0.1)
+    if command == "heard":
+        print(f"'{sys.argv[4]}' was never heard ({' '.join(sys.argv[1:])}); what was heard:")
+        with open(name) as lines:
+            print(lines.read())
+        return 1
     print(f"'{name}' never appeared in the accessibility tree as asked ({' '.join(sys.argv[1:])}):")
     dump(pyatspi.Registry.getDesktop(0))
     return 1

@@ -103,8 +103,7 @@ public:
         if (kind != QAccessible::Name)
             return {};
         QString text = item()->property("text").toString();
-        if (const QString named = attached ? attached->property("name").toString() : QString();
-            !named.isEmpty() && named != text)
+        if (const QString named = attached ? attached->property("name").toString() : QString(); !named.isEmpty() && named != text)
             return named;
         // "&&" is a literal "&"; a single "&" marks the mnemonic.
         text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -234,4 +233,12 @@ void ReadingOrder::place(QQuickItem *item)
         item->stackBefore(next);
     else if (last)
         item->stackAfter(last);
+}
+
+void ScreenReaderFocus::movedTo(QQuickItem *item)
+{
+    if (!item || !QAccessible::isActive())
+        return;
+    QAccessibleEvent event(item, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }

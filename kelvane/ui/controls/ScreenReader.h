@@ -33,3 +33,15 @@ public:
     // Puts the item among its siblings of its own type by their `index` properties.
     Q_INVOKABLE static void place(QQuickItem *item);
 };
+
+// For a list that keeps the keyboard focus itself while the arrow keys move along its rows:
+// screen readers are told the row the keys are on, as if it had the focus.
+class ScreenReaderFocus : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    Q_INVOKABLE static void movedTo(QQuickItem *item);
+};

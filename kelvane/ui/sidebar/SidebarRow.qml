@@ -64,6 +64,7 @@ ItemDelegate {
     readonly property bool expandable: hasChildren
     readonly property bool expanded: isExpanded
     readonly property bool screenReaderFocused: ListView.isCurrentItem && ListView.view.activeFocus
+    onScreenReaderFocusedChanged: if (screenReaderFocused) ScreenReaderFocus.movedTo(row)
 
     TapHandler {
         acceptedButtons: Qt.RightButton

@@ -10,6 +10,11 @@ kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
 reexec_in_session "$0" "$@"
 start_desktop
+# What a screen reader hears as it happens: the focus moving, alerts appearing.
+touch "$work/heard"
+"$atspi" listen "$work/heard" >/dev/null 2>&1 &
+listener=$!
+trap 'kill "$listener" 2>/dev/null || true; stop_desktop' EXIT
 # Two projects of one name; the second a repository that does not ignore its files.
 mkdir -p "$work/other/project/web" "$work/project"
 printf 'Y=1\n' > "$work/other/project/.env"
@@ -37,8 +42,11 @@ tabs=(".env (not ignored by git)" ".env.example" ".env.local (not ignored by git
 "$atspi" is "Project project" "list item" selected focused expandable expanded
 xdotool key Left
 "$atspi" is "Project project" "list item" selected collapsed '!expanded'
-# Back to the repository: its tabs in their order again, at their places.
-xdotool key Down Return
+# The arrow keys move the focus a screen reader follows along the rows (the list keeps the
+# keyboard's); Return selects the repository: its tabs in their order again, at their places.
+xdotool key Down
+"$atspi" heard "$work/heard" focus "Project project (.env: not ignored by git"
+xdotool key Return
 "$atspi" is ".env (not ignored by git)" "page tab" selected
 "$atspi" holds Files "page tab list" "${tabs[@]}"
 
@@ -62,17 +70,17 @@ xdotool key Escape
 
 # News: the banner's mend, a copied value, the filter's count.
 "$atspi" press "Add to .gitignore"
-"$atspi" announced ".env.local was added to .gitignore."
+"$atspi" heard "$work/heard" alert ".env.local was added to .gitignore."
 "$atspi" press ".env (not ignored by git)"
 "$atspi" is ".env (not ignored by git)" "page tab" selected focused
 xdotool key ctrl+f
 "$atspi" is "Filter keys and values" text focused
 xdotool type --delay 20 "BET"
-"$atspi" announced "1 match"
+"$atspi" heard "$work/heard" alert "1 match"
 xdotool key Return Tab
 "$atspi" is "Value of BETA" text focused
 xdotool key ctrl+shift+c
-"$atspi" announced "Value copied."
+"$atspi" heard "$work/heard" alert "Value copied."
 
 # More tabs than fit: a button says so, and its menu holds every file.
 for name in a b c d e f g h i j k l; do printf 'A=1\n' > "$work/project/.env.$name"; done
