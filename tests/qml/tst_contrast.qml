@@ -165,4 +165,31 @@ TestCase {
         verify(dialog.header.font.weight >= Font.Bold, "weight " + dialog.header.font.weight)
         dialog.close()
     }
+
+    // A Korean placeholder (drawn in a fallback font, taller than the monospaced one) fits its
+    // field: nothing of it, descenders included, is cut off.
+    function test_placeholderFitsItsField() {
+        tryVerify(() => find("leakBanner").visible)
+        const list = find("formList")
+        list.positionViewAtEnd()
+        let field = null
+        tryVerify(() => {
+            for (let i = list.count - 1; i >= 0 && !field; --i) {
+                const card = list.itemAtIndex(i)
+                const value = card ? findChild(card, "valueField") : null
+                if (value && findChild(value, "placeholder") && findChild(value, "placeholder").visible)
+                    field = value
+            }
+            return field !== null
+        })
+        const placeholder = findChild(field, "placeholder")
+        const original = field.placeholderText
+        field.placeholderText = "값 입력 gjpqy"
+        waitForRendering(window.contentItem)
+        const shown = placeholder.parent.parent.parent // the field's scrolling, clipped area
+        verify(shown.clip)
+        verify(placeholder.contentHeight <= shown.height,
+               "the placeholder " + placeholder.contentHeight + " px high in " + shown.height + " px")
+        field.placeholderText = original
+    }
 }

@@ -91,7 +91,9 @@ Rectangle {
     RawTextDocument { id: shortener }
 
     readonly property real lineHeight: metrics.height
-    implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, lineHeight), 4 * lineHeight)) + 18
+    // The placeholder counts too: Korean text takes a fallback font whose lines are taller than
+    // the monospaced font's, and the field cut the placeholder's descenders off.
+    implicitHeight: (concealed ? lineHeight : Math.min(Math.max(edit.contentHeight, placeholder.shownHeight, lineHeight), 4 * lineHeight)) + 18
                     + sidewaysHeight
     radius: Theme.radiusLarge
     color: enabled ? palette.base : Theme.tint(palette.base, 0.5)
@@ -316,6 +318,9 @@ Rectangle {
             }
 
             Text {
+                id: placeholder
+                objectName: "placeholder"
+                readonly property real shownHeight: visible ? contentHeight : 0
                 visible: edit.length === 0
                 text: field.placeholderText
                 font: edit.font
