@@ -4,7 +4,7 @@
 # and back), a button when they do not all fit, the sidebar's rows selected, expanded or collapsed
 # and told apart by their folders, the menu titles as menus of the one menu bar, the menus and the
 # Duplicate sheet named, and news (the leak banner, a file added to .gitignore, a copied value,
-# the filter's count) said by an alert that appears.
+# the filter's and the find bar's counts) said by an alert that appears.
 set -euo pipefail
 kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
@@ -81,6 +81,14 @@ xdotool key Return Tab
 "$atspi" is "Value of BETA" text focused
 xdotool key ctrl+shift+c
 "$atspi" heard "$work/heard" alert "Value copied."
+# The raw text's find bar says its count too.
+"$atspi" press Text
+"$atspi" is "Raw text" text focused
+xdotool key ctrl+f
+"$atspi" is Find text focused
+xdotool type --delay 20 "BETA"
+"$atspi" heard "$work/heard" alert "1 of 1"
+xdotool key Escape
 
 # More tabs than fit: a button says so, and its menu holds every file.
 for name in a b c d e f g h i j k l; do printf 'A=1\n' > "$work/project/.env.$name"; done
