@@ -278,12 +278,11 @@ TestCase {
     // Lines that are no entries show above the cards, read-only, with why; mended, they go.
     function test_14_linesThatAreNoEntriesShowWhy() {
         load("A=1\nMY-KEY=1\n=novalue\nB=2\n")
-        const view = findChild(window, "linesNotTaken")
         const shown = () => {
+            const view = findChild(window, "linesNotTaken")
             const lines = []
-            const column = view.contentItem.children[0]
-            for (let i = 0; view.visible && i < column.children.length; ++i) {
-                const child = column.children[i]
+            for (let i = 0; view && view.visible && i < view.children.length; ++i) {
+                const child = view.children[i]
                 if (child.objectName === "lineNotTaken")
                     lines.push(child.Accessible.name)
             }
@@ -294,6 +293,17 @@ TestCase {
         compare(shown()[0], "Line 2, not an entry: MY-KEY=1. not an entry: a key may not contain '-'")
         compare(shown()[1], "Line 3, not an entry: =novalue. not an entry: there is no key before '='")
         verify(card("A") && card("B"))
+        // They scroll away with the cards rather than standing over them.
+        let many = "A=1\nMY-KEY=1\n=novalue\n"
+        for (let i = 0; i < 40; ++i)
+            many += "K" + i + "=" + i + "\n"
+        load(many)
+        const list = form().list
+        form().showTop()
+        tryVerify(() => findChild(window, "linesNotTaken").mapToItem(list, 0, 0).y >= 0)
+        list.positionViewAtEnd()
+        tryVerify(() => { const v = findChild(window, "linesNotTaken"); return v.mapToItem(list, 0, v.height).y <= 0 })
+        load("A=1\nMY-KEY=1\n=novalue\nB=2\n")
         // A filter shows matching cards only.
         window.viewState.form.filterText = "A"
         tryVerify(() => shown().length === 0)
@@ -311,6 +321,12 @@ TestCase {
         const shortField = card("B").keyField
         verify(longField.clipped)
         verify(!shortField.clipped)
+        // Cut, it ends in "…" until it has the keyboard.
+        verify(findChild(longField, "elidedText").visible)
+        verify(!findChild(shortField, "elidedText").visible)
+        longField.forceActiveFocus()
+        verify(!findChild(longField, "elidedText").visible)
+        shortField.forceActiveFocus()
         mouseMove(longField, 20, longField.height / 2)
         tryVerify(() => longField.ToolTip.visible, 3000)
         compare(longField.ToolTip.text, key)

@@ -35,6 +35,9 @@ TestCase {
         tryVerify(() => banner.visible)
         verify(workspace.leaks.selected.text.includes("does not ignore"), workspace.leaks.selected.text)
         verify(!workspace.leaks.selected.text.includes("hunter2"))
+        // The command it names stands in quotes, with no Markdown backticks.
+        const shownText = findChild(banner, "leakText").text
+        verify(shownText.includes("“git add -A”") && !shownText.includes("`"), shownText)
         const tab = find("fileTabList").itemAtIndex(0)
         compare(accessibility.state(tab).name, ".env (not ignored by git, readable by others)")
         verify(findChild(tab, "leakMark").visible)

@@ -94,12 +94,11 @@ TestCase {
     function test_longLineNotAnEntry() {
         const file = "MY-KEY=" + "x".repeat(1000000) + "\nA=1\n"
         load(file)
-        const view = findChild(window, "linesNotTaken")
         const lineCard = () => {
-            const column = view.contentItem.children[0]
-            for (let i = 0; view.visible && i < column.children.length; ++i) {
-                if (column.children[i].objectName === "lineNotTaken")
-                    return column.children[i]
+            const view = findChild(window, "linesNotTaken")
+            for (let i = 0; view && view.visible && i < view.children.length; ++i) {
+                if (view.children[i].objectName === "lineNotTaken")
+                    return view.children[i]
             }
             return null
         }

@@ -198,8 +198,22 @@ Rectangle {
         }
     }
 
-    // A key longer than its field shows whole under the pointer.
+    // A key longer than its field shows whole under the pointer, and ends in "…" while the
+    // keyboard is elsewhere (the screen reader hears it whole, by the field's name).
     readonly property bool clipped: !multiLine && edit.contentWidth > flick.width
+    readonly property bool elided: clipped && !edit.activeFocus && !concealed
+    Text {
+        objectName: "elidedText"
+        visible: field.elided
+        x: 10
+        y: 9
+        width: parent.width - 20
+        text: edit.text
+        elide: Text.ElideRight
+        font: edit.font
+        color: edit.color
+        Accessible.ignored: true
+    }
     HoverHandler { id: hover }
     ToolTip.visible: clipped && hover.hovered
     ToolTip.delay: 500
@@ -288,7 +302,7 @@ Rectangle {
             textFormat: TextEdit.PlainText
             wrapMode: field.wraps ? TextEdit.WrapAtWordBoundaryOrAnywhere : TextEdit.NoWrap
             selectByMouse: true
-            opacity: field.concealed ? 0 : 1
+            opacity: field.concealed || field.elided ? 0 : 1
             color: field.enabled ? field.palette.text : field.palette.placeholderText
             selectionColor: field.palette.highlight
             selectedTextColor: field.palette.highlightedText

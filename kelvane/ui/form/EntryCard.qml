@@ -236,7 +236,8 @@ Item {
                 CardField {
                     id: keyField
                     objectName: "keyField"
-                    Layout.preferredWidth: 180
+                    // Wider in a wide window, where long key names would otherwise be cut.
+                    Layout.preferredWidth: Math.round(Math.max(180, Math.min(300, card.width * 0.25)))
                     Layout.alignment: Qt.AlignTop
                     form: card.form
                     placeholderText: qsTr("KEY_NAME")

@@ -99,6 +99,12 @@ Item {
             leftBackward()
     }
 
+    // The top of the list, with the lines that are no entries above the first card.
+    function showTop() {
+        list.positionViewAtBeginning()
+        list.contentY = list.originY - list.topMargin
+    }
+
     // ---- What the cards ask for ----
     function keyEdited(entryID, text, hadFocus) {
         layout.updateKey(entryID, text)
@@ -165,7 +171,7 @@ Item {
         // A new layout (another file, the grouping switch, the filter) starts at the top, once
         // the cards have their heights.
         function onModelReset() {
-            Qt.callLater(() => list.positionViewAtBeginning()) // qmllint disable type
+            Qt.callLater(form.showTop) // qmllint disable type
         }
         // After a decryption: the value field, the caret at the end, nothing selected (while
         // values are hidden the key's field: the value field would show the plain value).
@@ -290,26 +296,40 @@ Item {
             }
         }
 
-        // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,
-        // each with why: the form never hides part of the file.
-        Flickable {
-            id: notTakenView
-            objectName: "linesNotTaken"
+        ListView {
+            id: list
+            objectName: "formList"
             Layout.fillWidth: true
-            Layout.topMargin: visible ? Theme.spacingWide : 0
-            Layout.preferredHeight: visible ? Math.min(notTaken.implicitHeight, 180) : 0
-            visible: form.layout.filterText === "" && form.appModel.openFileState.linesNotTakenCount > 0
+            Layout.fillHeight: true
             clip: true
-            contentHeight: notTaken.implicitHeight
+            model: form.visible ? form.layout : null // hidden, no cards are kept
+            spacing: Theme.spacingLarge
+            topMargin: Theme.spacingWide + notTaken.room
+            bottomMargin: Theme.spacingWide
+            cacheBuffer: 600
+            reuseItems: true
             boundsBehavior: Flickable.StopAtBounds
-            ScrollBar.vertical: ScrollBar { policy: notTakenView.contentHeight > notTakenView.height ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded }
+            activeFocusOnTab: false
+            keyNavigationEnabled: false
+            Accessible.role: Accessible.List
+            Accessible.name: qsTr("Entries")
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
+            // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,
+            // each with why: the form never hides part of the file. They scroll with the cards,
+            // in the room the list's top margin leaves (a list's header cannot be made from a
+            // bound component).
             Column {
                 id: notTaken
+                objectName: "linesNotTaken"
                 readonly property int shown: form.appModel.openFileState.linesNotTaken.length
-                width: notTakenView.width
+                readonly property real room: visible ? implicitHeight + Theme.spacingLarge : 0
+                visible: form.layout.filterText === "" && form.appModel.openFileState.linesNotTakenCount > 0
+                parent: list.contentItem
+                y: list.originY - room
+                width: list.width
                 spacing: Theme.spacingSmall
                 Repeater {
-                    model: notTakenView.visible ? form.appModel.openFileState.linesNotTaken : []
+                    model: notTaken.visible ? form.appModel.openFileState.linesNotTaken : []
                     delegate: Rectangle {
                         id: lineCard
                         required property var modelData
@@ -375,26 +395,7 @@ Item {
                     color: notTaken.palette.placeholderText
                 }
             }
-        }
 
-        ListView {
-            id: list
-            objectName: "formList"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            clip: true
-            model: form.visible ? form.layout : null // hidden, no cards are kept
-            spacing: Theme.spacingLarge
-            topMargin: Theme.spacingWide
-            bottomMargin: Theme.spacingWide
-            cacheBuffer: 600
-            reuseItems: true
-            boundsBehavior: Flickable.StopAtBounds
-            activeFocusOnTab: false
-            keyNavigationEnabled: false
-            Accessible.role: Accessible.List
-            Accessible.name: qsTr("Entries")
-            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AlwaysOn }
             // A click between or below the cards takes the focus off whatever had it elsewhere
             // (the list takes the press itself, so the editor area never sees it).
             TapHandler {
@@ -431,9 +432,6 @@ Item {
                 border.color: form.palette.highlight
                 radius: Theme.radiusLarge
             }
-
-            // Lines that are no entries (`MY-KEY=1`, `=novalue`) stand above the cards, read-only,
-            // each with why: the form never hides part of the file.
 
             delegate: DelegateChooser {
                 role: "kind"

@@ -141,8 +141,10 @@ Rectangle {
                 color: Theme.orange
             }
             Label {
+                objectName: "leakText"
                 Layout.fillWidth: true
-                text: leakBanner.leak.text
+                // A command in the text stands in quotes, not in Markdown's backticks.
+                text: leakBanner.leak.text.replace(/`([^`]*)`/g, "“$1”")
                 wrapMode: Text.Wrap
                 // An alert to screen readers (a label's own role would win over Accessible.role).
                 readonly property int screenReaderRole: Accessible.AlertMessage
