@@ -164,6 +164,17 @@ TestCase {
         tryVerify(() => list.contentX > list.originX)
         mouseWheel(list, 20, list.height / 2, 0, 480)
         tryCompare(list, "contentX", list.originX)
+        // Tabs made again as they scroll back into view keep their files' order, for Tab and
+        // for screen readers.
+        list.positionViewAtEnd()
+        list.positionViewAtBeginning()
+        tryCompare(list, "contentX", list.originX)
+        list.itemAtIndex(0).forceActiveFocus()
+        for (let row = 1; row < 5; ++row) {
+            keyClick(Qt.Key_Tab)
+            verify(list.itemAtIndex(row).activeFocus, "Tab to the tab at " + row + ", not " + focused())
+            compare(accessibility.state(list.itemAtIndex(row)).index, row)
+        }
         for (const name of names)
             verify(disk.remove(projectPath + "/" + name))
         workspace.refreshSelectedProject()
