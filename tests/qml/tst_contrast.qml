@@ -130,10 +130,11 @@ TestCase {
         verify(titleText.y >= Theme.spacingLarge, "the title " + titleText.y + " px from the top")
     }
 
-    // A banner's buttons leave room each side of their text, also when the window is narrow.
+    // A banner's buttons and the editor switch leave room each side of their text, also when the
+    // window is narrow.
     function test_buttonsLeaveRoomAroundTheirText() {
         tryVerify(() => find("leakBanner").visible)
-        const names = ["addToGitignore", "makePrivate"]
+        const names = ["addToGitignore", "makePrivate", "formSegment", "compareSegment"]
         const original = window.width
         for (const width of [window.minimumWidth, 1400]) {
             window.width = width

@@ -17,6 +17,7 @@ RowLayout {
         required property int mode
         required property EditorMode editor
         Layout.preferredWidth: Math.max(60, implicitWidth)
+        horizontalPadding: Theme.buttonPadding
         checkable: true
         checked: segment.editor.mode === segment.mode
         background: Rectangle {
