@@ -326,6 +326,11 @@ Item {
                 visible: form.layout.filterText === "" && form.appModel.openFileState.linesNotTakenCount > 0
                 parent: list.contentItem
                 y: list.originY - room
+                // Come after the list was shown from its top: shown from the top again, with them.
+                onRoomChanged: {
+                    if (room > 0 && list.contentY <= list.originY - Theme.spacingWide + 1)
+                        Qt.callLater(form.showTop) // qmllint disable type
+                }
                 width: list.width
                 spacing: Theme.spacingSmall
                 Repeater {
