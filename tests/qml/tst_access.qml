@@ -328,6 +328,27 @@ TestCase {
         verify(fieldIsInView(list))
     }
 
+    // With the values hidden the raw text takes no edits, but the window's keys still act from it:
+    // Ctrl+1 and Ctrl+3 (Qt's read-only edit kept them for itself).
+    function test_hiddenRawTextLeavesTheWindowsKeys() {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        workspace.masking.hideValues = true
+        try {
+            for (const [key, mode] of [[Qt.Key_1, EditorMode.Form], [Qt.Key_3, EditorMode.Compare]]) {
+                window.viewState.editor.mode = EditorMode.Text
+                const text = find("rawTextEditor")
+                tryVerify(() => text.visible && text.readOnly)
+                text.forceActiveFocus()
+                keyClick(key, Qt.ControlModifier)
+                tryCompare(window.viewState.editor, "mode", mode)
+            }
+        } finally {
+            workspace.masking.hideValues = false
+            window.viewState.editor.mode = EditorMode.Form
+        }
+    }
+
     // A click into a card's field or elsewhere in the form closes the new-file field and its
     // folder dropdown.
     function test_clickInFormClosesNewFileField() {

@@ -41,3 +41,29 @@ QString Shortcuts::text(const QVariant &shortcut)
                                                                           : QKeySequence(QKeySequence::StandardKey(shortcut.toInt()));
     return sequence.toString(QKeySequence::NativeText);
 }
+
+namespace {
+
+// Lets a read-only edit's keys reach the window's shortcuts: it does not take them first.
+class ReadOnlyShortcuts : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::ShortcutOverride || !watched->property("readOnly").toBool())
+            return false;
+        event->ignore();
+        return true;
+    }
+};
+
+} // namespace
+
+void Shortcuts::passShortcutsWhileReadOnly(QQuickItem *edit)
+{
+    if (edit)
+        edit->installEventFilter(new ReadOnlyShortcuts(edit));
+}

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+#include <QtQuick/QQuickItem>
 
 // Key sequences as the desktop writes them in menus.
 class Shortcuts : public QObject
@@ -24,4 +25,7 @@ public:
     Q_INVOKABLE static bool isCopyValue(int key, int modifiers);
     // A key press that opens the focused item's context menu: the Menu key or Shift+F10.
     Q_INVOKABLE static bool opensContextMenu(int key, int modifiers);
+    // Qt's text edit keeps every key for itself while it is read-only, the window's shortcuts'
+    // too (Ctrl+1, F6): from now on, while `edit` is read-only, the shortcuts get them.
+    Q_INVOKABLE static void passShortcutsWhileReadOnly(QQuickItem *edit);
 };

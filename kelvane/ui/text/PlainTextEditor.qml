@@ -455,6 +455,7 @@ Item {
                     // The role alone says it takes edits, also while the values are hidden.
                     Accessible.editable: !edit.readOnly
                     Accessible.readOnly: edit.readOnly
+                    Component.onCompleted: Shortcuts.passShortcutsWhileReadOnly(edit) // Ctrl+1, F6 while values are hidden
                     onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
                     onTextChanged: if (!root.settingText && !highlighter.coloring) pending.restart()
                     Keys.onPressed: event => {
