@@ -59,6 +59,11 @@ TestCase {
         if (data.scene === "form" || data.scene === "hidden values") {
             workspace.masking.hideValues = data.scene === "hidden values"
             tryVerify(() => find("leakBanner").visible)
+            // The first cards, and the last ones with the blank row's placeholders.
+            if (data.scene === "form")
+                find("formList").positionViewAtBeginning()
+            else
+                find("formList").positionViewAtEnd()
         } else if (data.scene === "text") {
             window.viewState.editor.mode = EditorMode.Text
             tryVerify(() => find("rawTextEditor").visible)
