@@ -125,7 +125,7 @@ TestCase {
         const dialog = findChild(form(), "unlockDialog")
         tryVerify(() => dialog.opened)
         compare(findChild(dialog.contentItem, "confirmMessage").text,
-                "`DOTENV_PRIVATE_KEY` is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?")
+                "“DOTENV_PRIVATE_KEY” is a dotenvx keypair entry. Changing the value may break decryption of the env file. Edit anyway?")
         click(findChild(dialog.contentItem, "confirmButton"))
         tryVerify(() => !dialog.visible)
         compare(key.valueField.text, "secret")
@@ -148,7 +148,7 @@ TestCase {
         const dialog = findChild(form(), "activateDialog")
         tryVerify(() => dialog.opened)
         compare(findChild(dialog.contentItem, "confirmMessage").text,
-                "Removes the `#` prefix from `OLD` so it applies as a real env value.")
+                "Removes the “#” prefix from “OLD” so it applies as a real env value.")
         click(findChild(dialog.contentItem, "confirmButton"))
         tryCompare(workspace, "rawText", "OLD=1\n")
         verify(old.valueField.enabled)

@@ -99,6 +99,11 @@ Item {
             leftBackward()
     }
 
+    // A key or a "#" named in a message stands in quotes, not in Markdown's backticks.
+    function quoted(message) {
+        return message.replace(/`([^`]*)`/g, "“$1”")
+    }
+
     // The top of the list, with the lines that are no entries above the first card.
     function showTop() {
         list.positionViewAtBeginning()
@@ -527,7 +532,7 @@ Item {
     ConfirmDialog {
         objectName: "unlockDialog"
         title: qsTr("Edit this key?")
-        message: form.layout.state.pendingUnlockMessage
+        message: form.quoted(form.layout.state.pendingUnlockMessage)
         confirmText: qsTr("Unlock")
         destructive: true
         shown: form.layout.state.pendingUnlockID !== ""
@@ -537,7 +542,7 @@ Item {
     ConfirmDialog {
         objectName: "activateDialog"
         title: qsTr("Activate this key?")
-        message: form.layout.state.pendingActivateMessage
+        message: form.quoted(form.layout.state.pendingActivateMessage)
         confirmText: qsTr("Activate")
         shown: form.layout.state.pendingActivateID !== ""
         onConfirmed: form.layout.state.confirmActivate()
