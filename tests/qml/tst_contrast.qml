@@ -37,6 +37,18 @@ TestCase {
         tryVerify(() => findChild(window, name) !== null, 5000, "no " + name)
         return findChild(window, name)
     }
+    // The item of that name below `item`, through the visual children (the test's findChild
+    // misses some inside repeated delegates).
+    function itemNamed(item, name) {
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = itemNamed(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
     function cleanup() {
         find("quitDialog").close()
         workspace.masking.hideValues = false
@@ -96,26 +108,44 @@ TestCase {
         verify(low.length === 0, low.length + " below the contrast they need, listed above")
     }
 
-    // Tab onto a button: a ring two pixels wide appears around it, 3:1 against what was there.
+    // Tab onto a button or a check box: a ring two pixels wide appears around it, 3:1 against
+    // what was there.
     function test_focusRing_data() {
-        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+        const rows = []
+        for (const dark of [false, true]) {
+            rows.push({ tag: (dark ? "dark" : "light") + " button", dark: dark, control: "alternativeButton" })
+            rows.push({ tag: (dark ? "dark" : "light") + " check box", dark: dark, control: "compareFile:.env.example" })
+        }
+        return rows
     }
     function test_focusRing(data) {
         contrast.useDarkPalette(data.dark)
         tryCompare(Theme, "dark", data.dark)
-        const dialog = find("quitDialog")
-        dialog.open()
-        tryVerify(() => dialog.opened)
-        tryVerify(() => findChild(dialog.contentItem, "cancelButton").activeFocus)
+        let control = null
+        let dialog = null
+        if (data.control === "alternativeButton") {
+            dialog = find("quitDialog")
+            dialog.open()
+            tryVerify(() => dialog.opened)
+            tryVerify(() => findChild(dialog.contentItem, "cancelButton").activeFocus)
+            waitForRendering(window.contentItem)
+            contrast.keepGrab(window)
+            keyClick(Qt.Key_Tab)
+            control = findChild(dialog.contentItem, data.control)
+        } else {
+            window.viewState.editor.mode = EditorMode.Compare
+            tryVerify(() => (control = itemNamed(find("compareMode"), data.control)) !== null && control.visible)
+            waitForRendering(window.contentItem)
+            contrast.keepGrab(window)
+            control.forceActiveFocus(Qt.TabFocusReason) // as Tab leaves it there
+        }
+        tryVerify(() => control.activeFocus && control.visualFocus)
         waitForRendering(window.contentItem)
-        contrast.keepGrab(window)
-        keyClick(Qt.Key_Tab)
-        const button = findChild(dialog.contentItem, "alternativeButton")
-        tryVerify(() => button.activeFocus)
-        waitForRendering(window.contentItem)
-        const ring = contrast.ring(window, button)
-        dialog.close()
-        tryVerify(() => !dialog.visible)
+        const ring = contrast.ring(window, control)
+        if (dialog) {
+            dialog.close()
+            tryVerify(() => !dialog.visible)
+        }
         verify(ring.width >= 2, "a ring " + ring.width + " px wide")
         verify(ring.ratio >= 3, "a ring of " + ring.ratio.toFixed(2) + ":1")
     }
@@ -161,8 +191,7 @@ TestCase {
     // where a semi-bold heading would fall back to its regular face.
     function test_headingsAskForBold() {
         tryVerify(() => find("leakBanner").visible)
-        const heading = find("formList").itemAtIndex(0)
-        const title = Array.from(heading.children).find(child => child.objectName === "sectionTitle")
+        const title = itemNamed(find("formList").itemAtIndex(0), "sectionTitle")
         compare(title.text, "Database")
         verify(title.font.weight >= Font.Bold, "weight " + title.font.weight)
         const dialog = find("quitDialog")
