@@ -130,6 +130,8 @@ TestCase {
         tryVerify(() => !dialog.visible)
         compare(key.valueField.text, "secret")
         verify(key.valueField.enabled)
+        // The keyboard is on the value that now takes edits (its text, or its bullets).
+        tryVerify(() => focused() && (focused() === key.valueField.input || focused().parent === key.valueField), 1000, String(focused()))
         compare(lock.symbol, "changes-allow")
         click(lock) // locks again at once
         compare(key.valueField.text, "••••••••")
@@ -152,6 +154,8 @@ TestCase {
         click(findChild(dialog.contentItem, "confirmButton"))
         tryCompare(workspace, "rawText", "OLD=1\n")
         verify(old.valueField.enabled)
+        // The keyboard is on the key that now takes edits, not on the button that went.
+        tryVerify(() => old.keyField.hasFocus)
     }
 
     function test_6_groupingOnAndOff() {

@@ -536,8 +536,12 @@ Item {
         confirmText: qsTr("Unlock")
         destructive: true
         shown: form.layout.state.pendingUnlockID !== ""
-        onConfirmed: form.layout.state.confirmUnlock()
+        onConfirmed: {
+            form.focusAfterDialog = [form.layout.state.pendingUnlockID, "value"]
+            form.layout.state.confirmUnlock()
+        }
         onCanceled: form.layout.state.cancelPending()
+        onClosed: form.afterDialog()
     }
     ConfirmDialog {
         objectName: "activateDialog"
@@ -545,7 +549,25 @@ Item {
         message: form.quoted(form.layout.state.pendingActivateMessage)
         confirmText: qsTr("Activate")
         shown: form.layout.state.pendingActivateID !== ""
-        onConfirmed: form.layout.state.confirmActivate()
+        onConfirmed: {
+            form.focusAfterDialog = [form.layout.state.pendingActivateID, "key"]
+            form.layout.state.confirmActivate()
+        }
         onCanceled: form.layout.state.cancelPending()
+        onClosed: form.afterDialog()
+    }
+    // Unlocked or activated, the keyboard goes to the field that now takes edits (the button
+    // it was on may be gone); canceled, it stays where it was.
+    property var focusAfterDialog: []
+    function afterDialog() {
+        const [entryID, part] = focusAfterDialog
+        focusAfterDialog = []
+        if (entryID === undefined)
+            return
+        // Once the step is done: the dialog closes as the step begins.
+        Qt.callLater(() => { // qmllint disable type
+            if (!focusEntryField(entryID, part))
+                focusEntry(entryID)
+        })
     }
 }
