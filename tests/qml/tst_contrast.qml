@@ -85,7 +85,7 @@ TestCase {
         } else if (data.scene === "sheet") {
             window.viewState.editor.mode = EditorMode.Compare
             popup = find("compareMode").fillSheet
-            popup.openForKeys(0)
+            popup.openForKeys(1) // what the example lacks: a list of keys to choose
         } else {
             popup = find("quitDialog")
             popup.open()
