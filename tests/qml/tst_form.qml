@@ -419,6 +419,13 @@ TestCase {
         tryVerify(() => dialog.opened)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !dialog.visible)
+        // Deleting from the keyboard leaves it on the card that took the deleted one's place.
+        click(card("A").valueField)
+        keyClick(Qt.Key_Tab)
+        compare(focused().Accessible.name, "Delete A")
+        keyClick(Qt.Key_Return)
+        tryCompare(workspace, "rawText", "# OLD=1\nSECRET=encrypted:bd\nDOTENV_PRIVATE_KEY=secret\n")
+        tryVerify(() => focused() && focused().Accessible.name === "Uncomment to activate OLD", 1000, focused() && focused().Accessible.name)
     }
 
     // The card's menu offers what its buttons do, with mnemonics: from the Menu key on a

@@ -128,8 +128,24 @@ Item {
                     focusEntryField(last, part)
             })
     }
+    // Deleted from the keyboard (its button, its menu), the keyboard goes on to the card that
+    // took its place.
     function deleteEntry(entryID) {
+        const index = layout.indexOfEntry(entryID)
+        const card = list.itemAtIndex(index) as EntryCard
+        const byKeyboard = card !== null && (card.holdsFocus() || (card.menu !== null && card.menu.opened))
         layout.deleteEntry(entryID)
+        if (byKeyboard)
+            Qt.callLater(() => focusCardFrom(index)) // qmllint disable type
+    }
+    function focusCardFrom(index) {
+        for (let i = Math.min(index, list.count - 1); i >= 0 && i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const next = list.itemAtIndex(i) as EntryCard
+            if (next && focusEntry(next.entryID))
+                return
+        }
+        focusFirstKey()
     }
     // Hiding or revealing a value takes the keyboard off the field first (it changes under it);
     // a revealed value gets the focus back when it arrives.
