@@ -90,9 +90,9 @@ Colours measureRect(const QImage &image, const QRectF &sceneRect)
     return colours;
 }
 
-QString nameOf(const QQuickItem *item)
+QString nameOf(const QQuickItem *item, const QString &part)
 {
-    QString text = item->property("text").toString().simplified();
+    QString text = (part.isEmpty() ? item->property("text").toString() : part).simplified();
     if (text.isEmpty())
         text = item->property("source").toString().section(u'/', -1);
     if (text.size() > 40)
@@ -116,6 +116,7 @@ struct Sample {
     QString kind;
     QRectF local;
     double needed;
+    QString part; // of a long text: the line, key or value measured
 };
 
 void collect(const QQuickItem *item, QList<Sample> &samples)
@@ -130,21 +131,38 @@ void collect(const QQuickItem *item, QList<Sample> &samples)
         if (inherits(item, "QQuickTextEdit")) {
             // Line by line: a long text mixes colours (comments, keys, values), each read alone.
             const QString text = item->property("text").toString();
+            auto rectangleAt = [item](int position) {
+                QRectF rectangle;
+                QMetaObject::invokeMethod(const_cast<QQuickItem *>(item), "positionToRectangle", Q_RETURN_ARG(QRectF, rectangle),
+                                          Q_ARG(int, position));
+                return rectangle;
+            };
             int position = 0;
             for (const QString &line : text.split(u'\n')) {
-                QRectF first;
-                QMetaObject::invokeMethod(const_cast<QQuickItem *>(item), "positionToRectangle", Q_RETURN_ARG(QRectF, first),
-                                          Q_ARG(int, position));
-                if (!line.trimmed().isEmpty())
-                    samples.append({item, QStringLiteral("text line"), QRectF(0, first.top(), item->width(), first.height()), needed});
+                const QRectF first = rectangleAt(position);
+                const qsizetype equals = line.indexOf(u'=');
+                if (equals > 0 && !line.trimmed().startsWith(u'#')) {
+                    // The key and the value apart: the "=" between them takes the text's colour.
+                    const qreal keyEnd = rectangleAt(position + int(equals)).x();
+                    const qreal valueStart = rectangleAt(position + int(equals) + 1).x();
+                    samples.append({item, QStringLiteral("text key"), QRectF(0, first.top(), keyEnd, first.height()), needed,
+                                    line.left(equals)});
+                    if (!line.mid(equals + 1).trimmed().isEmpty())
+                        samples.append({item, QStringLiteral("text value"),
+                                        QRectF(valueStart, first.top(), item->width() - valueStart, first.height()), needed,
+                                        line.mid(equals + 1)});
+                } else if (!line.trimmed().isEmpty()) {
+                    samples.append(
+                            {item, QStringLiteral("text line"), QRectF(0, first.top(), item->width(), first.height()), needed, line});
+                }
                 position += int(line.size()) + 1;
             }
         } else {
             // The item's own rectangle: a text's bounding rectangle leaves its padding out.
-            samples.append({item, QStringLiteral("text"), QRectF(0, 0, item->width(), item->height()), needed});
+            samples.append({item, QStringLiteral("text"), QRectF(0, 0, item->width(), item->height()), needed, {}});
         }
     } else if (inherits(item, "QQuickIconImage") && !item->property("source").toUrl().isEmpty()) {
-        samples.append({item, QStringLiteral("icon"), QRectF(0, 0, item->width(), item->height()), symbol});
+        samples.append({item, QStringLiteral("icon"), QRectF(0, 0, item->width(), item->height()), symbol, {}});
     }
     for (const QQuickItem *child : item->childItems())
         collect(child, samples);
@@ -183,7 +201,7 @@ QVariantList ContrastProbe::measure(QQuickWindow *window, QQuickItem *root) cons
         if (colours.ratio < 1.05)
             continue;
         results.append(QVariantMap{{QStringLiteral("kind"), sample.kind},
-                                   {QStringLiteral("name"), nameOf(sample.item)},
+                                   {QStringLiteral("name"), nameOf(sample.item, sample.part)},
                                    {QStringLiteral("ratio"), colours.ratio},
                                    {QStringLiteral("needed"), sample.needed},
                                    {QStringLiteral("rect"), rect},
