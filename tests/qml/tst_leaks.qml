@@ -67,6 +67,9 @@ TestCase {
         keyClick(Qt.Key_Tab)
         compare(window.activeFocusItem.Accessible.name, "Key of DB_PASSWORD")
         keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Down) // Down goes on to the cards too
+        compare(window.activeFocusItem.Accessible.name, "Key of DB_PASSWORD")
+        keyClick(Qt.Key_Backtab)
         compare(window.activeFocusItem, find("makePrivate"))
         keyClick(Qt.Key_Backtab)
         compare(window.activeFocusItem, find("addToGitignore"))

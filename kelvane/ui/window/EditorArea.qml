@@ -164,6 +164,7 @@ Rectangle {
                 Keys.onEnterPressed: clicked()
                 Keys.onTabPressed: area.bannerTab(addToGitignore, true)
                 Keys.onBacktabPressed: area.bannerTab(addToGitignore, false)
+                Keys.onDownPressed: area.focusEditor()
             }
             Button {
                 id: stopTracking
@@ -177,6 +178,7 @@ Rectangle {
                 Keys.onEnterPressed: clicked()
                 Keys.onTabPressed: area.bannerTab(stopTracking, true)
                 Keys.onBacktabPressed: area.bannerTab(stopTracking, false)
+                Keys.onDownPressed: area.focusEditor()
             }
             Button {
                 id: makePrivate
@@ -190,6 +192,7 @@ Rectangle {
                 Keys.onEnterPressed: clicked()
                 Keys.onTabPressed: area.bannerTab(makePrivate, true)
                 Keys.onBacktabPressed: area.bannerTab(makePrivate, false)
+                Keys.onDownPressed: area.focusEditor()
             }
         }
     }
@@ -234,6 +237,7 @@ Rectangle {
                 Keys.onEnterPressed: clicked()
                 Keys.onTabPressed: area.bannerTab(showPrivateKeys, true)
                 Keys.onBacktabPressed: area.bannerTab(showPrivateKeys, false)
+                Keys.onDownPressed: area.focusEditor()
             }
         }
     }
