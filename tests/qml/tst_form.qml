@@ -455,6 +455,17 @@ TestCase {
         verify(!findChild(secret.menu, "deleteItem").enabled)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !secret.menu.opened)
+
+        // A locked key's menu copies no value (its field shows a mask) and offers no delete.
+        load("DOTENV_PRIVATE_KEY=secret\n")
+        const locked = card("DOTENV_PRIVATE_KEY")
+        locked.openMenu(null, 0, 0)
+        tryVerify(() => locked.menu.opened)
+        verify(!findChild(locked.menu, "copyValueItem").enabled)
+        compare(findChild(locked.menu, "accessoryItem").text, "Un&lock to Edit")
+        verify(!findChild(locked.menu, "deleteItem").visible)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !locked.menu.opened)
     }
 
     // A key the file does not take: the status line says it is not saved (never "Autosaved"),

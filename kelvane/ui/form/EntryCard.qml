@@ -170,7 +170,8 @@ Item {
             MenuItem {
                 objectName: "copyValueItem"
                 text: qsTr("Copy &Value")
-                enabled: card.value.length > 0
+                // A locked key-pair entry shows a mask in place of its value: nothing to copy.
+                enabled: card.value.length > 0 && !(card.isKeyPairEntry && !card.isEditable)
                 onTriggered: card.copyValue()
             }
             MenuItem {
