@@ -466,6 +466,9 @@ TestCase {
         verify(!findChild(locked.menu, "deleteItem").visible)
         keyClick(Qt.Key_Escape)
         tryVerify(() => !locked.menu.opened)
+        desktop.setClipboardText("kept")
+        locked.copyValue() // as Ctrl+Shift+C does
+        compare(desktop.clipboardText(), "kept")
     }
 
     // A key the file does not take: the status line says it is not saved (never "Autosaved"),

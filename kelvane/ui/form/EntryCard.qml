@@ -54,8 +54,8 @@ Item {
 
     // The value on the clipboard, never on screen.
     function copyValue() {
-        if (valueField.draft === "")
-            return // nothing to copy: the clipboard keeps what it holds
+        if (valueField.draft === "" || (isKeyPairEntry && !isEditable))
+            return // nothing to copy (a locked key shows a mask): the clipboard keeps what it holds
         SecretClipboard.copy(valueField.draft)
         form.valueCopied()
     }
