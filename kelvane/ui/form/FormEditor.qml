@@ -426,7 +426,14 @@ Item {
             // (the list takes the press itself, so the editor area never sees it).
             TapHandler {
                 gesturePolicy: TapHandler.DragThreshold
-                onTapped: form.focusList(Qt.MouseFocusReason)
+                onTapped: {
+                    // A click into a card's field gave the field the keyboard already.
+                    for (let item = form.Window.activeFocusItem; item; item = item.parent) {
+                        if (item === list)
+                            return
+                    }
+                    form.focusList(Qt.MouseFocusReason)
+                }
             }
             // Holds the keyboard for the list (see focusList).
             Item {
