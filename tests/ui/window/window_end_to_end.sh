@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The real program under Xvfb, driven by the keyboard and the accessibility tree only. In the form:
 # Ctrl+F opens the filter, Return goes to the first key, Tab to its value, typing changes it, Tab
-# on to the blank row, typing adds an entry. Then the "Text" switch is pressed through AT-SPI and
-# Ctrl+End and typing add a line to the raw text. Last, Ctrl+3 compares the files and the menu key
-# and Return add the key the example has and the file lacks; the banner's "Add to .gitignore" (the
-# project is a repository) puts the file in .gitignore. The file on disk must hold every edit.
-# Then "Hide Values", pressed through AT-SPI, leaves a screen reader no value to read, also after
-# a restart.
+# past the card's delete button on to the blank row, typing adds an entry. Then the "Text" switch
+# is pressed through AT-SPI and Ctrl+End and typing add a line to the raw text. Last, Ctrl+3
+# compares the files and the menu key and Return add the key the example has and the file lacks;
+# the banner's "Add to .gitignore" (the project is a repository) puts the file in .gitignore. The
+# file on disk must hold every edit. Then "Hide Values", pressed through AT-SPI, leaves a screen
+# reader no value to read, also after a restart.
 set -euo pipefail
 kelvane="$1"
 source "$(dirname "$0")/../../common/desktop_session.sh"
@@ -39,7 +39,7 @@ xdotool key Return 2>/dev/null
 sleep 0.5
 xdotool key Tab End 2>/dev/null
 xdotool type --delay 20 "2" 2>/dev/null
-xdotool key Tab 2>/dev/null
+xdotool key Tab Tab 2>/dev/null
 xdotool type --delay 20 "NEW" 2>/dev/null
 xdotool key Tab 2>/dev/null
 xdotool type --delay 20 "v" 2>/dev/null
