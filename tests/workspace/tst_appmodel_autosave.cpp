@@ -1,11 +1,10 @@
 #include "WorkspaceFixture.h"
+#include "common/TestFiles.h"
 #include "discovery/EnvProjectScanner.h"
 #include "document/EnvParser.h"
 
 #include <QElapsedTimer>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -189,15 +188,11 @@ void TestAppModelAutosave::failedWriteLeavesTheFile()
     auto model = fixture.makeModel({fixture.path(u"p"_s)});
     model->editing()->updateValue(idOf(*model, u"A"_s), QString(64 * 1024, u'x'));
 
-    struct rlimit old;
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit limit = old;
-    limit.rlim_cur = 4096;
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    const bool finished = WorkspaceFixture::waitForSave(*model);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    bool finished = false;
+    {
+        const FileSizeLimit limit(4096);
+        finished = WorkspaceFixture::waitForSave(*model);
+    }
 
     QVERIFY(finished);
     QCOMPARE(fixture.read(u"p/.env"_s), original);
@@ -221,19 +216,14 @@ void TestAppModelAutosave::failuresInARowAreSaidOnce()
     const QUuid a = idOf(*model, u"A"_s);
 
     // A full disk: each keystroke's save fails, the user hears of it once.
-    struct rlimit old;
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    struct rlimit limit = old;
-    limit.rlim_cur = 4096;
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     bool finished = true;
-    for (const QChar c : {u'x', u'y', u'z'}) {
-        model->editing()->updateValue(a, QString(64 * 1024, c));
-        finished = finished && WorkspaceFixture::waitForSave(*model);
+    {
+        const FileSizeLimit limit(4096);
+        for (const QChar c : {u'x', u'y', u'z'}) {
+            model->editing()->updateValue(a, QString(64 * 1024, c));
+            finished = finished && WorkspaceFixture::waitForSave(*model);
+        }
     }
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
     QVERIFY(finished);
     QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
     QCOMPARE(shown.size(), 1);
@@ -244,12 +234,11 @@ void TestAppModelAutosave::failuresInARowAreSaidOnce()
     model->editing()->updateValue(a, u"small"_s);
     QVERIFY(WorkspaceFixture::waitForSave(*model));
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=small\n"));
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, SIG_IGN);
-    model->editing()->updateValue(a, QString(64 * 1024, u'w'));
-    finished = WorkspaceFixture::waitForSave(*model);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    {
+        const FileSizeLimit limit(4096);
+        model->editing()->updateValue(a, QString(64 * 1024, u'w'));
+        finished = WorkspaceFixture::waitForSave(*model);
+    }
     QVERIFY(finished);
     QCOMPARE(shown.size(), 2);
     QCOMPARE(fixture.read(u"p/.env"_s), QByteArray("A=small\n"));

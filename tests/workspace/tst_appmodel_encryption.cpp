@@ -1,4 +1,5 @@
 #include "WorkspaceFixture.h"
+#include "common/TestFiles.h"
 #include "document/EnvParser.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "util/FileIO.h"
@@ -9,8 +10,6 @@
 #include <QProcess>
 #include <QSemaphore>
 
-#include <csignal>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -372,15 +371,11 @@ void TestAppModelEncryption::editOfAnEncryptedValueSurvivesACrash()
         model->editing()->updateValue(idOf(*model, u"SECRET"_s), typed);
 
         // The disk is full: no file grows past 4 KiB (the file's text and the recovery both would).
-        struct rlimit old;
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        struct rlimit limit = old;
-        limit.rlim_cur = 4096;
-        const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-        const bool notOnDisk = model->unsavedEdits()->hasEditNotOnDisk(); // runs the waiting save, which fails
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, handler);
+        bool notOnDisk = false;
+        {
+            const FileSizeLimit limit(4096);
+            notOnDisk = model->unsavedEdits()->hasEditNotOnDisk(); // runs the waiting save, which fails
+        }
         QVERIFY(notOnDisk);
         QCOMPARE(model->alerts()->statusMessage(), u"Save failed"_s);
         QCOMPARE(fixture.read(u"p/.env"_s), before);

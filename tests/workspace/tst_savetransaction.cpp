@@ -14,9 +14,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include <csignal>
-#include <sys/resource.h>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -136,17 +133,11 @@ void TestSaveTransaction::endings()
         writeFile(otherState.filePath(u"kelvane"_s), "a file where a folder should be");
         qputenv("XDG_STATE_HOME", QFile::encodeName(otherState.path()));
     }
-    struct rlimit old;
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
-    if (smallFileLimit) {
-        struct rlimit limit = old;
-        limit.rlim_cur = 4096;
-        ::setrlimit(RLIMIT_FSIZE, &limit);
-    }
+    std::optional<FileSizeLimit> limit;
+    if (smallFileLimit)
+        limit.emplace(4096);
     const SaveResult<QList<SaveTransaction::Reencrypted>> result = SaveTransaction::save(path, basedOn, text, items, &dotenvx);
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, handler);
+    limit.reset();
     qputenv("XDG_STATE_HOME", state);
 
     if (ending == saved) {
