@@ -16,35 +16,20 @@ again; the others wait up to thirty.
 
 Prints what it found and fails when it gives up.
 """
+import os
 import sys
 import time
 
 import pyatspi
 
-
-def kelvane():
-    apps = [a for a in pyatspi.Registry.getDesktop(0) if a is not None and a.name == "Kelvane" and a.childCount > 0]
-    return apps[0] if apps else None
-
-
-def find(node, name, role, depth=0):
-    if node is None or depth > 40:
-        return None
-    try:
-        if node.name == name and node.getRoleName() == role:
-            return node
-        children = list(node)
-    except Exception:
-        return None
-    for child in children:
-        found = find(child, name, role, depth + 1)
-        if found:
-            return found
-    return None
+# The tree's walk is shared with the other end-to-end tests (no byte code left in the sources).
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "common"))
+from atspi import find, kelvane  # noqa: E402
 
 
 def table_of(app, name):
-    node = find(app, name, "table")
+    node = find(app, name, ("table",))
     if node is None:
         return None, "no table named %r" % name
     table = node.queryTable()
@@ -69,17 +54,17 @@ def main():
                             print(" | ".join(row))
                         return 0
             elif command == "focused":
-                node = find(app, sys.argv[2], "table")
+                node = find(app, sys.argv[2], ("table",))
                 if node is not None and node.getState().contains(pyatspi.STATE_FOCUSED):
                     return 0
                 last = "the table does not hold the keyboard"
             elif command == "item":
-                node = find(app, sys.argv[2], sys.argv[3])
+                node = find(app, sys.argv[2], (sys.argv[3],))
                 if node is not None and node.getState().contains(pyatspi.STATE_SHOWING):
                     return 0
                 last = "no %s named %r showing" % (sys.argv[3], sys.argv[2])
             elif command == "dialog":
-                node = find(app, sys.argv[2], "dialog")
+                node = find(app, sys.argv[2], ("dialog",))
                 if node is not None and node.getState().contains(pyatspi.STATE_SHOWING):
                     return 0
                 last = "no dialog named %r showing" % sys.argv[2]
