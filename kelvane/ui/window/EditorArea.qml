@@ -152,47 +152,29 @@ Rectangle {
                 // Shown again, a screen reader reads the new text out as it does a new banner's.
                 onTextChanged: if (visible) { visible = false; visible = true }
             }
-            Button {
+            BannerButton {
                 id: addToGitignore
+                owner: area
                 objectName: "addToGitignore"
-                horizontalPadding: Theme.buttonPadding
                 visible: leakBanner.leak.canIgnore
                 text: qsTr("Add to .gitignore")
                 onClicked: { area.appModel.leaks.addToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                Keys.onTabPressed: area.bannerTab(addToGitignore, true)
-                Keys.onBacktabPressed: area.bannerTab(addToGitignore, false)
-                Keys.onDownPressed: area.focusEditor()
             }
-            Button {
+            BannerButton {
                 id: stopTracking
+                owner: area
                 objectName: "stopTracking"
-                horizontalPadding: Theme.buttonPadding
                 visible: leakBanner.leak.canStopTracking
                 text: qsTr("Stop Tracking")
                 onClicked: { area.appModel.leaks.stopTracking(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                Keys.onTabPressed: area.bannerTab(stopTracking, true)
-                Keys.onBacktabPressed: area.bannerTab(stopTracking, false)
-                Keys.onDownPressed: area.focusEditor()
             }
-            Button {
+            BannerButton {
                 id: makePrivate
+                owner: area
                 objectName: "makePrivate"
-                horizontalPadding: Theme.buttonPadding
                 visible: leakBanner.leak.canMakePrivate
                 text: qsTr("Make Private")
                 onClicked: { area.appModel.leaks.makePrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                Keys.onTabPressed: area.bannerTab(makePrivate, true)
-                Keys.onBacktabPressed: area.bannerTab(makePrivate, false)
-                Keys.onDownPressed: area.focusEditor()
             }
         }
     }
@@ -225,19 +207,13 @@ Rectangle {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            Button {
+            BannerButton {
                 id: showPrivateKeys
+                owner: area
                 objectName: "showPrivateKeys"
-                horizontalPadding: Theme.buttonPadding
                 visible: !area.masking.hideValues
                 text: qsTr("Show Private Keys")
                 onClicked: { area.masking.showPrivateKeys(); area.focusEditor() } // on to the text, to edit it
-                Accessible.onPressAction: clicked()
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                Keys.onTabPressed: area.bannerTab(showPrivateKeys, true)
-                Keys.onBacktabPressed: area.bannerTab(showPrivateKeys, false)
-                Keys.onDownPressed: area.focusEditor()
             }
         }
     }
