@@ -39,42 +39,6 @@
         <source>Autosave is enabled.</source>
         <translation>Autosave is enabled.</translation>
     </message>
-    <message>
-        <source>The file name must start with `.env`.</source>
-        <translation>The file name must start with `.env`.</translation>
-    </message>
-    <message>
-        <source>The file name cannot contain `/`.</source>
-        <translation>The file name cannot contain `/`.</translation>
-    </message>
-    <message>
-        <source>The directory `</source>
-        <translation>The directory `</translation>
-    </message>
-    <message>
-        <source>` does not exist in this project.</source>
-        <translation>` does not exist in this project.</translation>
-    </message>
-    <message>
-        <source>A file with the same name already exists.</source>
-        <translation>A file with the same name already exists.</translation>
-    </message>
-    <message>
-        <source>Failed to create new file: </source>
-        <translation>Failed to create new file: </translation>
-    </message>
-    <message>
-        <source>Please enter a file name.</source>
-        <translation>Please enter a file name.</translation>
-    </message>
-    <message>
-        <source>Failed to duplicate file: </source>
-        <translation>Failed to duplicate file: </translation>
-    </message>
-    <message>
-        <source>Failed to delete file: </source>
-        <translation>Failed to delete file: </translation>
-    </message>
 </context>
 <context>
     <name>Autosaver</name>

@@ -39,42 +39,6 @@
         <source>Autosave is enabled.</source>
         <translation>자동 저장이 켜져 있습니다.</translation>
     </message>
-    <message>
-        <source>The file name must start with `.env`.</source>
-        <translation>파일 이름은 `.env`로 시작해야 합니다.</translation>
-    </message>
-    <message>
-        <source>The file name cannot contain `/`.</source>
-        <translation>파일 이름에는 `/`를 넣을 수 없습니다.</translation>
-    </message>
-    <message>
-        <source>The directory `</source>
-        <translation>디렉터리 `</translation>
-    </message>
-    <message>
-        <source>` does not exist in this project.</source>
-        <translation>`이(가) 이 프로젝트에 없습니다.</translation>
-    </message>
-    <message>
-        <source>A file with the same name already exists.</source>
-        <translation>같은 이름의 파일이 이미 있습니다.</translation>
-    </message>
-    <message>
-        <source>Failed to create new file: </source>
-        <translation>새 파일을 만들지 못했습니다: </translation>
-    </message>
-    <message>
-        <source>Please enter a file name.</source>
-        <translation>파일 이름을 입력하세요.</translation>
-    </message>
-    <message>
-        <source>Failed to duplicate file: </source>
-        <translation>파일을 복제하지 못했습니다: </translation>
-    </message>
-    <message>
-        <source>Failed to delete file: </source>
-        <translation>파일을 삭제하지 못했습니다: </translation>
-    </message>
 </context>
 <context>
     <name>Autosaver</name>

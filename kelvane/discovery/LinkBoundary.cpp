@@ -12,11 +12,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LinkBoundary", text);
-}
-
 // The real path of a folder (links resolved), or nothing when it cannot be told.
 std::optional<QByteArray> realFolder(const QByteArray &folder)
 {
@@ -41,7 +36,9 @@ Result<void, QString> LinkBoundary::mayWrite(const QString &path, const QString 
     const std::optional<QByteArray> folder = resolved ? realFolder(FileIO::parentOf(resolved.value())) : std::nullopt;
     const QByteArray name = resolved ? resolved.value().sliced(resolved.value().lastIndexOf('/') + 1) : QByteArray();
     if (!folder || name.isEmpty() || name == "." || name == "..") {
-        return tr("%1 is a symbolic link whose target cannot be told; Kelvane does not write through it.").arg(shown);
+        return QCoreApplication::translate("LinkBoundary",
+                                           "%1 is a symbolic link whose target cannot be told; Kelvane does not write through it.")
+                .arg(shown);
     }
     const QString target = Paths::decode(*folder == "/" ? '/' + name : *folder + '/' + name);
 
@@ -59,13 +56,16 @@ Result<void, QString> LinkBoundary::mayWrite(const QString &path, const QString 
     if (within && !intoGit)
         return {};
     if (intoGit) {
-        return tr("%1 is a symbolic link to %2, among git's own files; Kelvane does not write through it.")
+        return QCoreApplication::translate("LinkBoundary",
+                                           "%1 is a symbolic link to %2, among git's own files; Kelvane does not write through it.")
                 .arg(shown, Paths::displayText(target));
     }
     if (repository) {
-        return tr("%1 is a symbolic link to %2, outside the repository %3; Kelvane does not write through it.")
+        return QCoreApplication::translate(
+                       "LinkBoundary", "%1 is a symbolic link to %2, outside the repository %3; Kelvane does not write through it.")
                 .arg(shown, Paths::displayText(target), Paths::displayText(boundary));
     }
-    return tr("%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.")
+    return QCoreApplication::translate("LinkBoundary",
+                                       "%1 is a symbolic link to %2, outside the folder %3; Kelvane does not write through it.")
             .arg(shown, Paths::displayText(target), Paths::displayText(boundary));
 }

@@ -212,11 +212,6 @@ QList<Placed> placedEntries(const EnvDocument &document)
     return placed;
 }
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EnvComparison", text);
-}
-
 } // namespace
 
 EnvComparison::LengthClass EnvComparison::lengthClassOf(qsizetype length)
@@ -401,8 +396,10 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
         if (const std::optional<EnvParser::AssignmentInValue> inValue = targetSource ? EnvParser::assignmentInValue(*targetSource,
                                                                                                                     addition.key)
                                                                                      : std::nullopt) {
-            filled.problem = tr("%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the "
-                                "value of %3, which begins on line %4. Close that value's quote first.")
+            filled.problem = QCoreApplication::translate(
+                                     "EnvComparison",
+                                     "%1 cannot be added: line %2 assigns it, but dotenv reads that line as part of the "
+                                     "value of %3, which begins on line %4. Close that value's quote first.")
                                      .arg(addition.key)
                                      .arg(inValue->lineNumber)
                                      .arg(inValue->valueKey)
@@ -416,7 +413,7 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
         // and all; a value typed for the target means its text.
         const bool asRead = *pick == addition.templateValue;
         if (const std::optional<QString> problem = EnvRenderer::readBackProblem(entry, asRead)) {
-            filled.problem = tr("%1 cannot be added: %2").arg(addition.key, *problem);
+            filled.problem = QCoreApplication::translate("EnvComparison", "%1 cannot be added: %2").arg(addition.key, *problem);
             return filled;
         }
         lineOf.insert(addition.key, EnvRenderer::renderedLine(entry, asRead));
@@ -549,7 +546,7 @@ EnvComparison::Filled filledText(const EnvDocument &target, const EnvDocument &t
     // Read back: every key added reads as written, and nothing else moved.
     const EnvDocument reread = EnvParser::parseValidUtf8(out);
     if (reread.parsedEntryCount() != target.parsedEntryCount() + filled.added.size()) {
-        filled.problem = tr("the keys would not read back as added");
+        filled.problem = QCoreApplication::translate("EnvComparison", "the keys would not read back as added");
         filled.added.clear();
         return filled;
     }
@@ -569,7 +566,7 @@ EnvComparison::Example EnvComparison::updateExample(const EnvDocument &source, c
     Example result;
     const QList<Addition> all = additions(EnvDocument(), source);
     if (all.isEmpty()) {
-        result.problem = tr("the source has no keys");
+        result.problem = QCoreApplication::translate("EnvComparison", "the source has no keys");
         if (example && example->source())
             result.text = example->source()->text;
         return result;

@@ -189,28 +189,27 @@ QString EnvParser::whyNotAnEntry(QStringView line)
     const QStringView trimmed = line.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(u'#') || matchActiveEntry(line))
         return {};
-    const auto because = [](const char *reason) { return QCoreApplication::translate("EnvParser", reason); };
     QStringView rest = trimmed;
     if (rest.startsWith(u"export") && rest.size() > 6 && rest[6].isSpace())
         rest = rest.sliced(6).trimmed();
     const qsizetype equals = rest.indexOf(u'=');
     if (equals < 0)
-        return because("not an entry: there is no '=' after the key");
+        return QCoreApplication::translate("EnvParser", "not an entry: there is no '=' after the key");
     const QStringView key = rest.first(equals).trimmed();
     if (key.isEmpty())
-        return because("not an entry: there is no key before '='");
+        return QCoreApplication::translate("EnvParser", "not an entry: there is no key before '='");
     const QList<uint> characters = key.toUcs4();
     if (EnvSyntax::isDigit(characters.front()))
-        return because("not an entry: a key may not start with a digit");
+        return QCoreApplication::translate("EnvParser", "not an entry: a key may not start with a digit");
     for (qsizetype i = 0; i < characters.size(); ++i) {
         const char32_t c = characters[i];
         if (i == 0 ? EnvSyntax::isKeyStart(c) : EnvSyntax::isKeyPart(c))
             continue;
         if (CharacterClasses::isWhiteSpace(c))
-            return because("not an entry: a key may not contain a space");
+            return QCoreApplication::translate("EnvParser", "not an entry: a key may not contain a space");
         return QCoreApplication::translate("EnvParser", "not an entry: a key may not contain '%1'").arg(QString::fromUcs4(&c, 1));
     }
-    return because("not an entry: the line cannot be read as KEY=value");
+    return QCoreApplication::translate("EnvParser", "not an entry: the line cannot be read as KEY=value");
 }
 
 namespace {

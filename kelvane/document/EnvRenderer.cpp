@@ -22,11 +22,6 @@ using CharacterClasses::trimmedBlankAndNewline;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EnvRenderer", text);
-}
-
 QStringView keyOf(const EditableEnvEntry &entry)
 {
     return trimmedBlankAndNewline(entry.key);
@@ -358,9 +353,10 @@ std::optional<QString> dotenvxProblem(const QString &line, const QString &meant)
     if (read && read->isLiteral && read->value == meant)
         return std::nullopt;
     if (read && !read->isLiteral)
-        return tr("dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except "
-                  "in single quotes.");
-    return tr("dotenvx reads “\\'” in single quotes and “\\t” in double quotes as escapes.");
+        return QCoreApplication::translate("EnvRenderer",
+                                           "dotenvx replaces “$NAME” and “${NAME}” in a value and runs “$(…)” as a command, except "
+                                           "in single quotes.");
+    return QCoreApplication::translate("EnvRenderer", "dotenvx reads “\\'” in single quotes and “\\t” in double quotes as escapes.");
 }
 
 // Why `KEY=value` (with the entry's inline comment after it) on a line of its own would not give
@@ -377,23 +373,25 @@ std::optional<QString> valueProblem(const QString &value, QStringView comment, c
                            && QByteArrayView(line).sliced(parsed->valueStart, parsed->valueLength)
                                       == QByteArrayView(line).sliced(2, valueEnd - 2);
     if (parsed && parsed->isUnterminatedQuote && !value.isEmpty() && EnvSyntax::isQuote(value.toUtf8()[0]))
-        return tr("The value opens a quote that it does not close, so it could take in the lines below it.");
+        return QCoreApplication::translate("EnvRenderer",
+                                           "The value opens a quote that it does not close, so it could take in the lines below it.");
     if (readsBack && !value.startsWith(u'#') && DotenvReading::valueOf(QString::fromUtf8(line), u"K") == meant)
         return dotenvxToo ? dotenvxProblem(QString::fromUtf8(line), meant) : std::nullopt;
     if (value.contains(u'\r'))
-        return tr("A carriage return in a value is read as a line break.");
+        return QCoreApplication::translate("EnvRenderer", "A carriage return in a value is read as a line break.");
     if (hasLineBreak(value))
-        return tr("A line break in a value needs quotes around the whole value; without them the rest becomes lines of "
-                  "their own.");
+        return QCoreApplication::translate(
+                "EnvRenderer", "A line break in a value needs quotes around the whole value; without them the rest becomes lines of "
+                               "their own.");
     if (!value.isEmpty() && CharacterClasses::isWhiteSpace(value[0].unicode()))
-        return tr("Blanks at the start of a value are dropped when the file is read.");
+        return QCoreApplication::translate("EnvRenderer", "Blanks at the start of a value are dropped when the file is read.");
     if (value.startsWith(u'#'))
-        return tr("A value that starts with “#” reads as empty.");
+        return QCoreApplication::translate("EnvRenderer", "A value that starts with “#” reads as empty.");
     if (!value.isEmpty() && CharacterClasses::isWhiteSpace(value.back().unicode()))
-        return tr("Blanks at the end of a value are dropped when the file is read.");
+        return QCoreApplication::translate("EnvRenderer", "Blanks at the end of a value are dropped when the file is read.");
     if (value.contains(u'#'))
-        return tr("“#” in a value starts a comment, so the rest of the value would be lost.");
-    return tr("This value would not read back the same from the file.");
+        return QCoreApplication::translate("EnvRenderer", "“#” in a value starts a comment, so the rest of the value would be lost.");
+    return QCoreApplication::translate("EnvRenderer", "This value would not read back the same from the file.");
 }
 
 // The value as it must stand in the file to read back as meant: as typed when it does, else in
@@ -522,8 +520,10 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
     if (keyOf(entry).isEmpty())
         return std::nullopt;
     if (!DotenvReading::isPortableKey(entry.key))
-        return tr("A key starts with a letter (A–Z) or “_” and holds only letters A–Z, digits, “_” and “.”: other programs "
-                  "do not read any other key.");
+        return QCoreApplication::translate(
+                "EnvRenderer",
+                "A key starts with a letter (A–Z) or “_” and holds only letters A–Z, digits, “_” and “.”: other programs "
+                "do not read any other key.");
     if (entry.encryption.kind() != EncryptionState::Kind::plain)
         return std::nullopt; // the ciphertext is written as it was read
     const QStringView comment = commentOf(entry);
@@ -534,11 +534,15 @@ std::optional<QString> EnvRenderer::readBackProblem(const EditableEnvEntry &entr
     const QString problem = *valueProblem(entry.value, comment, meant, dotenvxToo);
     if (dotenvxToo && DotenvReading::dotenvxReplacesIn(meant)) {
         return problem + u' '
-               + tr("Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its "
-                    "single quotes, or its “#” and line breaks.");
+               + QCoreApplication::translate(
+                       "EnvRenderer",
+                       "Only single quotes keep dotenvx from changing it, and they cannot hold this value: leave out its "
+                       "single quotes, or its “#” and line breaks.");
     }
     return problem + u' '
-           + tr("No quotes keep it exactly: leave out one kind of quote (', \" or `) and Kelvane quotes it with that kind.");
+           + QCoreApplication::translate(
+                   "EnvRenderer",
+                   "No quotes keep it exactly: leave out one kind of quote (', \" or `) and Kelvane quotes it with that kind.");
 }
 
 namespace {
@@ -588,6 +592,7 @@ std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document,
     const EnvDocument written = EnvParser::parseValidUtf8(renderUtf8(document, entries));
     if (readings(written.entryList()) == readings(entries))
         return std::nullopt;
-    return tr("An unclosed quote on an earlier line would run on into this value and take in the lines around it. "
-              "Close that quote first, or leave quotes out of this value.");
+    return QCoreApplication::translate(
+            "EnvRenderer", "An unclosed quote on an earlier line would run on into this value and take in the lines around it. "
+                           "Close that quote first, or leave quotes out of this value.");
 }

@@ -35,11 +35,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("DotenvxCLI", text);
-}
-
 bool isExecutableFile(const QString &path)
 {
     const QByteArray native = Paths::encode(path);
@@ -61,7 +56,7 @@ QString messageOf(const ProcessOutput &output)
     QString message = output.standardError.isEmpty() ? output.standardOutput : output.standardError;
     message.remove(colours);
     if (message.trimmed().isEmpty()) // a failure always says something
-        return tr("dotenvx exited with status %1 without a message.").arg(output.exitStatus);
+        return QCoreApplication::translate("DotenvxCLI", "dotenvx exited with status %1 without a message.").arg(output.exitStatus);
     return message;
 }
 
@@ -75,11 +70,13 @@ QString sentenceOf(const QString &message)
     const QString first = message.trimmed().section(u'\n', 0, 0);
     const QString name = code.match(first).captured(1);
     if (name == u"MISSING_PRIVATE_KEY")
-        return tr("dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set "
-                  "DOTENV_PRIVATE_KEY.");
+        return QCoreApplication::translate(
+                "DotenvxCLI", "dotenvx found no private key for this file. Put it in the .env.keys file beside it, or set "
+                              "DOTENV_PRIVATE_KEY.");
     if (name == u"DECRYPTION_FAILED")
-        return tr("dotenvx could not decrypt this value with the private key it found, if any. Check that the "
-                  ".env.keys file beside it (or DOTENV_PRIVATE_KEY) holds this file's key.");
+        return QCoreApplication::translate(
+                "DotenvxCLI", "dotenvx could not decrypt this value with the private key it found, if any. Check that the "
+                              ".env.keys file beside it (or DOTENV_PRIVATE_KEY) holds this file's key.");
     QString text = first;
     text.remove(code).remove(fix);
     qsizetype start = 0;
@@ -313,10 +310,11 @@ QString publicKeyLines(const EnvDocument &document)
 Result<void, QString> storable(const QString &value)
 {
     if (value.contains(u'\r'))
-        return tr("dotenvx cannot store a carriage return in a value.");
+        return QCoreApplication::translate("DotenvxCLI", "dotenvx cannot store a carriage return in a value.");
     if (value.contains(u'\'') && (value.contains(u'\n') || value.contains(u'#') || value.contains(u"\\'")))
-        return tr("dotenvx cannot store this value exactly: it has a single quote (') together with a line break, "
-                  "a \"#\" or a backslash before a quote.");
+        return QCoreApplication::translate(
+                "DotenvxCLI", "dotenvx cannot store this value exactly: it has a single quote (') together with a line break, "
+                              "a \"#\" or a backslash before a quote.");
     return {};
 }
 
@@ -391,8 +389,8 @@ Result<ProcessOutput> DotenvxCLI::runTool(const QString &executable, const QStri
         ::kill(-group, SIGKILL);
         process.waitForFinished(-1);
         return IoError::withDescription(
-                ETIMEDOUT,
-                tr("dotenvx did not finish within %1 seconds and was stopped.").arg(double(m_timeoutMilliseconds) / 1000.0));
+                ETIMEDOUT, QCoreApplication::translate("DotenvxCLI", "dotenvx did not finish within %1 seconds and was stopped.")
+                                   .arg(double(m_timeoutMilliseconds) / 1000.0));
     }
     ProcessOutput output;
     output.standardOutput = decodeUtf8(process.readAllStandardOutput());
@@ -408,7 +406,7 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     if (!executable)
         return DotenvxError::cliNotFound();
     if (!EnvSyntax::isValidKey(key)) // it goes into the private copy as the name of its one line
-        return DotenvxError::decryptFailed(tr("%1 is not a valid key name.").arg(key));
+        return DotenvxError::decryptFailed(QCoreApplication::translate("DotenvxCLI", "%1 is not a valid key name.").arg(key));
     const Result<EnvDocument> document = EnvParser::load(path);
     if (!document)
         return document.error();
@@ -424,14 +422,15 @@ DotenvxResult<QString> DotenvxCLI::decrypt(const QString &key, const QString &pa
     if (!chosen)
         chosen = std::move(commentedOut);
     if (!chosen && !storedCiphertext)
-        return DotenvxError::decryptFailed(tr("%1 is not in the file.").arg(key));
+        return DotenvxError::decryptFailed(QCoreApplication::translate("DotenvxCLI", "%1 is not in the file.").arg(key));
     const std::optional<QString> stored = storedCiphertext ? storedCiphertext : chosen->encryption.storedCiphertext();
     if (!stored)
-        return DotenvxError::decryptFailed(tr("%1 is not encrypted.").arg(key));
+        return DotenvxError::decryptFailed(QCoreApplication::translate("DotenvxCLI", "%1 is not encrypted.").arg(key));
     const QString ciphertext = bareCiphertext(*stored);
     static const QRegularExpression shape(u"^encrypted:[A-Za-z0-9+/=_-]*$"_s);
     if (!shape.match(ciphertext).hasMatch())
-        return DotenvxError::decryptFailed(tr("The value of %1 is not a dotenvx ciphertext.").arg(key));
+        return DotenvxError::decryptFailed(
+                QCoreApplication::translate("DotenvxCLI", "The value of %1 is not a dotenvx ciphertext.").arg(key));
 
     PrivateCopies copies;
     if (copies.error())
@@ -468,7 +467,7 @@ DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QStri
     if (!executable)
         return DotenvxError::cliNotFound();
     if (!EnvSyntax::isValidKey(key)) // it goes into the private copy as the name of its one line
-        return DotenvxError::encryptFailed(tr("%1 is not a valid key name.").arg(key));
+        return DotenvxError::encryptFailed(QCoreApplication::translate("DotenvxCLI", "%1 is not a valid key name.").arg(key));
     if (const Result<void, QString> stored = storable(value); !stored)
         return DotenvxError::encryptFailed(stored.error());
     const Result<EnvDocument> original = EnvParser::load(path);
@@ -477,9 +476,10 @@ DotenvxResult<QString> DotenvxCLI::ciphertextFor(const QString &key, const QStri
     const QString publicKeys = publicKeyLines(original.value());
     const QString fileName = copyNameFor(path);
     if (publicKeys.isEmpty()) {
-        return DotenvxError::encryptFailed(tr("%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once "
-                                              "first (dotenvx encrypt -f %1), then try again.")
-                                                   .arg(fileName));
+        return DotenvxError::encryptFailed(
+                QCoreApplication::translate("DotenvxCLI", "%1 has no DOTENV_PUBLIC_KEY yet. Encrypt the file with dotenvx once "
+                                                          "first (dotenvx encrypt -f %1), then try again.")
+                        .arg(fileName));
     }
 
     // Encrypt the plaintext inside the private copy; dotenvx prints the result instead of
@@ -521,7 +521,8 @@ DotenvxResult<QString> DotenvxCLI::encrypt(const QString &key, const QString &va
         return bytes.error();
     const QByteArray digest = FileIO::digestOf(bytes.value());
     if (expectedDigest && digest != *expectedDigest)
-        return IoError::withDescription(FileIO::changedByAnotherProgram, tr("Another program changed the file meanwhile"));
+        return IoError::withDescription(FileIO::changedByAnotherProgram,
+                                        QCoreApplication::translate("DotenvxCLI", "Another program changed the file meanwhile"));
     const Result<EnvDocument> current = EnvParser::parseUtf8(bytes.value());
     if (!current)
         return current.error();

@@ -71,11 +71,6 @@ MarkerBlock::UpsertResult MarkerBlock::upsert(const QString &existing, const QSt
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("InstallWriter", text);
-}
-
 class Fd
 {
 public:
@@ -154,7 +149,8 @@ Result<Placement> place(const QString &root, const QString &path)
     const QByteArray canonicalRoot = realPath(rootPath);
     QList<QByteArray> pending;
     if (!appendComponents(pending, Paths::encode(QDir(root).relativeFilePath(path))) || pending.isEmpty())
-        return IoError::withDescription(EXDEV, tr("%1 is outside %2; nothing was written.").arg(path, root));
+        return IoError::withDescription(
+                EXDEV, QCoreApplication::translate("InstallWriter", "%1 is outside %2; nothing was written.").arg(path, root));
 
     QList<QByteArray> walked;
     Fd current(::dup(rootFd.get()));
@@ -165,7 +161,8 @@ Result<Placement> place(const QString &root, const QString &path)
         return text + u'/' + Paths::decode(name);
     };
     const auto anotherUser = [&](const QString &what) {
-        return IoError::withDescription(EACCES, tr("%1 belongs to another user; nothing was written.").arg(what));
+        return IoError::withDescription(
+                EACCES, QCoreApplication::translate("InstallWriter", "%1 belongs to another user; nothing was written.").arg(what));
     };
     for (int hops = 0; !pending.isEmpty();) {
         const QByteArray name = pending.takeFirst();
@@ -199,8 +196,8 @@ Result<Placement> place(const QString &root, const QString &path)
             }
             if (!inside) {
                 return IoError::withDescription(
-                        EXDEV,
-                        tr("%1 is a link to %2, outside %3; nothing was written.").arg(shown(name), Paths::decode(target), root));
+                        EXDEV, QCoreApplication::translate("InstallWriter", "%1 is a link to %2, outside %3; nothing was written.")
+                                       .arg(shown(name), Paths::decode(target), root));
             }
             pending = next + pending;
             walked.clear();
@@ -211,7 +208,8 @@ Result<Placement> place(const QString &root, const QString &path)
             return anotherUser(shown(name));
         if (last) {
             if (!S_ISREG(st.st_mode))
-                return IoError::withDescription(EINVAL, tr("%1 is not a regular file.").arg(shown(name)));
+                return IoError::withDescription(
+                        EINVAL, QCoreApplication::translate("InstallWriter", "%1 is not a regular file.").arg(shown(name)));
             return Placement{std::move(current), name};
         }
         if (!S_ISDIR(st.st_mode))

@@ -19,11 +19,6 @@ using CharacterClasses::trimmedBlankAndNewline;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("AppModel", text);
-}
-
 FileOperations::Failure failure(const QString &prefix, const char *code, const QString &message)
 {
     return {prefix + u'_' + QLatin1StringView(code), message};
@@ -35,9 +30,11 @@ Result<void, FileOperations::Failure> FileOperations::checkName(const QString &n
 {
     const QString trimmed = trimmedBlankAndNewline(name).toString();
     if (!trimmed.startsWith(u".env"))
-        return failure(codePrefix, "invalid_prefix", tr("The file name must start with `.env`."));
+        return failure(codePrefix, "invalid_prefix",
+                       QCoreApplication::translate("FileOperations", "The file name must start with `.env`."));
     if (trimmed.contains(u'/'))
-        return failure(codePrefix, "contains_slash", tr("The file name cannot contain `/`."));
+        return failure(codePrefix, "contains_slash",
+                       QCoreApplication::translate("FileOperations", "The file name cannot contain `/`."));
     return {};
 }
 
@@ -65,18 +62,22 @@ FileOperations::createNewFile(const EnvProject &project, const QString &baseDire
         folder = folderPart->isEmpty() ? project.path : Paths::child(project.path, *folderPart);
         if (!FileIO::isDirectory(folder)) {
             return failure(u"new_file"_s, "directory_missing",
-                           tr("The directory `") + u'/' + *folderPart + tr("` does not exist in this project."));
+                           QCoreApplication::translate("FileOperations", "The directory `") + u'/' + *folderPart
+                                   + QCoreApplication::translate("FileOperations", "` does not exist in this project."));
         }
     }
     const QString target = Paths::standardized(Paths::child(folder, name));
     if (FileIO::exists(target))
-        return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
+        return failure(u"new_file"_s, "already_exists",
+                       QCoreApplication::translate("FileOperations", "A file with the same name already exists."));
     // Never over a file another program created meanwhile; readable by its owner only, as a file
     // of secrets should be (the leak guard flags one that others can read).
     if (const Result<void> created = FileIO::createAtomically(target, QByteArrayView(), 0600); !created) {
         if (created.error().code == EEXIST)
-            return failure(u"new_file"_s, "already_exists", tr("A file with the same name already exists."));
-        return failure(u"new_file"_s, "write_failed", tr("Failed to create new file: ") + created.error().description);
+            return failure(u"new_file"_s, "already_exists",
+                           QCoreApplication::translate("FileOperations", "A file with the same name already exists."));
+        return failure(u"new_file"_s, "write_failed",
+                       QCoreApplication::translate("FileOperations", "Failed to create new file: ") + created.error().description);
     }
     return Created{target, typed.isEmpty()};
 }
@@ -86,12 +87,13 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
 {
     const QString name = trimmedBlankAndNewline(newName).toString();
     if (name.isEmpty())
-        return failure(u"duplicate"_s, "empty_name", tr("Please enter a file name."));
+        return failure(u"duplicate"_s, "empty_name", QCoreApplication::translate("FileOperations", "Please enter a file name."));
     if (const Result<void, Failure> checked = checkName(name, u"duplicate"_s); !checked)
         return checked.error();
     const QString target = Paths::child(Paths::parent(source).toString(), name);
     if (FileIO::exists(target))
-        return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
+        return failure(u"duplicate"_s, "already_exists",
+                       QCoreApplication::translate("FileOperations", "A file with the same name already exists."));
     // The copy is no more readable than its source, values or not.
     struct stat st;
     const std::optional<unsigned> mode = ::stat(Paths::encode(source).constData(), &st) == 0
@@ -109,9 +111,11 @@ Result<QString, FileOperations::Failure> FileOperations::duplicateFile(const QSt
     }
     // Created whole under the new name, and never over a file another program created meanwhile.
     if (!created && created.error().code == EEXIST)
-        return failure(u"duplicate"_s, "already_exists", tr("A file with the same name already exists."));
+        return failure(u"duplicate"_s, "already_exists",
+                       QCoreApplication::translate("FileOperations", "A file with the same name already exists."));
     if (!created)
-        return failure(u"duplicate"_s, "write_failed", tr("Failed to duplicate file: ") + created.error().description);
+        return failure(u"duplicate"_s, "write_failed",
+                       QCoreApplication::translate("FileOperations", "Failed to duplicate file: ") + created.error().description);
     return target;
 }
 
@@ -120,7 +124,8 @@ Result<qint64, FileOperations::Failure> FileOperations::deleteFile(const QString
     const Result<EnvDocument> document = EnvParser::load(path);
     const qint64 entryCount = document ? qint64(document.value().entryCount()) : -1;
     if (::unlink(Paths::encode(path).constData()) != 0)
-        return Failure{u"delete_failed"_s, tr("Failed to delete file: ") + IoError::fromErrno(errno).description};
+        return Failure{u"delete_failed"_s, QCoreApplication::translate("FileOperations", "Failed to delete file: ")
+                                                   + IoError::fromErrno(errno).description};
     return entryCount;
 }
 

@@ -13,15 +13,6 @@
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("LeakGuard", text);
-}
-
-} // namespace
-
-namespace {
-
 LeakGuard::Risk riskFrom(const QString &path, qsizetype firstSecretLine, GitState::State git)
 {
     LeakGuard::Risk risk;
@@ -136,16 +127,20 @@ QString LeakGuard::describe(const Risk &risk)
 {
     QStringList parts;
     if (risk.tracked)
-        parts << tr("Git tracks this file and it holds secrets in plain text: the next push publishes them.");
+        parts << QCoreApplication::translate("LeakGuard",
+                                             "Git tracks this file and it holds secrets in plain text: the next push publishes them.");
     if (risk.notIgnored) {
         parts << (risk.holdsSecrets
-                          ? tr("Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.")
-                          : tr("Git does not ignore this file: `git add -A` would stage it."));
+                          ? QCoreApplication::translate(
+                                  "LeakGuard",
+                                  "Git does not ignore this file and it holds secrets in plain text: `git add -A` would stage it.")
+                          : QCoreApplication::translate("LeakGuard", "Git does not ignore this file: `git add -A` would stage it."));
     }
     if (risk.gitCannotTell)
-        parts << tr("Git cannot read this file's repository, so whether the next commit publishes it cannot be told.");
+        parts << QCoreApplication::translate(
+                "LeakGuard", "Git cannot read this file's repository, so whether the next commit publishes it cannot be told.");
     if (risk.readableByOthers)
-        parts << tr("Other users of this computer can read its secrets.");
+        parts << QCoreApplication::translate("LeakGuard", "Other users of this computer can read its secrets.");
     return parts.join(u' ');
 }
 
@@ -153,12 +148,12 @@ QString LeakGuard::shortly(const Risk &risk)
 {
     QStringList parts;
     if (risk.tracked)
-        parts << tr("tracked by git with secrets");
+        parts << QCoreApplication::translate("LeakGuard", "tracked by git with secrets");
     if (risk.notIgnored)
-        parts << tr("not ignored by git");
+        parts << QCoreApplication::translate("LeakGuard", "not ignored by git");
     if (risk.gitCannotTell)
-        parts << tr("git cannot tell");
+        parts << QCoreApplication::translate("LeakGuard", "git cannot tell");
     if (risk.readableByOthers)
-        parts << tr("readable by others");
+        parts << QCoreApplication::translate("LeakGuard", "readable by others");
     return parts.join(u", ");
 }
