@@ -1,12 +1,12 @@
 #include "KelvaneApp.h"
 
 #include "skills/SkillsInstallController.h"
+#include "util/Translations.h"
 #include "workspace/AppModel.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QIcon>
-#include <QLocale>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
@@ -25,8 +25,9 @@ KelvaneApp::KelvaneApp(BuildSettings build, QStringList arguments)
       m_crashReports(m_build.crashReports, CrashReports::defaultFolder(), m_build.version),
       m_updater(m_build.updateFeed, m_build.version, &m_analytics)
 {
-    // Korean or English by the user's locale; any other language reads English.
-    if (m_translator.load(QLocale(), u"kelvane"_s, u"_"_s, u":/i18n"_s) || m_translator.load(u"kelvane_en"_s, u":/i18n"_s))
+    // Korean or English as the environment asks, the way kelvane-cli chooses; any other language
+    // reads English.
+    if (!Translations::load(m_translator, Translations::requested(QProcessEnvironment::systemEnvironment())).isEmpty())
         QCoreApplication::installTranslator(&m_translator);
 
     // Kelvane already runs in this session: it opens the paths and comes to the front.
