@@ -70,6 +70,444 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Usage: kelvane-cli %1
+</source>
+        <translation>Usage: kelvane-cli %1
+</translation>
+    </message>
+    <message>
+        <source>Arguments:
+</source>
+        <translation>Arguments:
+</translation>
+    </message>
+    <message>
+        <source>Options:
+</source>
+        <translation>Options:
+</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>show this help and exit</translation>
+    </message>
+    <message>
+        <source>Exit status:
+</source>
+        <translation>Exit status:
+</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; takes one of %2, not &apos;%3&apos;</source>
+        <translation>&apos;%1&apos; takes one of %2, not &apos;%3&apos;</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; needs %2</source>
+        <translation>&apos;%1&apos; needs %2</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes with &apos;%2&apos;</source>
+        <translation>&apos;%1&apos; goes with &apos;%2&apos;</translation>
+    </message>
+    <message>
+        <source>choose one of %1</source>
+        <translation>choose one of %1</translation>
+    </message>
+    <message>
+        <source>the command line is wrong: an unknown option, a missing or extra argument, a value not allowed; nothing was written</source>
+        <translation>the command line is wrong: an unknown option, a missing or extra argument, a value not allowed; nothing was written</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 (see &apos;kelvane-cli %2 --help&apos;)
+</source>
+        <translation>kelvane-cli: %1 (see &apos;kelvane-cli %2 --help&apos;)
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 (see &apos;kelvane-cli --help&apos;)
+</source>
+        <translation>kelvane-cli: %1 (see &apos;kelvane-cli --help&apos;)
+</translation>
+    </message>
+    <message>
+        <source>Usage: kelvane-cli COMMAND ARGUMENTS
+       kelvane-cli COMMAND --help
+       kelvane-cli --version
+</source>
+        <translation>Usage: kelvane-cli COMMAND ARGUMENTS
+       kelvane-cli COMMAND --help
+       kelvane-cli --version
+</translation>
+    </message>
+    <message>
+        <source>Commands:
+</source>
+        <translation>Commands:
+</translation>
+    </message>
+    <message>
+        <source>show the version and the dotenvx found, and exit</source>
+        <translation>show the version and the dotenvx found, and exit</translation>
+    </message>
+    <message>
+        <source>Run &apos;kelvane-cli COMMAND --help&apos; for a command&apos;s options and exit statuses.
+</source>
+        <translation>Run &apos;kelvane-cli COMMAND --help&apos; for a command&apos;s options and exit statuses.
+</translation>
+    </message>
+    <message>
+        <source>dotenvx: not found; encrypted values can be neither read nor set
+</source>
+        <translation>dotenvx: not found; encrypted values can be neither read nor set
+</translation>
+    </message>
+    <message>
+        <source>dotenvx: %1, which did not tell its version
+</source>
+        <translation>dotenvx: %1, which did not tell its version
+</translation>
+    </message>
+    <message>
+        <source>dotenvx %1 (%2)
+</source>
+        <translation>dotenvx %1 (%2)
+</translation>
+    </message>
+    <message>
+        <source>print JSON instead of lines of text</source>
+        <translation>print JSON instead of lines of text</translation>
+    </message>
+    <message>
+        <source>the dotenvx program to run (default: the one found as the window finds it)</source>
+        <translation>the dotenvx program to run (default: the one found as the window finds it)</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written, or the output could not be written</source>
+        <translation>a file could not be read or written, or the output could not be written</translation>
+    </message>
+    <message>
+        <source>list, per file, the keys another file has and it lacks</source>
+        <translation>list, per file, the keys another file has and it lacks</translation>
+    </message>
+    <message>
+        <source>Compare the keys of two or more env files: for each file, the keys another file sets and it lacks, and those it has only commented out.</source>
+        <translation>Compare the keys of two or more env files: for each file, the keys another file sets and it lacks, and those it has only commented out.</translation>
+    </message>
+    <message>
+        <source>the first file</source>
+        <translation>the first file</translation>
+    </message>
+    <message>
+        <source>the files to compare it with</source>
+        <translation>the files to compare it with</translation>
+    </message>
+    <message>
+        <source>no file lacks a key another has</source>
+        <translation>no file lacks a key another has</translation>
+    </message>
+    <message>
+        <source>a file lacks a key another has, or the output could not be written</source>
+        <translation>a file lacks a key another has, or the output could not be written</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, or a file could not be read</source>
+        <translation>the command line is wrong, or a file could not be read</translation>
+    </message>
+    <message>
+        <source>cannot tell whether git would publish it: git cannot read its repository</source>
+        <translation>cannot tell whether git would publish it: git cannot read its repository</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: cannot check %1: %2
+</source>
+        <translation>kelvane-cli: cannot check %1: %2
+</translation>
+    </message>
+    <message>
+        <source>cannot tell what the commit holds: %1</source>
+        <translation>cannot tell what the commit holds: %1</translation>
+    </message>
+    <message>
+        <source>a temporary copy of an env file is staged</source>
+        <translation>a temporary copy of an env file is staged</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>removed</translation>
+    </message>
+    <message>
+        <source>a copy of an env file left by a save that was stopped: it holds the file&apos;s values</source>
+        <translation>a copy of an env file left by a save that was stopped: it holds the file&apos;s values</translation>
+    </message>
+    <message>
+        <source>report env files that would leak, repeated keys and lines that are no entries</source>
+        <translation>report env files that would leak, repeated keys and lines that are no entries</translation>
+    </message>
+    <message>
+        <source>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind. Each finding is one line: FILE[:LINE]: CODE: MESSAGE.</source>
+        <translation>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind. Each finding is one line: FILE[:LINE]: CODE: MESSAGE.</translation>
+    </message>
+    <message>
+        <source>a project folder to check (default: the current folder)</source>
+        <translation>a project folder to check (default: the current folder)</translation>
+    </message>
+    <message>
+        <source>add the files git would publish to .gitignore, make the files others can read private, remove the copies left behind</source>
+        <translation>add the files git would publish to .gitignore, make the files others can read private, remove the copies left behind</translation>
+    </message>
+    <message>
+        <source>also take tracked files with secrets out of git&apos;s index (they stay on disk)</source>
+        <translation>also take tracked files with secrets out of git&apos;s index (they stay on disk)</translation>
+    </message>
+    <message>
+        <source>check what is staged for the next commit instead, as a pre-commit hook does</source>
+        <translation>check what is staged for the next commit instead, as a pre-commit hook does</translation>
+    </message>
+    <message>
+        <source>nothing to report</source>
+        <translation>nothing to report</translation>
+    </message>
+    <message>
+        <source>there is a finding, a file could not be read, or the output could not be written</source>
+        <translation>there is a finding, a file could not be read, or the output could not be written</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, or a folder given with --staged is not there</source>
+        <translation>the command line is wrong, or a folder given with --staged is not there</translation>
+    </message>
+    <message>
+        <source>cannot tell what git would publish: %1</source>
+        <translation>cannot tell what git would publish: %1</translation>
+    </message>
+    <message>
+        <source>the file was read and printed</source>
+        <translation>the file was read and printed</translation>
+    </message>
+    <message>
+        <source>print the parsed .env file as JSON</source>
+        <translation>print the parsed .env file as JSON</translation>
+    </message>
+    <message>
+        <source>Print the .env file as Kelvane parses it, as JSON: its entries, the lines kept as they are, and its sections.</source>
+        <translation>Print the .env file as Kelvane parses it, as JSON: its entries, the lines kept as they are, and its sections.</translation>
+    </message>
+    <message>
+        <source>the .env file to read</source>
+        <translation>the .env file to read</translation>
+    </message>
+    <message>
+        <source>print the file as Kelvane writes it back</source>
+        <translation>print the file as Kelvane writes it back</translation>
+    </message>
+    <message>
+        <source>Print the .env file as Kelvane writes it back after reading it: byte for byte the same for a file it reads whole.</source>
+        <translation>Print the .env file as Kelvane writes it back after reading it: byte for byte the same for a file it reads whole.</translation>
+    </message>
+    <message>
+        <source>list the file&apos;s keys and their state, never a value</source>
+        <translation>list the file&apos;s keys and their state, never a value</translation>
+    </message>
+    <message>
+        <source>List the keys of the .env file, one per line: the key, whether it is active or commented out, and whether its value is plain, empty or encrypted. Values are never printed.</source>
+        <translation>List the keys of the .env file, one per line: the key, whether it is active or commented out, and whether its value is plain, empty or encrypted. Values are never printed.</translation>
+    </message>
+    <message>
+        <source>print what would be added; change nothing</source>
+        <translation>print what would be added; change nothing</translation>
+    </message>
+    <message>
+        <source>add the keys TEMPLATE has and TARGET lacks</source>
+        <translation>add the keys TEMPLATE has and TARGET lacks</translation>
+    </message>
+    <message>
+        <source>Add the keys TEMPLATE sets and TARGET lacks to TARGET, each beside its neighbours in TEMPLATE, with blank values (or the template&apos;s), and print the keys added. TARGET is saved with a backup.</source>
+        <translation>Add the keys TEMPLATE sets and TARGET lacks to TARGET, each beside its neighbours in TEMPLATE, with blank values (or the template&apos;s), and print the keys added. TARGET is saved with a backup.</translation>
+    </message>
+    <message>
+        <source>the file to add the keys to</source>
+        <translation>the file to add the keys to</translation>
+    </message>
+    <message>
+        <source>the file whose keys TARGET should have</source>
+        <translation>the file whose keys TARGET should have</translation>
+    </message>
+    <message>
+        <source>give the added keys blank values (the default) or the template&apos;s values</source>
+        <translation>give the added keys blank values (the default) or the template&apos;s values</translation>
+    </message>
+    <message>
+        <source>the keys were added, or none was missing</source>
+        <translation>the keys were added, or none was missing</translation>
+    </message>
+    <message>
+        <source>a file could not be read or saved, or the keys cannot be added safely; TARGET is as it was</source>
+        <translation>a file could not be read or saved, or the keys cannot be added safely; TARGET is as it was</translation>
+    </message>
+    <message>
+        <source>bring the example file in step with SOURCE</source>
+        <translation>bring the example file in step with SOURCE</translation>
+    </message>
+    <message>
+        <source>Add the keys SOURCE sets to its example file (.env.example beside it) with blank values, or create the example, and print the keys added. No value of SOURCE is ever written to the example.</source>
+        <translation>Add the keys SOURCE sets to its example file (.env.example beside it) with blank values, or create the example, and print the keys added. No value of SOURCE is ever written to the example.</translation>
+    </message>
+    <message>
+        <source>the file whose keys the example lists</source>
+        <translation>the file whose keys the example lists</translation>
+    </message>
+    <message>
+        <source>the example file (default: .env.example beside SOURCE)</source>
+        <translation>the example file (default: .env.example beside SOURCE)</translation>
+    </message>
+    <message>
+        <source>the example lists every key of SOURCE</source>
+        <translation>the example lists every key of SOURCE</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written, or the example cannot be updated safely; it is as it was</source>
+        <translation>a file could not be read or written, or the example cannot be updated safely; it is as it was</translation>
+    </message>
+    <message>
+        <source>the project folder</source>
+        <translation>the project folder</translation>
+    </message>
+    <message>
+        <source>print the env files found in a project folder as JSON</source>
+        <translation>print the env files found in a project folder as JSON</translation>
+    </message>
+    <message>
+        <source>Print the env files found in a project folder and its subfolders, as the window lists them, as JSON. Folders such as node_modules and .git are left out.</source>
+        <translation>Print the env files found in a project folder and its subfolders, as the window lists them, as JSON. Folders such as node_modules and .git are left out.</translation>
+    </message>
+    <message>
+        <source>the folder was scanned</source>
+        <translation>the folder was scanned</translation>
+    </message>
+    <message>
+        <source>the folder could not be read, or the output could not be written</source>
+        <translation>the folder could not be read, or the output could not be written</translation>
+    </message>
+    <message>
+        <source>print the folder&apos;s changes, one JSON line per batch</source>
+        <translation>print the folder&apos;s changes, one JSON line per batch</translation>
+    </message>
+    <message>
+        <source>Watch a project folder and print its changes as the window sees them, one JSON line per batch of events, until interrupted or for the given number of seconds.</source>
+        <translation>Watch a project folder and print its changes as the window sees them, one JSON line per batch of events, until interrupted or for the given number of seconds.</translation>
+    </message>
+    <message>
+        <source>stop after N seconds (default: until interrupted)</source>
+        <translation>stop after N seconds (default: until interrupted)</translation>
+    </message>
+    <message>
+        <source>the time ran out</source>
+        <translation>the time ran out</translation>
+    </message>
+    <message>
+        <source>the folder could not be watched, or the output could not be written</source>
+        <translation>the folder could not be watched, or the output could not be written</translation>
+    </message>
+    <message>
+        <source>print a key&apos;s value as dotenv reads it</source>
+        <translation>print a key&apos;s value as dotenv reads it</translation>
+    </message>
+    <message>
+        <source>Print the value of KEY as dotenv reads the file: the last assignment wins, quotes and escapes as dotenv takes them.</source>
+        <translation>Print the value of KEY as dotenv reads the file: the last assignment wins, quotes and escapes as dotenv takes them.</translation>
+    </message>
+    <message>
+        <source>the key to read</source>
+        <translation>the key to read</translation>
+    </message>
+    <message>
+        <source>print ******** in place of the value (nothing when it is empty)</source>
+        <translation>print ******** in place of the value (nothing when it is empty)</translation>
+    </message>
+    <message>
+        <source>print ******** and the value&apos;s last N characters (1 to 4), only when the value is at least four times as long</source>
+        <translation>print ******** and the value&apos;s last N characters (1 to 4), only when the value is at least four times as long</translation>
+    </message>
+    <message>
+        <source>print nothing; answer by the exit status alone</source>
+        <translation>print nothing; answer by the exit status alone</translation>
+    </message>
+    <message>
+        <source>decrypt an encrypted value with dotenvx (through a private copy: the ciphertext and the key pair never reach a command line)</source>
+        <translation>decrypt an encrypted value with dotenvx (through a private copy: the ciphertext and the key pair never reach a command line)</translation>
+    </message>
+    <message>
+        <source>the file sets KEY; its value was printed</source>
+        <translation>the file sets KEY; its value was printed</translation>
+    </message>
+    <message>
+        <source>the file does not set KEY, could not be read, or dotenvx could not decrypt the value</source>
+        <translation>the file does not set KEY, could not be read, or dotenvx could not decrypt the value</translation>
+    </message>
+    <message>
+        <source>install the .env rule into the AI coding tools</source>
+        <translation>install the .env rule into the AI coding tools</translation>
+    </message>
+    <message>
+        <source>Install the rule that keeps AI coding tools from reading or printing .env values into each tool&apos;s rule file: the global ones in the home folder, the per-project ones in each --project folder. A block installed before is brought up to date; the rest of each file is kept.</source>
+        <translation>Install the rule that keeps AI coding tools from reading or printing .env values into each tool&apos;s rule file: the global ones in the home folder, the per-project ones in each --project folder. A block installed before is brought up to date; the rest of each file is kept.</translation>
+    </message>
+    <message>
+        <source>a project to install the per-project rules into</source>
+        <translation>a project to install the per-project rules into</translation>
+    </message>
+    <message>
+        <source>the home folder to install the global rules into (default: $HOME)</source>
+        <translation>the home folder to install the global rules into (default: $HOME)</translation>
+    </message>
+    <message>
+        <source>every rule file was written or already up to date</source>
+        <translation>every rule file was written or already up to date</translation>
+    </message>
+    <message>
+        <source>a folder is not there, a rule file could not be written, or the output could not be written</source>
+        <translation>a folder is not there, a rule file could not be written, or the output could not be written</translation>
+    </message>
+    <message>
+        <source>set a key to a value, saved with a backup</source>
+        <translation>set a key to a value, saved with a backup</translation>
+    </message>
+    <message>
+        <source>Set KEY to VALUE in the file, in every active entry that sets it, or in a new entry at the end. A value the file holds encrypted is encrypted again by dotenvx. The file is saved the way the window saves it: a backup first, then the new text atomically, and only over the text the change was made from. Put -- before a VALUE that starts with -. A VALUE on the command line is visible to every local user while the command runs: give a secret with --stdin.</source>
+        <translation>Set KEY to VALUE in the file, in every active entry that sets it, or in a new entry at the end. A value the file holds encrypted is encrypted again by dotenvx. The file is saved the way the window saves it: a backup first, then the new text atomically, and only over the text the change was made from. Put -- before a VALUE that starts with -. A VALUE on the command line is visible to every local user while the command runs: give a secret with --stdin.</translation>
+    </message>
+    <message>
+        <source>the .env file to change</source>
+        <translation>the .env file to change</translation>
+    </message>
+    <message>
+        <source>the key to set</source>
+        <translation>the key to set</translation>
+    </message>
+    <message>
+        <source>its new value</source>
+        <translation>its new value</translation>
+    </message>
+    <message>
+        <source>read VALUE from standard input (one final line feed removed): a VALUE on the command line is visible to every local user while the command runs</source>
+        <translation>read VALUE from standard input (one final line feed removed): a VALUE on the command line is visible to every local user while the command runs</translation>
+    </message>
+    <message>
+        <source>store the value encrypted by dotenvx, even where it was plain</source>
+        <translation>store the value encrypted by dotenvx, even where it was plain</translation>
+    </message>
+    <message>
+        <source>the value was set and saved</source>
+        <translation>the value was set and saved</translation>
+    </message>
+    <message>
+        <source>the file could not be read or saved, or dotenvx failed; the file is as it was</source>
+        <translation>the file could not be read or saved, or dotenvx failed; the file is as it was</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, or the value cannot be set as given (a key or value that is not text, a line that dotenv would read differently); nothing was written</source>
+        <translation>the command line is wrong, or the value cannot be set as given (a key or value that is not text, a line that dotenv would read differently); nothing was written</translation>
+    </message>
+    <message>
         <source>kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first, or edit the text.
 </source>
         <translation>kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first, or edit the text.

@@ -70,6 +70,444 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>Usage: kelvane-cli %1
+</source>
+        <translation>사용법: kelvane-cli %1
+</translation>
+    </message>
+    <message>
+        <source>Arguments:
+</source>
+        <translation>인수:
+</translation>
+    </message>
+    <message>
+        <source>Options:
+</source>
+        <translation>옵션:
+</translation>
+    </message>
+    <message>
+        <source>show this help and exit</source>
+        <translation>이 도움말을 보여 주고 종료</translation>
+    </message>
+    <message>
+        <source>Exit status:
+</source>
+        <translation>종료 상태:
+</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; takes one of %2, not &apos;%3&apos;</source>
+        <translation>&apos;%1&apos;에는 &apos;%3&apos;이(가) 아니라 %2 중 하나가 필요합니다</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; needs %2</source>
+        <translation>&apos;%1&apos;에는 %2이(가) 필요합니다</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; goes with &apos;%2&apos;</source>
+        <translation>&apos;%1&apos;은(는) &apos;%2&apos;와(과) 함께 씁니다</translation>
+    </message>
+    <message>
+        <source>choose one of %1</source>
+        <translation>%1 중 하나만 고르세요</translation>
+    </message>
+    <message>
+        <source>the command line is wrong: an unknown option, a missing or extra argument, a value not allowed; nothing was written</source>
+        <translation>명령줄이 잘못되었습니다: 알 수 없는 옵션, 빠지거나 남는 인수, 허용되지 않는 값. 아무것도 쓰지 않았습니다</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 (see &apos;kelvane-cli %2 --help&apos;)
+</source>
+        <translation>kelvane-cli: %1 (&apos;kelvane-cli %2 --help&apos; 참고)
+</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: %1 (see &apos;kelvane-cli --help&apos;)
+</source>
+        <translation>kelvane-cli: %1 (&apos;kelvane-cli --help&apos; 참고)
+</translation>
+    </message>
+    <message>
+        <source>Usage: kelvane-cli COMMAND ARGUMENTS
+       kelvane-cli COMMAND --help
+       kelvane-cli --version
+</source>
+        <translation>사용법: kelvane-cli COMMAND ARGUMENTS
+        kelvane-cli COMMAND --help
+        kelvane-cli --version
+</translation>
+    </message>
+    <message>
+        <source>Commands:
+</source>
+        <translation>명령:
+</translation>
+    </message>
+    <message>
+        <source>show the version and the dotenvx found, and exit</source>
+        <translation>버전과 찾은 dotenvx를 보여 주고 종료</translation>
+    </message>
+    <message>
+        <source>Run &apos;kelvane-cli COMMAND --help&apos; for a command&apos;s options and exit statuses.
+</source>
+        <translation>명령의 옵션과 종료 상태는 &apos;kelvane-cli COMMAND --help&apos;로 보세요.
+</translation>
+    </message>
+    <message>
+        <source>dotenvx: not found; encrypted values can be neither read nor set
+</source>
+        <translation>dotenvx: 찾지 못했습니다. 암호화된 값을 읽거나 설정할 수 없습니다
+</translation>
+    </message>
+    <message>
+        <source>dotenvx: %1, which did not tell its version
+</source>
+        <translation>dotenvx: %1 (버전을 알려 주지 않았습니다)
+</translation>
+    </message>
+    <message>
+        <source>dotenvx %1 (%2)
+</source>
+        <translation>dotenvx %1 (%2)
+</translation>
+    </message>
+    <message>
+        <source>print JSON instead of lines of text</source>
+        <translation>텍스트 줄 대신 JSON으로 출력</translation>
+    </message>
+    <message>
+        <source>the dotenvx program to run (default: the one found as the window finds it)</source>
+        <translation>실행할 dotenvx 프로그램 (기본값: 창이 찾는 방식으로 찾은 것)</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written, or the output could not be written</source>
+        <translation>파일을 읽거나 쓰지 못했거나 출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>list, per file, the keys another file has and it lacks</source>
+        <translation>파일마다 다른 파일에는 있고 그 파일에는 없는 키를 나열</translation>
+    </message>
+    <message>
+        <source>Compare the keys of two or more env files: for each file, the keys another file sets and it lacks, and those it has only commented out.</source>
+        <translation>둘 이상의 env 파일의 키를 비교합니다: 파일마다 다른 파일은 설정하지만 그 파일에는 없는 키와, 주석 처리로만 들어 있는 키를 보여 줍니다.</translation>
+    </message>
+    <message>
+        <source>the first file</source>
+        <translation>첫 번째 파일</translation>
+    </message>
+    <message>
+        <source>the files to compare it with</source>
+        <translation>비교할 파일들</translation>
+    </message>
+    <message>
+        <source>no file lacks a key another has</source>
+        <translation>다른 파일에 있는 키가 빠진 파일이 없습니다</translation>
+    </message>
+    <message>
+        <source>a file lacks a key another has, or the output could not be written</source>
+        <translation>다른 파일에 있는 키가 빠진 파일이 있거나 출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, or a file could not be read</source>
+        <translation>명령줄이 잘못되었거나 파일을 읽지 못했습니다</translation>
+    </message>
+    <message>
+        <source>cannot tell whether git would publish it: git cannot read its repository</source>
+        <translation>git이 공개할지 알 수 없습니다: git이 저장소를 읽지 못합니다</translation>
+    </message>
+    <message>
+        <source>kelvane-cli: cannot check %1: %2
+</source>
+        <translation>kelvane-cli: %1을(를) 검사할 수 없습니다: %2
+</translation>
+    </message>
+    <message>
+        <source>cannot tell what the commit holds: %1</source>
+        <translation>커밋에 무엇이 들어가는지 알 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>a temporary copy of an env file is staged</source>
+        <translation>env 파일의 임시 사본이 스테이징되어 있습니다</translation>
+    </message>
+    <message>
+        <source>removed</source>
+        <translation>삭제했습니다</translation>
+    </message>
+    <message>
+        <source>a copy of an env file left by a save that was stopped: it holds the file&apos;s values</source>
+        <translation>중단된 저장이 남긴 env 파일 사본입니다: 파일의 값이 들어 있습니다</translation>
+    </message>
+    <message>
+        <source>report env files that would leak, repeated keys and lines that are no entries</source>
+        <translation>유출될 수 있는 env 파일, 반복된 키, 항목이 아닌 줄을 보고</translation>
+    </message>
+    <message>
+        <source>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind. Each finding is one line: FILE[:LINE]: CODE: MESSAGE.</source>
+        <translation>각 폴더(기본값: 현재 폴더)의 env 파일을 git이 공개할 수 있는 곳까지 모두 검사합니다: git이 추적하거나 추가할 파일 중 비밀 값이 평문으로 든 파일, 다른 사용자가 읽을 수 있는 파일, 두 번 설정된 키, 항목이 아닌 줄, 중단된 저장이 남긴 사본. 찾은 것마다 한 줄로 출력합니다: FILE[:LINE]: CODE: MESSAGE.</translation>
+    </message>
+    <message>
+        <source>a project folder to check (default: the current folder)</source>
+        <translation>검사할 프로젝트 폴더 (기본값: 현재 폴더)</translation>
+    </message>
+    <message>
+        <source>add the files git would publish to .gitignore, make the files others can read private, remove the copies left behind</source>
+        <translation>git이 공개할 파일을 .gitignore에 추가하고, 다른 사용자가 읽을 수 있는 파일을 비공개로 만들고, 남은 사본을 삭제</translation>
+    </message>
+    <message>
+        <source>also take tracked files with secrets out of git&apos;s index (they stay on disk)</source>
+        <translation>비밀 값이 든 추적 중인 파일을 git 인덱스에서도 뺌 (디스크에는 남음)</translation>
+    </message>
+    <message>
+        <source>check what is staged for the next commit instead, as a pre-commit hook does</source>
+        <translation>대신 다음 커밋에 스테이징된 내용을 pre-commit 훅처럼 검사</translation>
+    </message>
+    <message>
+        <source>nothing to report</source>
+        <translation>보고할 것이 없습니다</translation>
+    </message>
+    <message>
+        <source>there is a finding, a file could not be read, or the output could not be written</source>
+        <translation>찾은 문제가 있거나, 파일을 읽지 못했거나, 출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, or a folder given with --staged is not there</source>
+        <translation>명령줄이 잘못되었거나 --staged와 함께 준 폴더가 없습니다</translation>
+    </message>
+    <message>
+        <source>cannot tell what git would publish: %1</source>
+        <translation>git이 무엇을 공개할지 알 수 없습니다: %1</translation>
+    </message>
+    <message>
+        <source>the file was read and printed</source>
+        <translation>파일을 읽어 출력했습니다</translation>
+    </message>
+    <message>
+        <source>print the parsed .env file as JSON</source>
+        <translation>파싱한 .env 파일을 JSON으로 출력</translation>
+    </message>
+    <message>
+        <source>Print the .env file as Kelvane parses it, as JSON: its entries, the lines kept as they are, and its sections.</source>
+        <translation>Kelvane이 파싱한 .env 파일을 JSON으로 출력합니다: 항목, 그대로 보존되는 줄, 섹션.</translation>
+    </message>
+    <message>
+        <source>the .env file to read</source>
+        <translation>읽을 .env 파일</translation>
+    </message>
+    <message>
+        <source>print the file as Kelvane writes it back</source>
+        <translation>Kelvane이 다시 쓰는 형태 그대로 파일을 출력</translation>
+    </message>
+    <message>
+        <source>Print the .env file as Kelvane writes it back after reading it: byte for byte the same for a file it reads whole.</source>
+        <translation>Kelvane이 .env 파일을 읽은 뒤 다시 쓰는 형태로 출력합니다: 온전히 읽히는 파일이면 바이트 하나까지 같습니다.</translation>
+    </message>
+    <message>
+        <source>list the file&apos;s keys and their state, never a value</source>
+        <translation>파일의 키와 상태를 나열 (값은 출력하지 않음)</translation>
+    </message>
+    <message>
+        <source>List the keys of the .env file, one per line: the key, whether it is active or commented out, and whether its value is plain, empty or encrypted. Values are never printed.</source>
+        <translation>.env 파일의 키를 한 줄에 하나씩 나열합니다: 키, 활성인지 주석 처리되었는지, 값이 평문인지 비었는지 암호화되었는지. 값은 절대 출력하지 않습니다.</translation>
+    </message>
+    <message>
+        <source>print what would be added; change nothing</source>
+        <translation>추가될 것만 출력하고 아무것도 바꾸지 않음</translation>
+    </message>
+    <message>
+        <source>add the keys TEMPLATE has and TARGET lacks</source>
+        <translation>TEMPLATE에는 있고 TARGET에는 없는 키를 추가</translation>
+    </message>
+    <message>
+        <source>Add the keys TEMPLATE sets and TARGET lacks to TARGET, each beside its neighbours in TEMPLATE, with blank values (or the template&apos;s), and print the keys added. TARGET is saved with a backup.</source>
+        <translation>TEMPLATE은 설정하지만 TARGET에는 없는 키를 TEMPLATE에서의 이웃 키 옆에 빈 값으로 (또는 템플릿의 값으로) TARGET에 추가하고, 추가한 키를 출력합니다. TARGET은 백업과 함께 저장됩니다.</translation>
+    </message>
+    <message>
+        <source>the file to add the keys to</source>
+        <translation>키를 추가할 파일</translation>
+    </message>
+    <message>
+        <source>the file whose keys TARGET should have</source>
+        <translation>TARGET이 가져야 할 키가 있는 파일</translation>
+    </message>
+    <message>
+        <source>give the added keys blank values (the default) or the template&apos;s values</source>
+        <translation>추가한 키에 빈 값(기본값) 또는 템플릿의 값을 줌</translation>
+    </message>
+    <message>
+        <source>the keys were added, or none was missing</source>
+        <translation>키를 추가했거나 빠진 키가 없었습니다</translation>
+    </message>
+    <message>
+        <source>a file could not be read or saved, or the keys cannot be added safely; TARGET is as it was</source>
+        <translation>파일을 읽거나 저장하지 못했거나 키를 안전하게 추가할 수 없습니다. TARGET은 그대로입니다</translation>
+    </message>
+    <message>
+        <source>bring the example file in step with SOURCE</source>
+        <translation>예시 파일을 SOURCE에 맞춤</translation>
+    </message>
+    <message>
+        <source>Add the keys SOURCE sets to its example file (.env.example beside it) with blank values, or create the example, and print the keys added. No value of SOURCE is ever written to the example.</source>
+        <translation>SOURCE가 설정하는 키를 예시 파일(옆의 .env.example)에 빈 값으로 추가하거나, 예시 파일이 없으면 만들고, 추가한 키를 출력합니다. SOURCE의 값은 절대 예시 파일에 쓰지 않습니다.</translation>
+    </message>
+    <message>
+        <source>the file whose keys the example lists</source>
+        <translation>예시 파일이 키를 나열할 파일</translation>
+    </message>
+    <message>
+        <source>the example file (default: .env.example beside SOURCE)</source>
+        <translation>예시 파일 (기본값: SOURCE 옆의 .env.example)</translation>
+    </message>
+    <message>
+        <source>the example lists every key of SOURCE</source>
+        <translation>예시 파일에 SOURCE의 키가 모두 있습니다</translation>
+    </message>
+    <message>
+        <source>a file could not be read or written, or the example cannot be updated safely; it is as it was</source>
+        <translation>파일을 읽거나 쓰지 못했거나 예시 파일을 안전하게 갱신할 수 없습니다. 예시 파일은 그대로입니다</translation>
+    </message>
+    <message>
+        <source>the project folder</source>
+        <translation>프로젝트 폴더</translation>
+    </message>
+    <message>
+        <source>print the env files found in a project folder as JSON</source>
+        <translation>프로젝트 폴더에서 찾은 env 파일을 JSON으로 출력</translation>
+    </message>
+    <message>
+        <source>Print the env files found in a project folder and its subfolders, as the window lists them, as JSON. Folders such as node_modules and .git are left out.</source>
+        <translation>프로젝트 폴더와 하위 폴더에서 찾은 env 파일을 창이 나열하는 대로 JSON으로 출력합니다. node_modules나 .git 같은 폴더는 제외합니다.</translation>
+    </message>
+    <message>
+        <source>the folder was scanned</source>
+        <translation>폴더를 검색했습니다</translation>
+    </message>
+    <message>
+        <source>the folder could not be read, or the output could not be written</source>
+        <translation>폴더를 읽지 못했거나 출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>print the folder&apos;s changes, one JSON line per batch</source>
+        <translation>폴더의 변경 사항을 묶음마다 JSON 한 줄로 출력</translation>
+    </message>
+    <message>
+        <source>Watch a project folder and print its changes as the window sees them, one JSON line per batch of events, until interrupted or for the given number of seconds.</source>
+        <translation>프로젝트 폴더를 감시하며 창이 보는 대로 변경 사항을 이벤트 묶음마다 JSON 한 줄로, 중단할 때까지 또는 주어진 초 동안 출력합니다.</translation>
+    </message>
+    <message>
+        <source>stop after N seconds (default: until interrupted)</source>
+        <translation>N초 뒤에 멈춤 (기본값: 중단할 때까지)</translation>
+    </message>
+    <message>
+        <source>the time ran out</source>
+        <translation>시간이 다 되었습니다</translation>
+    </message>
+    <message>
+        <source>the folder could not be watched, or the output could not be written</source>
+        <translation>폴더를 감시하지 못했거나 출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>print a key&apos;s value as dotenv reads it</source>
+        <translation>dotenv가 읽는 대로 키의 값을 출력</translation>
+    </message>
+    <message>
+        <source>Print the value of KEY as dotenv reads the file: the last assignment wins, quotes and escapes as dotenv takes them.</source>
+        <translation>dotenv가 파일을 읽는 대로 KEY의 값을 출력합니다: 마지막 지정이 이기고, 따옴표와 이스케이프는 dotenv가 받아들이는 대로입니다.</translation>
+    </message>
+    <message>
+        <source>the key to read</source>
+        <translation>읽을 키</translation>
+    </message>
+    <message>
+        <source>print ******** in place of the value (nothing when it is empty)</source>
+        <translation>값 대신 ********를 출력 (값이 비었으면 아무것도 출력하지 않음)</translation>
+    </message>
+    <message>
+        <source>print ******** and the value&apos;s last N characters (1 to 4), only when the value is at least four times as long</source>
+        <translation>********와 값의 마지막 N글자(1~4)를 출력 (값이 그 네 배 이상 길 때만)</translation>
+    </message>
+    <message>
+        <source>print nothing; answer by the exit status alone</source>
+        <translation>아무것도 출력하지 않고 종료 상태로만 답함</translation>
+    </message>
+    <message>
+        <source>decrypt an encrypted value with dotenvx (through a private copy: the ciphertext and the key pair never reach a command line)</source>
+        <translation>암호화된 값을 dotenvx로 복호화 (비공개 사본을 거치므로 암호문과 키 쌍은 명령줄에 절대 나타나지 않음)</translation>
+    </message>
+    <message>
+        <source>the file sets KEY; its value was printed</source>
+        <translation>파일에 KEY가 설정되어 있어 그 값을 출력했습니다</translation>
+    </message>
+    <message>
+        <source>the file does not set KEY, could not be read, or dotenvx could not decrypt the value</source>
+        <translation>파일에 KEY가 없거나, 파일을 읽지 못했거나, dotenvx가 값을 복호화하지 못했습니다</translation>
+    </message>
+    <message>
+        <source>install the .env rule into the AI coding tools</source>
+        <translation>AI 코딩 도구에 .env 규칙을 설치</translation>
+    </message>
+    <message>
+        <source>Install the rule that keeps AI coding tools from reading or printing .env values into each tool&apos;s rule file: the global ones in the home folder, the per-project ones in each --project folder. A block installed before is brought up to date; the rest of each file is kept.</source>
+        <translation>AI 코딩 도구가 .env 값을 읽거나 출력하지 않게 하는 규칙을 각 도구의 규칙 파일에 설치합니다: 전역 규칙은 홈 폴더에, 프로젝트별 규칙은 각 --project 폴더에. 전에 설치한 블록은 최신으로 바꾸고 파일의 나머지는 그대로 둡니다.</translation>
+    </message>
+    <message>
+        <source>a project to install the per-project rules into</source>
+        <translation>프로젝트별 규칙을 설치할 프로젝트</translation>
+    </message>
+    <message>
+        <source>the home folder to install the global rules into (default: $HOME)</source>
+        <translation>전역 규칙을 설치할 홈 폴더 (기본값: $HOME)</translation>
+    </message>
+    <message>
+        <source>every rule file was written or already up to date</source>
+        <translation>모든 규칙 파일을 썼거나 이미 최신입니다</translation>
+    </message>
+    <message>
+        <source>a folder is not there, a rule file could not be written, or the output could not be written</source>
+        <translation>폴더가 없거나, 규칙 파일을 쓰지 못했거나, 출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>set a key to a value, saved with a backup</source>
+        <translation>키를 값으로 설정하고 백업과 함께 저장</translation>
+    </message>
+    <message>
+        <source>Set KEY to VALUE in the file, in every active entry that sets it, or in a new entry at the end. A value the file holds encrypted is encrypted again by dotenvx. The file is saved the way the window saves it: a backup first, then the new text atomically, and only over the text the change was made from. Put -- before a VALUE that starts with -. A VALUE on the command line is visible to every local user while the command runs: give a secret with --stdin.</source>
+        <translation>파일에서 KEY를 설정하는 모든 활성 항목을, 없으면 끝의 새 항목을 VALUE로 설정합니다. 파일에 암호화되어 있던 값은 dotenvx로 다시 암호화합니다. 파일은 창과 같은 방식으로 저장됩니다: 먼저 백업하고, 새 텍스트를 원자적으로, 변경의 바탕이 된 텍스트 위에만 씁니다. -로 시작하는 VALUE 앞에는 --를 붙이세요. 명령줄의 VALUE는 명령이 실행되는 동안 이 컴퓨터의 모든 사용자에게 보입니다: 비밀 값은 --stdin으로 주세요.</translation>
+    </message>
+    <message>
+        <source>the .env file to change</source>
+        <translation>바꿀 .env 파일</translation>
+    </message>
+    <message>
+        <source>the key to set</source>
+        <translation>설정할 키</translation>
+    </message>
+    <message>
+        <source>its new value</source>
+        <translation>새 값</translation>
+    </message>
+    <message>
+        <source>read VALUE from standard input (one final line feed removed): a VALUE on the command line is visible to every local user while the command runs</source>
+        <translation>표준 입력에서 VALUE를 읽음 (마지막 줄바꿈 하나는 제거): 명령줄의 VALUE는 명령이 실행되는 동안 이 컴퓨터의 모든 사용자에게 보임</translation>
+    </message>
+    <message>
+        <source>store the value encrypted by dotenvx, even where it was plain</source>
+        <translation>평문이던 값도 dotenvx로 암호화해 저장</translation>
+    </message>
+    <message>
+        <source>the value was set and saved</source>
+        <translation>값을 설정하고 저장했습니다</translation>
+    </message>
+    <message>
+        <source>the file could not be read or saved, or dotenvx failed; the file is as it was</source>
+        <translation>파일을 읽거나 저장하지 못했거나 dotenvx가 실패했습니다. 파일은 그대로입니다</translation>
+    </message>
+    <message>
+        <source>the command line is wrong, or the value cannot be set as given (a key or value that is not text, a line that dotenv would read differently); nothing was written</source>
+        <translation>명령줄이 잘못되었거나 값을 주어진 대로 설정할 수 없습니다 (텍스트가 아닌 키나 값, dotenv가 다르게 읽을 줄). 아무것도 쓰지 않았습니다</translation>
+    </message>
+    <message>
         <source>kelvane-cli: not set: line %1 assigns %2, but dotenv reads that line as part of the value of %3, which begins on line %4. Close that value&apos;s quote first, or edit the text.
 </source>
         <translation>kelvane-cli: 설정하지 못했습니다: %1번째 줄이 %2을(를) 지정하지만, dotenv는 그 줄을 %4번째 줄에서 시작하는 %3 값의 일부로 읽습니다. 먼저 그 값의 따옴표를 닫거나 텍스트를 직접 편집하세요.

@@ -878,24 +878,47 @@ void TestCli::usage_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("help") << QStringList{u"--help"_s} << 0;
-    QTest::newRow("short help") << QStringList{u"parse"_s, u"-h"_s} << 0;
-    QTest::newRow("nothing") << QStringList{} << 2;
-    QTest::newRow("unknown command") << QStringList{u"frobnicate"_s, u"x"_s} << 2;
-    QTest::newRow("no file") << QStringList{u"parse"_s} << 2;
-    QTest::newRow("two files") << QStringList{u"render"_s, u"a"_s, u"b"_s} << 2;
-    QTest::newRow("unknown option") << QStringList{u"parse"_s, u"--json"_s, u"a"_s} << 2;
+    QTest::addColumn<QString>("told"); // on standard output for help, on standard error for a refusal
+    QTest::newRow("help") << QStringList{u"--help"_s} << 0 << u"Usage: kelvane-cli COMMAND ARGUMENTS\n"_s;
+    QTest::newRow("short help") << QStringList{u"parse"_s, u"-h"_s} << 0 << u"Usage: kelvane-cli parse FILE\n"_s;
+    QTest::newRow("a command's help") << QStringList{u"fill"_s, u"--help"_s} << 0
+                                      << u"Usage: kelvane-cli fill TARGET --from TEMPLATE [--values blank|template]"_s;
+    QTest::newRow("help by the first name") << QStringList{u"install-guardrails"_s, u"-h"_s} << 0
+                                            << u"Usage: kelvane-cli install-skills "_s;
+    QTest::newRow("nothing") << QStringList{} << 2 << u"kelvane-cli: no command given"_s;
+    QTest::newRow("unknown command") << QStringList{u"frobnicate"_s, u"x"_s} << 2 << u"unknown command 'frobnicate'"_s;
+    QTest::newRow("no file") << QStringList{u"parse"_s} << 2 << u"wrong number of arguments for 'parse'"_s;
+    QTest::newRow("two files") << QStringList{u"render"_s, u"a"_s, u"b"_s} << 2 << u"wrong number of arguments for 'render'"_s;
+    QTest::newRow("another command's option") << QStringList{u"parse"_s, u"--json"_s, u"a"_s} << 2
+                                              << u"'--json' does not belong to 'parse'"_s;
+    QTest::newRow("unknown option") << QStringList{u"keys"_s, u"a"_s, u"--jsn"_s} << 2 << u"unknown option '--jsn'"_s;
+    QTest::newRow("missing value") << QStringList{u"fill"_s, u"a"_s, u"--from"_s} << 2 << u"'--from' needs a value"_s;
+    QTest::newRow("missing option") << QStringList{u"fill"_s, u"a"_s} << 2 << u"'fill' needs --from TEMPLATE"_s;
+    QTest::newRow("value not allowed") << QStringList{u"fill"_s, u"a"_s, u"--from=b"_s, u"--values"_s, u"all"_s} << 2
+                                       << u"'--values' takes one of blank, template, not 'all'"_s;
+    QTest::newRow("options that exclude each other")
+            << QStringList{u"get"_s, u"a"_s, u"K"_s, u"--masked"_s, u"--exists"_s} << 2 << u"choose one of '--masked', '--exists'"_s;
+    QTest::newRow("an option without the one it needs")
+            << QStringList{u"doctor"_s, u"--untrack"_s} << 2 << u"'--untrack' goes with '--fix'"_s;
 }
 
 void TestCli::usage()
 {
     QFETCH(QStringList, arguments);
     QFETCH(int, exitCode);
+    QFETCH(QString, told);
     const Run run = runCli(arguments);
     QCOMPARE(run.exitCode, exitCode);
     const QByteArray &text = exitCode == 0 ? run.out : run.err;
-    QVERIFY2(text.contains("Usage: kelvane-cli"), text.constData());
+    QVERIFY2(text.contains(told.toUtf8()), text.constData());
     QCOMPARE((exitCode == 0 ? run.err : run.out), QByteArray());
+    if (exitCode == 0) {
+        // A command's help is that command's usage alone; the overview lists every command.
+        QCOMPARE(text.contains("\nCommands:\n"), arguments.size() == 1);
+    } else {
+        // A refusal is one line naming the problem and where the usage is.
+        QVERIFY2(text.startsWith("kelvane-cli: ") && text.count('\n') == 1 && text.endsWith(" --help')\n"), text.constData());
+    }
 }
 
 KELVANE_TEST_MAIN(TestCli)

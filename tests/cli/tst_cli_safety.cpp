@@ -333,7 +333,7 @@ void TestCliSafety::valueFromStandardInput()
     QCOMPARE(runCli({u"set"_s, env, u"A"_s, u"x"_s, u"--stdin"_s}).exitCode, 2);
     QCOMPARE(runCli({u"set"_s, env, u"A"_s, u"--stdin"_s}, {.standardInput = "\xff\n"}).exitCode, 2);
     QCOMPARE(readFile(env), QByteArray("A=two words\nB=no line feed\n"));
-    QVERIFY(runCli({u"--help"_s}).out.contains("visible to every local user"));
+    QVERIFY(runCli({u"set"_s, u"--help"_s}).out.contains("visible to every local user"));
 }
 
 void TestCliSafety::unreadableFoldersAreReported()
