@@ -15,12 +15,19 @@ struct CliRun {
 struct CliOptions {
     QByteArray standardInput;
     QString workingDirectory;
-    bool asNobody = false; // through setpriv, as a second local user
+    bool asNobody = false;        // through setpriv, as a second local user
+    QStringList environment = {}; // NAME=VALUE, over the test's own
 };
 
 inline CliRun runCli(const QStringList &arguments, const CliOptions &options = {})
 {
     QProcess process;
+    if (!options.environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &setting : options.environment)
+            environment.insert(setting.section(u'=', 0, 0), setting.section(u'=', 1));
+        process.setProcessEnvironment(environment);
+    }
     if (!options.workingDirectory.isEmpty())
         process.setWorkingDirectory(options.workingDirectory);
     if (options.asNobody) {

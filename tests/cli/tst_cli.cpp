@@ -8,7 +8,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -62,6 +64,8 @@ private slots:
     void failedOutputIsAnError();
     void usage_data();
     void usage();
+    void version_data();
+    void version();
 
 private:
     // The real dotenvx encrypts the file in its folder (making a key pair there).
@@ -918,6 +922,46 @@ void TestCli::usage()
     } else {
         // A refusal is one line naming the problem and where the usage is.
         QVERIFY2(text.startsWith("kelvane-cli: ") && text.count('\n') == 1 && text.endsWith(" --help')\n"), text.constData());
+    }
+}
+
+void TestCli::version_data()
+{
+    QTest::addColumn<bool>("withDotenvx");
+    QTest::newRow("dotenvx in ~/.local/bin") << true;
+    QTest::newRow("no dotenvx") << false;
+}
+
+void TestCli::version()
+{
+    QFETCH(bool, withDotenvx);
+    if (!withDotenvx && (QFile::exists(u"/usr/local/bin/dotenvx"_s) || QFile::exists(u"/opt/homebrew/bin/dotenvx"_s)))
+        QSKIP("this machine has dotenvx where every user finds it");
+    // A home of its own, with or without the real dotenvx where the window looks for it.
+    QTemporaryDir home;
+    QVERIFY(QDir(home.path()).mkpath(u".local/bin"_s));
+    const QString tool = QFileInfo(QStringLiteral(KELVANE_DOTENVX_2)).absoluteFilePath();
+    if (withDotenvx)
+        QVERIFY(QFile::link(tool, home.filePath(u".local/bin/dotenvx"_s)));
+    // node for dotenvx, and no other folder where a dotenvx could be.
+    const QString node = QFileInfo(QStandardPaths::findExecutable(u"node"_s)).absolutePath();
+    const Run run = runCli({u"--version"_s}, {.environment = {u"HOME="_s + home.path(), u"PATH="_s + node + u":/usr/bin:/bin"_s}});
+    QCOMPARE(run.exitCode, 0);
+    QCOMPARE(run.err, QByteArray());
+    const QList<QByteArray> lines = run.out.split('\n');
+    QCOMPARE(lines.size(), 3);
+    QVERIFY2(QRegularExpression(u"^kelvane-cli \\d+\\.\\d+\\.\\d+$"_s).match(QString::fromUtf8(lines[0])).hasMatch(),
+             run.out.constData());
+    if (withDotenvx) {
+        // The version the tool itself gives.
+        QProcess dotenvx;
+        dotenvx.start(tool, {u"--version"_s});
+        QVERIFY(dotenvx.waitForFinished(60000));
+        const QByteArray said = dotenvx.readAllStandardOutput().trimmed();
+        QVERIFY(!said.isEmpty());
+        QCOMPARE(lines[1], "dotenvx " + said + " (" + QFile::encodeName(home.filePath(u".local/bin/dotenvx"_s)) + ')');
+    } else {
+        QVERIFY2(lines[1].startsWith("dotenvx: not found"), run.out.constData());
     }
 }
 
