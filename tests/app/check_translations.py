@@ -2,7 +2,9 @@
 """Every text the program shows has a finished translation in both tables.
 
 Runs lupdate over the sources into a scratch table and checks that each text it finds is in
-kelvane_ko.ts and kelvane_en.ts with a finished, non-empty translation (all plural forms)."""
+kelvane_ko.ts and kelvane_en.ts with a finished, non-empty translation (all plural forms). A text
+lupdate cannot see would never be checked, so a tr() whose context lupdate cannot tell (in a free
+function, or in a class without Q_OBJECT or Q_DECLARE_TR_FUNCTIONS) is a problem too."""
 import subprocess
 import sys
 import tempfile
@@ -27,10 +29,12 @@ def messages(table):
 
 with tempfile.TemporaryDirectory() as scratch:
     table = Path(scratch) / "sources.ts"
-    subprocess.run([lupdate, "-silent", "-locations", "none", str(root / "kelvane"), "-ts", str(table)], check=True)
+    run = subprocess.run([lupdate, "-silent", "-locations", "none", str(root / "kelvane"), "-ts", str(table)],
+                         check=True, capture_output=True, text=True)
     sources = messages(table).keys()
 
-problems = []
+problems = [line for line in (run.stdout + run.stderr).splitlines()
+            if "cannot be called without context" in line or "lacks Q_OBJECT macro" in line]
 for name in ("kelvane_ko.ts", "kelvane_en.ts"):
     translated = messages(root / "translations" / name)
     problems += [f"{name}: {key[0]}: {key[1]!r} is unfinished" for key, done in translated.items() if not done]
