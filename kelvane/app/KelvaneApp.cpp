@@ -5,16 +5,34 @@
 #include "workspace/AppModel.h"
 
 #include <QDir>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <cstdio>
 #include <cstdlib>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// Reads the font configuration and opens the window's font, as its first texts would: done
+// while the window's types load, it is not waited for when the window is made.
+void prepareFonts()
+{
+    QFontDatabase::families();
+    QTextLayout layout(u"Kelvane"_s, QGuiApplication::font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+}
+
+} // namespace
 
 KelvaneApp::KelvaneApp(BuildSettings build, QStringList arguments)
     : m_build(std::move(build)),
@@ -63,13 +81,17 @@ bool KelvaneApp::configureTelemetry(AppPreferences &preferences, AnalyticsClient
 
 int KelvaneApp::exec(const QUrl &window)
 {
+    // The window's QML types are read on the engine's own thread from here on; meanwhile this
+    // thread, which would otherwise wait for them, makes the workspace and reads the fonts.
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    const QQmlComponent types(m_engine.get(), window, QQmlComponent::Asynchronous);
     m_model = std::make_unique<AppModel>(AppModel::Dependencies{&m_settings, nullptr, &m_analytics, QString()});
     m_installer = std::make_unique<SkillsInstallController>(&m_analytics, QDir::homePath());
     m_services = std::make_unique<WindowServices>(WindowServices::Parts{m_model.get(), m_installer.get(), m_arguments, &m_preferences,
                                                                         &m_analytics, &m_updater, m_build.privacyPolicyUrl,
                                                                         m_build.termsUrl, m_build.licence});
-    m_engine = std::make_unique<QQmlApplicationEngine>();
-    m_engine->addImportPath(u"qrc:/qt/qml"_s);
+    prepareFonts();
     m_engine->setInitialProperties({{u"services"_s, QVariant::fromValue(m_services.get())}});
     QObject::connect(
             m_engine.get(), &QQmlApplicationEngine::objectCreationFailed, qApp, [] { QCoreApplication::exit(EXIT_FAILURE); },
