@@ -366,7 +366,10 @@ ApplicationWindow {
         if (!appModel.hasSelectedFile)
             return
         viewState.editor.mode = EditorMode.Form
-        Qt.callLater(() => editorArea.formEditor.focusNewEntry()) // qmllint disable type
+        Qt.callLater(() => { // qmllint disable type
+            if (editorArea.formEditor) // made by now unless a file is still being read
+                editorArea.formEditor.focusNewEntry()
+        })
     }
 
     // Find: the text's find bar, or the form's filter.
@@ -374,6 +377,6 @@ ApplicationWindow {
         if (window.showsText)
             editorArea.textEditor.openFind()
         else
-            editorArea.formEditor.openFilter()
+            editorArea.formEditor?.openFilter()
     }
 }

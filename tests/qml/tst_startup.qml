@@ -129,6 +129,70 @@ TestCase {
         verify(!findChild(window, "compareMode").visible)
     }
 
+    // The form is made after the first frame when the window opens on no file, and a file shown
+    // in another editor before then leaves it unmade and its layout idle; once made it is hidden
+    // until the form is chosen, then shows the file's cards.
+    function test_formComesAfterTheFirstFrame() {
+        workspace.selectProject("")
+        const window = makeWindow()
+        verify(!findChild(window, "formMode"), "the form was made before the first frame")
+        window.viewState.editor.mode = EditorMode.Text
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        verify(findChild(window, "textMode").visible)
+        verify(!findChild(window, "formMode"), "a file shown as text made the form")
+        verify(!window.viewState.form.active)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        tryVerify(() => findChild(window, "formMode") !== null, 5000, "no form after the first frame")
+        const form = findChild(window, "formMode")
+        verify(!form.visible)
+        verify(!window.viewState.form.active)
+        window.viewState.editor.mode = EditorMode.Form
+        verify(form.visible)
+        verify(window.viewState.form.active)
+        tryVerify(() => form.list.count > 0)
+        verify(findChild(window, "formMode") === form)
+    }
+
+    // What shows the form before the first frame finds it made there and then: a window opened
+    // on a file, or Add New Key from the raw text, which puts the keyboard in the form.
+    function test_formAnswersBeforeTheFirstFrame_data() {
+        return [
+            { tag: "file open at start", atStart: true },
+            { tag: "Add New Key", atStart: false },
+        ]
+    }
+    function test_formAnswersBeforeTheFirstFrame(data) {
+        workspace.selectProject(data.atStart ? projectPath : "")
+        if (data.atStart)
+            workspace.selectFile(projectPath + "/.env")
+        const window = makeWindow()
+        if (!data.atStart) {
+            verify(!findChild(window, "formMode"))
+            window.viewState.editor.mode = EditorMode.Text
+            workspace.selectProject(projectPath)
+            workspace.selectFile(projectPath + "/.env")
+            menuAction(window, "Add New Key").trigger()
+        }
+        const form = findChild(window, "formMode")
+        verify(form, "no form when shown")
+        verify(form.visible)
+        verify(form.list.count > 0)
+        if (!data.atStart) {
+            tryVerify(() => isInside(window.activeFocusItem, form), 5000, "the keyboard is not in the form")
+        }
+        waitForRendering(window.contentItem)
+        verify(findChild(window, "formMode") === form)
+    }
+    function isInside(item, ancestor) {
+        for (let i = item; i; i = i.parent) {
+            if (i === ancestor)
+                return true
+        }
+        return false
+    }
+
     // An error shown before the first frame opens the alert once it is made.
     function test_errorBeforeTheFirstFrame() {
         const window = makeWindow()

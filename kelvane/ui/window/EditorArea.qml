@@ -8,12 +8,13 @@ Rectangle {
     id: area
     required property AppModel appModel
     required property ContentViewState viewState
-    // The raw text editor and the comparison are made once the window has drawn its first frame
-    // (in the background), or at once when first shown; null until then.
+    // The raw text editor, the form and the comparison are made once the window has drawn its
+    // first frame (in the background), or at once when first shown; null until then.
     readonly property PlainTextEditor textEditor: textEditorLoader.item as PlainTextEditor
-    property alias formEditor: formEditor
+    readonly property FormEditor formEditor: formEditorLoader.item as FormEditor
     readonly property CompareView compareView: compareViewLoader.item as CompareView
     readonly property bool textShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Text
+    readonly property bool formShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Form
     readonly property bool compareShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Compare
     // The window has drawn its first frame: what it did not show may be made now.
     property bool windowDrawn: false
@@ -73,7 +74,7 @@ Rectangle {
     function focusEditor() {
         if (textEditor && textEditor.visible)
             textEditor.editor.forceActiveFocus(Qt.TabFocusReason)
-        else if (formEditor.visible)
+        else if (formEditor && formEditor.visible)
             formEditor.takeFocus()
         else if (compareView && compareView.visible)
             return compareView.takeFocus()
@@ -249,14 +250,29 @@ Rectangle {
         }
     }
     // qmllint enable unqualified
-    FormEditor {
-        id: formEditor
-        objectName: "formMode"
+    Loader {
+        id: formEditorLoader
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Form
-        appModel: area.appModel
-        viewState: area.viewState
-        onLeftBackward: if (!area.focusBanner(false)) area.leftBackward()
+        active: area.formShown || area.windowDrawn
+        asynchronous: !area.formShown
+        // qmllint disable unqualified
+        sourceComponent: FormEditor {
+            objectName: "formMode"
+            visible: area.formShown
+            appModel: area.appModel
+            viewState: area.viewState
+            onLeftBackward: if (!area.focusBanner(false)) area.leftBackward()
+        }
+        // qmllint enable unqualified
+    }
+    // Until the form is made, its layout has no rows to lay out (the form keeps it active
+    // while shown from then on).
+    Binding {
+        target: area.viewState.form
+        property: "active"
+        value: false
+        when: formEditorLoader.item === null
+        restoreMode: Binding.RestoreNone
     }
     Loader {
         id: compareViewLoader
@@ -300,8 +316,8 @@ Rectangle {
                     return
                 if (area.textEditor && area.textEditor.visible)
                     area.textEditor.editor.forceActiveFocus()
-                else if (formEditor.visible)
-                    formEditor.focusFirstShown()
+                else if (area.formEditor && area.formEditor.visible)
+                    area.formEditor.focusFirstShown()
                 else if (area.compareView && area.compareView.visible)
                     area.compareView.takeFocus()
             })
