@@ -31,11 +31,14 @@ run: build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-# A .deb of the program (Release build), in $(BENCH_DIR).
+# A .deb of the program (Release build), in $(BENCH_DIR), that lintian passes without an error or
+# a warning.
 package:
-	scripts/bootstrap
+	scripts/bootstrap --package
 	cmake -S . -B $(BENCH_DIR) -DCMAKE_BUILD_TYPE=Release
+	rm -f $(BENCH_DIR)/kelvane_*.deb
 	cmake --build $(BENCH_DIR) -j $(JOBS) --target package
+	lintian --fail-on error,warning $(BENCH_DIR)/kelvane_*.deb
 
 bench:
 	scripts/bootstrap --bench
