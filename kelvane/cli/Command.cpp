@@ -95,6 +95,23 @@ QString Command::synopsis() const
     return words.join(u' ');
 }
 
+namespace {
+
+// Columns a terminal gives the text: Hangul and the CJK ideographs take two.
+qsizetype displayWidth(QStringView text)
+{
+    qsizetype width = 0;
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool wide = (u >= 0x1100 && u <= 0x115F) || (u >= 0x2E80 && u <= 0xA4CF) || (u >= 0xAC00 && u <= 0xD7A3)
+                          || (u >= 0xF900 && u <= 0xFAFF) || (u >= 0xFF00 && u <= 0xFF60);
+        width += wide ? 2 : 1;
+    }
+    return width;
+}
+
+} // namespace
+
 QString Command::wrapped(const QString &text, int indent, int width)
 {
     QString result;
@@ -102,7 +119,7 @@ QString Command::wrapped(const QString &text, int indent, int width)
     for (const QString &paragraph : text.split(u'\n')) {
         QString line;
         for (const QString &word : paragraph.split(u' ', Qt::SkipEmptyParts)) {
-            if (!line.isEmpty() && indent + line.size() + 1 + word.size() > width) {
+            if (!line.isEmpty() && indent + displayWidth(line) + 1 + displayWidth(word) > width) {
                 result += margin + line + u'\n';
                 line.clear();
             }
