@@ -66,6 +66,8 @@ private slots:
     void usage();
     void version_data();
     void version();
+    void helpFitsTheTerminal_data();
+    void helpFitsTheTerminal();
 
 private:
     // The real dotenvx encrypts the file in its folder (making a key pair there).
@@ -962,6 +964,34 @@ void TestCli::version()
         QCOMPARE(lines[1], "dotenvx " + said + " (" + QFile::encodeName(home.filePath(u".local/bin/dotenvx"_s)) + ')');
     } else {
         QVERIFY2(lines[1].startsWith("dotenvx: not found"), run.out.constData());
+    }
+}
+
+void TestCli::helpFitsTheTerminal_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QStringList>("arguments");
+    for (const QString &language : {u"C.UTF-8"_s, u"ko_KR.UTF-8"_s}) {
+        QTest::addRow("%s overview", qPrintable(language)) << language << QStringList{u"--help"_s};
+        for (const QString &command : {u"set"_s, u"get"_s, u"fill"_s, u"doctor"_s, u"install-skills"_s})
+            QTest::addRow("%s %s", qPrintable(language), qPrintable(command)) << language << QStringList{command, u"--help"_s};
+    }
+}
+
+void TestCli::helpFitsTheTerminal()
+{
+    QFETCH(QString, language);
+    QFETCH(QStringList, arguments);
+    const Run run = runCli(arguments, {.environment = {u"LANGUAGE="_s, u"LC_ALL="_s, u"LC_MESSAGES="_s, u"LANG="_s + language}});
+    QCOMPARE(run.exitCode, 0);
+    // The text wraps within 80 columns, Hangul two columns a character; a usage line is left whole.
+    for (const QString &line : QString::fromUtf8(run.out).split(u'\n')) {
+        if (line.contains(u"kelvane-cli"_s))
+            continue;
+        qsizetype columns = 0;
+        for (const QChar c : line)
+            columns += c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3 ? 2 : 1;
+        QVERIFY2(columns < 80, qPrintable(line));
     }
 }
 
