@@ -39,6 +39,9 @@ void TestEnvironment::isolate()
     QFile::setPermissions(g_root + QStringLiteral("/runtime"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QUICK_BACKEND", "software");
+    // The programs' texts in English, as the tests expect them, whatever the developer's locale:
+    // under any locale that translates, LANGUAGE decides (a test of another language sets its own).
+    qputenv("LANGUAGE", "en");
     qunsetenv("XDG_CONFIG_DIRS");
     qunsetenv("XDG_DATA_DIRS");
 }
