@@ -13,6 +13,9 @@ trap 'rm -rf "$work"' EXIT
 export HOME="$work/home" PRE_COMMIT_HOME="$work/pre-commit-cache" GIT_CONFIG_NOSYSTEM=1
 export GIT_AUTHOR_NAME=Test GIT_AUTHOR_EMAIL=test@example.invalid GIT_COMMITTER_NAME=Test GIT_COMMITTER_EMAIL=test@example.invalid
 export PATH="$(dirname "$cli"):$PATH"
+# The findings in English, whatever the developer's locale.
+export LC_ALL=C.UTF-8
+unset LANGUAGE
 mkdir -p "$HOME"
 [ "$(command -v kelvane-cli)" = "$cli" ] || { echo "kelvane-cli on PATH is $(command -v kelvane-cli), not $cli"; exit 1; }
 
