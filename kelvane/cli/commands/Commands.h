@@ -4,8 +4,6 @@
 
 #include <QList>
 
-#include <memory>
-
 // Every kelvane-cli command, in the order the overview lists them.
 const QList<const Command *> &allCommands();
 
