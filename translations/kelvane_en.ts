@@ -520,20 +520,12 @@
 </translation>
     </message>
     <message>
-        <source>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</source>
-        <translation>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</translation>
-    </message>
-    <message>
         <source>&apos;--decrypt&apos; shows the whole value; it does not go with &apos;--masked&apos;, &apos;--peek&apos; or &apos;--exists&apos;</source>
         <translation>&apos;--decrypt&apos; shows the whole value; it does not go with &apos;--masked&apos;, &apos;--peek&apos; or &apos;--exists&apos;</translation>
     </message>
     <message>
         <source>&apos;--peek&apos; needs a number from 1 to 4, not &apos;%1&apos;</source>
         <translation>&apos;--peek&apos; needs a number from 1 to 4, not &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>choose one of &apos;--masked&apos;, &apos;--peek&apos; and &apos;--exists&apos;</source>
-        <translation>choose one of &apos;--masked&apos;, &apos;--peek&apos; and &apos;--exists&apos;</translation>
     </message>
     <message>
         <source>kelvane-cli: %1 does not set %2
@@ -544,10 +536,6 @@
     <message>
         <source>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</source>
         <translation>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</translation>
-    </message>
-    <message>
-        <source>&apos;--untrack&apos; goes with &apos;--fix&apos;</source>
-        <translation>&apos;--untrack&apos; goes with &apos;--fix&apos;</translation>
     </message>
     <message>
         <source>staged with secrets in plain text</source>
@@ -598,14 +586,6 @@
         <translation>tracked by git and holds secrets in plain text</translation>
     </message>
     <message>
-        <source>&apos;--values&apos; is blank or template, not &apos;%1&apos;</source>
-        <translation>&apos;--values&apos; is blank or template, not &apos;%1&apos;</translation>
-    </message>
-    <message>
-        <source>&apos;fill&apos; needs --from TEMPLATE</source>
-        <translation>&apos;fill&apos; needs --from TEMPLATE</translation>
-    </message>
-    <message>
         <source>kelvane-cli: %1 appeared meanwhile; run the command again
 </source>
         <translation>kelvane-cli: %1 appeared meanwhile; run the command again
@@ -639,94 +619,6 @@
         <source>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
 </source>
         <translation>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
-</translation>
-    </message>
-    <message>
-        <source>Usage: kelvane-cli COMMAND ARGUMENTS
-
-Commands:
-  parse FILE                 print the parsed .env file as JSON
-  render FILE                print the file as Kelvane writes it back
-  scan DIR                   print the env files found in a project folder as JSON
-  watch DIR [--seconds N]    print the folder&apos;s changes, one JSON line per batch,
-                             for N seconds (default: until interrupted)
-  keys FILE [--json]         list the file&apos;s keys and their state, never a value
-  set FILE KEY (VALUE | --stdin) [--encrypt] [--dotenvx PATH]
-                             set KEY to VALUE (re-encrypted when the entry is
-                             encrypted or with --encrypt), saved with a backup;
-                             put -- before a VALUE that starts with -.
-                             --stdin reads VALUE from standard input (one final
-                             line feed removed): a VALUE on the command line is
-                             visible to every local user while the command runs
-  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
-                             print KEY&apos;s value as dotenv reads it (exit status 1 when
-                             the file does not set it); --masked prints ******** in
-                             its place, --peek N also its last N characters (1-4),
-                             --exists only answers by the exit status; --decrypt
-                             decrypts an encrypted value
-  compare FILE FILE... [--json]
-                             list, per file, the keys another file has and it lacks
-                             (exit status 1 when a file lacks one)
-  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
-                             add the keys TEMPLATE has and TARGET lacks, each beside
-                             its neighbours, with blank values (or the template&apos;s)
-  example SOURCE [--output FILE] [--dry-run] [--json]
-                             add the keys SOURCE has to its example (.env.example
-                             beside it) with blank values, or create the example
-  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
-                             report env files git would publish or others can read,
-                             repeated keys and lines that are no entries (exit status
-                             1 when there is one); --fix adds them to .gitignore and
-                             makes them private, --untrack also takes tracked ones
-                             out of the index; --staged checks what is staged
-  install-skills [--project DIR]... [--home DIR] [--json]
-                             install the .env rule into the AI coding tools
-
-Options:
-  -h, --help                 show this help and exit
-</source>
-        <translation>Usage: kelvane-cli COMMAND ARGUMENTS
-
-Commands:
-  parse FILE                 print the parsed .env file as JSON
-  render FILE                print the file as Kelvane writes it back
-  scan DIR                   print the env files found in a project folder as JSON
-  watch DIR [--seconds N]    print the folder&apos;s changes, one JSON line per batch,
-                             for N seconds (default: until interrupted)
-  keys FILE [--json]         list the file&apos;s keys and their state, never a value
-  set FILE KEY (VALUE | --stdin) [--encrypt] [--dotenvx PATH]
-                             set KEY to VALUE (re-encrypted when the entry is
-                             encrypted or with --encrypt), saved with a backup;
-                             put -- before a VALUE that starts with -.
-                             --stdin reads VALUE from standard input (one final
-                             line feed removed): a VALUE on the command line is
-                             visible to every local user while the command runs
-  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
-                             print KEY&apos;s value as dotenv reads it (exit status 1 when
-                             the file does not set it); --masked prints ******** in
-                             its place, --peek N also its last N characters (1-4),
-                             --exists only answers by the exit status; --decrypt
-                             decrypts an encrypted value
-  compare FILE FILE... [--json]
-                             list, per file, the keys another file has and it lacks
-                             (exit status 1 when a file lacks one)
-  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
-                             add the keys TEMPLATE has and TARGET lacks, each beside
-                             its neighbours, with blank values (or the template&apos;s)
-  example SOURCE [--output FILE] [--dry-run] [--json]
-                             add the keys SOURCE has to its example (.env.example
-                             beside it) with blank values, or create the example
-  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
-                             report env files git would publish or others can read,
-                             repeated keys and lines that are no entries (exit status
-                             1 when there is one); --fix adds them to .gitignore and
-                             makes them private, --untrack also takes tracked ones
-                             out of the index; --staged checks what is staged
-  install-skills [--project DIR]... [--home DIR] [--json]
-                             install the .env rule into the AI coding tools
-
-Options:
-  -h, --help                 show this help and exit
 </translation>
     </message>
     <message>

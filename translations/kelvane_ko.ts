@@ -520,20 +520,12 @@
 </translation>
     </message>
     <message>
-        <source>&apos;--dotenvx&apos; goes with &apos;--decrypt&apos;</source>
-        <translation>&apos;--dotenvx&apos;는 &apos;--decrypt&apos;와 함께 씁니다</translation>
-    </message>
-    <message>
         <source>&apos;--decrypt&apos; shows the whole value; it does not go with &apos;--masked&apos;, &apos;--peek&apos; or &apos;--exists&apos;</source>
         <translation>&apos;--decrypt&apos;는 값 전체를 보여 주므로 &apos;--masked&apos;, &apos;--peek&apos;, &apos;--exists&apos;와 함께 쓸 수 없습니다</translation>
     </message>
     <message>
         <source>&apos;--peek&apos; needs a number from 1 to 4, not &apos;%1&apos;</source>
         <translation>&apos;--peek&apos;에는 &apos;%1&apos;이(가) 아니라 1에서 4 사이의 수가 필요합니다</translation>
-    </message>
-    <message>
-        <source>choose one of &apos;--masked&apos;, &apos;--peek&apos; and &apos;--exists&apos;</source>
-        <translation>&apos;--masked&apos;, &apos;--peek&apos;, &apos;--exists&apos; 중 하나만 고르세요</translation>
     </message>
     <message>
         <source>kelvane-cli: %1 does not set %2
@@ -544,10 +536,6 @@
     <message>
         <source>&apos;--staged&apos; only checks; it does not go with &apos;--fix&apos;</source>
         <translation>&apos;--staged&apos;는 검사만 하므로 &apos;--fix&apos;와 함께 쓸 수 없습니다</translation>
-    </message>
-    <message>
-        <source>&apos;--untrack&apos; goes with &apos;--fix&apos;</source>
-        <translation>&apos;--untrack&apos;은 &apos;--fix&apos;와 함께 씁니다</translation>
     </message>
     <message>
         <source>staged with secrets in plain text</source>
@@ -598,14 +586,6 @@
         <translation>git이 추적하고 있으며 비밀 값이 평문으로 들어 있습니다</translation>
     </message>
     <message>
-        <source>&apos;--values&apos; is blank or template, not &apos;%1&apos;</source>
-        <translation>&apos;--values&apos;는 &apos;%1&apos;이(가) 아니라 blank 또는 template이어야 합니다</translation>
-    </message>
-    <message>
-        <source>&apos;fill&apos; needs --from TEMPLATE</source>
-        <translation>&apos;fill&apos;에는 --from TEMPLATE이 필요합니다</translation>
-    </message>
-    <message>
         <source>kelvane-cli: %1 appeared meanwhile; run the command again
 </source>
         <translation>kelvane-cli: 그 사이에 %1이(가) 생겼습니다. 명령을 다시 실행하세요
@@ -639,93 +619,6 @@
         <source>kelvane-cli: another program changed %1 meanwhile; its version was kept, and %2 is not set in it
 </source>
         <translation>kelvane-cli: 그사이 다른 프로그램이 %1을(를) 바꿨습니다. 그 내용을 그대로 두었으며 %2은(는) 설정되지 않았습니다
-</translation>
-    </message>
-    <message>
-        <source>Usage: kelvane-cli COMMAND ARGUMENTS
-
-Commands:
-  parse FILE                 print the parsed .env file as JSON
-  render FILE                print the file as Kelvane writes it back
-  scan DIR                   print the env files found in a project folder as JSON
-  watch DIR [--seconds N]    print the folder&apos;s changes, one JSON line per batch,
-                             for N seconds (default: until interrupted)
-  keys FILE [--json]         list the file&apos;s keys and their state, never a value
-  set FILE KEY (VALUE | --stdin) [--encrypt] [--dotenvx PATH]
-                             set KEY to VALUE (re-encrypted when the entry is
-                             encrypted or with --encrypt), saved with a backup;
-                             put -- before a VALUE that starts with -.
-                             --stdin reads VALUE from standard input (one final
-                             line feed removed): a VALUE on the command line is
-                             visible to every local user while the command runs
-  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
-                             print KEY&apos;s value as dotenv reads it (exit status 1 when
-                             the file does not set it); --masked prints ******** in
-                             its place, --peek N also its last N characters (1-4),
-                             --exists only answers by the exit status; --decrypt
-                             decrypts an encrypted value
-  compare FILE FILE... [--json]
-                             list, per file, the keys another file has and it lacks
-                             (exit status 1 when a file lacks one)
-  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
-                             add the keys TEMPLATE has and TARGET lacks, each beside
-                             its neighbours, with blank values (or the template&apos;s)
-  example SOURCE [--output FILE] [--dry-run] [--json]
-                             add the keys SOURCE has to its example (.env.example
-                             beside it) with blank values, or create the example
-  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
-                             report env files git would publish or others can read,
-                             repeated keys and lines that are no entries (exit status
-                             1 when there is one); --fix adds them to .gitignore and
-                             makes them private, --untrack also takes tracked ones
-                             out of the index; --staged checks what is staged
-  install-skills [--project DIR]... [--home DIR] [--json]
-                             install the .env rule into the AI coding tools
-
-Options:
-  -h, --help                 show this help and exit
-</source>
-        <translation>사용법: kelvane-cli COMMAND ARGUMENTS
-
-명령:
-  parse FILE                 파싱한 .env 파일을 JSON으로 출력
-  render FILE                Kelvane이 다시 쓰는 형태 그대로 파일을 출력
-  scan DIR                   프로젝트 폴더에서 찾은 env 파일을 JSON으로 출력
-  watch DIR [--seconds N]    폴더의 변경 사항을 묶음마다 JSON 한 줄로 출력,
-                             N초 동안 실행 (기본값: 중단할 때까지)
-  keys FILE [--json]         파일의 키와 상태를 나열 (값은 출력하지 않음)
-  set FILE KEY (VALUE | --stdin) [--encrypt] [--dotenvx PATH]
-                             KEY를 VALUE로 설정하고 백업과 함께 저장 (항목이
-                             암호화되어 있거나 --encrypt를 주면 다시 암호화),
-                             -로 시작하는 VALUE 앞에는 --를 붙이세요.
-                             --stdin은 표준 입력에서 VALUE를 읽습니다 (마지막
-                             줄바꿈 하나는 제거): 명령줄의 VALUE는 명령이 실행되는
-                             동안 이 컴퓨터의 모든 사용자에게 보입니다
-  get FILE KEY [--masked | --peek N | --exists] [--decrypt [--dotenvx PATH]]
-                             dotenv가 읽는 대로 KEY의 값을 출력 (파일에 없으면 종료
-                             상태 1). --masked는 값 대신 ********를, --peek N은 마지막
-                             N글자(1~4)도 함께 출력, --exists는 종료 상태로만 답함.
-                             --decrypt는 암호화된 값을 복호화
-  compare FILE FILE... [--json]
-                             파일마다 다른 파일에는 있고 그 파일에는 없는 키를 나열
-                             (키가 빠진 파일이 있으면 종료 상태 1)
-  fill TARGET --from TEMPLATE [--values blank|template] [--dry-run] [--json]
-                             TEMPLATE에는 있고 TARGET에는 없는 키를 이웃 키 옆에
-                             빈 값으로 (또는 템플릿의 값으로) 추가
-  example SOURCE [--output FILE] [--dry-run] [--json]
-                             SOURCE의 키를 예시 파일(옆의 .env.example)에 빈 값으로
-                             추가하거나, 예시 파일이 없으면 만듦
-  doctor [PATH...] [--json] [--fix] [--untrack] [--staged]
-                             git이 공개할 env 파일, 다른 사용자가 읽을 수 있는 파일,
-                             반복된 키, 항목이 아닌 줄을 보고 (하나라도 있으면 종료
-                             상태 1). --fix는 .gitignore에 추가하고 비공개로 만들며,
-                             --untrack은 추적 중인 파일을 인덱스에서도 뺌. --staged는
-                             스테이징된 내용을 검사
-  install-skills [--project DIR]... [--home DIR] [--json]
-                             AI 코딩 도구에 .env 규칙을 설치
-
-옵션:
-  -h, --help                 이 도움말을 보여 주고 종료
 </translation>
     </message>
     <message>
