@@ -11,7 +11,9 @@ Rectangle {
     // The raw text editor, the form and the comparison are made once the window has drawn its
     // first frame (in the background), or at once when first shown; null until then.
     readonly property PlainTextEditor textEditor: textEditorLoader.item as PlainTextEditor
-    readonly property FormEditor formEditor: formEditorLoader.item as FormEditor
+    // (The form's file is named by its address, not its type, so that it is read only when the
+    // form is made: it is the largest the window has.)
+    readonly property var formEditor: formEditorLoader.item
     readonly property CompareView compareView: compareViewLoader.item as CompareView
     readonly property bool textShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Text
     readonly property bool formShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Form
@@ -255,15 +257,19 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         active: area.formShown || area.windowDrawn
         asynchronous: !area.formShown
-        // qmllint disable unqualified
-        sourceComponent: FormEditor {
-            objectName: "formMode"
-            visible: area.formShown
-            appModel: area.appModel
+        Component.onCompleted: setSource("../form/FormEditor.qml", {
+            objectName: "formMode",
+            visible: Qt.binding(() => area.formShown),
+            appModel: area.appModel,
             viewState: area.viewState
-            onLeftBackward: if (!area.focusBanner(false)) area.leftBackward()
+        })
+    }
+    Connections {
+        target: area.formEditor
+        function onLeftBackward() {
+            if (!area.focusBanner(false))
+                area.leftBackward()
         }
-        // qmllint enable unqualified
     }
     // Until the form is made, its layout has no rows to lay out (the form keeps it active
     // while shown from then on).
