@@ -11,10 +11,10 @@ Rectangle {
     // The raw text editor, the form and the comparison are made once the window has drawn its
     // first frame (in the background), or at once when first shown; null until then.
     readonly property PlainTextEditor textEditor: textEditorLoader.item as PlainTextEditor
-    // (The form's file is named by its address, not its type, so that it is read only when the
-    // form is made: it is the largest the window has.)
+    // (The form and the comparison are named by their files' addresses, not their types, so
+    // that their QML is read only when they are made: the form's is the largest the window has.)
     readonly property var formEditor: formEditorLoader.item
-    readonly property CompareView compareView: compareViewLoader.item as CompareView
+    readonly property var compareView: compareViewLoader.item
     readonly property bool textShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Text
     readonly property bool formShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Form
     readonly property bool compareShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Compare
@@ -285,13 +285,11 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         active: area.compareShown || area.windowDrawn
         asynchronous: !area.compareShown
-        // qmllint disable unqualified
-        sourceComponent: CompareView {
-            objectName: "compareMode"
-            visible: area.compareShown
+        Component.onCompleted: setSource("../compare/CompareView.qml", {
+            objectName: "compareMode",
+            visible: Qt.binding(() => area.compareShown),
             appModel: area.appModel
-        }
-        // qmllint enable unqualified
+        })
     }
     // A large file being read, or its form laid out: the editors have nothing to show or edit
     // until it has been.
