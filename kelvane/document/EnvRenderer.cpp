@@ -135,14 +135,38 @@ QString EnvRenderer::renderedLine(const EditableEnvEntry &entry, bool valueAsRea
     return line;
 }
 
+namespace {
+
+// Whether the list holds the parse's entries, each unchanged and in its place, and besides them
+// only keyless rows (never written): rendered, it is the parse's text as it was.
+bool isParsedListUnchanged(const EntryList &entries, const EnvSource &source)
+{
+    if (entries.source() != &source)
+        return false;
+    qsizetype next = 0;
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        if (const EditableEnvEntry *held = entries.heldAt(row)) {
+            if (!keyOf(*held).isEmpty())
+                return false;
+        } else if (entries.parsedIndexAt(row) != next++) {
+            return false;
+        }
+    }
+    return next == source.spans.size();
+}
+
+} // namespace
+
 QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optional<EntryList> &replacement)
 {
     const std::optional<EntryList> &given = replacement ? replacement : document.replacedEntries();
-    if (!given)
-        return document.text().toByteArray(); // nothing edited: the text as it was read
+    const EnvDocument::Source *source = document.source();
+    // Nothing edited: the text as it was read, shared rather than copied (a large file's text is
+    // tens of megabytes, rendered at every save).
+    if (!given || (source && isParsedListUnchanged(*given, *source)))
+        return source ? source->text : QByteArray();
     const EntryList &entries = *given;
     const QByteArrayView text = document.text();
-    const EnvDocument::Source *source = document.source();
     // The parse's index of a row that is its parsed entry unchanged, or -1.
     const auto unchanged = [&](qsizetype row) -> qsizetype {
         return source && entries.source() == source ? entries.parsedIndexAt(row) : -1;

@@ -47,7 +47,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
       m_openedFiles(m_deps.settings),
       m_dotenvx(m_deps.dotenvx),
       m_autosaver(&m_session, &m_dotenvx),
-      m_editing({[this] { return hasSelectedFile(); }, [this] { return mayEdit(); }, [this] { m_autosaver.schedule(); }}, &m_session),
+      m_editing({[this] { return hasSelectedFile(); }, [this] { return mayEdit(); }, [this] { m_autosaver.schedule(); },
+                 [this] { return m_autosaver.isSavingInBackground(); }},
+                &m_session),
       m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
                     [this](const QString &path) { return documentOf(path); },
                     [this](const QString &path) { return openForEditing(path); }, [this] { return rawText(); },
@@ -65,7 +67,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                       [this] { return mayEdit(); }, [this] { m_editing.restored(); },
                       [this](const QString &folder) { rescanProject(folder); }},
                      &m_session, &m_autosaver, &m_dotenvx),
-      m_masking({[this] { return selectedFile(); }, [this] { return rawText(); }}, m_deps.settings),
+      m_masking({[this] { return selectedFile(); }, [this] { return rawText(); },
+                 [this] { return m_session.hasLongRawText() ? m_session.rawTextUtf8() : QByteArray(); }},
+                m_deps.settings),
       m_encryptedValues({[this] { return selectedFile(); }}, &m_session, &m_dotenvx),
       m_fileCommands({[this] { return selectedProject(); }, [this] { return selectedDirectoryRelativePath(); },
                       [this] { return selectedFile(); }, [this](const QString &fileID) { return fileWithID(fileID); },
@@ -130,6 +134,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
         }
     });
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
+    // Told once a save that follows at once has begun: a long text typed meanwhile waits for it.
+    connect(&m_autosaver, &Autosaver::saveFinished, &m_editing, &Editing::saveFinished, Qt::QueuedConnection);
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
     connect(&m_watchers, &ProjectWatchers::rescanDue, &m_rescans, &Rescans::rescan);
     connect(&m_rescans, &Rescans::rescanned, this, &AppModel::rescanned);

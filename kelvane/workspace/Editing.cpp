@@ -8,6 +8,11 @@ Editing::Editing(Workspace workspace, EditorSession *session, QObject *parent)
 {
     connect(m_session, &EditorSession::documentReplaced, this, &Editing::documentReplaced);
     connect(m_session, &EditorSession::parseStarted, this, &Editing::parsingStarted);
+    connect(m_session, &EditorSession::rawTextChanged, this, &Editing::rawTextChanged);
+    connect(m_session, &EditorSession::documentReplaced, this, [this] {
+        if (!isBusyWithText())
+            emit textSettled();
+    });
 }
 
 void Editing::documentReplaced()
@@ -123,6 +128,29 @@ void Editing::updateRawText(const QString &text)
     else
         m_session->reparse(text);
     m_workspace.save();
+}
+
+void Editing::updateRawTextUtf8(const QByteArray &text)
+{
+    if (!m_workspace.hasOpenFile()) {
+        m_session->setLooseText(QString::fromUtf8(text));
+        return;
+    }
+    if (!m_workspace.mayEdit())
+        return;
+    m_session->reparseUtf8InBackground(text);
+    m_workspace.save();
+}
+
+bool Editing::isBusyWithText() const
+{
+    return m_session->isParsing() || (m_workspace.savingInBackground && m_workspace.savingInBackground());
+}
+
+void Editing::saveFinished()
+{
+    if (!isBusyWithText())
+        emit textSettled();
 }
 
 void Editing::settle()

@@ -23,6 +23,8 @@ public:
         std::function<bool()> hasOpenFile; // text typed with no file open is kept, not saved
         std::function<bool()> mayEdit;     // false, with the reason shown, when the open file takes no edits
         std::function<void()> save;        // the document changed: its save follows
+        // A save runs in the background, holding the text it writes (a large file's).
+        std::function<bool()> savingInBackground = {};
     };
     Editing(Workspace workspace, EditorSession *session, QObject *parent = nullptr);
 
@@ -35,8 +37,20 @@ public:
     // One still running puts itself in place when it is done: the form waits for it (showing its
     // progress), and anything that reads the rows before then waits for it too.
     Q_INVOKABLE void updateRawText(const QString &text);
+    // A long text, as UTF-8 bytes (valid): kept as they are, shared with the editor that typed
+    // them, never a second time as a string.
+    void updateRawTextUtf8(const QByteArray &text);
+    // The raw text as UTF-8, and whether it is long enough to be handed over as such.
+    QByteArray rawTextUtf8() const { return m_session->rawTextUtf8(); }
+    bool hasLongRawText() const { return m_session->hasLongRawText(); }
     Q_INVOKABLE void settle();
     bool isParsing() const { return m_session->isParsing(); }
+    // A text handed over before is still being parsed or saved in the background, each holding a
+    // copy of it: a long text typed meanwhile waits (`textSettled`), so that one copy at a time
+    // is made of tens of megabytes.
+    bool isBusyWithText() const;
+    // A save ended (the workspace tells).
+    void saveFinished();
     // The open file takes a new text as one step of its history; false when nothing changed.
     bool replaceTextAsOneStep(const QByteArray &text);
     // The document took an edit kept from elsewhere (a recovered one): no step undoes it, and
@@ -64,6 +78,10 @@ signals:
     void historyChanged();
     // A long text typed began to be parsed (isParsing()).
     void parsingStarted();
+    // The raw text may read differently (as EditorSession::rawTextChanged).
+    void rawTextChanged();
+    // No longer isBusyWithText().
+    void textSettled();
 
 private:
     void updateField(const QUuid &id, EditHistory::Field field, const QString &text);

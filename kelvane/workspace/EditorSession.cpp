@@ -5,6 +5,7 @@
 #include "document/EnvRenderer.h"
 
 #include <QPointer>
+#include <QStringDecoder>
 
 #include <atomic>
 #include <condition_variable>
@@ -47,6 +48,7 @@ QHash<QString, std::pair<EditableEnvEntry, QString>> activeByKey(const EntryList
 // A text being parsed on the worker, and its document once parsed.
 struct EditorSession::Parse {
     QString text;
+    QByteArray bytes; // a text given as bytes (`text` null)
     std::atomic<bool> wanted = true;
     std::mutex mutex;
     std::condition_variable done;
@@ -73,19 +75,44 @@ void EditorSession::reparseInBackground(const QString &text)
     parse->text = text;
     m_parse = parse;
     m_rawText = text;
+    m_rawBytes = QByteArray();
+    m_rawTextInBytes = false;
     m_rawTextStale = false;
+    startParse(parse);
+}
+
+void EditorSession::reparseUtf8InBackground(const QByteArray &text)
+{
+    dropParse();
+    auto parse = std::make_shared<Parse>();
+    parse->bytes = text;
+    m_parse = parse;
+    m_rawText = QString();
+    m_rawBytes = text;
+    m_rawTextInBytes = true;
+    m_rawTextStale = false;
+    startParse(parse);
+}
+
+void EditorSession::startParse(const std::shared_ptr<Parse> &parse)
+{
     emit rawTextChanged();
     emit parseStarted();
     m_pool.start([parse, owner = QPointer<EditorSession>(this)] {
         std::optional<EnvDocument> document;
         QString source;
+        QByteArray bytes;
         {
             const std::lock_guard lock(parse->mutex);
             source = parse->text;
+            bytes = parse->bytes;
         }
-        if (parse->wanted && !source.isNull())
+        if (parse->wanted && !bytes.isNull())
+            document = EnvParser::parseValidUtf8(bytes);
+        else if (parse->wanted && !source.isNull())
             document = EnvParser::parse(source);
         source = QString();
+        bytes = QByteArray();
         {
             const std::lock_guard lock(parse->mutex);
             parse->document = std::move(document);
@@ -126,8 +153,12 @@ void EditorSession::applyParse()
         parse->done.wait(lock, [&] { return parse->finished; });
         document = std::move(parse->document);
     }
-    // Never skipped while wanted: it was wanted until now. The raw text is already this one.
-    replaceDocument(document ? std::move(*document) : EnvParser::parse(parse->text), parse->text, false);
+    // Never skipped while wanted: it was wanted until now. The raw text is already this one:
+    // given as bytes, it is the document's own (rendered unchanged, they are shared again).
+    if (!parse->bytes.isNull())
+        replaceDocument(document ? std::move(*document) : EnvParser::parseValidUtf8(parse->bytes), std::nullopt, false);
+    else
+        replaceDocument(document ? std::move(*document) : EnvParser::parse(parse->text), parse->text, false);
 }
 
 void EditorSession::dropParse()
@@ -138,6 +169,7 @@ void EditorSession::dropParse()
         // its own whole text until then.
         const std::lock_guard lock(parse->mutex);
         parse->text = QString();
+        parse->bytes = QByteArray();
     }
 }
 
@@ -211,13 +243,54 @@ const EnvDocument &EditorSession::document() const
     return m_document;
 }
 
+namespace {
+
+QString decoded(const QByteArray &utf8)
+{
+    // A byte-order mark stays in the text as U+FEFF, as when the file is read.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(utf8);
+}
+
+} // namespace
+
+void EditorSession::setRawTextStale() const
+{
+    m_rawTextStale = true;
+    m_rawText = QString();
+    m_rawBytes = QByteArray();
+    m_rawTextInBytes = false;
+}
+
 QString EditorSession::rawText() const
 {
+    if (m_rawTextStale)
+        (void)rawTextUtf8();
+    return m_rawTextInBytes ? decoded(m_rawBytes) : m_rawText;
+}
+
+QByteArray EditorSession::rawTextUtf8() const
+{
     if (m_rawTextStale) {
-        m_rawText = EnvRenderer::render(document());
+        QByteArray bytes = EnvRenderer::renderUtf8(document());
         m_rawTextStale = false;
+        m_rawTextInBytes = bytes.size() > longText;
+        if (m_rawTextInBytes) {
+            m_rawBytes = bytes;
+        } else {
+            m_rawText = decoded(bytes);
+            m_rawBytes = QByteArray();
+        }
+        return bytes;
     }
-    return m_rawText;
+    return m_rawTextInBytes ? m_rawBytes : m_rawText.toUtf8();
+}
+
+bool EditorSession::hasLongRawText() const
+{
+    if (m_rawTextStale)
+        (void)rawTextUtf8();
+    return m_rawTextInBytes;
 }
 
 void EditorSession::replace(EnvDocument document, const std::optional<QString> &text)
@@ -238,9 +311,11 @@ void EditorSession::replaceDocument(EnvDocument document, const std::optional<QS
     ensureTrailingBlankEntry();
     if (text) {
         m_rawText = *text;
+        m_rawBytes = QByteArray();
+        m_rawTextInBytes = false;
         m_rawTextStale = false;
     } else {
-        m_rawTextStale = true; // rendered when read
+        setRawTextStale(); // rendered when read
     }
     emit documentReplaced();
     if (textChanged)
@@ -256,6 +331,8 @@ void EditorSession::clear()
     m_document = EnvDocument();
     m_documentStale = false;
     m_rawText.clear();
+    m_rawBytes = QByteArray();
+    m_rawTextInBytes = false;
     m_rawTextStale = false;
     emit documentReplaced();
     emit rawTextChanged();
@@ -267,6 +344,8 @@ void EditorSession::setLooseText(const QString &text)
     if (text == rawText())
         return;
     m_rawText = text;
+    m_rawBytes = QByteArray();
+    m_rawTextInBytes = false;
     m_rawTextStale = false;
     emit rawTextChanged();
 }
@@ -384,7 +463,7 @@ void EditorSession::markEdited()
     settle();
     ++m_edits;
     m_documentStale = true;
-    m_rawTextStale = true;
+    setRawTextStale();
     emit rawTextChanged();
 }
 

@@ -21,6 +21,9 @@
 // already answers the new text as its raw text; anything that reads or changes the rows or the
 // document first waits for the parse and puts it in place, so nothing ever sees or saves the
 // rows of an older text than the one handed over.
+//
+// A long raw text is held as the document's own UTF-8 bytes (shared, never copied) and handed
+// to the raw editor as such (`rawTextUtf8`): as a string it would be twice their size again.
 class EditorSession : public QObject
 {
     Q_OBJECT
@@ -28,6 +31,8 @@ class EditorSession : public QObject
 public:
     // Texts of at least this many characters are parsed in the background when typed.
     static constexpr qsizetype backgroundLength = 1024 * 1024;
+    // A raw text of more bytes than this is kept as bytes only (`rawText` decodes it each time).
+    static constexpr qsizetype longText = 2'000'000;
 
     explicit EditorSession(QObject *parent = nullptr);
     // Waits for the worker (it holds nothing but its own copy of a text).
@@ -53,6 +58,11 @@ public:
     }
     // Rendered from the rows when first read after an edit.
     QString rawText() const;
+    // The same as UTF-8 (a byte-order mark included): for a text unchanged since its parse, the
+    // document's own bytes.
+    QByteArray rawTextUtf8() const;
+    // Whether the raw text is longer than `longText` bytes (rendered to tell, when it is due).
+    bool hasLongRawText() const;
     // Counts replacements: a save started under another generation wrote other rows.
     quint64 generation() const
     {
@@ -78,6 +88,8 @@ public:
     // The same, the parse on a worker: the document is replaced when it is done, unless a newer
     // text or document came first. The text is the session's raw text at once.
     void reparseInBackground(const QString &text);
+    // The same for a text given as bytes, which must be valid UTF-8.
+    void reparseUtf8InBackground(const QByteArray &text);
     // Whether a background parse has yet to be put in place.
     bool isParsing() const { return m_parse != nullptr; }
     // Whether it is done, and putting it in place would not wait.
@@ -135,11 +147,18 @@ private:
     void replaceDocument(EnvDocument document, const std::optional<QString> &text, bool textChanged);
     // A background parse is no longer wanted (a newer text or document).
     void dropParse();
+    void startParse(const std::shared_ptr<Parse> &parse);
+    // The raw text is to be rendered from the document when next read.
+    void setRawTextStale() const;
 
     EntryListModel m_rows;
     mutable EnvDocument m_document;
     mutable bool m_documentStale = false;
+    // The raw text: rendered when read while stale, else `m_rawText`, or `m_rawBytes` for a
+    // long one.
     mutable QString m_rawText;
+    mutable QByteArray m_rawBytes;
+    mutable bool m_rawTextInBytes = false;
     mutable bool m_rawTextStale = false;
     quint64 m_generation = 0;
     quint64 m_edits = 0;

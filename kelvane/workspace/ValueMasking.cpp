@@ -41,11 +41,20 @@ QString ValueMasking::maskedLine(const QString &line, bool privateKeysOnly)
 
 const ValueMasking::PrivateKeysMask &ValueMasking::privateKeysMask() const
 {
+    // A long text that names no private key is not read as a string at all.
+    if (const QByteArray bytes = m_workspace.longRawText ? m_workspace.longRawText() : QByteArray(); !bytes.isNull()) {
+        if (bytes.constData() == m_privateKeysMask.bytes.constData() && bytes.size() == m_privateKeysMask.bytes.size())
+            return m_privateKeysMask;
+        if (!selectedFileIsKeys() && !SecretRules::mayNamePrivateKey(QByteArrayView(bytes))) {
+            m_privateKeysMask = {QString(), bytes, QString(), false};
+            return m_privateKeysMask;
+        }
+    }
     const QString text = m_workspace.rawText();
     if (text.constData() != m_privateKeysMask.text.constData() || text.size() != m_privateKeysMask.text.size()) {
         bool any = false;
         QString masked = EnvRenderer::withMaskedValues(text, !selectedFileIsKeys(), &any);
-        m_privateKeysMask = {text, std::move(masked), any};
+        m_privateKeysMask = {text, QByteArray(), std::move(masked), any};
     }
     return m_privateKeysMask;
 }
@@ -72,7 +81,14 @@ QString ValueMasking::shownRawText() const
         return QString();
     if (m_hideValues)
         return maskedRawText();
-    return privateKeysMasked() ? rawTextWithoutPrivateKeys() : m_workspace.rawText();
+    if (privateKeysMasked())
+        return rawTextWithoutPrivateKeys();
+    return shownRawTextInBytes() ? QString() : m_workspace.rawText();
+}
+
+bool ValueMasking::shownRawTextInBytes() const
+{
+    return m_rawTextShown && !rawTextMasked() && m_workspace.longRawText && !m_workspace.longRawText().isNull();
 }
 
 void ValueMasking::showPrivateKeys()
@@ -89,11 +105,14 @@ void ValueMasking::rawTextEdited()
 
 void ValueMasking::openTextChanged()
 {
+    // Not kept for a text that is gone: a long one is tens of megabytes.
+    m_privateKeysMask = {};
     refresh(m_rawTextShown);
 }
 
 void ValueMasking::openFileChanged()
 {
+    m_privateKeysMask = {};
     emit selectedFileChanged();
     maskPrivateKeysAgain();
     refresh(m_rawTextShown);

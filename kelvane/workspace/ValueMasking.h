@@ -30,6 +30,9 @@ class ValueMasking : public QObject
     // What the raw text editor shows: the text, with every value or only private keys masked
     // ("" while it is not shown).
     Q_PROPERTY(QString shownRawText READ shownRawText NOTIFY shownRawTextChanged)
+    // The raw text editor is to show the open file's long text, read as bytes from the editing
+    // part (`shownRawText` is then empty): as a string it would cost twice its size again.
+    Q_PROPERTY(bool shownRawTextInBytes READ shownRawTextInBytes NOTIFY shownRawTextChanged)
 
 public:
     static constexpr const char *persistedHideValuesKey = "kelvane.hideValues";
@@ -38,6 +41,8 @@ public:
     struct Workspace {
         std::function<std::optional<EnvFile>()> selectedFile;
         std::function<QString()> rawText;
+        // The text as UTF-8 when it is long (EditorSession::hasLongRawText), else null.
+        std::function<QByteArray()> longRawText = {};
     };
     // `settings`: where Hide Values is remembered (none: not remembered).
     ValueMasking(Workspace workspace, QSettings *settings, QObject *parent = nullptr);
@@ -58,6 +63,7 @@ public:
     bool privateKeysMasked() const;
     bool rawTextMasked() const { return m_hideValues || privateKeysMasked(); }
     QString shownRawText() const;
+    bool shownRawTextInBytes() const;
     // The user asked to see the private keys, or typed in the raw text.
     Q_INVOKABLE void showPrivateKeys();
     Q_INVOKABLE void rawTextEdited();
@@ -92,6 +98,7 @@ private:
     // whether it holds any reads it once (the text held here keeps its buffer from reuse).
     struct PrivateKeysMask {
         QString text;
+        QByteArray bytes; // a long text, found to hold none
         QString masked;
         bool any = false;
     };

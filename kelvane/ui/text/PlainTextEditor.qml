@@ -13,6 +13,9 @@ import Kelvane.Ui
 // Typing stays off the model until a pause (a 10 MB text is not re-parsed per key); `commit()`
 // hands over what is pending at once (before the editor goes away or a save is needed), and
 // `committed` asks the model to have it in place.
+//
+// A long text of the open file comes as bytes from `editing` rather than as `text` (`inBytes`),
+// and goes back there as bytes: as a string it would cost twice its size once more.
 Item {
     id: root
     // Ctrl+Shift+H in the text (which takes the keys before the window's shortcuts).
@@ -26,6 +29,12 @@ Item {
     property bool masked: false
     // The edits, as the whole text, after a pause in typing.
     signal edited(string text)
+    // Where a long text is read from and handed back to, and whether the text is read from
+    // there (`text` is then empty).
+    property alias editing: rawDocument.editing
+    property bool inBytes: false
+    // The edits of a long text were handed to `editing`, after a pause in typing.
+    signal editedInBytes()
     // `commit()` was called: the model is to have what was handed over in place now (a long
     // text is read in the background).
     signal committed()
@@ -79,7 +88,7 @@ Item {
         if (later)
             rawDocument.fileTextLater(edit.textDocument)
         else
-            handedOver(rawDocument.fileText(edit.textDocument))
+            rawDocument.handOver(edit.textDocument)
     }
     function handedOver(text) {
         root.shown = text
@@ -88,12 +97,28 @@ Item {
     Connections {
         target: rawDocument
         function onFileTextReady(text) { root.handedOver(text) }
+        function onTextHandedOver() {
+            root.shown = ""
+            root.editedInBytes()
+        }
         function onPlaced() { root.applyReadOnly() }
+        // Another text than the one typed here (an outside change wins, as in the model).
+        function onEditingTextChanged() {
+            if (root.inBytes && root.visible && !rawDocument.holdsEditingText()) {
+                pending.stop()
+                placing.restart()
+            }
+        }
     }
 
     function place() {
         const caret = edit.cursorPosition
         const another = root.file !== root.placedFile
+        // What was typed here, handed over as bytes: the edit holds it already.
+        if (root.inBytes && !another && !root.maskingChanged && rawDocument.holdsEditingText()) {
+            root.shown = root.text
+            return
+        }
         root.placedFile = root.file
         // Values hidden or shown: the caret stays on its line and column (the values before it
         // changed length); an outside change keeps its offset.
@@ -101,7 +126,8 @@ Item {
         root.maskingChanged = false
         const line = byLine ? rawDocument.lineAt(edit.textDocument, caret) : 0
         const column = byLine ? caret - rawDocument.positionOfLine(edit.textDocument, line) : 0
-        setEditText(rawDocument.display(root.text, another ? 0 : -1))
+        setEditText(root.inBytes ? rawDocument.displayEditingText(another ? 0 : -1)
+                                 : rawDocument.display(root.text, another ? 0 : -1))
         root.shown = root.text
         if (byLine) {
             const start = rawDocument.positionOfLine(edit.textDocument, line)
@@ -198,11 +224,14 @@ Item {
         if (root.text === root.shown)
             return // the model handing back what was typed
         pending.stop() // an outside change wins, as in the model
-        if (root.text.length > 2000000)
+        // A long text shown, or one to read as bytes: placed once `inBytes` has followed too.
+        if (root.text.length > 2000000 || root.inBytes || rawDocument.partial)
             placing.restart()
         else
             root.place()
     }
+    // Read from `editing` or from `text` now: placed once both are as they will be.
+    onInBytesChanged: placing.restart()
     Component.onCompleted: root.place()
     onVisibleChanged: if (!visible) root.commit()
 

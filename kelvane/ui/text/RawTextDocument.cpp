@@ -1,6 +1,9 @@
 #include "RawTextDocument.h"
 
+#include "workspace/Editing.h"
+
 #include <QLocale>
+#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -72,10 +75,132 @@ Endings endingsOf(QStringView view)
     return endings;
 }
 
+// The same for UTF-8: U+2028 is E2 80 A8, U+2029 E2 80 A9, U+FDD0 and U+FDD1 EF B7 90 and 91.
+Endings endingsOfUtf8(QByteArrayView view)
+{
+    Endings endings;
+    const auto *text = reinterpret_cast<const uchar *>(view.data());
+    const qsizetype size = view.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const uchar c = text[i];
+        if (c > '\r' && c != 0xE2 && c != 0xEF)
+            continue;
+        if (c == '\n') {
+            ++endings.counts[0];
+        } else if (c == '\r') {
+            const bool pair = i + 1 < size && text[i + 1] == '\n';
+            ++endings.counts[pair ? 1 : 2];
+            i += pair;
+        } else if (c == 0xE2 && i + 2 < size && text[i + 1] == 0x80 && (text[i + 2] == 0xA8 || text[i + 2] == 0xA9)) {
+            if (text[i + 2] == 0xA8)
+                endings.lineSeparator = true;
+            else if (!endings.problem)
+                endings.problem = paragraphSeparator;
+        } else if (c == 0xEF && i + 2 < size && text[i + 1] == 0xB7 && (text[i + 2] == 0x90 || text[i + 2] == 0x91)) {
+            if (!endings.problem)
+                endings.problem = text[i + 2] == 0x90 ? 0xFDD0 : 0xFDD1;
+        }
+    }
+    return endings;
+}
+
+QString decoded(QByteArrayView utf8)
+{
+    // A byte-order mark stays in the text as U+FEFF, as when the file is read.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
+    return decoder.decode(utf8);
+}
+
+bool isBreak(char c)
+{
+    return c == '\n' || c == '\r';
+}
+
 } // namespace
+
+Editing *RawTextDocument::editing() const
+{
+    return m_editing;
+}
+
+void RawTextDocument::setEditing(Editing *editing)
+{
+    if (editing == m_editing)
+        return;
+    if (m_editing)
+        disconnect(m_editing, nullptr, this, nullptr);
+    m_editing = editing;
+    if (m_editing) {
+        connect(m_editing, &Editing::rawTextChanged, this, &RawTextDocument::editingTextChanged);
+        connect(m_editing, &Editing::textSettled, this, &RawTextDocument::textSettled);
+    }
+    emit editingChanged();
+}
+
+void RawTextDocument::textSettled()
+{
+    const QPointer<const QTextDocument> waiting = std::exchange(m_waiting, nullptr);
+    if (!waiting || m_assembly == 0)
+        return;
+    // Another text came first (an outside change, or another file): it wins, as in the model.
+    if (!holdsEditingText()) {
+        m_assembly = 0;
+        return;
+    }
+    fileTextLater(waiting.get());
+}
+
+QString RawTextDocument::displayUtf8(const QByteArray &fileText, int startAt)
+{
+    return fileText.size() > partThreshold ? displayLong(fileText, startAt) : display(decoded(fileText), startAt);
+}
+
+QString RawTextDocument::displayEditingText(int startAt)
+{
+    return m_editing ? displayUtf8(m_editing->rawTextUtf8(), startAt) : display(QString(), startAt);
+}
+
+bool RawTextDocument::holdsEditingText()
+{
+    if (!m_editing || !m_partial)
+        return false;
+    const QByteArray text = m_editing->rawTextUtf8();
+    if (text.constData() == m_whole.constData() && text.size() == m_whole.size())
+        return true;
+    if (text != m_whole)
+        return false;
+    m_whole = text; // the same text: held once
+    return true;
+}
+
+QString RawTextDocument::displayLong(const QByteArray &fileText, int startAt)
+{
+    m_assembly = 0;
+    m_problem.clear();
+    const Endings endings = endingsOfUtf8(fileText);
+    if (endings.problem)
+        m_problem = tr("This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only "
+                       "here. Edit the file in the form.")
+                            .arg(QString::number(endings.problem, 16).toUpper().rightJustified(4, u'0'));
+    m_prevailing = LF;
+    for (const int ending : {CRLF, CR})
+        if (endings.counts[ending] > endings.counts[m_prevailing])
+            m_prevailing = ending;
+    m_lineCount = endings.lines();
+    m_partial = true;
+    // Where it was: an outside change keeps the lines in view (the last part if the text
+    // became shorter).
+    const qsizetype first = startAt >= 0 ? startAt : std::min(m_firstLine, std::max<qsizetype>(0, m_lineCount - partLines));
+    m_whole = fileText;
+    m_firstLine = 0;
+    m_partStart = 0;
+    return displayPart(int(first));
+}
 
 QString RawTextDocument::display(const QString &fileText, int startAt)
 {
+    if (fileText.size() > partThreshold)
+        return displayLong(fileText.toUtf8(), startAt);
     m_assembly = 0;
     m_problem.clear();
     const Endings endings = endingsOf(fileText);
@@ -88,16 +213,7 @@ QString RawTextDocument::display(const QString &fileText, int startAt)
         if (endings.counts[ending] > endings.counts[m_prevailing])
             m_prevailing = ending;
     m_lineCount = endings.lines();
-    m_partial = fileText.size() > partThreshold;
-    if (m_partial) {
-        // Where it was: an outside change keeps the lines in view (the last part if the text
-        // became shorter).
-        const qsizetype first = startAt >= 0 ? startAt : std::min(m_firstLine, std::max<qsizetype>(0, m_lineCount - partLines));
-        m_whole = fileText;
-        m_firstLine = 0;
-        m_partStart = 0;
-        return displayPart(int(first));
-    }
+    m_partial = false;
     m_whole.clear();
     m_firstLine = 0;
     m_partStart = 0;
@@ -120,8 +236,8 @@ QString RawTextDocument::displayPart(int firstLine)
     const auto [end, lines] = partFrom(m_partStart);
     m_partEnd = end;
     m_partLines = lines;
-    const QStringView part = QStringView(m_whole).sliced(m_partStart, m_partEnd - m_partStart);
-    const QString out = m_problem.isEmpty() ? convert(part) : part.toString();
+    const QString part = decoded(QByteArrayView(m_whole).sliced(m_partStart, m_partEnd - m_partStart));
+    const QString out = m_problem.isEmpty() ? convert(part) : part;
     emit placed();
     emit linesChanged();
     return out;
@@ -131,7 +247,7 @@ qsizetype RawTextDocument::offsetOfLine(qsizetype line) const
 {
     // From the nearest place whose line is known: the text's start or end, or the start of the
     // part shown (the text may be scanned whole otherwise, twice for Ctrl+End).
-    const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
+    const char *text = m_whole.constData();
     const qsizetype size = m_whole.size();
     const bool partKnown = m_partStart <= size;
     const qsizetype fromStart = line;
@@ -140,8 +256,8 @@ qsizetype RawTextDocument::offsetOfLine(qsizetype line) const
     // The start of the line `back` lines before the one that holds `offset`.
     const auto backFrom = [&](qsizetype offset, qsizetype back) {
         for (; offset > 0; --offset) {
-            const char16_t c = text[offset - 1];
-            const bool ends = c == u'\n' || (c == u'\r' && !(offset < size && text[offset] == u'\n'));
+            const char c = text[offset - 1];
+            const bool ends = c == '\n' || (c == '\r' && !(offset < size && text[offset] == '\n'));
             if (ends && back-- == 0)
                 return offset;
         }
@@ -154,10 +270,10 @@ qsizetype RawTextDocument::offsetOfLine(qsizetype line) const
     const bool onFromPart = fromPart < fromStart;
     qsizetype offset = onFromPart ? m_partStart : 0;
     for (qsizetype toGo = onFromPart ? fromPart : fromStart; toGo > 0 && offset < size; ++offset) {
-        const char16_t c = text[offset];
-        if (c == u'\r' && offset + 1 < size && text[offset + 1] == u'\n')
+        const char c = text[offset];
+        if (c == '\r' && offset + 1 < size && text[offset + 1] == '\n')
             ++offset;
-        if (c == u'\n' || c == u'\r')
+        if (isBreak(c))
             --toGo;
     }
     return offset;
@@ -166,17 +282,17 @@ qsizetype RawTextDocument::offsetOfLine(qsizetype line) const
 std::pair<qsizetype, qsizetype> RawTextDocument::partFrom(qsizetype start) const
 {
     // Up to `partLines` lines, fewer once they pass `partCharacters` (at least one).
-    const auto *text = reinterpret_cast<const char16_t *>(m_whole.utf16());
+    const char *text = m_whole.constData();
     const qsizetype size = m_whole.size();
     qsizetype end = start;
     qsizetype lines = 1;
     for (; end < size; ++end) {
-        const char16_t c = text[end];
-        if (c != u'\n' && c != u'\r')
+        const char c = text[end];
+        if (!isBreak(c))
             continue;
         if (lines == partLines || end - start >= partCharacters)
             break;
-        end += c == u'\r' && end + 1 < size && text[end + 1] == u'\n';
+        end += c == '\r' && end + 1 < size && text[end + 1] == '\n';
         ++lines;
     }
     return {end, lines};
@@ -194,7 +310,7 @@ int RawTextDocument::lastPart() const
         if (end >= size)
             return int(line);
         line += lines;
-        offset = end + (m_whole.at(end) == u'\r' && end + 1 < size && m_whole.at(end + 1) == u'\n' ? 2 : 1);
+        offset = end + (m_whole.at(end) == '\r' && end + 1 < size && m_whole.at(end + 1) == '\n' ? 2 : 1);
     }
 }
 
@@ -203,25 +319,57 @@ int RawTextDocument::lineWithText(const QString &needle, int direction) const
     if (!m_partial || needle.isEmpty())
         return -1;
     // After the part, then from the start up to it (or before it, then from the end down to it).
-    const QStringView whole = m_whole;
+    const qsizetype size = m_whole.size();
     qsizetype at = -1;
     if (direction > 0) {
-        at = whole.indexOf(needle, m_partEnd, Qt::CaseInsensitive);
+        at = find(needle, m_partEnd, size, true);
         if (at < 0)
-            at = whole.first(m_partStart).indexOf(needle, 0, Qt::CaseInsensitive);
+            at = find(needle, 0, m_partStart, true);
     } else {
-        at = m_partStart > 0 ? whole.first(m_partStart).lastIndexOf(needle, -1, Qt::CaseInsensitive) : -1;
-        if (at < 0) {
-            at = whole.sliced(m_partEnd).lastIndexOf(needle, -1, Qt::CaseInsensitive);
-            at = at < 0 ? -1 : at + m_partEnd;
-        }
+        at = find(needle, 0, m_partStart, false);
+        if (at < 0)
+            at = find(needle, m_partEnd, size, false);
     }
     if (at < 0)
         return -1;
     // Its line: the endings before it, counted from the part's start or from the text's.
     const bool afterPart = at >= m_partStart;
     const qsizetype from = afterPart ? m_partStart : 0;
-    return int((afterPart ? m_firstLine : 0) + endingsOf(QStringView(m_whole).sliced(from, at - from)).lines() - 1);
+    return int((afterPart ? m_firstLine : 0) + endingsOfUtf8(QByteArrayView(m_whole).sliced(from, at - from)).lines() - 1);
+}
+
+qsizetype RawTextDocument::find(const QString &needle, qsizetype from, qsizetype to, bool forward) const
+{
+    // A piece of about a megabyte at a time, read as a string, cut after a line's end: what the
+    // find bar looks for is on one line.
+    constexpr qsizetype piece = 1024 * 1024;
+    const char *text = m_whole.constData();
+    const auto matchIn = [&](qsizetype start, qsizetype end) -> qsizetype {
+        const QString read = decoded(QByteArrayView(m_whole).sliced(start, end - start));
+        const qsizetype index = forward ? read.indexOf(needle, 0, Qt::CaseInsensitive)
+                                        : read.lastIndexOf(needle, -1, Qt::CaseInsensitive);
+        return index < 0 ? -1 : start + QStringView(read).first(index).toUtf8().size();
+    };
+    if (forward) {
+        for (qsizetype start = from; start < to;) {
+            qsizetype end = std::min(to, start + piece);
+            while (end < to && !isBreak(text[end - 1]))
+                ++end;
+            if (const qsizetype at = matchIn(start, end); at >= 0)
+                return at;
+            start = end;
+        }
+    } else {
+        for (qsizetype end = to; end > from;) {
+            qsizetype start = std::max(from, end - piece);
+            while (start > from && !isBreak(text[start - 1]))
+                --start;
+            if (const qsizetype at = matchIn(start, end); at >= 0)
+                return at;
+            end = start;
+        }
+    }
+    return -1;
 }
 
 int RawTextDocument::previousPart() const
@@ -352,9 +500,9 @@ QString RawTextDocument::partNote() const
 
 namespace {
 
-QString spliced(QStringView whole, qsizetype start, qsizetype end, QStringView part)
+QByteArray spliced(QByteArrayView whole, qsizetype start, qsizetype end, QByteArrayView part)
 {
-    QString out;
+    QByteArray out;
     out.reserve(whole.size() - (end - start) + part.size());
     out.append(whole.first(start));
     out.append(part);
@@ -375,9 +523,33 @@ QString RawTextDocument::fileText(const QTextDocument *text)
     const QString shown = shownFileText(text);
     if (!m_partial)
         return shown;
+    spliceShown(shown.toUtf8(), endingsOf(shown).lines());
+    return decoded(m_whole);
+}
+
+void RawTextDocument::spliceShown(const QByteArray &shown, qsizetype lines)
+{
     m_whole = spliced(m_whole, m_partStart, m_partEnd, shown);
-    partChanged(shown.size(), endingsOf(shown).lines());
-    return m_whole;
+    partChanged(shown.size(), lines);
+}
+
+void RawTextDocument::handOver(QQuickTextDocument *document)
+{
+    if (document)
+        handOver(document->textDocument());
+}
+
+void RawTextDocument::handOver(const QTextDocument *text)
+{
+    if (!m_partial || !m_editing) {
+        emit fileTextReady(fileText(text));
+        return;
+    }
+    m_assembly = 0;
+    const QString shown = shownFileText(text);
+    spliceShown(shown.toUtf8(), endingsOf(shown).lines());
+    m_editing->updateRawTextUtf8(m_whole);
+    emit textHandedOver();
 }
 
 void RawTextDocument::fileTextLater(QQuickTextDocument *document)
@@ -395,18 +567,29 @@ void RawTextDocument::fileTextLater(const QTextDocument *text)
     // The whole text and the part's place in it stay as they are until the new text is back: a
     // `fileText` meanwhile puts it together from them again.
     const quint64 assembly = m_assembly = ++m_assemblies;
-    const QString shown = shownFileText(text);
-    m_pool.start([this, assembly, shown, whole = m_whole, start = m_partStart, end = m_partEnd] {
-        QString together = spliced(whole, start, end, shown);
+    m_waiting = nullptr;
+    if (m_editing && m_editing->isBusyWithText()) {
+        m_waiting = text;
+        return;
+    }
+    const QString shownText = shownFileText(text);
+    const qsizetype lines = endingsOf(shownText).lines();
+    m_pool.start([this, assembly, lines, shown = shownText.toUtf8(), whole = m_whole, start = m_partStart, end = m_partEnd] {
+        QByteArray together = spliced(whole, start, end, shown);
         QMetaObject::invokeMethod(
                 this,
-                [this, assembly, together = std::move(together), length = shown.size(), lines = endingsOf(shown).lines()] {
+                [this, assembly, together = std::move(together), length = shown.size(), lines] {
                     if (assembly != m_assembly)
                         return;
                     m_assembly = 0;
                     m_whole = together;
                     partChanged(length, lines);
-                    emit fileTextReady(together);
+                    if (m_editing) {
+                        m_editing->updateRawTextUtf8(m_whole);
+                        emit textHandedOver();
+                    } else {
+                        emit fileTextReady(decoded(m_whole));
+                    }
                 },
                 Qt::QueuedConnection);
     });

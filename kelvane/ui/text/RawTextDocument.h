@@ -1,10 +1,14 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickTextDocument>
 #include <QThreadPool>
+
+class Editing;
 
 // The raw text editor's document, kept as the file's own text. Qt's text edit stores a line
 // ending as a paragraph break (CR LF and CR alike) and, asked for its text, answers LF for every
@@ -34,7 +38,10 @@
 // lines (fewer when they hold more than `partCharacters` characters) from `firstLine` on. Qt
 // lays a whole document out when it is placed and keeps a layout of every paragraph, which for a
 // 64 MiB file is seconds of a frozen window and over a gigabyte. The rest of the text stays here,
-// as it is, and `fileText` puts the part back between it.
+// as it is, and `fileText` puts the part back between it. A long text is held as UTF-8 (half the
+// size of a string), and with `editing` set it is read from there and handed back there as
+// bytes, shared with the open document rather than copied: `displayEditingText`,
+// `holdsEditingText`, and `handOver` or `fileTextLater` (which then tell `textHandedOver`).
 //
 // A paragraph's user state is shared with the syntax highlighter: its two low bits hold the line
 // ending marked here (3: none, the prevailing one), the bits above the highlighter's state.
@@ -56,6 +63,8 @@ class RawTextDocument : public QObject
     Q_PROPERTY(int lineCount READ lineCount NOTIFY linesChanged)
     // Which lines a long text's part holds, and why (empty for a text shown whole).
     Q_PROPERTY(QString partNote READ partNote NOTIFY linesChanged)
+    // Where a long text is read from and handed back to (none: `fileTextReady` hands it over).
+    Q_PROPERTY(Editing *editing READ editing WRITE setEditing NOTIFY editingChanged)
 
 public:
     static constexpr int linesPerParagraph = 64;
@@ -79,10 +88,19 @@ public:
     int partLineCount() const { return int(m_partLines); }
     int lineCount() const { return int(m_lineCount); }
     QString partNote() const;
+    Editing *editing() const;
+    void setEditing(Editing *editing);
 
     // The text to give the edit for this file text; remembers its line endings. A long text's
     // part starts where the one shown before did (as far as the text reaches), or at `startAt`.
     Q_INVOKABLE QString display(const QString &fileText, int startAt = -1);
+    // The same for a text given as UTF-8 (valid, a byte-order mark kept as U+FEFF).
+    QString displayUtf8(const QByteArray &fileText, int startAt = -1);
+    // The same for the raw text of `editing`.
+    Q_INVOKABLE QString displayEditingText(int startAt = -1);
+    // Whether the long text held here is `editing`'s raw text (what was typed here, handed over),
+    // so the edit holds it already.
+    Q_INVOKABLE bool holdsEditingText();
     // The part of a long text from `firstLine` on, to give the edit; what the edit held must
     // have been read back with `fileText` first.
     Q_INVOKABLE QString displayPart(int firstLine);
@@ -110,9 +128,15 @@ public:
     QString fileText(const QTextDocument *text);
     // The same, in `fileTextReady`: a long text is put together off the window's thread (a
     // copy of 128 MB is a frozen tenth of a second per pause in typing). A later call, a
-    // `fileText` or a new text drops what is still being put together.
+    // `fileText` or a new text drops what is still being put together. While `editing` is busy
+    // with the text handed over before (Editing::isBusyWithText), it waits: one more copy at a
+    // time is tens of megabytes.
     Q_INVOKABLE void fileTextLater(QQuickTextDocument *document);
     void fileTextLater(const QTextDocument *text);
+    // What the edit holds, handed over now: a long text to `editing` (then `textHandedOver`), any
+    // other in `fileTextReady`.
+    Q_INVOKABLE void handOver(QQuickTextDocument *document);
+    void handOver(const QTextDocument *text);
     // Whether a `fileTextLater` has not handed its text over yet.
     Q_INVOKABLE bool puttingTogether() const { return m_assembly != 0; }
 
@@ -133,19 +157,31 @@ signals:
     void placed();
     void linesChanged();
     void fileTextReady(const QString &text);
+    // A long text was handed to `editing` as bytes.
+    void textHandedOver();
+    void editingChanged();
+    // `editing`'s raw text may read differently.
+    void editingTextChanged();
 
 private:
     enum Ending { LF = 0, CRLF = 1, CR = 2 };
     static QString endingText(int ending);
     // The edit's text for these lines of the file.
     QString convert(QStringView fileText);
+    // Shows a long text a part at a time.
+    QString displayLong(const QByteArray &fileText, int startAt);
+    // The long text with the part replaced by `shown`, which is `lines` lines long.
+    void spliceShown(const QByteArray &shown, qsizetype lines);
     // What the edit holds, as the file's text of the lines shown.
     QString shownFileText(const QTextDocument *text) const;
     // Where the part from `start` ends (the ending of its last line, or the text's end), and
     // its number of lines.
     std::pair<qsizetype, qsizetype> partFrom(qsizetype start) const;
-    // The part's new text is in the whole, `lines` lines long.
+    // The part's new text, `length` bytes, is in the whole, `lines` lines long.
     void partChanged(qsizetype length, qsizetype lines);
+    // Where the first (`forward`) or last match of `needle`, ignoring case, in bytes [from, to)
+    // of the long text starts, or -1.
+    qsizetype find(const QString &needle, qsizetype from, qsizetype to, bool forward) const;
     // Where line `line` of the whole text starts.
     qsizetype offsetOfLine(qsizetype line) const;
 
@@ -158,17 +194,22 @@ private:
     // The rest of each shortened line, and where its placeholder is in `display`'s text.
     QStringList m_tails;
     QList<qsizetype> m_placeholders;
-    // A long text whole, the part of it shown ([m_partStart, m_partEnd), the ending of its last
-    // line outside), and the numbers of its lines.
+    // A long text whole (UTF-8), the part of it shown ([m_partStart, m_partEnd) in bytes, the
+    // ending of its last line outside), and the numbers of its lines.
     bool m_partial = false;
-    QString m_whole;
+    QByteArray m_whole;
     qsizetype m_partStart = 0;
     qsizetype m_partEnd = 0;
     qsizetype m_firstLine = 0;
     qsizetype m_partLines = 1;
     qsizetype m_lineCount = 1;
-    // The `fileTextLater` under way (0: none), and where it is put together.
+    // A `fileTextLater` waiting for `editing`: goes on once it is free, unless the text changed
+    // meanwhile.
+    void textSettled();
+    // The `fileTextLater` under way (0: none), the edit it waits for, and where it is put together.
     quint64 m_assembly = 0;
+    QPointer<const QTextDocument> m_waiting;
     quint64 m_assemblies = 0;
+    QPointer<Editing> m_editing;
     QThreadPool m_pool;
 };

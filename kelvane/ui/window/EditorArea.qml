@@ -241,12 +241,15 @@ Rectangle {
             visible: area.appModel.hasSelectedFile && !area.appModel.loader.loading && area.viewState.editor.mode === EditorMode.Text
             // Empty while hidden: a hidden editor would lay out every file it is handed.
             text: area.masking.shownRawText
+            inBytes: area.masking.shownRawTextInBytes
+            editing: area.appModel.editing
             monospace: area.viewState.editor.useMonoEditor
             file: area.appModel.selectedFileID
             onEdited: text => {
                 area.masking.rawTextEdited()
                 area.appModel.editing.updateRawText(text)
             }
+            onEditedInBytes: area.masking.rawTextEdited()
             onCommitted: area.appModel.editing.settle()
             onHideValuesPressed: area.setHideValues(!area.masking.hideValues)
         }
