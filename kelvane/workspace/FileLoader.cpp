@@ -216,18 +216,30 @@ void FileLoader::setProgress(double progress)
     emit progressChanged();
 }
 
-void FileLoader::readContent(const QString &path, std::function<void(std::optional<Content>)> done)
+void FileLoader::readContent(const QString &path, std::function<void(std::optional<Content>)> done,
+                             const std::optional<QByteArray> &known)
 {
     const quint64 generation = ++m_contentGeneration;
     const std::shared_ptr<Shared> shared = m_shared;
     // Not on the load's worker: a comparison is quick and must not wait behind a load.
-    QThreadPool::globalInstance()->start([shared, generation, path, done = std::move(done)] {
-        std::optional<Content> content;
-        if (const Result<QByteArray> bytes = FileIO::readAll(path)) {
-            content = Content{FileIO::digestOf(bytes.value()), {}};
-            if (const Result<QString> text = FileIO::decodeUtf8(bytes.value()))
-                content->text = text.value();
-        }
+    QThreadPool::globalInstance()->start([shared, generation, path, known, done = std::move(done)] {
+        const auto read = [&]() -> std::optional<Content> {
+            // The digest first, read in pieces: unchanged, the file is not held whole at all.
+            if (known) {
+                if (const Result<QByteArray> digest = FileIO::digestOfFile(path); digest && digest.value() == *known)
+                    return Content{digest.value(), {}};
+            }
+            const Result<QByteArray> bytes = FileIO::readAll(path);
+            if (!bytes)
+                return std::nullopt;
+            Content content{FileIO::digestOf(bytes.value()), {}};
+            if (content.digest != known) {
+                if (const Result<QString> text = FileIO::decodeUtf8(bytes.value()))
+                    content.text = text.value();
+            }
+            return content;
+        };
+        std::optional<Content> content = read();
         shared->post([shared, generation, content = std::move(content), done] {
             FileLoader *owner = shared->owner;
             if (!owner || owner->m_contentGeneration != generation)

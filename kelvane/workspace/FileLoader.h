@@ -72,8 +72,10 @@ public:
     void recheck();
 
     // Reads the file in the background for a comparison; `done` runs on this object's thread,
-    // unless a later read replaces this one.
-    void readContent(const QString &path, std::function<void(std::optional<Content>)> done);
+    // unless a later read replaces this one. Content whose digest is `known` comes without its
+    // text: a large file's is not read as a string for nothing.
+    void readContent(const QString &path, std::function<void(std::optional<Content>)> done,
+                     const std::optional<QByteArray> &known = std::nullopt);
     bool isReadingContent() const { return m_contentGeneration > m_contentDone; }
 
     // Called on the worker after each read of the file, before it is checked for a change (for

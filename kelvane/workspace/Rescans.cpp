@@ -35,17 +35,20 @@ void Rescans::rescan(const QString &folder)
     // once it has been, deciding as it would have at once.
     if (file && mayReload(path, file) && FileLoader::readsInBackground(*file)) {
         const std::optional<QByteArray> digestBefore = m_autosaver->lastKnownDigest();
-        m_loader->readContent(*file, [this, path, file, digestBefore](const std::optional<FileLoader::Content> &content) {
-            if (m_workspace.openFilePath() != file || m_workspace.selectedProjectID() != path) {
-                rescan(path); // the selection moved meanwhile
-                return;
-            }
-            // Unchanged since Kelvane read or wrote it (when the read began, or since).
-            const bool reload = content && mayReload(path, file) && content->digest != digestBefore
-                                && !m_autosaver->isLastKnownDigest(content->digest) && !content->text.isNull()
-                                && content->text != m_workspace.openText();
-            finish(path, file, reload);
-        });
+        m_loader->readContent(
+                *file,
+                [this, path, file, digestBefore](const std::optional<FileLoader::Content> &content) {
+                    if (m_workspace.openFilePath() != file || m_workspace.selectedProjectID() != path) {
+                        rescan(path); // the selection moved meanwhile
+                        return;
+                    }
+                    // Unchanged since Kelvane read or wrote it (when the read began, or since).
+                    const bool reload = content && mayReload(path, file) && content->digest != digestBefore
+                                        && !m_autosaver->isLastKnownDigest(content->digest) && !content->text.isNull()
+                                        && content->text != m_workspace.openText();
+                    finish(path, file, reload);
+                },
+                digestBefore);
         return;
     }
     finish(path, file, shouldReload(path, file));
