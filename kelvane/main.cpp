@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 Q_IMPORT_QML_PLUGIN(Kelvane_UiPlugin)
 
@@ -20,6 +21,11 @@ int main(int argc, char *argv[])
 {
     // Also: no core file, and nobody attaches to the process (it holds decrypted secrets).
     SignalCleanup::install();
+    // Blocks of a megabyte or more go back to the system when freed. A large file's text, its
+    // parse and its form come and go in such blocks; glibc would keep them in its free lists
+    // (its threshold for this grows with each such block freed), hundreds of megabytes held for
+    // nothing after a few edits.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     // Without a display Qt would abort with a long message about platform plugins.
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")
         && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
