@@ -193,6 +193,35 @@ TestCase {
         return false
     }
 
+    // The sidebar's menu of a row and the tab strip's menu of all files are made when they first
+    // open, not with the window, and then work as before.
+    function test_menusAreMadeWhenFirstOpened() {
+        workspace.selectProject(projectPath)
+        workspace.selectFile(projectPath + "/.env")
+        const window = makeWindow()
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        verify(!findChild(window, "projectRowMenu"), "the rows' menu was made with the window")
+        verify(!findChild(window, "allFilesMenu"), "the menu of all files was made with the window")
+        const rows = findChild(window, "projectList")
+        tryVerify(() => rows.count > 0 && rows.itemAtIndex(0) !== null)
+        const row = rows.itemAtIndex(0)
+        row.openMenu()
+        const rowMenu = findChild(window, "projectRowMenu")
+        verify(rowMenu, "no menu when a row asks for one")
+        tryVerify(() => rowMenu.opened)
+        compare(rowMenu.title, row.name)
+        rowMenu.close()
+        tryVerify(() => !rowMenu.visible)
+        findChild(window, "moreTabsButton").clicked()
+        const files = findChild(window, "allFilesMenu")
+        verify(files, "no menu of all files when asked for")
+        tryVerify(() => files.opened)
+        tryCompare(files, "count", findChild(window, "fileTabList").count)
+        files.close()
+        tryVerify(() => !files.visible)
+    }
+
     // An error shown before the first frame opens the alert once it is made.
     function test_errorBeforeTheFirstFrame() {
         const window = makeWindow()

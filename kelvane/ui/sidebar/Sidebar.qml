@@ -77,8 +77,10 @@ Pane {
                 viewState: sidebar.viewState
                 appModel: sidebar.appModel
                 onMenuRequested: row => {
-                    rowMenu.row = row
-                    rowMenu.popup(row, 20, row.height / 2)
+                    sidebar.menuRow = row
+                    if (!sidebar.rowMenu)
+                        sidebar.rowMenu = rowMenuComponent.createObject(sidebar) as NamedMenu
+                    sidebar.rowMenu.popup(row, 20, row.height / 2)
                 }
             }
         }
@@ -109,25 +111,30 @@ Pane {
         }
     }
 
-    // One menu for every row (a menu per row would make scrolling a long tree slow).
-    NamedMenu {
-        id: rowMenu
-        property SidebarRow row: null
-        title: row ? row.name : ""
-        MenuItem {
-            text: qsTr("Show in File Manager")
-            onTriggered: {
-                const row = rowMenu.row
-                FileManager.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
+    // One menu for every row (a menu per row would make scrolling a long tree slow), made when
+    // it first opens; the row it was opened on.
+    property NamedMenu rowMenu: null
+    property SidebarRow menuRow: null
+    Component {
+        id: rowMenuComponent
+        NamedMenu {
+            objectName: "projectRowMenu"
+            title: sidebar.menuRow ? sidebar.menuRow.name : ""
+            MenuItem {
+                text: qsTr("Show in File Manager")
+                onTriggered: {
+                    const row = sidebar.menuRow
+                    FileManager.showFolder(row.isProject ? row.projectID : row.projectID + "/" + row.relativePath)
+                }
             }
-        }
-        MenuItem {
-            visible: rowMenu.row !== null && rowMenu.row.isProject
-            height: visible ? implicitHeight : 0
-            text: qsTr("Remove Project")
-            onTriggered: {
-                sidebar.viewState.newFile.cancel()
-                sidebar.appModel.removeProject(rowMenu.row.projectID)
+            MenuItem {
+                visible: sidebar.menuRow !== null && sidebar.menuRow.isProject
+                height: visible ? implicitHeight : 0
+                text: qsTr("Remove Project")
+                onTriggered: {
+                    sidebar.viewState.newFile.cancel()
+                    sidebar.appModel.removeProject(sidebar.menuRow.projectID)
+                }
             }
         }
     }

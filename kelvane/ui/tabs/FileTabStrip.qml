@@ -94,7 +94,11 @@ Rectangle {
             Layout.fillHeight: true
             Layout.preferredWidth: Theme.tabHeight
             contentItem: SymbolIcon { symbol: "go-down"; color: strip.palette.buttonText }
-            onClicked: allFiles.popup(moreButton, 0, moreButton.height)
+            onClicked: {
+                allFiles.active = true
+                const menu = allFiles.item as NamedMenu
+                menu.popup(moreButton, 0, moreButton.height)
+            }
             Accessible.name: qsTr("All files")
             Accessible.onPressAction: clicked()
             Keys.onReturnPressed: clicked()
@@ -102,30 +106,35 @@ Rectangle {
             ToolTip.visible: hovered
             ToolTip.text: qsTr("All files")
 
-            NamedMenu {
+            // Made when it first opens.
+            Loader {
                 id: allFiles
-                objectName: "allFilesMenu"
-                title: qsTr("All files")
-                onOpened: contentItem.forceActiveFocus()
-                // Made only while the menu is open: a folder may hold thousands of files.
-                Instantiator {
-                    active: allFiles.visible
-                    model: list.model
-                    delegate: MenuItem {
-                        required property string fileID
-                        required property string label
-                        required property bool isSelected
-                        required property int index
-                        text: label
-                        checkable: true
-                        checked: isSelected
-                        onTriggered: {
-                            strip.viewState.openFileTab(fileID) // qmllint disable unqualified
-                            strip.focusTab(index) // qmllint disable unqualified
+                active: false
+                sourceComponent: NamedMenu {
+                    id: allFilesMenu
+                    objectName: "allFilesMenu"
+                    title: qsTr("All files")
+                    onOpened: contentItem.forceActiveFocus()
+                    // Made only while the menu is open: a folder may hold thousands of files.
+                    Instantiator {
+                        active: allFilesMenu.visible
+                        model: list.model // qmllint disable unqualified
+                        delegate: MenuItem {
+                            required property string fileID
+                            required property string label
+                            required property bool isSelected
+                            required property int index
+                            text: label
+                            checkable: true
+                            checked: isSelected
+                            onTriggered: {
+                                strip.viewState.openFileTab(fileID) // qmllint disable unqualified
+                                strip.focusTab(index) // qmllint disable unqualified
+                            }
                         }
+                        onObjectAdded: (index, object) => allFilesMenu.insertItem(index, object as MenuItem)
+                        onObjectRemoved: (index, object) => allFilesMenu.removeItem(object as MenuItem)
                     }
-                    onObjectAdded: (index, object) => allFiles.insertItem(index, object as MenuItem)
-                    onObjectRemoved: (index, object) => allFiles.removeItem(object as MenuItem)
                 }
             }
         }
