@@ -105,6 +105,13 @@ void TestEnvRenderer::roundTrip()
     const EnvDocument document = EnvParser::parse(text);
     QCOMPARE(EnvRenderer::render(document), rendered);
     QCOMPARE(EnvRenderer::render(document, document.entries()), rendered); // each entry read and compared
+    // The parse's own rows, unchanged, and a keyless one (as the form keeps one at the end): the
+    // text as it was read, not a copy.
+    EntryList rows = document.entryList();
+    rows.append(EditableEnvEntry::blank());
+    const QByteArray utf8 = EnvRenderer::renderUtf8(document, rows);
+    QCOMPARE(utf8, rendered.toUtf8());
+    QCOMPARE(utf8.constData(), document.source()->text.constData());
 }
 
 void TestEnvRenderer::addedRows_data()

@@ -114,22 +114,33 @@ private slots:
     void aLongTextIsParsedInTheBackgroundAndNeverReadOlder_data()
     {
         QTest::addColumn<QString>("then");
-        QTest::addColumn<QString>("key"); // of the last row, as the session ends up reading it
-        QTest::newRow("left to finish") << u"wait"_s << u"FIRST"_s;
-        QTest::newRow("its rows read at once") << u"read"_s << u"FIRST"_s;
-        QTest::newRow("its last row edited at once") << u"edit"_s << u"EDITED"_s;
-        QTest::newRow("a longer text typed") << u"type long"_s << u"SECOND"_s;
-        QTest::newRow("a short text typed") << u"type short"_s << u"SHORT"_s;
-        QTest::newRow("another document opened") << u"open"_s << u"OPENED"_s;
+        QTest::addColumn<QString>("key");  // of the last row, as the session ends up reading it
+        QTest::addColumn<bool>("asBytes"); // the texts handed over as UTF-8, as the raw editor hands a long one
+        for (const bool asBytes : {false, true}) {
+            const char *const as = asBytes ? ", as bytes" : "";
+            QTest::addRow("left to finish%s", as) << u"wait"_s << u"FIRST"_s << asBytes;
+            QTest::addRow("its rows read at once%s", as) << u"read"_s << u"FIRST"_s << asBytes;
+            QTest::addRow("its last row edited at once%s", as) << u"edit"_s << u"EDITED"_s << asBytes;
+            QTest::addRow("a longer text typed%s", as) << u"type long"_s << u"SECOND"_s << asBytes;
+            QTest::addRow("a short text typed%s", as) << u"type short"_s << u"SHORT"_s << asBytes;
+            QTest::addRow("another document opened%s", as) << u"open"_s << u"OPENED"_s << asBytes;
+        }
     }
     void aLongTextIsParsedInTheBackgroundAndNeverReadOlder()
     {
         QFETCH(QString, then);
         QFETCH(QString, key);
+        QFETCH(bool, asBytes);
         Setup s(u"A=1\n"_s);
         QSignalSpy replaced(&s.session, &EditorSession::documentReplaced);
+        const auto hand = [&](const QString &text) {
+            if (asBytes)
+                s.editing->updateRawTextUtf8(text.toUtf8());
+            else
+                s.editing->updateRawText(text);
+        };
         const QString first = longText(u"FIRST=1\n"_s);
-        s.editing->updateRawText(first);
+        hand(first);
         QVERIFY(s.session.isParsing());
         QCOMPARE(s.session.rawText(), first); // the text is the session's at once
         QCOMPARE(s.saves, 1);
@@ -143,10 +154,10 @@ private slots:
             expected = longText(u"EDITED=1\n"_s);
         } else if (then == u"type long") {
             expected = longText(u"SECOND=1\n"_s);
-            s.editing->updateRawText(expected);
+            hand(expected);
         } else if (then == u"type short") {
             expected = u"SHORT=1\n"_s;
-            s.editing->updateRawText(expected);
+            hand(expected);
         } else if (then == u"open") {
             expected = u"OPENED=1\n"_s;
             s.session.replace(EnvParser::parse(expected), expected);
@@ -156,11 +167,13 @@ private slots:
         // late result of an older text would show here.
         QCOMPARE(s.session.entries()[s.session.entries().size() - 2].key, key);
         QCOMPARE(s.session.rawText(), expected);
+        QCOMPARE(s.session.rawTextUtf8(), expected.toUtf8());
         const QString after = longText(u"AFTER=1\n"_s);
-        s.editing->updateRawText(after);
+        hand(after);
         QTRY_VERIFY(!s.session.isParsing());
         QCOMPARE(s.session.entries()[s.session.entries().size() - 2].key, u"AFTER"_s);
         QCOMPARE(s.session.rawText(), after);
+        QCOMPARE(s.session.rawTextUtf8(), after.toUtf8());
         QCOMPARE(replaced.size(), 2); // what the rows were read as, and the text typed after
     }
 };

@@ -278,6 +278,17 @@ void TestFileLoader::readsContent()
     loader.readContent(fixture.path(u"missing.env"_s), record);
     QTRY_COMPARE(got.size(), 4);
     QVERIFY(!got[3]);
+
+    // Of the digest known already, the text is not read (there is nothing to compare); of
+    // another, it is.
+    loader.readContent(fixture.path(u".env"_s), record, FileIO::digestOf("A=1\n"));
+    QTRY_COMPARE(got.size(), 5);
+    QCOMPARE(got[4]->digest, FileIO::digestOf("A=1\n"));
+    QVERIFY(got[4]->text.isNull());
+    loader.readContent(fixture.path(u".env"_s), record, FileIO::digestOf("A=2\n"));
+    QTRY_COMPARE(got.size(), 6);
+    QCOMPARE(got[5]->digest, FileIO::digestOf("A=1\n"));
+    QCOMPARE(got[5]->text, u"A=1\n"_s);
 }
 
 QTEST_GUILESS_MAIN(TestFileLoader)

@@ -16,6 +16,7 @@ struct Open {
     QString file = u"/p/.env"_s;
     QString text;
     int reads = 0;
+    bool isLong = false; // the session holds it as bytes
 
     ValueMasking::Workspace workspace()
     {
@@ -25,7 +26,8 @@ struct Open {
                 [this] {
                     ++reads;
                     return text;
-                }};
+                },
+                [this] { return isLong ? text.toUtf8() : QByteArray(); }};
     }
 };
 
@@ -42,6 +44,8 @@ private slots:
     void privateKeysAreMaskedAgain();
     void typingIsNotUndone();
     void textIsNotReadWhileHidden();
+    void longTextIsShownInBytes_data();
+    void longTextIsShownInBytes();
     void maskedLine();
 };
 
@@ -163,6 +167,36 @@ void TestValueMasking::textIsNotReadWhileHidden()
     masking.setRawTextShown(true);
     QCOMPARE(shown.size(), 1);
     QVERIFY(masking.privateKeysMasked());
+}
+
+void TestValueMasking::longTextIsShownInBytes_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("hideValues");
+    QTest::addColumn<bool>("inBytes");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("no private key") << u"A=1\n"_s << false << true << QString();
+    QTest::newRow("a private key") << u"DOTENV_PRIVATE_KEY=abc\n"_s << false << false << u"DOTENV_PRIVATE_KEY="_s + bullets + u"\n"_s;
+    QTest::newRow("values hidden") << u"A=1\n"_s << true << false << u"A="_s + bullets + u"\n"_s;
+}
+
+void TestValueMasking::longTextIsShownInBytes()
+{
+    // A long text the editor may show as it is is read from the bytes, never as a string: the
+    // editor reads the bytes itself. Anything masked is shown as a string, as before.
+    QFETCH(QString, text);
+    QFETCH(bool, hideValues);
+    QFETCH(bool, inBytes);
+    QFETCH(QString, shown);
+    Open open{u"/p/.env"_s, text};
+    open.isLong = true;
+    ValueMasking masking(open.workspace(), nullptr);
+    masking.setHideValues(hideValues);
+    QVERIFY(!masking.shownRawTextInBytes()); // not shown
+    masking.setRawTextShown(true);
+    QCOMPARE(masking.shownRawTextInBytes(), inBytes);
+    QCOMPARE(masking.shownRawText(), shown);
+    QCOMPARE(open.reads > 0, !inBytes);
 }
 
 void TestValueMasking::maskedLine()

@@ -137,8 +137,10 @@ public:
     // other in `fileTextReady`.
     Q_INVOKABLE void handOver(QQuickTextDocument *document);
     void handOver(const QTextDocument *text);
-    // Whether a `fileTextLater` has not handed its text over yet.
+    // Whether a `fileTextLater` has not handed its text over yet, and whether it waits for
+    // `editing` to be done with the text handed over before.
     Q_INVOKABLE bool puttingTogether() const { return m_assembly != 0; }
+    bool waitsForEditing() const { return m_assembly != 0 && m_waiting; }
 
     // The parts of a paragraph's user state (-1: nothing set, neither part).
     static constexpr int noEnding = 3;
