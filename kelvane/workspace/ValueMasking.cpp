@@ -41,14 +41,17 @@ QString ValueMasking::maskedLine(const QString &line, bool privateKeysOnly)
 
 const ValueMasking::PrivateKeysMask &ValueMasking::privateKeysMask() const
 {
-    // A long text that names no private key is not read as a string at all.
+    // A long text that names no private key is not read as a string at all; one that may is
+    // masked once for its bytes (read as a string, it is a new one each time).
     if (const QByteArray bytes = m_workspace.longRawText ? m_workspace.longRawText() : QByteArray(); !bytes.isNull()) {
         if (bytes.constData() == m_privateKeysMask.bytes.constData() && bytes.size() == m_privateKeysMask.bytes.size())
             return m_privateKeysMask;
-        if (!selectedFileIsKeys() && !SecretRules::mayNamePrivateKey(QByteArrayView(bytes))) {
-            m_privateKeysMask = {QString(), bytes, QString(), false};
-            return m_privateKeysMask;
-        }
+        bool any = false;
+        QString masked;
+        if (selectedFileIsKeys() || SecretRules::mayNamePrivateKey(QByteArrayView(bytes)))
+            masked = EnvRenderer::withMaskedValues(m_workspace.rawText(), !selectedFileIsKeys(), &any);
+        m_privateKeysMask = {QString(), bytes, any ? std::move(masked) : QString(), any};
+        return m_privateKeysMask;
     }
     const QString text = m_workspace.rawText();
     if (text.constData() != m_privateKeysMask.text.constData() || text.size() != m_privateKeysMask.text.size()) {

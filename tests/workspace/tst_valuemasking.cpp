@@ -16,7 +16,8 @@ struct Open {
     QString file = u"/p/.env"_s;
     QString text;
     int reads = 0;
-    bool isLong = false; // the session holds it as bytes
+    bool isLong = false; // the session holds it as bytes, the same ones until it changes
+    QByteArray bytes;
 
     ValueMasking::Workspace workspace()
     {
@@ -27,7 +28,11 @@ struct Open {
                     ++reads;
                     return text;
                 },
-                [this] { return isLong ? text.toUtf8() : QByteArray(); }};
+                [this] {
+                    if (isLong && bytes.isNull())
+                        bytes = text.toUtf8();
+                    return bytes;
+                }};
     }
 };
 
@@ -197,6 +202,11 @@ void TestValueMasking::longTextIsShownInBytes()
     QCOMPARE(masking.shownRawTextInBytes(), inBytes);
     QCOMPARE(masking.shownRawText(), shown);
     QCOMPARE(open.reads > 0, !inBytes);
+    // Read once for these bytes (a long text read as a string is a new one each time).
+    const int reads = open.reads;
+    QCOMPARE(masking.shownRawText(), shown);
+    QCOMPARE(masking.privateKeysMasked(), !inBytes && !hideValues);
+    QCOMPARE(open.reads, reads + (hideValues ? 1 : 0));
 }
 
 void TestValueMasking::maskedLine()
