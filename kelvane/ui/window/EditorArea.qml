@@ -11,9 +11,9 @@ Rectangle {
     // The raw text editor, the form and the comparison are made once the window has drawn its
     // first frame (in the background), or at once when first shown; null until then.
     readonly property PlainTextEditor textEditor: textEditorLoader.item as PlainTextEditor
-    // (The form and the comparison are named by their files' addresses, not their types, so
-    // that their QML is read only when they are made: the form's is the largest the window has.)
-    readonly property var formEditor: formEditorLoader.item
+    readonly property FormEditor formEditor: formEditorLoader.item as FormEditor
+    // (The comparison is named by its file's address, not its type, so that its QML is read
+    // only when it is made.)
     readonly property var compareView: compareViewLoader.item
     readonly property bool textShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Text
     readonly property bool formShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Form
@@ -260,19 +260,15 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         active: area.formShown || area.windowDrawn
         asynchronous: !area.formShown
-        Component.onCompleted: setSource("../form/FormEditor.qml", {
-            objectName: "formMode",
-            visible: Qt.binding(() => area.formShown),
-            appModel: area.appModel,
+        // qmllint disable unqualified
+        sourceComponent: FormEditor {
+            objectName: "formMode"
+            visible: area.formShown
+            appModel: area.appModel
             viewState: area.viewState
-        })
-    }
-    Connections {
-        target: area.formEditor
-        function onLeftBackward() {
-            if (!area.focusBanner(false))
-                area.leftBackward()
+            onLeftBackward: if (!area.focusBanner(false)) area.leftBackward()
         }
+        // qmllint enable unqualified
     }
     // Until the form is made, its layout has no rows to lay out (the form keeps it active
     // while shown from then on).
