@@ -77,6 +77,9 @@ private slots:
         s.editing->updateRawText(u"A=1\n"_s);
         QCOMPARE(s.session.rawText(), u"A=1\n"_s);
         QCOMPARE(s.saves, 0);
+        s.editing->updateRawTextUtf8(u"\uFEFFB=1\n"_s.toUtf8()); // as bytes, a byte-order mark kept
+        QCOMPARE(s.session.rawText(), u"\uFEFFB=1\n"_s);
+        QCOMPARE(s.saves, 0);
         s.hasOpenFile = true;
         s.editing->updateRawText(u"A=2\n"_s);
         QCOMPARE(s.saves, 1);
