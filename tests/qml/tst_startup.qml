@@ -222,6 +222,30 @@ TestCase {
         tryVerify(() => !files.visible)
     }
 
+    // A banner's row (its text and buttons) is made when the banner first shows, and the
+    // keyboard reaches its buttons as before.
+    function test_bannerRowsAreMadeWhenShown() {
+        workspace.selectProject("")
+        const window = makeWindow()
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        verify(!findChild(window, "leakText"), "the leak banner's row was made while hidden")
+        verify(!findChild(window, "showPrivateKeys"), "the hidden values banner's row was made while hidden")
+        workspace.imports.chooseProjectFolder(Qt.url("file://" + leakyProjectPath))
+        tryCompare(workspace, "selectedFileID", leakyProjectPath + "/.env")
+        const banner = findChild(window, "leakBanner")
+        tryVerify(() => banner.visible)
+        const text = findChild(banner, "leakText")
+        verify(text, "no text when the banner shows")
+        compare(text.text, workspace.leaks.selected.text.replace(/`([^`]*)`/g, "“$1”"))
+        verify(banner.height > text.height)
+        const ignore = findChild(banner, "addToGitignore")
+        verify(ignore && ignore.visible)
+        verify(window.editorArea.focusBanner(true))
+        compare(window.activeFocusItem, ignore)
+        workspace.removeProject(leakyProjectPath)
+    }
+
     // An error shown before the first frame opens the alert once it is made.
     function test_errorBeforeTheFirstFrame() {
         const window = makeWindow()

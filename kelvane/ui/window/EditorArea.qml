@@ -44,12 +44,16 @@ Rectangle {
             return loadProgress.takeFocus()
         return focusBanner(true) || focusEditor()
     }
-    // The banners' buttons the keyboard can reach, in their order.
+    // The banners' buttons the keyboard can reach, in their order (a banner's row is made when
+    // the banner first shows).
     function bannerButtons() {
         const buttons = []
-        for (const button of [addToGitignore, stopTracking, makePrivate, showPrivateKeys]) {
-            if (button.visible && button.enabled)
-                buttons.push(button)
+        for (const row of [leakRow.item as Item, hiddenRow.item as Item]) {
+            for (let i = 0; row && i < row.children.length; ++i) {
+                const button = row.children[i] as BannerButton
+                if (button && button.visible && button.enabled)
+                    buttons.push(button)
+            }
         }
         return buttons
     }
@@ -135,50 +139,58 @@ Rectangle {
         height: visible ? leakRow.implicitHeight + 16 : 0
         color: Theme.warningFill
         z: 1
-        RowLayout {
+        property bool shown: false
+        onVisibleChanged: if (visible) shown = true
+        Loader {
             id: leakRow
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
-            spacing: Theme.spacing
-            SymbolIcon {
-                symbol: "dialog-warning"
-                color: Theme.orange
+            // Made when the banner first shows, and kept.
+            active: leakBanner.visible || leakBanner.shown
+            // qmllint disable unqualified
+            sourceComponent: RowLayout {
+                spacing: Theme.spacing
+                SymbolIcon {
+                    symbol: "dialog-warning"
+                    color: Theme.orange
+                }
+                Label {
+                    objectName: "leakText"
+                    Layout.fillWidth: true
+                    // A command in the text stands in quotes, not in Markdown's backticks.
+                    text: leakBanner.leak.text.replace(/`([^`]*)`/g, "“$1”")
+                    wrapMode: Text.Wrap
+                    // An alert to screen readers (a label's own role would win over Accessible.role).
+                    readonly property int screenReaderRole: Accessible.AlertMessage
+                    Accessible.name: text
+                    // Shown again, a screen reader reads the new text out as it does a new banner's.
+                    onTextChanged: if (visible) { visible = false; visible = true }
+                }
+                BannerButton {
+                    id: addToGitignore
+                    owner: area
+                    objectName: "addToGitignore"
+                    visible: leakBanner.leak.canIgnore
+                    text: qsTr("Add to .gitignore")
+                    onClicked: { area.appModel.leaks.addToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
+                }
+                BannerButton {
+                    id: stopTracking
+                    owner: area
+                    objectName: "stopTracking"
+                    visible: leakBanner.leak.canStopTracking
+                    text: qsTr("Stop Tracking")
+                    onClicked: { area.appModel.leaks.stopTracking(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
+                }
+                BannerButton {
+                    id: makePrivate
+                    owner: area
+                    objectName: "makePrivate"
+                    visible: leakBanner.leak.canMakePrivate
+                    text: qsTr("Make Private")
+                    onClicked: { area.appModel.leaks.makePrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
+                }
             }
-            Label {
-                objectName: "leakText"
-                Layout.fillWidth: true
-                // A command in the text stands in quotes, not in Markdown's backticks.
-                text: leakBanner.leak.text.replace(/`([^`]*)`/g, "“$1”")
-                wrapMode: Text.Wrap
-                // An alert to screen readers (a label's own role would win over Accessible.role).
-                readonly property int screenReaderRole: Accessible.AlertMessage
-                Accessible.name: text
-                // Shown again, a screen reader reads the new text out as it does a new banner's.
-                onTextChanged: if (visible) { visible = false; visible = true }
-            }
-            BannerButton {
-                id: addToGitignore
-                owner: area
-                objectName: "addToGitignore"
-                visible: leakBanner.leak.canIgnore
-                text: qsTr("Add to .gitignore")
-                onClicked: { area.appModel.leaks.addToGitignore(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
-            }
-            BannerButton {
-                id: stopTracking
-                owner: area
-                objectName: "stopTracking"
-                visible: leakBanner.leak.canStopTracking
-                text: qsTr("Stop Tracking")
-                onClicked: { area.appModel.leaks.stopTracking(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
-            }
-            BannerButton {
-                id: makePrivate
-                owner: area
-                objectName: "makePrivate"
-                visible: leakBanner.leak.canMakePrivate
-                text: qsTr("Make Private")
-                onClicked: { area.appModel.leaks.makePrivate(); if (!visible) area.takeFocus() } // the keyboard is not left on nothing
-            }
+            // qmllint enable unqualified
         }
     }
     // What of the values the raw text shows (all masked, private keys masked, or none).
@@ -197,27 +209,34 @@ Rectangle {
         height: visible ? hiddenRow.implicitHeight + 16 : 0
         color: area.palette.alternateBase
         z: 1
-        RowLayout {
+        property bool shown: false
+        onVisibleChanged: if (visible) shown = true
+        Loader {
             id: hiddenRow
             anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: Theme.spacingWide }
-            spacing: Theme.spacing
-            Label {
-                Layout.fillWidth: true
-                text: area.masking.hideValues
-                      ? qsTr("Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.")
-                      : qsTr("This file holds private keys. They are hidden, so the text cannot be edited until you show them.")
-                wrapMode: Text.Wrap
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
+            active: hiddenBanner.visible || hiddenBanner.shown
+            // qmllint disable unqualified
+            sourceComponent: RowLayout {
+                spacing: Theme.spacing
+                Label {
+                    Layout.fillWidth: true
+                    text: area.masking.hideValues
+                          ? qsTr("Values are hidden, so the text cannot be edited. Turn off Hide Values (Ctrl+Shift+H) to edit it.")
+                          : qsTr("This file holds private keys. They are hidden, so the text cannot be edited until you show them.")
+                    wrapMode: Text.Wrap
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+                BannerButton {
+                    id: showPrivateKeys
+                    owner: area
+                    objectName: "showPrivateKeys"
+                    visible: !area.masking.hideValues
+                    text: qsTr("Show Private Keys")
+                    onClicked: { area.masking.showPrivateKeys(); area.focusEditor() } // on to the text, to edit it
+                }
             }
-            BannerButton {
-                id: showPrivateKeys
-                owner: area
-                objectName: "showPrivateKeys"
-                visible: !area.masking.hideValues
-                text: qsTr("Show Private Keys")
-                onClicked: { area.masking.showPrivateKeys(); area.focusEditor() } // on to the text, to edit it
-            }
+            // qmllint enable unqualified
         }
     }
     Loader {
