@@ -48,7 +48,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
       m_dotenvx(m_deps.dotenvx),
       m_autosaver(&m_session, &m_dotenvx),
       m_editing({[this] { return hasSelectedFile(); }, [this] { return mayEdit(); }, [this] { m_autosaver.schedule(); },
-                 [this] { return m_autosaver.isSavingInBackground(); }},
+                 [this] { return m_autosaver.isSaving(); }},
                 &m_session),
       m_keyFilling({[this](const QString &fileID) { return fileWithID(fileID); },
                     [this](const QString &path) { return documentOf(path); },
@@ -136,6 +136,7 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(&m_autosaver, &Autosaver::saveFinished, this, &AppModel::saveFinished);
     // Told once a save that follows at once has begun: a long text typed meanwhile waits for it.
     connect(&m_autosaver, &Autosaver::saveFinished, &m_editing, &Editing::saveFinished, Qt::QueuedConnection);
+    connect(&m_autosaver, &Autosaver::savingChanged, &m_editing, &Editing::saveFinished, Qt::QueuedConnection);
     connect(&m_autosaver, &Autosaver::savingChanged, this, &AppModel::savingChanged);
     connect(&m_watchers, &ProjectWatchers::rescanDue, &m_rescans, &Rescans::rescan);
     connect(&m_rescans, &Rescans::rescanned, this, &AppModel::rescanned);

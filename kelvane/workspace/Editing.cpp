@@ -148,7 +148,7 @@ void Editing::updateRawTextUtf8(const QByteArray &text)
 
 bool Editing::isBusyWithText() const
 {
-    return m_session->isParsing() || (m_workspace.savingInBackground && m_workspace.savingInBackground());
+    return m_session->isParsing() || (m_workspace.saving && m_workspace.saving());
 }
 
 void Editing::saveFinished()

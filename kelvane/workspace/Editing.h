@@ -23,8 +23,8 @@ public:
         std::function<bool()> hasOpenFile; // text typed with no file open is kept, not saved
         std::function<bool()> mayEdit;     // false, with the reason shown, when the open file takes no edits
         std::function<void()> save;        // the document changed: its save follows
-        // A save runs in the background, holding the text it writes (a large file's).
-        std::function<bool()> savingInBackground = {};
+        // A save is due or runs (it holds the text it writes, and the one written before).
+        std::function<bool()> saving = {};
     };
     Editing(Workspace workspace, EditorSession *session, QObject *parent = nullptr);
 
@@ -45,11 +45,11 @@ public:
     bool hasLongRawText() const { return m_session->hasLongRawText(); }
     Q_INVOKABLE void settle();
     bool isParsing() const { return m_session->isParsing(); }
-    // A text handed over before is still being parsed or saved in the background, each holding a
-    // copy of it: a long text typed meanwhile waits (`textSettled`), so that one copy at a time
-    // is made of tens of megabytes.
+    // A text handed over before is still being parsed or saved, each holding a copy of it (and
+    // a save the one written before): a long text typed meanwhile waits (`textSettled`), so that
+    // one copy at a time is made of tens of megabytes.
     bool isBusyWithText() const;
-    // A save ended (the workspace tells).
+    // A save ended, or none is due any more (the workspace tells).
     void saveFinished();
     // The open file takes a new text as one step of its history; false when nothing changed.
     bool replaceTextAsOneStep(const QByteArray &text);

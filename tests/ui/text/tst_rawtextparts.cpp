@@ -60,7 +60,7 @@ QString lineName(int line)
 }
 
 // An editing part over a session holding `text` (UTF-8, parsed as a file's bytes are), for a
-// raw document reading from it; `saving` stands for a save running in the background.
+// raw document reading from it; `saving` stands for a save that is due or runs.
 struct Open {
     explicit Open(const QByteArray &text)
     {
