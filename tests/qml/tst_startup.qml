@@ -155,6 +155,34 @@ TestCase {
         verify(findChild(window, "formMode") === form)
     }
 
+    // The form made once a file is opened keeps the keyboard in its blank row's key while typing
+    // turns the row into an entry.
+    function test_formMadeLaterKeepsTheKeyboard() {
+        workspace.selectProject("")
+        const path = projectPath + "/.env"
+        const before = disk.read(path)
+        const window = makeWindow()
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        window.requestActivate()
+        tryVerify(() => window.active)
+        workspace.selectProject(projectPath)
+        workspace.selectFile(path)
+        const form = findChild(window, "formMode")
+        verify(form && form.visible, "no form for the file opened")
+        form.focusNewEntry()
+        tryVerify(() => isInside(window.activeFocusItem, form))
+        for (const c of "NEW")
+            keyClick(c)
+        tryVerify(() => workspace.rawText.split("\n").includes("NEW="), 5000, workspace.rawText)
+        verify(isInside(window.activeFocusItem, form), "the keyboard left the form")
+        compare(window.activeFocusItem.text, "NEW")
+        workspace.editing.settle()
+        verify(disk.write(path, before))
+        workspace.refreshSelectedProject()
+        tryVerify(() => workspace.rawText === before)
+    }
+
     // What shows the form before the first frame finds it made there and then: a window opened
     // on a file, or Add New Key from the raw text, which puts the keyboard in the form.
     function test_formAnswersBeforeTheFirstFrame_data() {

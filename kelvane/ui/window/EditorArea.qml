@@ -11,9 +11,9 @@ Rectangle {
     // The raw text editor, the form and the comparison are made once the window has drawn its
     // first frame (in the background), or at once when first shown; null until then.
     readonly property PlainTextEditor textEditor: textEditorLoader.item as PlainTextEditor
-    readonly property FormEditor formEditor: formEditorLoader.item as FormEditor
-    // (The comparison is named by its file's address, not its type, so that its QML is read
-    // only when it is made.)
+    // (The form and the comparison are named by their files' addresses, not their types, so
+    // that their QML is read only when they are made: the form's is the largest the window has.)
+    readonly property var formEditor: formEditorLoader.item
     readonly property var compareView: compareViewLoader.item
     readonly property bool textShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Text
     readonly property bool formShown: appModel.hasSelectedFile && !appModel.loader.loading && viewState.editor.mode === EditorMode.Form
@@ -279,15 +279,27 @@ Rectangle {
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
         active: area.formShown || area.windowDrawn
         asynchronous: !area.formShown
-        // qmllint disable unqualified
-        sourceComponent: FormEditor {
-            objectName: "formMode"
-            visible: area.formShown
-            appModel: area.appModel
+        // Made hidden, then shown as the mode asks (a binding handed in with the properties
+        // left the form unable to keep the keyboard when its blank row became an entry).
+        Component.onCompleted: setSource("../form/FormEditor.qml", {
+            objectName: "formMode",
+            visible: false,
+            appModel: area.appModel,
             viewState: area.viewState
-            onLeftBackward: if (!area.focusBanner(false)) area.leftBackward()
+        })
+    }
+    Binding {
+        target: formEditorLoader.item
+        property: "visible"
+        value: area.formShown
+        when: formEditorLoader.item !== null
+    }
+    Connections {
+        target: area.formEditor
+        function onLeftBackward() {
+            if (!area.focusBanner(false))
+                area.leftBackward()
         }
-        // qmllint enable unqualified
     }
     // Until the form is made, its layout has no rows to lay out (the form keeps it active
     // while shown from then on).
@@ -305,9 +317,15 @@ Rectangle {
         asynchronous: !area.compareShown
         Component.onCompleted: setSource("../compare/CompareView.qml", {
             objectName: "compareMode",
-            visible: Qt.binding(() => area.compareShown),
+            visible: false,
             appModel: area.appModel
         })
+    }
+    Binding {
+        target: compareViewLoader.item
+        property: "visible"
+        value: area.compareShown
+        when: compareViewLoader.item !== null
     }
     // A large file being read, or its form laid out: the editors have nothing to show or edit
     // until it has been.
