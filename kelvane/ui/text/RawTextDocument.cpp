@@ -49,7 +49,26 @@ struct Endings {
     bool lineSeparator = false;
     char16_t problem = 0;
     qsizetype lines() const { return 1 + counts[0] + counts[1] + counts[2]; }
+    // The most common ending (LF where none is more common), as an index of `counts`.
+    int prevailing() const
+    {
+        int most = 0;
+        for (const int ending : {1, 2})
+            if (counts[ending] > counts[most])
+                most = ending;
+        return most;
+    }
 };
+
+// Why the edit cannot keep a text holding `problem` (empty for 0).
+QString refusal(char16_t problem)
+{
+    if (!problem)
+        return {};
+    return RawTextDocument::tr("This file holds a character the text editor cannot keep as it is (U+%1), so the text is "
+                               "read-only here. Edit the file in the form.")
+            .arg(QString::number(problem, 16).toUpper().rightJustified(4, u'0'));
+}
 
 Endings endingsOf(QStringView view)
 {
@@ -176,16 +195,9 @@ bool RawTextDocument::holdsEditingText()
 QString RawTextDocument::displayLong(const QByteArray &fileText, int startAt)
 {
     m_assembly = 0;
-    m_problem.clear();
     const Endings endings = endingsOfUtf8(fileText);
-    if (endings.problem)
-        m_problem = tr("This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only "
-                       "here. Edit the file in the form.")
-                            .arg(QString::number(endings.problem, 16).toUpper().rightJustified(4, u'0'));
-    m_prevailing = LF;
-    for (const int ending : {CRLF, CR})
-        if (endings.counts[ending] > endings.counts[m_prevailing])
-            m_prevailing = ending;
+    m_problem = refusal(endings.problem);
+    m_prevailing = endings.prevailing();
     m_lineCount = endings.lines();
     m_partial = true;
     // Where it was: an outside change keeps the lines in view (the last part if the text
@@ -202,16 +214,9 @@ QString RawTextDocument::display(const QString &fileText, int startAt)
     if (fileText.size() > partThreshold)
         return displayLong(fileText.toUtf8(), startAt);
     m_assembly = 0;
-    m_problem.clear();
     const Endings endings = endingsOf(fileText);
-    if (endings.problem)
-        m_problem = tr("This file holds a character the text editor cannot keep as it is (U+%1), so the text is read-only "
-                       "here. Edit the file in the form.")
-                            .arg(QString::number(endings.problem, 16).toUpper().rightJustified(4, u'0'));
-    m_prevailing = LF;
-    for (const int ending : {CRLF, CR})
-        if (endings.counts[ending] > endings.counts[m_prevailing])
-            m_prevailing = ending;
+    m_problem = refusal(endings.problem);
+    m_prevailing = endings.prevailing();
     m_lineCount = endings.lines();
     m_partial = false;
     m_whole.clear();
