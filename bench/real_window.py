@@ -9,6 +9,7 @@ largest file Kelvane opens (64 MiB):
   - ten window resizes between 900 and 1,600 pixels wide: all of them, and the longest;
   - for the largest file: a progress bar after its tab is clicked, a click on another tab while it
     loads, keystrokes at the end of its raw text, and switching the raw text to the form;
+  - keystrokes at the end of the raw text of a 10 MB file;
 and the start-up of the program on examples/demo against an empty Qt Quick window (the `qml`
 runtime, same style and backend), from launch to a mapped window, the median of a few of each.
 Every figure is taken without and with the accessibility bridge a screen reader turns on
@@ -22,7 +23,7 @@ rows, the raw text's length, whether a progress bar shows, the selected file). K
 resizes go through the X server (XTEST), as a user's would. Every wait has a time limit: a figure
 that was not reached says "timed out after N s", and the rest of that file's steps are skipped.
 
-  real_window.py KELVANE [--qml QML] [--runs N] [--rounds N] [--only longline,entries,largest,startup]
+  real_window.py KELVANE [--qml QML] [--runs N] [--rounds N] [--only longline,entries,largest,tenmb,startup]
 """
 import argparse
 import json
@@ -39,6 +40,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(HERE)
 WIDTHS = [1600, 900, 1500, 1000, 1400, 1100, 1600, 900, 1300, 1200]
 LARGEST = 64 * 1024 * 1024
+TEN_MB = 10 * 1000 * 1000
 
 # The goals beside each figure: (text, check).
 GOALS = {
@@ -50,6 +52,7 @@ GOALS = {
     "largest.progress": ("< 100 ms", lambda v: v < 100),
     "largest.click_during_load": ("< 100 ms", lambda v: v < 100),
     "largest.keystroke_worst": ("< 250 ms", lambda v: v < 250),
+    "tenmb.keystroke_worst": ("< 60 ms", lambda v: v < 60),
     "largest.text_to_form": ("< 3 s, a progress bar if over 100 ms", None),
     "largest.peak_ratio": ("<= 6x", lambda v: v <= 6),
     "largest.peak_end_ratio": ("<= 6x", lambda v: v <= 6),
@@ -98,8 +101,21 @@ def write_fixtures(folder):
     # keystrokes typed into it keep it openable), and a small file beside it for its other tab.
     largest = os.path.join(folder, "largest")
     os.makedirs(largest)
-    size = LARGEST - 4096
-    with open(os.path.join(largest, ".env"), "wb") as f:
+    write_entries(os.path.join(largest, ".env"), LARGEST - 4096)
+    with open(os.path.join(largest, ".env.local"), "w") as f:
+        f.write("A=1\n")
+    projects["largest"] = largest
+
+    tenmb = os.path.join(folder, "tenmb")
+    os.makedirs(tenmb)
+    write_entries(os.path.join(tenmb, ".env"), TEN_MB)
+    projects["tenmb"] = tenmb
+    return projects
+
+
+def write_entries(path, size):
+    """A file of `size` bytes of ordinary entries, its last line a comment that fills it up."""
+    with open(path, "wb") as f:
         written, i, chunk = 0, 0, []
         while True:
             line = b"KEY_%d=value number %d # note\n" % (i, i * 7919)
@@ -113,10 +129,6 @@ def write_fixtures(folder):
                 chunk = []
         f.write(b"".join(chunk))
         f.write(b"#" * (size - written - 1) + b"\n")
-    with open(os.path.join(largest, ".env.local"), "w") as f:
-        f.write("A=1\n")
-    projects["largest"] = largest
-    return projects
 
 
 def fresh_copy(project, into):
@@ -464,8 +476,7 @@ def largest_file(desktop, work, kelvane, template, bridge, tabs, result):
                 result["largest.progress"] = progress[0]["t"] - start
         wait_idle(launch.pid, 60)
 
-        # Its raw text: keystrokes at the end, at a typist's pace (each after the frame of the
-        # one before and a pause longer than the wait before the text is read again).
+        # Its tab again, then its raw text, typed into at the end, and back to the form.
         step = "open_again"
         start = now_ms()
         desktop.click(*tabs[".env"])
@@ -480,24 +491,7 @@ def largest_file(desktop, work, kelvane, template, bridge, tabs, result):
         result["largest.form_to_text"] = shown - start
         wait_idle(launch.pid, 60)
         step = "keystroke_worst"
-        desktop.click(700, 500)
-        desktop.key("End", ["Control_L"])
-        time.sleep(0.3)
-        launch.log.read()
-        length = launch.log.frames[-1].get("text", -1)
-        keys = []
-        deadline = time.monotonic() + 60
-        for _ in range(10):
-            if time.monotonic() > deadline:
-                raise TimedOut(60)
-            start = now_ms()
-            desktop.key("x")
-            shown, frame = launch.log.wait(start, lambda f, n=length: f.get("text", -1) > n, 30)
-            length = frame["text"]
-            keys.append(shown - start)
-            time.sleep(0.2)
-        result["largest.keystroke_median"] = statistics.median(keys)
-        result["largest.keystroke_worst"] = max(keys)
+        type_at_end(desktop, launch, result, "largest.")
         wait_idle(launch.pid, 60)
         step = "text_to_form"
         desktop.move(700, 500)
@@ -512,6 +506,51 @@ def largest_file(desktop, work, kelvane, template, bridge, tabs, result):
         result["largest.peak_end_ratio"] = result["largest.peak_end_mb"] / (os.path.getsize(env_file) / 1048576.0)
     except Unmet as error:
         result["largest." + step] = str(error)
+    finally:
+        launch.stop()
+
+
+def type_at_end(desktop, launch, result, prefix):
+    """Ten keystrokes at the end of the raw text shown, at a typist's pace (each after the frame
+    of the one before and a pause longer than the wait before the text is read again)."""
+    desktop.click(700, 500)
+    desktop.key("End", ["Control_L"])
+    time.sleep(0.3)
+    launch.log.read()
+    length = launch.log.frames[-1].get("text", -1)
+    keys = []
+    deadline = time.monotonic() + 60
+    for _ in range(10):
+        if time.monotonic() > deadline:
+            raise TimedOut(60)
+        start = now_ms()
+        desktop.key("x")
+        shown, frame = launch.log.wait(start, lambda f, n=length: f.get("text", -1) > n, 30)
+        length = frame["text"]
+        keys.append(shown - start)
+        time.sleep(0.2)
+    result[prefix + "keystroke_median"] = statistics.median(keys)
+    result[prefix + "keystroke_worst"] = max(keys)
+
+
+def ten_mb_text(desktop, work, kelvane, template, bridge, result):
+    """A 10 MB file launched on, switched to its raw text, typed into at the end."""
+    project = fresh_copy(template, tempfile.mkdtemp(dir=work))
+    launch = Launch(desktop, work, [kelvane, project], bridge)
+    env_file = os.path.join(project, ".env")
+    step = "keystroke_worst"
+    try:
+        desktop.wait_mapped(launch.pid, launch.start, 60)
+        launch.log.wait(launch.start, lambda f: f.get("file") == env_file and f.get("form", -1) >= 1000, 60)
+        wait_idle(launch.pid, 60)
+        desktop.move(700, 500)
+        start = now_ms()
+        desktop.key("2", ["Control_L"])
+        launch.log.wait(start, lambda f: f.get("text", -1) > 1000, 60)
+        wait_idle(launch.pid, 60)
+        type_at_end(desktop, launch, result, "tenmb.")
+    except Unmet as error:
+        result["tenmb." + step] = str(error)
     finally:
         launch.stop()
 
@@ -551,7 +590,7 @@ def run_variant(args):
             pyatspi.Registry.getDesktop(0).childCount
         desktop = Desktop(work)
         projects = json.loads(args.projects)
-        wanted = set(args.only.split(",")) if args.only else {"longline", "entries", "largest", "startup"}
+        wanted = set(args.only.split(",")) if args.only else {"longline", "entries", "largest", "tenmb", "startup"}
         for name, rows in (("longline", 2), ("entries", 1000)):
             if name not in wanted:
                 continue
@@ -561,6 +600,8 @@ def run_variant(args):
                 launch.stop()
         if "largest" in wanted:
             largest_file(desktop, work, args.kelvane, projects["largest"], bridge, json.loads(args.tabs), result)
+        if "tenmb" in wanted:
+            ten_mb_text(desktop, work, args.kelvane, projects["tenmb"], bridge, result)
         if "startup" in wanted:
             startup(desktop, work, args.kelvane, args.qml, args.runs, bridge, result)
     finally:
@@ -620,6 +661,8 @@ ROWS = [
                              ("keystroke_worst", "keystroke, worst", "ms"),
                              ("text_to_form", "Text -> Form", "ms"), ("text_to_form_progress", "", "text"),
                              ("peak_end_mb", "peak memory after all of these", "MB"), ("peak_end_ratio", "x the file", "x")]),
+    ("10 MB raw text", "tenmb.", [("keystroke_median", "keystroke at the end of the text, median", "ms"),
+                                   ("keystroke_worst", "keystroke, worst", "ms")]),
     ("start-up", "startup.", [("kelvane", "examples/demo to a mapped window (median)", "ms"),
                               ("empty", "empty Qt Quick window (median)", "ms"), ("ratio", "ratio", "x")]),
 ]
@@ -669,7 +712,7 @@ def main():
     parser.add_argument("--qml", default="/usr/lib/qt6/bin/qml")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--rounds", type=int, default=2, help="passes of each variant, alternating (default 2)")
-    parser.add_argument("--only", help="some of longline,entries,largest,startup (all of them when not given)")
+    parser.add_argument("--only", help="some of longline,entries,largest,tenmb,startup (all of them when not given)")
     parser.add_argument("--variant", help=argparse.SUPPRESS)
     parser.add_argument("--projects", help=argparse.SUPPRESS)
     parser.add_argument("--tabs", help=argparse.SUPPRESS)
