@@ -84,7 +84,7 @@ def loops(graph):
 
 
 def main():
-    source_dir = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
+    source_dir = Path(sys.argv[1]).resolve() if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent
     root = (source_dir / "kelvane").resolve()
     ui_parts = sorted(p.name for p in (root / "ui").iterdir() if p.is_dir())
     faults = []
