@@ -11,7 +11,6 @@
 #include <QAnyStringView>
 #include <QCoreApplication>
 #include <QHash>
-#include <QStringDecoder>
 
 #include <algorithm>
 #include <array>
@@ -272,9 +271,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
 
 QString EnvRenderer::render(const EnvDocument &document, const std::optional<EntryList> &entries)
 {
-    // A byte-order mark stays in the text as U+FEFF, as when the file is read.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    return decoder.decode(renderUtf8(document, entries));
+    return EnvSyntax::decoded(renderUtf8(document, entries)); // keeps a byte-order mark
 }
 
 Result<void> EnvRenderer::write(const EnvDocument &document, const QString &path, const std::optional<EntryList> &entries)

@@ -3,8 +3,6 @@
 #include "document/DotenvReading.h"
 #include "document/EnvSyntax.h"
 
-#include <QStringDecoder>
-
 Editing::Editing(Workspace workspace, EditorSession *session, QObject *parent)
     : QObject(parent), m_workspace(std::move(workspace)), m_session(session)
 {
@@ -135,9 +133,7 @@ void Editing::updateRawText(const QString &text)
 void Editing::updateRawTextUtf8(const QByteArray &text)
 {
     if (!m_workspace.hasOpenFile()) {
-        // A byte-order mark stays in the text as U+FEFF (QString::fromUtf8 would drop it).
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-        m_session->setLooseText(decoder.decode(text));
+        m_session->setLooseText(EnvSyntax::decoded(text)); // keeps a byte-order mark
         return;
     }
     if (!m_workspace.mayEdit())

@@ -3,9 +3,9 @@
 #include "document/CharacterClasses.h"
 #include "document/EnvParser.h"
 #include "document/EnvRenderer.h"
+#include "document/EnvSyntax.h"
 
 #include <QPointer>
-#include <QStringDecoder>
 
 #include <atomic>
 #include <condition_variable>
@@ -243,17 +243,6 @@ const EnvDocument &EditorSession::document() const
     return m_document;
 }
 
-namespace {
-
-QString decoded(const QByteArray &utf8)
-{
-    // A byte-order mark stays in the text as U+FEFF, as when the file is read.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    return decoder.decode(utf8);
-}
-
-} // namespace
-
 void EditorSession::setRawTextStale() const
 {
     m_rawTextStale = true;
@@ -266,7 +255,7 @@ QString EditorSession::rawText() const
 {
     if (m_rawTextStale)
         (void)rawTextUtf8();
-    return m_rawTextInBytes ? decoded(m_rawBytes) : m_rawText;
+    return m_rawTextInBytes ? EnvSyntax::decoded(m_rawBytes) : m_rawText;
 }
 
 QByteArray EditorSession::rawTextUtf8() const
@@ -278,7 +267,7 @@ QByteArray EditorSession::rawTextUtf8() const
         if (m_rawTextInBytes) {
             m_rawBytes = bytes;
         } else {
-            m_rawText = decoded(bytes);
+            m_rawText = EnvSyntax::decoded(bytes);
             m_rawBytes = QByteArray();
         }
         return bytes;

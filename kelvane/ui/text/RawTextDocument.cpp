@@ -1,9 +1,9 @@
 #include "RawTextDocument.h"
 
+#include "document/EnvSyntax.h"
 #include "workspace/Editing.h"
 
 #include <QLocale>
-#include <QStringDecoder>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -123,12 +123,7 @@ Endings endingsOfUtf8(QByteArrayView view)
     return endings;
 }
 
-QString decoded(QByteArrayView utf8)
-{
-    // A byte-order mark stays in the text as U+FEFF, as when the file is read.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom | QStringDecoder::Flag::Stateless);
-    return decoder.decode(utf8);
-}
+using EnvSyntax::decoded;
 
 bool isBreak(char c)
 {
