@@ -274,14 +274,15 @@ Rectangle {
         }
     }
     // qmllint enable unqualified
-    Loader {
+    LateView {
         id: formEditorLoader
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        active: area.formShown || area.windowDrawn
-        asynchronous: !area.formShown
+        shown: area.formShown
+        drawn: area.windowDrawn
         // Made hidden, then shown as the mode asks (a binding handed in with the properties
         // left the form unable to keep the keyboard when its blank row became an entry).
-        Component.onCompleted: setSource("../form/FormEditor.qml", {
+        view: "../form/FormEditor.qml"
+        properties: ({
             objectName: "formMode",
             visible: false,
             appModel: area.appModel,
@@ -310,12 +311,13 @@ Rectangle {
         when: formEditorLoader.item === null
         restoreMode: Binding.RestoreNone
     }
-    Loader {
+    LateView {
         id: compareViewLoader
         anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
-        active: area.compareShown || area.windowDrawn
-        asynchronous: !area.compareShown
-        Component.onCompleted: setSource("../compare/CompareView.qml", {
+        shown: area.compareShown
+        drawn: area.windowDrawn
+        view: "../compare/CompareView.qml"
+        properties: ({
             objectName: "compareMode",
             visible: false,
             appModel: area.appModel
