@@ -45,8 +45,7 @@ KelvaneApp::KelvaneApp(BuildSettings build, QStringList arguments)
 {
     // Korean or English as the environment asks, the way kelvane-cli chooses; any other language
     // reads English.
-    if (!Translations::load(m_translator, Translations::requested(QProcessEnvironment::systemEnvironment())).isEmpty())
-        QCoreApplication::installTranslator(&m_translator);
+    Translations::installForUser();
 
     // Kelvane already runs in this session: it opens the paths and comes to the front.
     if (m_instance.handOver(m_arguments)) {

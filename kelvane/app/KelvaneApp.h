@@ -8,7 +8,6 @@
 #include "app/WindowServices.h"
 
 #include <QSettings>
-#include <QTranslator>
 
 #include <memory>
 
@@ -66,7 +65,6 @@ private:
 
     BuildSettings m_build;
     QStringList m_arguments;
-    QTranslator m_translator;
     SingleInstance m_instance;
     bool m_handedOver = false;
     QSettings m_settings;
