@@ -20,6 +20,8 @@
 #include "workspace/KeyFilling.h"
 #include "workspace/Leaks.h"
 #include "workspace/OpenFileState.h"
+#include "workspace/ProjectReaders.h"
+#include "workspace/ReadingMarks.h"
 #include "workspace/UnsavedEdits.h"
 #include "workspace/ValueMasking.h"
 
@@ -51,6 +53,20 @@ struct LeaksForeign {
     QML_FOREIGN(Leaks)
     QML_NAMED_ELEMENT(Leaks)
     QML_UNCREATABLE("AppModel.leaks holds what would leak each env file.")
+};
+
+struct ProjectReadersForeign {
+    Q_GADGET
+    QML_FOREIGN(ProjectReaders)
+    QML_NAMED_ELEMENT(ProjectReaders)
+    QML_UNCREATABLE("AppModel.readers holds the programs that read the selected project's env files.")
+};
+
+struct ReadingMarksForeign {
+    Q_GADGET
+    QML_FOREIGN(ReadingMarks)
+    QML_NAMED_ELEMENT(ReadingMarks)
+    QML_UNCREATABLE("AppModel.readingMarks holds the open file's keys its readers read differently.")
 };
 
 struct UnsavedEditsForeign {

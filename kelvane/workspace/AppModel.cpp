@@ -91,7 +91,26 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                  [this](const QString &folder, const std::optional<QString> &file, bool reload) {
                      refreshProject(folder, {.preferredFile = file, .reload = reload});
                  }},
-                &m_autosaver, &m_loader, &m_unsavedEdits)
+                &m_autosaver, &m_loader, &m_unsavedEdits),
+      m_readers({[this] {
+                     const std::optional<EnvProject> project = selectedProject();
+                     return project ? project->path : QString();
+                 },
+                 [this] {
+                     QStringList folders;
+                     if (const std::optional<EnvProject> project = selectedProject()) {
+                         for (const EnvFile &file : project->allFiles()) {
+                             if (const QString folder = Paths::parent(file.path).toString(); !folders.contains(folder))
+                                 folders.append(folder);
+                         }
+                     }
+                     return folders;
+                 }},
+                m_deps.settings),
+      m_readingMarks({[this] { return hasSelectedFile(); }, [this] { return m_session.document(); },
+                      [this] { return m_masking.selectedFileIsKeys(); }, [this] { return m_readers.chosenReaders(); },
+                      [this] { return m_masking.hideValues(); },
+                      [this](const QByteArray &text) { return mayEdit() && m_editing.replaceTextAsOneStep(text); }})
 {
     if (!m_deps.events)
         m_deps.events = &m_noEvents;
@@ -114,6 +133,21 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     connect(this, &AppModel::selectedFileIDChanged, &m_masking, &ValueMasking::openFileChanged);
     connect(&m_session, &EditorSession::documentReplaced, this, &AppModel::documentReplaced);
     connect(&m_session, &EditorSession::documentReplaced, this, [this] { m_openFileState.documentReplaced(m_session.document()); });
+
+    // The readers of the selected project, and the open file's keys they read differently.
+    for (auto changed : {&AppModel::selectedProjectIDChanged, &AppModel::projectsChanged})
+        connect(this, changed, &m_readers, &ProjectReaders::projectChanged);
+    connect(this, &AppModel::rescanned, &m_readers, [this](const QString &projectPath) {
+        if (const std::optional<EnvProject> project = selectedProject(); project && project->path == projectPath)
+            m_readers.projectChanged();
+    });
+    m_session.model()->setReadingMark([this](const QString &key) { return m_readingMarks.markFor(key); });
+    connect(&m_readingMarks, &ReadingMarks::marksChanged, m_session.model(), &EntryListModel::readingMarksChanged);
+    connect(&m_readers, &ProjectReaders::changed, &m_readingMarks, &ReadingMarks::update);
+    connect(&m_session, &EditorSession::rawTextChanged, &m_readingMarks, &ReadingMarks::update);
+    connect(&m_session, &EditorSession::documentReplaced, &m_readingMarks, &ReadingMarks::update);
+    connect(this, &AppModel::selectedFileIDChanged, &m_readingMarks, &ReadingMarks::update);
+    connect(&m_masking, &ValueMasking::hideValuesChanged, &m_readingMarks, &ReadingMarks::maskingChanged);
 
     // A save leaves out what the file does not take: the status line says so, not "Autosaved".
     connect(&m_autosaver, &Autosaver::statusMessage, &m_alerts, [this](const QString &message) {

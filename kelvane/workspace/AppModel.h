@@ -16,7 +16,9 @@
 #include "OpenFileState.h"
 #include "OpenedFiles.h"
 #include "ProjectList.h"
+#include "ProjectReaders.h"
 #include "ProjectWatchers.h"
+#include "ReadingMarks.h"
 #include "Rescans.h"
 #include "Selection.h"
 #include "UnsavedEdits.h"
@@ -85,6 +87,10 @@ class AppModel : public QObject
     Q_PROPERTY(OpenFileState *openFileState READ openFileState CONSTANT)
     // A large file being read in the background: its progress, and Cancel.
     Q_PROPERTY(FileLoader *loader READ loader CONSTANT)
+    // The programs that read the selected project's env files, chosen and proposed.
+    Q_PROPERTY(ProjectReaders *readers READ readers CONSTANT)
+    // The open file's keys that those programs read differently.
+    Q_PROPERTY(ReadingMarks *readingMarks READ readingMarks CONSTANT)
 
 public:
     static constexpr const char *persistedProjectPathsKey = ProjectList::persistedPathsKey;
@@ -190,6 +196,11 @@ public:
     // The status line and the error alert.
     Alerts *alerts() { return &m_alerts; }
 
+    // The programs that read the selected project's env files, and the open file's keys they
+    // read differently.
+    ProjectReaders *readers() { return &m_readers; }
+    ReadingMarks *readingMarks() { return &m_readingMarks; }
+
     // A usage event of the window (its names and properties are the catalogue's).
     void capture(const QString &name, const QVariantMap &properties = {});
 
@@ -278,4 +289,6 @@ private:
     Imports m_imports;
     Rescans m_rescans;
     ComparedFiles m_comparedFiles{m_deps.settings};
+    ProjectReaders m_readers;
+    ReadingMarks m_readingMarks;
 };

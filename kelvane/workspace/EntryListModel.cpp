@@ -117,6 +117,12 @@ void EntryListModel::setReadBackProblem(qsizetype row, std::optional<ReadBackPro
     }
 }
 
+void EntryListModel::readingMarksChanged()
+{
+    if (!m_entries.isEmpty())
+        emit dataChanged(index(0), index(int(m_entries.size()) - 1), {ReadingMarkRole});
+}
+
 int EntryListModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_entries.size());
@@ -163,6 +169,8 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
         const ReadBackProblem *problem = readBackProblem(entry.id);
         return problem ? problem->message : QString();
     }
+    case ReadingMarkRole:
+        return m_readingMark && !entry.isCommentedOut && !entry.key.isEmpty() ? m_readingMark(entry.key) : QString();
     default:
         return {};
     }
@@ -186,5 +194,6 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
             {IsPrivateKeyEntryRole, "isPrivateKeyEntry"},
             {IsTrailingBlankRowRole, "isTrailingBlankRow"},
             {ReadBackProblemRole, "readBackProblem"},
+            {ReadingMarkRole, "readingMark"},
     };
 }

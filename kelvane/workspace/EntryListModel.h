@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 
+#include <functional>
+
 // The open file's rows for the form editor. It holds the workspace's `entries` and reports every
 // change precisely (one dataChanged per edited row, one insert or remove per row), so a view
 // keeps its scroll position and focus while the user types; only loading or re-parsing a file
@@ -29,6 +31,7 @@ public:
         IsPrivateKeyEntryRole,
         IsTrailingBlankRowRole,
         ReadBackProblemRole, // why the row as typed would not read back the same, or ""
+        ReadingMarkRole,     // which chosen readers read the key differently, or ""
     };
     Q_ENUM(Role)
 
@@ -56,6 +59,11 @@ public:
     const ReadBackProblem *readBackProblem(const QUuid &id) const;
     void setReadBackProblem(qsizetype row, std::optional<ReadBackProblem> problem);
 
+    // The mark of a key that the chosen readers read differently ("" when none), as the
+    // workspace's ReadingMarks tell it; `readingMarksChanged` shows them again.
+    void setReadingMark(std::function<QString(const QString &key)> mark) { m_readingMark = std::move(mark); }
+    void readingMarksChanged();
+
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
@@ -67,6 +75,7 @@ public:
 private:
     EntryList m_entries;
     QHash<QUuid, ReadBackProblem> m_problems;
+    std::function<QString(const QString &key)> m_readingMark;
     // Where each entry is: by its index in the parse for the parse's entries (edited or not),
     // by id for rows added since.
     mutable QList<qint32> m_rowOfParsed;
