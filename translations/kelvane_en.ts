@@ -2459,4 +2459,39 @@ An editor for .env files.</translation>
         <translation>The value of %1 is not saved: %2</translation>
     </message>
 </context>
+<context>
+    <name>ProjectReaders</name>
+    <message>
+        <source>An env file is beside %1</source>
+        <translation>An env file is beside %1</translation>
+    </message>
+    <message>
+        <source>%1 depends on %2</source>
+        <translation>%1 depends on %2</translation>
+    </message>
+    <message>
+        <source>the script &quot;%1&quot; of %2</source>
+        <translation>the script &quot;%1&quot; of %2</translation>
+    </message>
+    <message>
+        <source>%1 names an env file (env_file:)</source>
+        <translation>%1 names an env file (env_file:)</translation>
+    </message>
+    <message>
+        <source>%1 loads an env file (EnvironmentFile=)</source>
+        <translation>%1 loads an env file (EnvironmentFile=)</translation>
+    </message>
+    <message>
+        <source>%1 reads an env file into the shell</source>
+        <translation>%1 reads an env file into the shell</translation>
+    </message>
+    <message>
+        <source>%1 runs node --env-file</source>
+        <translation>%1 runs node --env-file</translation>
+    </message>
+    <message>
+        <source>%1 runs docker run --env-file</source>
+        <translation>%1 runs docker run --env-file</translation>
+    </message>
+</context>
 </TS>

@@ -2457,4 +2457,39 @@ An editor for .env files.</source>
         <translation>%1의 값은 저장되지 않았습니다: %2</translation>
     </message>
 </context>
+<context>
+    <name>ProjectReaders</name>
+    <message>
+        <source>An env file is beside %1</source>
+        <translation>%1 옆에 env 파일이 있습니다</translation>
+    </message>
+    <message>
+        <source>%1 depends on %2</source>
+        <translation>%1이(가) %2에 의존합니다</translation>
+    </message>
+    <message>
+        <source>the script &quot;%1&quot; of %2</source>
+        <translation>%2의 스크립트 &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>%1 names an env file (env_file:)</source>
+        <translation>%1이(가) env 파일을 지정합니다 (env_file:)</translation>
+    </message>
+    <message>
+        <source>%1 loads an env file (EnvironmentFile=)</source>
+        <translation>%1이(가) env 파일을 불러옵니다 (EnvironmentFile=)</translation>
+    </message>
+    <message>
+        <source>%1 reads an env file into the shell</source>
+        <translation>%1이(가) env 파일을 셸로 읽어들입니다</translation>
+    </message>
+    <message>
+        <source>%1 runs node --env-file</source>
+        <translation>%1이(가) node --env-file을 실행합니다</translation>
+    </message>
+    <message>
+        <source>%1 runs docker run --env-file</source>
+        <translation>%1이(가) docker run --env-file을 실행합니다</translation>
+    </message>
+</context>
 </TS>

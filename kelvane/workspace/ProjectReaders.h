@@ -6,10 +6,10 @@
 #include <QObject>
 #include <QSettings>
 #include <QStringList>
+#include <QThreadPool>
 #include <QVariantMap>
 
 #include <functional>
-#include <memory>
 #include <optional>
 
 // The programs that read the selected project's env files ("readers": dotenv, python-dotenv,
@@ -57,7 +57,7 @@ public:
     // The selected project changed or was scanned again: its readers are looked for again (in
     // the background: `changed` follows when they are found).
     void projectChanged();
-    // Whether a look for readers is running (for tests).
+    // Whether a look for readers is running (`detected` follows when none is).
     bool isDetecting() const { return m_detecting > 0; }
 
     // A reader found in a project, and where (translated).
@@ -71,6 +71,8 @@ public:
 
 signals:
     void changed();
+    // A look for readers ended.
+    void detected();
 
 private:
     QVariantMap stored(const QString &projectPath) const;
@@ -84,6 +86,7 @@ private:
     QString m_foundIn;
     QList<Found> m_found;
     int m_detecting = 0;
-    // Told to the detection running in the background when this part is gone.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    quint64 m_generation = 0;
+    // Last: waits for the looks running, which hand their findings to this object.
+    QThreadPool m_pool;
 };
