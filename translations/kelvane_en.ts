@@ -70,6 +70,134 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>print a key&apos;s value as dotenv, or another reader, reads it</source>
+        <translation>print a key&apos;s value as dotenv, or another reader, reads it</translation>
+    </message>
+    <message>
+        <source>Print the value of KEY as dotenv reads the file: the last assignment wins, quotes and escapes as dotenv takes them. With --as, print it as another program reads the file instead (see &apos;kelvane-cli readers&apos;); nothing is run and the environment is not read.</source>
+        <translation>Print the value of KEY as dotenv reads the file: the last assignment wins, quotes and escapes as dotenv takes them. With --as, print it as another program reads the file instead (see &apos;kelvane-cli readers&apos;); nothing is run and the environment is not read.</translation>
+    </message>
+    <message>
+        <source>read the file as READER does (an id &apos;kelvane-cli readers&apos; lists) instead of as dotenv</source>
+        <translation>read the file as READER does (an id &apos;kelvane-cli readers&apos; lists) instead of as dotenv</translation>
+    </message>
+    <message>
+        <source>with --as: READER refuses the file, or its value of KEY would come from the environment or a command</source>
+        <translation>with --as: READER refuses the file, or its value of KEY would come from the environment or a command</translation>
+    </message>
+    <message>
+        <source>&apos;--decrypt&apos; goes only with &apos;--as dotenvx&apos;: %1 does not decrypt, it reads the encrypted text as the file holds it</source>
+        <translation>&apos;--decrypt&apos; goes only with &apos;--as dotenvx&apos;: %1 does not decrypt, it reads the encrypted text as the file holds it</translation>
+    </message>
+    <message>
+        <source>%1 does not set %2 as %3 reads it</source>
+        <translation>%1 does not set %2 as %3 reads it</translation>
+    </message>
+    <message>
+        <source>%1 refuses %2</source>
+        <translation>%1 refuses %2</translation>
+    </message>
+    <message>
+        <source>what %1 reads for %2 depends on the environment</source>
+        <translation>what %1 reads for %2 depends on the environment</translation>
+    </message>
+    <message>
+        <source>%1 runs a command where it reads %2</source>
+        <translation>%1 runs a command where it reads %2</translation>
+    </message>
+    <message>
+        <source>list the programs whose reading of env files Kelvane knows</source>
+        <translation>list the programs whose reading of env files Kelvane knows</translation>
+    </message>
+    <message>
+        <source>List the programs that read env files whose reading Kelvane models, each by the id that &apos;get --as&apos; and &apos;doctor --readers&apos; take, with the versions the model is proven against.</source>
+        <translation>List the programs that read env files whose reading Kelvane models, each by the id that &apos;get --as&apos; and &apos;doctor --readers&apos; take, with the versions the model is proven against.</translation>
+    </message>
+    <message>
+        <source>the readers were listed</source>
+        <translation>the readers were listed</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>the output could not be written</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; names no reader; the readers are %2</source>
+        <translation>&apos;%1&apos; names no reader; the readers are %2</translation>
+    </message>
+    <message>
+        <source>name at least one reader: %1</source>
+        <translation>name at least one reader: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind; with --readers, also keys the programs named read differently. Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is ever shown.</source>
+        <translation>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind; with --readers, also keys the programs named read differently. Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is ever shown.</translation>
+    </message>
+    <message>
+        <source>also report each key these programs (ids &apos;kelvane-cli readers&apos; lists, separated by commas) read differently, and each of them that refuses a file; with --fix, rewrite a key they read as one value only so that they all read it so</source>
+        <translation>also report each key these programs (ids &apos;kelvane-cli readers&apos; lists, separated by commas) read differently, and each of them that refuses a file; with --fix, rewrite a key they read as one value only so that they all read it so</translation>
+    </message>
+    <message>
+        <source>&apos;--readers&apos; checks the files on disk; it does not go with &apos;--staged&apos;</source>
+        <translation>&apos;--readers&apos; checks the files on disk; it does not go with &apos;--staged&apos;</translation>
+    </message>
+    <message>
+        <source>%1 refuses the whole file</source>
+        <translation>%1 refuses the whole file</translation>
+    </message>
+    <message>
+        <source>%1 refuses the whole file: %2</source>
+        <translation>%1 refuses the whole file: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 disagree</source>
+        <translation>%1: %2 disagree</translation>
+    </message>
+    <message>
+        <source>%1: %2 disagree (%3)</source>
+        <translation>%1: %2 disagree (%3)</translation>
+    </message>
+    <message>
+        <source>not fixed: the readers read different values; choose one in Kelvane</source>
+        <translation>not fixed: the readers read different values; choose one in Kelvane</translation>
+    </message>
+    <message>
+        <source>not fixed: no reader reads a value to keep</source>
+        <translation>not fixed: no reader reads a value to keep</translation>
+    </message>
+    <message>
+        <source>not fixed: %1</source>
+        <translation>not fixed: %1</translation>
+    </message>
+    <message>
+        <source>not fixed: the key is set on more than one line; keep one</source>
+        <translation>not fixed: the key is set on more than one line; keep one</translation>
+    </message>
+    <message>
+        <source>not fixed: Kelvane does not read this line as the key&apos;s entry; edit it in Kelvane</source>
+        <translation>not fixed: Kelvane does not read this line as the key&apos;s entry; edit it in Kelvane</translation>
+    </message>
+    <message>
+        <source>not fixed: the value is encrypted; dotenvx writes it</source>
+        <translation>not fixed: the value is encrypted; dotenvx writes it</translation>
+    </message>
+    <message>
+        <source>not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane</source>
+        <translation>not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane</translation>
+    </message>
+    <message>
+        <source>%1: rewritten so that %2 read it alike</source>
+        <translation>%1: rewritten so that %2 read it alike</translation>
+    </message>
+    <message>
         <source>Usage: kelvane-cli %1
 </source>
         <translation>Usage: kelvane-cli %1

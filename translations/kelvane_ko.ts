@@ -70,6 +70,134 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>print a key&apos;s value as dotenv, or another reader, reads it</source>
+        <translation>dotenv(또는 다른 리더)가 읽는 대로 키의 값을 출력</translation>
+    </message>
+    <message>
+        <source>Print the value of KEY as dotenv reads the file: the last assignment wins, quotes and escapes as dotenv takes them. With --as, print it as another program reads the file instead (see &apos;kelvane-cli readers&apos;); nothing is run and the environment is not read.</source>
+        <translation>dotenv가 파일을 읽는 대로 KEY의 값을 출력합니다: 마지막 지정이 이기고, 따옴표와 이스케이프는 dotenv가 받아들이는 대로입니다. --as를 주면 대신 다른 프로그램이 파일을 읽는 대로 출력합니다(&apos;kelvane-cli readers&apos; 참고). 아무것도 실행하지 않고 환경 변수도 읽지 않습니다.</translation>
+    </message>
+    <message>
+        <source>read the file as READER does (an id &apos;kelvane-cli readers&apos; lists) instead of as dotenv</source>
+        <translation>dotenv 대신 READER(&apos;kelvane-cli readers&apos;가 나열하는 ID)가 읽는 대로 파일을 읽음</translation>
+    </message>
+    <message>
+        <source>with --as: READER refuses the file, or its value of KEY would come from the environment or a command</source>
+        <translation>--as와 함께: READER가 파일을 거부하거나, KEY의 값이 환경 변수나 명령에서 옵니다</translation>
+    </message>
+    <message>
+        <source>&apos;--decrypt&apos; goes only with &apos;--as dotenvx&apos;: %1 does not decrypt, it reads the encrypted text as the file holds it</source>
+        <translation>&apos;--decrypt&apos;는 &apos;--as dotenvx&apos;와만 함께 쓸 수 있습니다: %1은(는) 복호화하지 않고 파일에 든 암호문을 그대로 읽습니다</translation>
+    </message>
+    <message>
+        <source>%1 does not set %2 as %3 reads it</source>
+        <translation>%3이(가) 읽는 %1에는 %2이(가) 설정되어 있지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 refuses %2</source>
+        <translation>%1이(가) %2을(를) 거부합니다</translation>
+    </message>
+    <message>
+        <source>what %1 reads for %2 depends on the environment</source>
+        <translation>%1이(가) 읽는 %2의 값은 환경 변수에 따라 달라집니다</translation>
+    </message>
+    <message>
+        <source>%1 runs a command where it reads %2</source>
+        <translation>%1은(는) %2을(를) 읽을 때 명령을 실행합니다</translation>
+    </message>
+    <message>
+        <source>list the programs whose reading of env files Kelvane knows</source>
+        <translation>Kelvane이 env 파일을 읽는 방식을 아는 프로그램 나열</translation>
+    </message>
+    <message>
+        <source>List the programs that read env files whose reading Kelvane models, each by the id that &apos;get --as&apos; and &apos;doctor --readers&apos; take, with the versions the model is proven against.</source>
+        <translation>Kelvane이 읽는 방식을 본뜬, env 파일을 읽는 프로그램을 &apos;get --as&apos;와 &apos;doctor --readers&apos;가 받는 ID와 함께, 모델을 검증한 버전과 함께 나열합니다.</translation>
+    </message>
+    <message>
+        <source>the readers were listed</source>
+        <translation>리더를 나열했습니다</translation>
+    </message>
+    <message>
+        <source>the output could not be written</source>
+        <translation>출력을 쓰지 못했습니다</translation>
+    </message>
+    <message>
+        <source>&apos;%1&apos; names no reader; the readers are %2</source>
+        <translation>&apos;%1&apos;이라는 리더는 없습니다. 리더: %2</translation>
+    </message>
+    <message>
+        <source>name at least one reader: %1</source>
+        <translation>리더를 하나 이상 지정하세요: %1</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind; with --readers, also keys the programs named read differently. Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is ever shown.</source>
+        <translation>각 폴더(기본값: 현재 폴더)의 env 파일을 git이 공개할 수 있는 곳까지 모두 검사합니다: git이 추적하거나 추가할 파일 중 비밀 값이 평문으로 든 파일, 다른 사용자가 읽을 수 있는 파일, 두 번 설정된 키, 항목이 아닌 줄, 중단된 저장이 남긴 사본. --readers를 주면 지정한 프로그램들이 다르게 읽는 키도 검사합니다. 찾은 것마다 한 줄로 출력합니다: FILE[:LINE]: CODE: MESSAGE. 값은 절대 보여 주지 않습니다.</translation>
+    </message>
+    <message>
+        <source>also report each key these programs (ids &apos;kelvane-cli readers&apos; lists, separated by commas) read differently, and each of them that refuses a file; with --fix, rewrite a key they read as one value only so that they all read it so</source>
+        <translation>이 프로그램들(&apos;kelvane-cli readers&apos;가 나열하는 ID, 쉼표로 구분)이 다르게 읽는 키와 파일을 거부하는 프로그램도 보고함. --fix와 함께: 모두가 한 값으로만 읽는 키는 모두 그 값으로 읽도록 다시 씀</translation>
+    </message>
+    <message>
+        <source>&apos;--readers&apos; checks the files on disk; it does not go with &apos;--staged&apos;</source>
+        <translation>&apos;--readers&apos;는 디스크의 파일을 검사하므로 &apos;--staged&apos;와 함께 쓸 수 없습니다</translation>
+    </message>
+    <message>
+        <source>%1 refuses the whole file</source>
+        <translation>%1이(가) 파일 전체를 거부합니다</translation>
+    </message>
+    <message>
+        <source>%1 refuses the whole file: %2</source>
+        <translation>%1이(가) 파일 전체를 거부합니다: %2</translation>
+    </message>
+    <message>
+        <source>%1: %2 disagree</source>
+        <translation>%1: %2이(가) 서로 다르게 읽습니다</translation>
+    </message>
+    <message>
+        <source>%1: %2 disagree (%3)</source>
+        <translation>%1: %2이(가) 서로 다르게 읽습니다(%3)</translation>
+    </message>
+    <message>
+        <source>not fixed: the readers read different values; choose one in Kelvane</source>
+        <translation>고치지 않음: 리더들이 서로 다른 값을 읽습니다. Kelvane에서 하나를 고르세요</translation>
+    </message>
+    <message>
+        <source>not fixed: no reader reads a value to keep</source>
+        <translation>고치지 않음: 남길 값을 읽는 리더가 없습니다</translation>
+    </message>
+    <message>
+        <source>not fixed: %1</source>
+        <translation>고치지 않음: %1</translation>
+    </message>
+    <message>
+        <source>not fixed: the key is set on more than one line; keep one</source>
+        <translation>고치지 않음: 키가 여러 줄에서 설정됩니다. 하나만 남기세요</translation>
+    </message>
+    <message>
+        <source>not fixed: Kelvane does not read this line as the key&apos;s entry; edit it in Kelvane</source>
+        <translation>고치지 않음: Kelvane은 이 줄을 키의 항목으로 읽지 않습니다. Kelvane에서 고치세요</translation>
+    </message>
+    <message>
+        <source>not fixed: the value is encrypted; dotenvx writes it</source>
+        <translation>고치지 않음: 값이 암호화되어 있습니다. dotenvx가 씁니다</translation>
+    </message>
+    <message>
+        <source>not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane</source>
+        <translation>고치지 않음: 다시 써도 모든 리더가 이 줄을 똑같이 읽지 않습니다. Kelvane에서 고치세요</translation>
+    </message>
+    <message>
+        <source>%1: rewritten so that %2 read it alike</source>
+        <translation>%1: %2이(가) 똑같이 읽도록 다시 썼습니다</translation>
+    </message>
+    <message>
         <source>Usage: kelvane-cli %1
 </source>
         <translation>사용법: kelvane-cli %1

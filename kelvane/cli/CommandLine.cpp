@@ -23,9 +23,10 @@ const QList<const Command *> &allCommands()
     static const FillCommand fill;
     static const ExampleCommand example;
     static const DoctorCommand doctor;
+    static const ReadersCommand readers;
     static const InstallSkillsCommand installSkills;
-    static const QList<const Command *> commands{&parse, &render,  &scan, &watch,   &keys,   &set,
-                                                 &get,   &compare, &fill, &example, &doctor, &installSkills};
+    static const QList<const Command *> commands{&parse,   &render, &scan,    &watch,  &keys,    &set,          &get,
+                                                 &compare, &fill,   &example, &doctor, &readers, &installSkills};
     return commands;
 }
 
@@ -46,8 +47,9 @@ public:
         for (const Command *command : allCommands()) {
             const QString synopsis = command->synopsis();
             const QString summary = Command::wrapped(Command::translated(command->declaration().summary), 29);
+            // A synopsis too long for a line goes on over the next ones, indented further.
             text += synopsis.size() < 27 ? u"  "_s + synopsis.leftJustified(27) + summary.mid(29)
-                                         : u"  "_s + synopsis + u'\n' + summary;
+                                         : Command::wrapped(synopsis, 4).mid(2) + summary;
         }
         text += u'\n' + tr("Options:\n") + u"  -h, --help                 "_s + tr("show this help and exit") + u'\n'
                 + u"  --version                  "_s + tr("show the version and the dotenvx found, and exit") + u"\n\n"_s

@@ -122,6 +122,14 @@ public:
     int execute(const Invocation &invocation) const override;
 };
 
+class ReadersCommand : public Command
+{
+    Q_DECLARE_TR_FUNCTIONS(CommandLine)
+public:
+    ReadersCommand();
+    int execute(const Invocation &invocation) const override;
+};
+
 class InstallSkillsCommand : public Command
 {
     Q_DECLARE_TR_FUNCTIONS(CommandLine)

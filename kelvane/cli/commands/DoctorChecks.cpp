@@ -1,8 +1,11 @@
 #include "DoctorChecks.h"
 
 #include "Common.h"
+#include "ReaderNames.h"
 #include "discovery/EnvProjectScanner.h"
+#include "document/DotenvReading.h"
 #include "document/EnvParser.h"
+#include "document/EnvSyntax.h"
 #include "document/SecretRules.h"
 #include "util/FileIO.h"
 #include "util/Paths.h"
@@ -12,6 +15,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <functional>
@@ -152,4 +156,205 @@ void DoctorChecks::checkLeftoverCopies(const QStringList &folders, const QString
         if (FileIO::isTemporaryName(Paths::encode(Paths::lastComponent(path))))
             consider(Paths::encode(path));
     }
+}
+
+namespace {
+
+using EnvReaders::Reader;
+
+// One key's line to rewrite: where it stands and what every reader is to read.
+struct Rewrite {
+    QString key;
+    QString value;
+    QString spelling;
+    EnvDocument::Span span;
+    bool exported = false;
+    QString comment;
+    DoctorChecks::Finding finding; // what is reported when it cannot be made
+};
+
+QSet<QString> keysOf(const EnvReaders::FileReading &reading)
+{
+    QSet<QString> keys;
+    for (const EnvReaders::Assignment &assignment : reading.assignments)
+        keys.insert(assignment.key);
+    return keys;
+}
+
+// Whether `text` reads as `before` did for every reader, but for the keys in `meant`, which every
+// reader now reads as their value there; and so for dotenv, which Kelvane reads as, too.
+bool readsAsMeant(const QByteArray &original, const QByteArray &text, const QList<Reader> &readers,
+                  const QList<EnvReaders::FileReading> &before, const QHash<QString, QString> &meant)
+{
+    for (qsizetype i = 0; i < readers.size(); ++i) {
+        const EnvReaders::FileReading after = EnvReaders::read(readers[i], text);
+        if (after.rejected)
+            return false;
+        for (auto it = meant.cbegin(); it != meant.cend(); ++it) {
+            if (!(after.valueOf(it.key()) == EnvReaders::Reading{EnvReaders::Outcome::value, it.value(), {}}))
+                return false;
+        }
+        for (const QString &key : keysOf(before[i]) | keysOf(after)) {
+            if (!meant.contains(key) && !(after.valueOf(key) == before[i].valueOf(key)))
+                return false;
+        }
+    }
+    QHash<QString, QString> was = DotenvReading::parse(EnvSyntax::decoded(original));
+    QHash<QString, QString> is = DotenvReading::parse(EnvSyntax::decoded(text));
+    for (auto it = meant.cbegin(); it != meant.cend(); ++it) {
+        was.remove(it.key());
+        is.remove(it.key());
+    }
+    return was == is;
+}
+
+QString blankTrimmed(const QString &text)
+{
+    qsizetype from = 0;
+    qsizetype to = text.size();
+    while (from < to && (text[from] == u' ' || text[from] == u'\t'))
+        ++from;
+    while (to > from && (text[to - 1] == u' ' || text[to - 1] == u'\t'))
+        --to;
+    return text.sliced(from, to - from);
+}
+
+} // namespace
+
+DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const EnvDocument &document, const QList<Reader> &readers,
+                                                   bool fix)
+{
+    Readings result;
+    const QByteArray original = document.text().toByteArray();
+    // The readers that take the file; one that refuses it is a finding of its own.
+    QList<Reader> taking;
+    QList<EnvReaders::FileReading> before;
+    for (const Reader reader : readers) {
+        EnvReaders::FileReading reading = EnvReaders::read(reader, original);
+        if (reading.rejected) {
+            result.findings.append({shown, u"file-rejected"_s, std::nullopt,
+                                    reading.rejection.isEmpty()
+                                            ? tr("%1 refuses the whole file").arg(EnvReaders::idOf(reader))
+                                            : tr("%1 refuses the whole file: %2").arg(EnvReaders::idOf(reader), reading.rejection)});
+            continue;
+        }
+        taking << reader;
+        before << std::move(reading);
+    }
+    const EnvReaders::Differences differences = EnvReaders::differences(original, readers);
+
+    // The key's active entries of Kelvane's parse, and the line each starts on (from 1).
+    QHash<QString, QList<qsizetype>> entriesOf;
+    QList<qsizetype> lineNumbers;
+    if (fix && document.source()) {
+        lineNumbers = EnvParser::entryLineNumbers(*document.source());
+        for (qsizetype i = 0; i < document.parsedEntryCount(); ++i) {
+            const EditableEnvEntry entry = document.parsedEntry(i);
+            if (!entry.isCommentedOut)
+                entriesOf[entry.key] << i;
+        }
+    }
+
+    QList<Rewrite> rewrites;
+    for (const EnvReaders::Difference &difference : differences.keys) {
+        QList<Reader> firsts;
+        for (const EnvReaders::Difference::Group &group : difference.groups) {
+            if (!group.readers.isEmpty())
+                firsts << group.readers.first();
+        }
+        const QString disagree =
+                difference.cause.isEmpty()
+                        ? tr("%1: %2 disagree").arg(difference.key, ReaderNames::listed(firsts))
+                        : tr("%1: %2 disagree (%3)").arg(difference.key, ReaderNames::listed(firsts), difference.cause);
+        Finding finding{shown, u"read-differently"_s, difference.line + 1, disagree};
+        if (!fix) {
+            result.findings.append(finding);
+            continue;
+        }
+        const auto notFixed = [&](const QString &why) {
+            finding.message += u"; "_s + why;
+            result.findings.append(finding);
+        };
+        // Only where the readers that read a value at all read the same one: the others read
+        // nothing, or would run a command or take from the environment.
+        QStringList values;
+        for (const EnvReaders::Difference::Group &group : difference.groups) {
+            if (group.reading.outcome == EnvReaders::Outcome::value && !values.contains(group.reading.value))
+                values << group.reading.value;
+        }
+        if (values.size() > 1) {
+            notFixed(tr("not fixed: the readers read different values; choose one in Kelvane"));
+            continue;
+        }
+        if (values.isEmpty()) {
+            notFixed(tr("not fixed: no reader reads a value to keep"));
+            continue;
+        }
+        const EnvReaders::Spelling spelling = EnvReaders::spellingFor(values.first(), taking);
+        if (!spelling.text) {
+            notFixed(tr("not fixed: %1").arg(spelling.whyNot));
+            continue;
+        }
+        const QList<qsizetype> entries = entriesOf.value(difference.key);
+        if (entries.size() > 1) {
+            notFixed(tr("not fixed: the key is set on more than one line; keep one"));
+            continue;
+        }
+        if (entries.isEmpty() || lineNumbers.value(entries.first()) != difference.line + 1) {
+            notFixed(tr("not fixed: Kelvane does not read this line as the key's entry; edit it in Kelvane"));
+            continue;
+        }
+        const EditableEnvEntry entry = document.parsedEntry(entries.first());
+        if (entry.encryption.kind() != EncryptionState::Kind::plain) {
+            notFixed(tr("not fixed: the value is encrypted; dotenvx writes it"));
+            continue;
+        }
+        rewrites.append({difference.key, values.first(), *spelling.text, document.source()->spans[entries.first()], entry.isExported,
+                         entry.inlineComment ? blankTrimmed(*entry.inlineComment) : QString(), finding});
+    }
+
+    // From the end of the file up, so that the places of the lines above stay as they were.
+    std::sort(rewrites.begin(), rewrites.end(), [](const Rewrite &a, const Rewrite &b) { return a.span.start > b.span.start; });
+    QByteArray text = original;
+    QHash<QString, QString> meant;
+    for (const Rewrite &rewrite : rewrites) {
+        const auto lineWith = [&](bool exported) {
+            return ((exported ? u"export "_s : QString()) + rewrite.key + u'=' + rewrite.spelling
+                    + (rewrite.comment.isEmpty() ? QString() : u"  # "_s + rewrite.comment))
+                    .toUtf8();
+        };
+        meant.insert(rewrite.key, rewrite.value);
+        bool done = false;
+        // "export" is kept where every reader still reads the line alike with it.
+        for (const bool exported : {rewrite.exported, false}) {
+            QByteArray changed = text;
+            changed.replace(rewrite.span.start, rewrite.span.length, lineWith(exported));
+            if (readsAsMeant(original, changed, taking, before, meant)) {
+                text = changed;
+                done = true;
+                break;
+            }
+            if (!rewrite.exported)
+                break;
+        }
+        if (!done) {
+            meant.remove(rewrite.key);
+            Finding finding = rewrite.finding;
+            finding.message += u"; "_s
+                               + tr("not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane");
+            result.findings.append(finding);
+            continue;
+        }
+        Finding mended{shown, u"read-differently"_s, rewrite.finding.line,
+                       tr("%1: rewritten so that %2 read it alike").arg(rewrite.key, ReaderNames::listed(taking))};
+        result.mended.append({mended, rewrite.finding});
+    }
+    if (!result.mended.isEmpty())
+        result.text = text;
+    // In the order of the file, as the other findings are.
+    const auto byLine = [](const Finding &a, const Finding &b) { return a.line.value_or(0) < b.line.value_or(0); };
+    std::stable_sort(result.findings.begin(), result.findings.end(), byLine);
+    std::stable_sort(result.mended.begin(), result.mended.end(),
+                     [&](const auto &a, const auto &b) { return byLine(a.first, b.first); });
+    return result;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "discovery/GitState.h"
+#include "document/EnvReaders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +10,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 struct EnvDocument;
 
@@ -36,6 +38,20 @@ public:
     static bool checkStaged(const QString &folder, QList<Finding> &findings, std::FILE *err);
     // Temporary copies of Kelvane's that a save killed outright left beside the files: each holds
     // a whole version of its file. `fix` removes them.
+    // How the programs that read the file read it, one finding per key they read differently
+    // ("read-differently") and per reader that refuses the whole file ("file-rejected"); never a
+    // value. `fix` rewrites the line of a key whose readings hold one value only (the other
+    // readers reading nothing, or running a command), in a spelling every reader reads as that
+    // value; a key read as two values is left for the user to choose. What it rewrote is in
+    // `mended`, each with the finding it mends (reported instead when the file cannot be saved),
+    // and the text to save in `text`.
+    struct Readings {
+        QList<Finding> findings;
+        QList<std::pair<Finding, Finding>> mended; // what was done, the finding it answers
+        std::optional<QByteArray> text;
+    };
+    static Readings checkReadings(const QString &shown, const EnvDocument &document, const QList<EnvReaders::Reader> &readers,
+                                  bool fix);
     static void checkLeftoverCopies(const QStringList &folders, const QStringList &alsoListed, const QDir &base, bool fix,
                                     QList<Finding> &findings, QList<Finding> &fixed);
 };

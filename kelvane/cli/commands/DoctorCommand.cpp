@@ -2,6 +2,7 @@
 #include "Common.h"
 #include "DoctorChecks.h"
 #include "JsonWriter.h"
+#include "ReaderNames.h"
 #include "discovery/EnvProjectScanner.h"
 #include "document/EnvParser.h"
 #include "util/FileIO.h"
@@ -62,8 +63,10 @@ DoctorCommand::DoctorCommand()
                .description = QT_TRANSLATE_NOOP("CommandLine", "Check the env files of each folder (the current one by default), "
                                                                "wherever git would publish them: files git tracks or would add with "
                                                                "secrets in plain text, files other users can read, keys set twice, "
-                                                               "lines that are no entries, and copies a stopped save left behind. "
-                                                               "Each finding is one line: FILE[:LINE]: CODE: MESSAGE."),
+                                                               "lines that are no entries, and copies a stopped save left behind; "
+                                                               "with --readers, also keys the programs named read differently. "
+                                                               "Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is "
+                                                               "ever shown."),
                .arguments = {{.name = "PATH",
                               .kind = ValueKind::folder,
                               .help = QT_TRANSLATE_NOOP("CommandLine", "a project folder to check (default: the current folder)"),
@@ -77,6 +80,13 @@ DoctorCommand::DoctorCommand()
                             .help = QT_TRANSLATE_NOOP("CommandLine", "also take tracked files with secrets out of git's index (they "
                                                                      "stay on disk)"),
                             .goesWith = "--fix"},
+                           {.name = "--readers",
+                            .valueName = "READER,...",
+                            .kind = ValueKind::text,
+                            .help = QT_TRANSLATE_NOOP("CommandLine", "also report each key these programs (ids 'kelvane-cli readers' "
+                                                                     "lists, separated by commas) read differently, and each of "
+                                                                     "them that refuses a file; with --fix, rewrite a key they read "
+                                                                     "as one value only so that they all read it so")},
                            {.name = "--staged",
                             .help = QT_TRANSLATE_NOOP("CommandLine", "check what is staged for the next commit instead, as a "
                                                                      "pre-commit hook does")}},
@@ -86,6 +96,8 @@ DoctorCommand::DoctorCommand()
                             {2, QT_TRANSLATE_NOOP("CommandLine", "the command line is wrong, or a folder given with --staged is not "
                                                                  "there")}},
                .examples = {{"doctor", "check the current project"},
+                            {"doctor --readers dotenv,python-dotenv,docker", "tell which keys the web app, the worker and "
+                                                                             "the container read differently"},
                             {"doctor --fix --untrack", "mend what can be mended, and stop git "
                                                        "tracking env files with secrets"},
                             {"doctor --staged", "refuse a commit that stages a secret (in "
@@ -99,6 +111,15 @@ int DoctorCommand::execute(const Invocation &invocation) const
     const bool staged = invocation.has(u"--staged");
     if (staged && fix)
         return usageError(invocation, tr("'--staged' only checks; it does not go with '--fix'"));
+    std::optional<QList<EnvReaders::Reader>> readers;
+    if (const std::optional<QString> named = invocation.value(u"--readers")) {
+        if (staged)
+            return usageError(invocation, tr("'--readers' checks the files on disk; it does not go with '--staged'"));
+        QString problem;
+        readers = ReaderNames::parse(*named, &problem);
+        if (!readers)
+            return usageError(invocation, problem);
+    }
     std::FILE *err = invocation.err;
     QStringList folders = invocation.arguments;
     if (folders.isEmpty())
@@ -158,6 +179,17 @@ int DoctorCommand::execute(const Invocation &invocation) const
             }
             DoctorChecks::examine(path, base.relativeFilePath(path), document.value(), states.value(path), fix,
                                   invocation.has(u"--untrack"), findings, fixed);
+            if (!readers)
+                continue;
+            const DoctorChecks::Readings readings = DoctorChecks::checkReadings(base.relativeFilePath(path), document.value(),
+                                                                                *readers, fix);
+            findings += readings.findings;
+            // Through the one save every writer uses: a backup first, atomically, only over the
+            // text as it was read.
+            const bool saved = readings.text && Common::saveChanged(path, document.value(), *readings.text, err) == success;
+            unreadable |= readings.text && !saved;
+            for (const auto &[mended, finding] : readings.mended)
+                (saved ? fixed : findings).append(saved ? mended : finding);
         }
     }
     const int written = Common::finish(invocation.out, err, findingsOutput(findings, fixed, fix, invocation.has(u"--json")));
