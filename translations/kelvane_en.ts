@@ -2622,4 +2622,55 @@ An editor for .env files.</translation>
         <translation>%1 runs docker run --env-file</translation>
     </message>
 </context>
+<context>
+    <name>ReadingMarks</name>
+    <message>
+        <source>%1 reads this differently</source>
+        <translation>%1 reads this differently</translation>
+    </message>
+    <message>
+        <source>%1 read this differently</source>
+        <translation>%1 read this differently</translation>
+    </message>
+    <message>
+        <source>%1 reads `%2`</source>
+        <translation>%1 reads `%2`</translation>
+    </message>
+    <message>
+        <source>%1 does not set it</source>
+        <translation>%1 does not set it</translation>
+    </message>
+    <message>
+        <source>%1 refuses the whole file</source>
+        <translation>%1 refuses the whole file</translation>
+    </message>
+    <message>
+        <source>%1 takes part of it from the environment (`%2` when that is empty)</source>
+        <translation>%1 takes part of it from the environment (`%2` when that is empty)</translation>
+    </message>
+    <message>
+        <source>%1 runs a command to read it</source>
+        <translation>%1 runs a command to read it</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Mean `%1`</source>
+        <translation>Mean `%1`</translation>
+    </message>
+    <message>
+        <source>No spelling makes %1 all read `%2`.</source>
+        <translation>No spelling makes %1 all read `%2`.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+</context>
 </TS>

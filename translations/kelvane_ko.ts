@@ -2620,4 +2620,55 @@ An editor for .env files.</source>
         <translation>%1이(가) docker run --env-file을 실행합니다</translation>
     </message>
 </context>
+<context>
+    <name>ReadingMarks</name>
+    <message>
+        <source>%1 reads this differently</source>
+        <translation>%1은(는) 이 값을 다르게 읽습니다</translation>
+    </message>
+    <message>
+        <source>%1 read this differently</source>
+        <translation>%1은(는) 이 값을 다르게 읽습니다</translation>
+    </message>
+    <message>
+        <source>%1 reads `%2`</source>
+        <translation>%1은(는) `%2`(으)로 읽습니다</translation>
+    </message>
+    <message>
+        <source>%1 does not set it</source>
+        <translation>%1은(는) 이 키를 설정하지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 refuses the whole file</source>
+        <translation>%1은(는) 파일 전체를 거부합니다</translation>
+    </message>
+    <message>
+        <source>%1 takes part of it from the environment (`%2` when that is empty)</source>
+        <translation>%1은(는) 값의 일부를 환경에서 가져옵니다 (비어 있으면 `%2`)</translation>
+    </message>
+    <message>
+        <source>%1 runs a command to read it</source>
+        <translation>%1은(는) 이 값을 읽으려고 명령을 실행합니다</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Mean `%1`</source>
+        <translation>`%1`(이)라는 뜻으로 쓰기</translation>
+    </message>
+    <message>
+        <source>No spelling makes %1 all read `%2`.</source>
+        <translation>%1이(가) 모두 `%2`(으)로 읽게 쓰는 방법이 없습니다.</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 및 %2</translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation>, </translation>
+    </message>
+</context>
 </TS>

@@ -107,9 +107,9 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
                      return folders;
                  }},
                 m_deps.settings),
-      m_readingMarks({[this] { return hasSelectedFile(); }, [this] { return m_session.document(); },
-                      [this] { return m_masking.selectedFileIsKeys(); }, [this] { return m_readers.chosenReaders(); },
-                      [this] { return m_masking.hideValues(); },
+      m_readingMarks({[this] { return hasSelectedFile(); }, [this] { return m_session.isParsing(); },
+                      [this] { return m_session.document(); }, [this] { return m_masking.selectedFileIsKeys(); },
+                      [this] { return m_readers.chosenReaders(); }, [this] { return m_masking.hideValues(); },
                       [this](const QByteArray &text) { return mayEdit() && m_editing.replaceTextAsOneStep(text); }})
 {
     if (!m_deps.events)

@@ -1,5 +1,64 @@
 #include "ReadingMarks.h"
 
+#include "document/EnvRenderer.h"
+#include "document/SecretRules.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using EnvReaders::Outcome;
+using EnvReaders::Reader;
+
+namespace {
+
+// A value in a one-line text: its line breaks shown, a long one cut short.
+QString oneLine(const QString &value)
+{
+    constexpr qsizetype longest = 80;
+    QString line = value;
+    line.replace(u"\r\n"_s, u"\u21b5"_s).replace(u'\n', u'\u21b5').replace(u'\r', u'\u21b5');
+    if (line.size() > longest)
+        line = line.left(longest - 1) + u'\u2026';
+    return line;
+}
+
+bool isEncrypted(const EnvReaders::Difference &difference)
+{
+    return std::any_of(difference.groups.cbegin(), difference.groups.cend(),
+                       [](const auto &group) { return group.reading.value.startsWith(u"encrypted:"_s); });
+}
+
+// The lines of a text, each with its line ending.
+QList<QByteArray> linesOf(const QByteArray &text)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < text.size()) {
+        const qsizetype end = text.indexOf('\n', start);
+        const qsizetype next = end < 0 ? text.size() : end + 1;
+        lines.append(text.sliced(start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
+QByteArray endingOf(const QByteArray &line)
+{
+    if (line.endsWith("\r\n"))
+        return "\r\n";
+    return line.endsWith('\n') ? "\n" : "";
+}
+
+bool allRead(const QByteArray &line, const QString &key, const QString &value, const QList<Reader> &readers)
+{
+    return std::all_of(readers.cbegin(), readers.cend(), [&](Reader reader) {
+        const EnvReaders::Reading reading = EnvReaders::read(reader, line).valueOf(key);
+        return reading.outcome == Outcome::value && reading.value == value;
+    });
+}
+
+} // namespace
+
 ReadingMarks::ReadingMarks(Workspace workspace, QObject *parent) : QObject(parent), m_workspace(std::move(workspace))
 {
     m_pool.setMaxThreadCount(1);
@@ -7,69 +66,345 @@ ReadingMarks::ReadingMarks(Workspace workspace, QObject *parent) : QObject(paren
 
 ReadingMarks::~ReadingMarks()
 {
-    *m_alive = false;
     m_pool.waitForDone();
 }
 
-QString ReadingMarks::markFor(const QString &) const
+QString ReadingMarks::markFor(const QString &key) const
 {
-    return {};
+    const Mark *mark = markOf(key);
+    if (!mark)
+        return {};
+    // The readers that part from the first group (dotenv's, when chosen: how Kelvane reads).
+    QList<Reader> others;
+    for (qsizetype group = 1; group < mark->difference.groups.size(); ++group)
+        others += mark->difference.groups[group].readers;
+    return others.size() == 1 ? tr("%1 reads this differently").arg(readerNames(others))
+                              : tr("%1 read this differently").arg(readerNames(others));
 }
 
-QString ReadingMarks::detailFor(const QString &) const
+QString ReadingMarks::detailFor(const QString &key) const
 {
-    return {};
+    const Mark *mark = markOf(key);
+    if (!mark)
+        return {};
+    QStringList lines;
+    for (const EnvReaders::Difference::Group &group : mark->difference.groups) {
+        const QString names = readerNames(group.readers);
+        const EnvReaders::Reading &reading = group.reading;
+        QString line;
+        switch (reading.outcome) {
+        case Outcome::value:
+            line = tr("%1 reads `%2`").arg(names, shown(*mark, reading.value));
+            break;
+        case Outcome::notSet:
+            line = tr("%1 does not set it").arg(names);
+            break;
+        case Outcome::fileRejected:
+            line = tr("%1 refuses the whole file").arg(names);
+            break;
+        case Outcome::dependsOnEnvironment:
+            line = tr("%1 takes part of it from the environment (`%2` when that is empty)").arg(names, shown(*mark, reading.value));
+            break;
+        case Outcome::runsCommand:
+            line = tr("%1 runs a command to read it").arg(names);
+            break;
+        }
+        if (!reading.why.isEmpty())
+            line = tr("%1: %2").arg(line, reading.why);
+        lines.append(line);
+    }
+    if (const QString cannot = cannotAgreeFor(key); !cannot.isEmpty())
+        lines.append(cannot);
+    return lines.join(u'\n');
 }
 
-QStringList ReadingMarks::choicesFor(const QString &) const
+QStringList ReadingMarks::choicesFor(const QString &key) const
 {
-    return {};
+    const Mark *mark = markOf(key);
+    QStringList choices;
+    if (!mark)
+        return choices;
+    for (qsizetype group = 0; group < mark->difference.groups.size(); ++group) {
+        if (mark->spellings[group].text)
+            choices.append(tr("Mean `%1`").arg(shown(*mark, mark->difference.groups[group].reading.value)));
+    }
+    return choices;
 }
 
-QString ReadingMarks::cannotAgreeFor(const QString &) const
+QString ReadingMarks::cannotAgreeFor(const QString &key) const
 {
-    return {};
+    const Mark *mark = markOf(key);
+    if (!mark)
+        return {};
+    QStringList reasons;
+    for (qsizetype group = 0; group < mark->difference.groups.size(); ++group) {
+        const EnvReaders::Reading &reading = mark->difference.groups[group].reading;
+        const EnvReaders::Spelling &spelling = mark->spellings[group];
+        if (reading.outcome != Outcome::value || spelling.text)
+            continue;
+        const QString reason =
+                spelling.whyNot.isEmpty()
+                        ? tr("No spelling makes %1 all read `%2`.").arg(readerNames(m_readers), shown(*mark, reading.value))
+                        : spelling.whyNot;
+        if (!reasons.contains(reason))
+            reasons.append(reason);
+    }
+    return reasons.join(u'\n');
 }
 
-bool ReadingMarks::mean(const QString &, int)
+bool ReadingMarks::mean(const QString &key, int choice)
 {
-    return false;
+    const Mark *mark = markOf(key);
+    if (!mark || choice < 0 || !m_workspace.hasOpenFile())
+        return false;
+    QString value;
+    QString spelling;
+    int index = 0;
+    for (qsizetype group = 0; group < mark->difference.groups.size(); ++group) {
+        if (!mark->spellings[group].text)
+            continue;
+        if (index++ == choice) {
+            value = mark->difference.groups[group].reading.value;
+            spelling = *mark->spellings[group].text;
+            break;
+        }
+    }
+    if (index <= choice)
+        return false;
+    const QList<Reader> readers = m_readers;
+
+    // Where the key's value is in the text as it is now (the marks may be a run behind it).
+    const EnvDocument document = m_workspace.document();
+    const QByteArray text = EnvRenderer::renderUtf8(document);
+    const EnvReaders::FileReading asRead = EnvReaders::read(Reader::dotenv, text);
+    const EnvReaders::Assignment *assignment = nullptr;
+    for (const EnvReaders::Assignment &each : asRead.assignments) {
+        if (each.key == key)
+            assignment = &each;
+    }
+    QList<QByteArray> lines = linesOf(text);
+    if (!assignment || assignment->line < 0 || assignment->lastLine >= lines.size() || assignment->lastLine < assignment->line)
+        return false;
+
+    // The line keeps its indent, `export` and the key as written; a byte-order mark stays first.
+    const QByteArray first = lines[assignment->line];
+    qsizetype start = 0;
+    QByteArray lead;
+    if (assignment->line == 0 && first.startsWith("\xEF\xBB\xBF"))
+        start = 3;
+    while (start < first.size() && (first[start] == ' ' || first[start] == '\t'))
+        ++start;
+    lead = first.left(start);
+    if (first.sliced(start).startsWith("export ") || first.sliced(start).startsWith("export\t"))
+        lead += "export ";
+    QByteArray written = lead + key.toUtf8() + '=' + spelling.toUtf8();
+
+    // A comment the line had stays with it, unless it was part of the value meant: on the line
+    // when every chosen reader still reads the value so, else on a line of its own above.
+    QByteArray commentAbove;
+    std::optional<QString> comment;
+    for (const EditableEnvEntry &entry : document.entryList()) {
+        if (!entry.isCommentedOut && entry.key == key)
+            comment = entry.inlineComment;
+    }
+    // dotenv ends a value at any "#": what follows it on the line is a comment to Kelvane too.
+    if ((!comment || comment->trimmed().isEmpty()) && assignment->line == assignment->lastLine) {
+        const QString original = QString::fromUtf8(first);
+        const qsizetype equals = original.indexOf(u'=');
+        const qsizetype hash = equals < 0 ? -1 : original.indexOf(u'#', equals + 1);
+        if (hash > equals)
+            comment = original.sliced(hash + 1);
+    }
+    if (comment && !comment->trimmed().isEmpty() && !value.contains(comment->trimmed())) {
+        const QByteArray withComment = written + "  # " + comment->trimmed().toUtf8();
+        if (allRead(withComment + '\n', key, value, readers))
+            written = withComment;
+        else
+            commentAbove = lead.left(start) + "# " + comment->trimmed().toUtf8();
+    }
+    const QByteArray ending = endingOf(lines[assignment->lastLine]);
+    const QByteArray newline = ending.isEmpty() ? QByteArray(document.lineEnding().toByteArray()) : ending;
+    QByteArray replacement = (commentAbove.isEmpty() ? QByteArray() : commentAbove + newline) + written + ending;
+    if (assignment->line == 0 && first.startsWith("\xEF\xBB\xBF") && !replacement.startsWith("\xEF\xBB\xBF"))
+        replacement.prepend("\xEF\xBB\xBF");
+    lines.remove(assignment->line, assignment->lastLine - assignment->line + 1);
+    lines.insert(assignment->line, replacement);
+    return m_workspace.replaceText(lines.join());
 }
 
-QString ReadingMarks::detailAtLine(int) const
+QString ReadingMarks::detailAtLine(int line) const
 {
-    return {};
+    const auto found = m_byLine.constFind(line);
+    return found == m_byLine.cend() ? QString() : detailFor(m_marks[*found].difference.key);
 }
 
-int ReadingMarks::nextLine(int, bool) const
+int ReadingMarks::nextLine(int line, bool forward) const
 {
-    return -1;
+    // Each marked entry is one stop, at its first line.
+    if (m_marks.isEmpty())
+        return -1;
+    if (forward) {
+        for (const Mark &mark : m_marks) {
+            if (mark.difference.line > line)
+                return int(mark.difference.line);
+        }
+        return int(m_marks.constFirst().difference.line);
+    }
+    for (auto it = m_marks.crbegin(); it != m_marks.crend(); ++it) {
+        if (it->difference.line < line)
+            return int(it->difference.line);
+    }
+    return int(m_marks.constLast().difference.line);
 }
 
-void ReadingMarks::update() {}
-
-void ReadingMarks::maskingChanged() {}
-
-ReadingMarks::Result ReadingMarks::compute(const EnvDocument &, const QList<EnvReaders::Reader> &, bool)
+void ReadingMarks::update()
 {
-    return {};
+    if (m_updateDue)
+        return;
+    // Several signals of one edit make one run, once the edit is done.
+    m_updateDue = true;
+    QMetaObject::invokeMethod(this, &ReadingMarks::run, Qt::QueuedConnection);
 }
 
-void ReadingMarks::apply(Result) {}
-
-void ReadingMarks::clear() {}
-
-const ReadingMarks::Mark *ReadingMarks::markOf(const QString &) const
+void ReadingMarks::run()
 {
-    return nullptr;
+    m_updateDue = false;
+    const QList<Reader> readers = m_workspace.readers();
+    if (!m_workspace.hasOpenFile() || readers.size() < 2) {
+        ++m_generation;
+        m_readers = readers;
+        apply({});
+        return;
+    }
+    // A text being parsed in the background is put in place by then: the marks follow it.
+    if (m_workspace.isParsing && m_workspace.isParsing())
+        return;
+    const EnvDocument document = m_workspace.document();
+    const bool keysFile = m_workspace.isKeysFile();
+    const quint64 generation = ++m_generation;
+    if (document.entryCount() < backgroundEntries) {
+        m_readers = readers;
+        apply(compute(document, readers, keysFile));
+        return;
+    }
+    if (m_running > 0) {
+        // One run at a time: the one after it takes the newest document.
+        m_runAgain = true;
+        return;
+    }
+    ++m_running;
+    if (m_running == 1)
+        emit changed();
+    m_pool.start([this, document, readers, keysFile, generation] {
+        Result result = compute(document, readers, keysFile);
+        QMetaObject::invokeMethod(
+                this,
+                [this, readers, generation, result = std::move(result)]() mutable {
+                    --m_running;
+                    if (m_runAgain) {
+                        m_runAgain = false;
+                        update();
+                    }
+                    if (generation == m_generation) {
+                        m_readers = readers;
+                        apply(std::move(result));
+                    } else if (m_running == 0 && !m_updateDue) {
+                        emit changed();
+                    }
+                },
+                Qt::QueuedConnection);
+    });
+}
+
+void ReadingMarks::maskingChanged()
+{
+    if (!m_marks.isEmpty()) {
+        emit changed();
+        emit marksChanged();
+    }
+}
+
+ReadingMarks::Result ReadingMarks::compute(const EnvDocument &document, const QList<Reader> &readers, bool keysFile)
+{
+    Result result;
+    if (readers.size() < 2)
+        return result;
+    const QByteArray text = EnvRenderer::renderUtf8(document);
+    EnvReaders::Differences differences = EnvReaders::differences(text, readers);
+    result.fileProblem = differences.fileProblem;
+    if (differences.keys.isEmpty())
+        return result;
+    // Where each of the keys' values ends, as Kelvane reads the file.
+    QHash<qsizetype, qsizetype> lastLines;
+    for (const EnvReaders::Assignment &assignment : EnvReaders::read(Reader::dotenv, text).assignments)
+        lastLines.insert(assignment.line, assignment.lastLine);
+    for (EnvReaders::Difference &difference : differences.keys) {
+        // A private key is never shown, and an encrypted value is dotenvx's to read.
+        if (keysFile || EditableEnvEntry::isDotenvxPrivateKeyName(difference.key) || isEncrypted(difference))
+            continue;
+        Mark mark;
+        mark.lastLine = std::max(difference.line, lastLines.value(difference.line, difference.line));
+        for (const EnvReaders::Difference::Group &group : difference.groups) {
+            if (group.reading.outcome == Outcome::value)
+                mark.spellings.append(EnvReaders::spellingFor(group.reading.value, readers));
+            else
+                mark.spellings.append(EnvReaders::Spelling());
+        }
+        // Each value once among the choices.
+        for (qsizetype group = 0; group < difference.groups.size(); ++group) {
+            for (qsizetype before = 0; before < group; ++before) {
+                if (mark.spellings[before].text && difference.groups[before].reading.value == difference.groups[group].reading.value
+                    && difference.groups[before].reading.outcome == Outcome::value)
+                    mark.spellings[group].text.reset();
+            }
+        }
+        mark.difference = std::move(difference);
+        result.marks.append(std::move(mark));
+    }
+    return result;
+}
+
+void ReadingMarks::apply(Result result)
+{
+    const bool hadMarks = !m_marks.isEmpty();
+    m_marks = std::move(result.marks);
+    m_fileProblem = result.fileProblem;
+    m_byKey.clear();
+    m_byLine.clear();
+    m_lines.clear();
+    for (qsizetype index = 0; index < m_marks.size(); ++index) {
+        const Mark &mark = m_marks[index];
+        m_byKey.insert(mark.difference.key, index);
+        for (qsizetype line = mark.difference.line; line <= mark.lastLine; ++line) {
+            m_byLine.insert(int(line), index);
+            m_lines.append(int(line));
+        }
+    }
+    emit changed();
+    if (hadMarks || !m_marks.isEmpty())
+        emit marksChanged();
+}
+
+const ReadingMarks::Mark *ReadingMarks::markOf(const QString &key) const
+{
+    const auto found = m_byKey.constFind(key);
+    return found == m_byKey.cend() ? nullptr : &m_marks[*found];
 }
 
 QString ReadingMarks::shown(const Mark &, const QString &value) const
 {
-    return value;
+    if (m_workspace.hideValues())
+        return SecretRules::mask.toString();
+    return oneLine(value);
 }
 
-QString ReadingMarks::readerNames(const QList<EnvReaders::Reader> &) const
+QString ReadingMarks::readerNames(const QList<Reader> &readers) const
 {
-    return {};
+    QStringList names;
+    for (const Reader reader : readers)
+        names.append(EnvReaders::idOf(reader));
+    if (names.size() < 2)
+        return names.value(0);
+    const QString last = names.takeLast();
+    return tr("%1 and %2").arg(names.join(tr(", ")), last);
 }

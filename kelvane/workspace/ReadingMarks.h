@@ -9,7 +9,6 @@
 #include <QThreadPool>
 
 #include <functional>
-#include <memory>
 
 // The open file's keys that the project's chosen readers read differently: a mark for each, its
 // detail in words (who reads what, and why), and the rewriting of the key's line so that every
@@ -26,6 +25,8 @@ class ReadingMarks : public QObject
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // The raw text's lines (from 0) that carry a mark: every line of a marked entry.
     Q_PROPERTY(QList<int> lines READ lines NOTIFY changed)
+    // Why a chosen reader refuses the whole file, or "".
+    Q_PROPERTY(QString fileProblem READ fileProblem NOTIFY changed)
 
 public:
     // From this many entries on, the marks are worked out off the window's thread.
@@ -34,6 +35,8 @@ public:
     // What the part needs of the workspace.
     struct Workspace {
         std::function<bool()> hasOpenFile;
+        // A text typed is being parsed in the background (the document follows it when done).
+        std::function<bool()> isParsing;
         // The open document as the editor holds it (a copy shares its rows).
         std::function<EnvDocument()> document;
         // The open file is a keys file (every value in it a private key).
@@ -49,6 +52,7 @@ public:
     int count() const { return int(m_marks.size()); }
     bool busy() const { return m_running > 0; }
     QList<int> lines() const { return m_lines; }
+    QString fileProblem() const { return m_fileProblem; }
 
     // The card's one-line mark for the key: "python-dotenv reads this differently"; empty when
     // the chosen readers agree on it.
@@ -90,8 +94,8 @@ private:
         QList<Mark> marks;
     };
     static Result compute(const EnvDocument &document, const QList<EnvReaders::Reader> &readers, bool keysFile);
+    void run();
     void apply(Result result);
-    void clear();
     const Mark *markOf(const QString &key) const;
     QString shown(const Mark &mark, const QString &value) const;
     QString readerNames(const QList<EnvReaders::Reader> &readers) const;
@@ -106,7 +110,7 @@ private:
     int m_running = 0;
     quint64 m_generation = 0;
     bool m_updateDue = false;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    bool m_runAgain = false;
     // Last: waits for the runs, which hand their results to this object.
     QThreadPool m_pool;
 };
