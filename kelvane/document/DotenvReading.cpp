@@ -160,6 +160,32 @@ std::optional<DotenvReading::DotenvxValue> DotenvReading::dotenvxValueOf(const Q
     return value;
 }
 
+QList<DotenvReading::Read> DotenvReading::reads(const QString &text)
+{
+    const QString lines = normalized(text);
+    QList<Read> found;
+    qsizetype counted = 0; // where the line count stands
+    qsizetype line = 0;
+    const auto lineOf = [&](qsizetype position) {
+        line += QStringView(lines).sliced(counted, position - counted).count(u'\n');
+        counted = position;
+        return line;
+    };
+    forEachMatch(lines, [&](const QRegularExpressionMatch &match) {
+        Read read;
+        read.where.key = match.captured(1);
+        read.where.keyLine = lineOf(match.capturedStart(1));
+        read.where.lastLine = match.capturedLength(2) > 0 ? lineOf(match.capturedEnd(2)) : read.where.keyLine;
+        const QStringView raw = match.capturedView(2);
+        read.value = interpreted(raw);
+        read.dotenvx = dotenvxInterpreted(raw);
+        const QStringView trimmed = trimmedJs(raw);
+        read.singleQuoted = !trimmed.isEmpty() && trimmed.front() == u'\'';
+        found.append(std::move(read));
+    });
+    return found;
+}
+
 bool DotenvReading::dotenvxReplacesIn(QStringView value)
 {
     for (qsizetype i = value.indexOf(u'$'); i >= 0; i = value.indexOf(u'$', i + 1)) {

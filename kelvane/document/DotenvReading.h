@@ -47,4 +47,14 @@ std::optional<DotenvxValue> dotenvxValueOf(const QString &text, QStringView key)
 // without "}", counts too: such a value is never written where dotenvx might touch it.)
 bool dotenvxReplacesIn(QStringView value);
 
+// Every assignment in file order, with what dotenv and dotenvx make of its value: one pass for
+// the readers' models, which need the order and the lines.
+struct Read {
+    Assignment where;
+    QString value;             // as dotenv reads it
+    DotenvxValue dotenvx;      // as dotenvx reads it before replacing anything
+    bool singleQuoted = false; // dotenvx's quote is "'": it replaces nothing in it
+};
+QList<Read> reads(const QString &text);
+
 } // namespace DotenvReading
