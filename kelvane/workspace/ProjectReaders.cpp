@@ -245,7 +245,9 @@ ProjectReaders::ProjectReaders(Workspace workspace, QSettings *settings, QObject
     : QObject(parent), m_workspace(std::move(workspace)), m_settings(settings)
 {
     if (m_settings)
-        m_byProject = m_settings->value(QLatin1StringView(persistedKey)).toMap();
+        m_byProject = QJsonDocument::fromJson(m_settings->value(QLatin1StringView(persistedKey)).toString().toUtf8())
+                              .object()
+                              .toVariantMap();
     m_pool.setMaxThreadCount(1);
 }
 
@@ -425,7 +427,9 @@ void ProjectReaders::store(const QString &projectPath, const QStringList &ids, c
         choice.insert(QLatin1StringView(declinedField), refused);
     m_byProject.insert(projectPath, choice);
     if (m_settings)
-        m_settings->setValue(QLatin1StringView(persistedKey), m_byProject);
+        m_settings->setValue(QLatin1StringView(persistedKey),
+                             QString::fromUtf8(
+                                     QJsonDocument(QJsonObject::fromVariantMap(m_byProject)).toJson(QJsonDocument::Compact)));
     emit changed();
 }
 

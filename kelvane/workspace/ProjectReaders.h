@@ -28,7 +28,8 @@ class ProjectReaders : public QObject
     Q_PROPERTY(QStringList proposed READ proposed NOTIFY changed)
 
 public:
-    // Per project folder: {"chosen": [ids], "declined": [ids]}.
+    // Per project folder: {"chosen": [ids], "declined": [ids]}, as JSON text (which a person or a
+    // script can read and write in the settings file).
     static constexpr const char *persistedKey = "kelvane.projectReaders";
 
     // What the part needs of the workspace: the selected project's folder (empty when none) and

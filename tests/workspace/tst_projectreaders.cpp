@@ -2,6 +2,10 @@
 
 #include "workspace/ProjectReaders.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 using namespace Qt::StringLiterals;
 
 class TestProjectReaders : public QObject
@@ -13,6 +17,7 @@ private slots:
     void findsReadersInTheProject();
     void proposalsWaitForTheUser();
     void declinedReadersAreNotProposedAgain();
+    void aChoiceWrittenByHandIsRead();
 
 private:
     static void waitForDetection(AppModel &model);
@@ -160,6 +165,28 @@ void TestProjectReaders::declinedReadersAreNotProposedAgain()
     model->selectProject(model->projects()[0].id());
     waitForDetection(*model);
     QCOMPARE(model->readers()->proposed(), QStringList());
+}
+
+// The choice is JSON text in the settings file, which a script (the bench) writes before a launch.
+void TestProjectReaders::aChoiceWrittenByHandIsRead()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/.env"_s, "A=1\n");
+    const QString project = fixture.path(u"p"_s);
+    const QString file = fixture.path(u"Kelvane.conf"_s);
+    fixture.write(u"Kelvane.conf"_s, "[General]\nkelvane.projectReaders=\"{\\\"" + project.toUtf8()
+                                             + "\\\":{\\\"chosen\\\":[\\\"sh\\\",\\\"dotenv\\\"]}}\"\n");
+    QSettings settings(file, QSettings::IniFormat);
+    AppModel model({&settings, fixture.dotenvx, &fixture.events, fixture.scanCacheDirectory()});
+    model.addProject(project);
+    QCOMPARE(model.readers()->chosen(), (QStringList{u"dotenv"_s, u"sh"_s}));
+
+    model.readers()->setChosen(u"docker"_s, true);
+    settings.sync();
+    const QJsonObject stored =
+            QJsonDocument::fromJson(settings.value(QLatin1StringView(ProjectReaders::persistedKey)).toString().toUtf8()).object();
+    QCOMPARE(stored.value(project).toObject().value(u"chosen"_s).toVariant().toStringList(),
+             (QStringList{u"dotenv"_s, u"docker"_s, u"sh"_s}));
 }
 
 QTEST_GUILESS_MAIN(TestProjectReaders)
