@@ -2673,4 +2673,327 @@ An editor for .env files.</translation>
         <translation>, </translation>
     </message>
 </context>
+<context>
+    <name>EnvReaders</name>
+    <message>
+        <source>it cannot decode the file as UTF-8</source>
+        <translation>it cannot decode the file as UTF-8</translation>
+    </message>
+    <message>
+        <source>a line &quot;export NAME&quot; names a variable the file has not set</source>
+        <translation>a line &quot;export NAME&quot; names a variable the file has not set</translation>
+    </message>
+    <message>
+        <source>it refuses the character &quot;%1&quot; in a variable name</source>
+        <translation>it refuses the character &quot;%1&quot; in a variable name</translation>
+    </message>
+    <message>
+        <source>it found an empty statement</source>
+        <translation>it found an empty statement</translation>
+    </message>
+    <message>
+        <source>it refuses an unclosed quote</source>
+        <translation>it refuses an unclosed quote</translation>
+    </message>
+    <message>
+        <source>it refuses bytes that are not UTF-8</source>
+        <translation>it refuses bytes that are not UTF-8</translation>
+    </message>
+    <message>
+        <source>it refuses a line longer than 64 KiB</source>
+        <translation>it refuses a line longer than 64 KiB</translation>
+    </message>
+    <message>
+        <source>it refuses a variable name with blanks in it</source>
+        <translation>it refuses a variable name with blanks in it</translation>
+    </message>
+    <message>
+        <source>it refuses a line without a variable name</source>
+        <translation>it refuses a line without a variable name</translation>
+    </message>
+    <message>
+        <source>it refuses a value that is not valid UTF-8</source>
+        <translation>it refuses a value that is not valid UTF-8</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: &quot;%1&quot; where a command should start</source>
+        <translation>it stops at a syntax error: &quot;%1&quot; where a command should start</translation>
+    </message>
+    <message>
+        <source>it stops at the shell keyword &quot;%1&quot;</source>
+        <translation>it stops at the shell keyword &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: an unclosed quote</source>
+        <translation>it stops at a syntax error: an unclosed quote</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: an unclosed &quot;$(&quot;</source>
+        <translation>it stops at a syntax error: an unclosed &quot;$(&quot;</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: an unclosed &quot;${&quot;</source>
+        <translation>it stops at a syntax error: an unclosed &quot;${&quot;</translation>
+    </message>
+    <message>
+        <source>it runs the command in &quot;$(...)&quot;</source>
+        <translation>it runs the command in &quot;$(...)&quot;</translation>
+    </message>
+    <message>
+        <source>it runs the command in backticks</source>
+        <translation>it runs the command in backticks</translation>
+    </message>
+    <message>
+        <source>it keeps backticks as part of the value</source>
+        <translation>it keeps backticks as part of the value</translation>
+    </message>
+    <message>
+        <source>it replaces &quot;%1&quot; as far as it knows it: &quot;${NAME}&quot; without a default</source>
+        <translation>it replaces &quot;%1&quot; as far as it knows it: &quot;${NAME}&quot; without a default</translation>
+    </message>
+    <message>
+        <source>it replaces &quot;%1&quot; with the value of that variable</source>
+        <translation>it replaces &quot;%1&quot; with the value of that variable</translation>
+    </message>
+    <message>
+        <source>it reads &quot;\$&quot; as &quot;$&quot;</source>
+        <translation>it reads &quot;\$&quot; as &quot;$&quot;</translation>
+    </message>
+    <message>
+        <source>it takes the byte-order mark as part of the first key</source>
+        <translation>it takes the byte-order mark as part of the first key</translation>
+    </message>
+    <message>
+        <source>the byte-order mark keeps it from reading the first line as an assignment</source>
+        <translation>the byte-order mark keeps it from reading the first line as an assignment</translation>
+    </message>
+    <message>
+        <source>it skips a line whose quote is not closed</source>
+        <translation>it skips a line whose quote is not closed</translation>
+    </message>
+    <message>
+        <source>an unclosed quote runs the value on to the end of the file</source>
+        <translation>an unclosed quote runs the value on to the end of the file</translation>
+    </message>
+    <message>
+        <source>it reads only the first line of a quoted value</source>
+        <translation>it reads only the first line of a quoted value</translation>
+    </message>
+    <message>
+        <source>it reads each line on its own, quotes included</source>
+        <translation>it reads each line on its own, quotes included</translation>
+    </message>
+    <message>
+        <source>it drops the text after the closing quote</source>
+        <translation>it drops the text after the closing quote</translation>
+    </message>
+    <message>
+        <source>it skips a line with text after the closing quote</source>
+        <translation>it skips a line with text after the closing quote</translation>
+    </message>
+    <message>
+        <source>it joins the text after the closing quote to the value</source>
+        <translation>it joins the text after the closing quote to the value</translation>
+    </message>
+    <message>
+        <source>there a &quot;#&quot; starts a comment only after a blank</source>
+        <translation>there a &quot;#&quot; starts a comment only after a blank</translation>
+    </message>
+    <message>
+        <source>there a &quot;#&quot; starts a comment only at the start of a line</source>
+        <translation>there a &quot;#&quot; starts a comment only at the start of a line</translation>
+    </message>
+    <message>
+        <source>it takes the value of a key alone from its own environment</source>
+        <translation>it takes the value of a key alone from its own environment</translation>
+    </message>
+    <message>
+        <source>it ignores a name that is not a plain variable name</source>
+        <translation>it ignores a name that is not a plain variable name</translation>
+    </message>
+    <message>
+        <source>it takes only &quot;=&quot; between a key and its value</source>
+        <translation>it takes only &quot;=&quot; between a key and its value</translation>
+    </message>
+    <message>
+        <source>it does not take a line with blanks around &quot;=&quot; as an assignment</source>
+        <translation>it does not take a line with blanks around &quot;=&quot; as an assignment</translation>
+    </message>
+    <message>
+        <source>a blank after &quot;=&quot; leaves the value empty and runs the rest of the line as a command</source>
+        <translation>a blank after &quot;=&quot; leaves the value empty and runs the rest of the line as a command</translation>
+    </message>
+    <message>
+        <source>it keeps the blanks around the value</source>
+        <translation>it keeps the blanks around the value</translation>
+    </message>
+    <message>
+        <source>a &quot;;&quot; ends the value and runs the rest of the line as a command</source>
+        <translation>a &quot;;&quot; ends the value and runs the rest of the line as a command</translation>
+    </message>
+    <message>
+        <source>a blank ends the value and runs the rest of the line as a command</source>
+        <translation>a blank ends the value and runs the rest of the line as a command</translation>
+    </message>
+    <message>
+        <source>in double quotes it reads &quot;\t&quot; as a tab</source>
+        <translation>in double quotes it reads &quot;\t&quot; as a tab</translation>
+    </message>
+    <message>
+        <source>in double quotes it ends the value at the next &quot;&quot;&quot;, even after a backslash</source>
+        <translation>in double quotes it ends the value at the next &quot;&quot;&quot;, even after a backslash</translation>
+    </message>
+    <message>
+        <source>in double quotes it reads escapes such as &quot;\t&quot; and &quot;\&quot;&quot;</source>
+        <translation>in double quotes it reads escapes such as &quot;\t&quot; and &quot;\&quot;&quot;</translation>
+    </message>
+    <message>
+        <source>in double quotes it drops a backslash before other characters</source>
+        <translation>in double quotes it drops a backslash before other characters</translation>
+    </message>
+    <message>
+        <source>in double quotes it reads only &quot;\&quot;&quot;, &quot;\\&quot;, &quot;\$&quot; and &quot;\`&quot; as escapes</source>
+        <translation>in double quotes it reads only &quot;\&quot;&quot;, &quot;\\&quot;, &quot;\$&quot; and &quot;\`&quot; as escapes</translation>
+    </message>
+    <message>
+        <source>outside quotes a backslash escapes the next character</source>
+        <translation>outside quotes a backslash escapes the next character</translation>
+    </message>
+    <message>
+        <source>it keeps the quotes as part of the value</source>
+        <translation>it keeps the quotes as part of the value</translation>
+    </message>
+    <message>
+        <source>it keeps the carriage return at the end of the line</source>
+        <translation>it keeps the carriage return at the end of the line</translation>
+    </message>
+    <message>
+        <source>it replaces &quot;~&quot; with the home directory</source>
+        <translation>it replaces &quot;~&quot; with the home directory</translation>
+    </message>
+    <message>
+        <source>a command substitution</source>
+        <translation>a command substitution</translation>
+    </message>
+    <message>
+        <source>backticks</source>
+        <translation>backticks</translation>
+    </message>
+    <message>
+        <source>a reference to another variable</source>
+        <translation>a reference to another variable</translation>
+    </message>
+    <message>
+        <source>a backslash before &quot;$&quot;</source>
+        <translation>a backslash before &quot;$&quot;</translation>
+    </message>
+    <message>
+        <source>a byte-order mark</source>
+        <translation>a byte-order mark</translation>
+    </message>
+    <message>
+        <source>an unclosed quote</source>
+        <translation>an unclosed quote</translation>
+    </message>
+    <message>
+        <source>a value over several lines</source>
+        <translation>a value over several lines</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>text after a closing quote</translation>
+    </message>
+    <message>
+        <source>a &apos;#&apos; without a blank before it</source>
+        <translation>a &apos;#&apos; without a blank before it</translation>
+    </message>
+    <message>
+        <source>a &apos;#&apos; after a blank</source>
+        <translation>a &apos;#&apos; after a blank</translation>
+    </message>
+    <message>
+        <source>a key without a value</source>
+        <translation>a key without a value</translation>
+    </message>
+    <message>
+        <source>&apos;export&apos; before the key</source>
+        <translation>&apos;export&apos; before the key</translation>
+    </message>
+    <message>
+        <source>a &apos;:&apos; instead of &apos;=&apos;</source>
+        <translation>a &apos;:&apos; instead of &apos;=&apos;</translation>
+    </message>
+    <message>
+        <source>a key that is no plain variable name</source>
+        <translation>a key that is no plain variable name</translation>
+    </message>
+    <message>
+        <source>blanks around &apos;=&apos;</source>
+        <translation>blanks around &apos;=&apos;</translation>
+    </message>
+    <message>
+        <source>a blank before the value</source>
+        <translation>a blank before the value</translation>
+    </message>
+    <message>
+        <source>a &apos;;&apos; in an unquoted value</source>
+        <translation>a &apos;;&apos; in an unquoted value</translation>
+    </message>
+    <message>
+        <source>a blank in an unquoted value</source>
+        <translation>a blank in an unquoted value</translation>
+    </message>
+    <message>
+        <source>quotes docker keeps</source>
+        <translation>quotes docker keeps</translation>
+    </message>
+    <message>
+        <source>a backslash in double quotes</source>
+        <translation>a backslash in double quotes</translation>
+    </message>
+    <message>
+        <source>a backslash outside quotes</source>
+        <translation>a backslash outside quotes</translation>
+    </message>
+    <message>
+        <source>quotes</source>
+        <translation>quotes</translation>
+    </message>
+    <message>
+        <source>a blank after the value</source>
+        <translation>a blank after the value</translation>
+    </message>
+    <message>
+        <source>a carriage return at the end of the line</source>
+        <translation>a carriage return at the end of the line</translation>
+    </message>
+    <message>
+        <source>a &apos;~&apos;</source>
+        <translation>a &apos;~&apos;</translation>
+    </message>
+    <message>
+        <source>the way the line is written</source>
+        <translation>the way the line is written</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1 and %2</translation>
+    </message>
+    <message>
+        <source>%1 refuses the file: %2</source>
+        <translation>%1 refuses the file: %2</translation>
+    </message>
+    <message>
+        <source>it reads it otherwise</source>
+        <translation>it reads it otherwise</translation>
+    </message>
+    <message>
+        <source>No spelling reads as this value for %1.</source>
+        <translation>No spelling reads as this value for %1.</translation>
+    </message>
+    <message>
+        <source>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</source>
+        <translation>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</translation>
+    </message>
+</context>
 </TS>

@@ -2671,4 +2671,327 @@ An editor for .env files.</source>
         <translation>, </translation>
     </message>
 </context>
+<context>
+    <name>EnvReaders</name>
+    <message>
+        <source>it cannot decode the file as UTF-8</source>
+        <translation>파일을 UTF-8로 읽지 못합니다</translation>
+    </message>
+    <message>
+        <source>a line &quot;export NAME&quot; names a variable the file has not set</source>
+        <translation>&quot;export NAME&quot; 줄이 파일에서 설정하지 않은 변수를 가리킵니다</translation>
+    </message>
+    <message>
+        <source>it refuses the character &quot;%1&quot; in a variable name</source>
+        <translation>변수 이름에 든 문자 &quot;%1&quot;을(를) 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it found an empty statement</source>
+        <translation>빈 문장을 만났습니다</translation>
+    </message>
+    <message>
+        <source>it refuses an unclosed quote</source>
+        <translation>닫히지 않은 따옴표를 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it refuses bytes that are not UTF-8</source>
+        <translation>UTF-8이 아닌 바이트를 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it refuses a line longer than 64 KiB</source>
+        <translation>64KiB보다 긴 줄을 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it refuses a variable name with blanks in it</source>
+        <translation>공백이 든 변수 이름을 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it refuses a line without a variable name</source>
+        <translation>변수 이름이 없는 줄을 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it refuses a value that is not valid UTF-8</source>
+        <translation>올바른 UTF-8이 아닌 값을 받아들이지 않습니다</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: &quot;%1&quot; where a command should start</source>
+        <translation>구문 오류에서 멈춥니다: 명령이 시작할 자리에 &quot;%1&quot;이(가) 있습니다</translation>
+    </message>
+    <message>
+        <source>it stops at the shell keyword &quot;%1&quot;</source>
+        <translation>셸 예약어 &quot;%1&quot;에서 멈춥니다</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: an unclosed quote</source>
+        <translation>구문 오류에서 멈춥니다: 닫히지 않은 따옴표</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: an unclosed &quot;$(&quot;</source>
+        <translation>구문 오류에서 멈춥니다: 닫히지 않은 &quot;$(&quot;</translation>
+    </message>
+    <message>
+        <source>it stops at a syntax error: an unclosed &quot;${&quot;</source>
+        <translation>구문 오류에서 멈춥니다: 닫히지 않은 &quot;${&quot;</translation>
+    </message>
+    <message>
+        <source>it runs the command in &quot;$(...)&quot;</source>
+        <translation>&quot;$(...)&quot; 안의 명령을 실행합니다</translation>
+    </message>
+    <message>
+        <source>it runs the command in backticks</source>
+        <translation>백틱 안의 명령을 실행합니다</translation>
+    </message>
+    <message>
+        <source>it keeps backticks as part of the value</source>
+        <translation>백틱을 값의 일부로 남깁니다</translation>
+    </message>
+    <message>
+        <source>it replaces &quot;%1&quot; as far as it knows it: &quot;${NAME}&quot; without a default</source>
+        <translation>&quot;%1&quot;을(를) 아는 만큼만 바꿉니다: 기본값 없는 &quot;${NAME}&quot;만 압니다</translation>
+    </message>
+    <message>
+        <source>it replaces &quot;%1&quot; with the value of that variable</source>
+        <translation>&quot;%1&quot;을(를) 그 변수의 값으로 바꿉니다</translation>
+    </message>
+    <message>
+        <source>it reads &quot;\$&quot; as &quot;$&quot;</source>
+        <translation>&quot;\$&quot;를 &quot;$&quot;로 읽습니다</translation>
+    </message>
+    <message>
+        <source>it takes the byte-order mark as part of the first key</source>
+        <translation>바이트 순서 표시를 첫 키의 일부로 읽습니다</translation>
+    </message>
+    <message>
+        <source>the byte-order mark keeps it from reading the first line as an assignment</source>
+        <translation>바이트 순서 표시 때문에 첫 줄을 할당으로 읽지 않습니다</translation>
+    </message>
+    <message>
+        <source>it skips a line whose quote is not closed</source>
+        <translation>따옴표가 닫히지 않은 줄을 건너뜁니다</translation>
+    </message>
+    <message>
+        <source>an unclosed quote runs the value on to the end of the file</source>
+        <translation>닫히지 않은 따옴표 때문에 값이 파일 끝까지 이어집니다</translation>
+    </message>
+    <message>
+        <source>it reads only the first line of a quoted value</source>
+        <translation>따옴표로 감싼 값의 첫 줄만 읽습니다</translation>
+    </message>
+    <message>
+        <source>it reads each line on its own, quotes included</source>
+        <translation>따옴표까지 포함해 줄마다 따로 읽습니다</translation>
+    </message>
+    <message>
+        <source>it drops the text after the closing quote</source>
+        <translation>닫는 따옴표 뒤의 글자를 버립니다</translation>
+    </message>
+    <message>
+        <source>it skips a line with text after the closing quote</source>
+        <translation>닫는 따옴표 뒤에 글자가 있는 줄을 건너뜁니다</translation>
+    </message>
+    <message>
+        <source>it joins the text after the closing quote to the value</source>
+        <translation>닫는 따옴표 뒤의 글자를 값에 이어 붙입니다</translation>
+    </message>
+    <message>
+        <source>there a &quot;#&quot; starts a comment only after a blank</source>
+        <translation>여기서는 공백 뒤의 &quot;#&quot;만 주석을 시작합니다</translation>
+    </message>
+    <message>
+        <source>there a &quot;#&quot; starts a comment only at the start of a line</source>
+        <translation>여기서는 줄 맨 앞의 &quot;#&quot;만 주석을 시작합니다</translation>
+    </message>
+    <message>
+        <source>it takes the value of a key alone from its own environment</source>
+        <translation>값 없이 키만 있으면 자기 환경에서 값을 가져옵니다</translation>
+    </message>
+    <message>
+        <source>it ignores a name that is not a plain variable name</source>
+        <translation>평범한 변수 이름이 아닌 이름은 무시합니다</translation>
+    </message>
+    <message>
+        <source>it takes only &quot;=&quot; between a key and its value</source>
+        <translation>키와 값 사이에 &quot;=&quot;만 받아들입니다</translation>
+    </message>
+    <message>
+        <source>it does not take a line with blanks around &quot;=&quot; as an assignment</source>
+        <translation>&quot;=&quot; 앞뒤에 공백이 있는 줄은 할당으로 읽지 않습니다</translation>
+    </message>
+    <message>
+        <source>a blank after &quot;=&quot; leaves the value empty and runs the rest of the line as a command</source>
+        <translation>&quot;=&quot; 뒤의 공백 때문에 값은 비고 줄의 나머지는 명령으로 실행됩니다</translation>
+    </message>
+    <message>
+        <source>it keeps the blanks around the value</source>
+        <translation>값 앞뒤의 공백을 남깁니다</translation>
+    </message>
+    <message>
+        <source>a &quot;;&quot; ends the value and runs the rest of the line as a command</source>
+        <translation>&quot;;&quot;에서 값이 끝나고 줄의 나머지는 명령으로 실행됩니다</translation>
+    </message>
+    <message>
+        <source>a blank ends the value and runs the rest of the line as a command</source>
+        <translation>공백에서 값이 끝나고 줄의 나머지는 명령으로 실행됩니다</translation>
+    </message>
+    <message>
+        <source>in double quotes it reads &quot;\t&quot; as a tab</source>
+        <translation>큰따옴표 안의 &quot;\t&quot;를 탭으로 읽습니다</translation>
+    </message>
+    <message>
+        <source>in double quotes it ends the value at the next &quot;&quot;&quot;, even after a backslash</source>
+        <translation>큰따옴표 안에서는 백슬래시 뒤라도 다음 &quot;&quot;&quot;에서 값이 끝납니다</translation>
+    </message>
+    <message>
+        <source>in double quotes it reads escapes such as &quot;\t&quot; and &quot;\&quot;&quot;</source>
+        <translation>큰따옴표 안의 &quot;\t&quot;, &quot;\&quot;&quot; 같은 이스케이프를 풀어 읽습니다</translation>
+    </message>
+    <message>
+        <source>in double quotes it drops a backslash before other characters</source>
+        <translation>큰따옴표 안에서 다른 문자 앞의 백슬래시를 버립니다</translation>
+    </message>
+    <message>
+        <source>in double quotes it reads only &quot;\&quot;&quot;, &quot;\\&quot;, &quot;\$&quot; and &quot;\`&quot; as escapes</source>
+        <translation>큰따옴표 안에서는 &quot;\&quot;&quot;, &quot;\\&quot;, &quot;\$&quot;, &quot;\`&quot;만 이스케이프로 읽습니다</translation>
+    </message>
+    <message>
+        <source>outside quotes a backslash escapes the next character</source>
+        <translation>따옴표 밖의 백슬래시는 다음 문자를 이스케이프합니다</translation>
+    </message>
+    <message>
+        <source>it keeps the quotes as part of the value</source>
+        <translation>따옴표를 값의 일부로 남깁니다</translation>
+    </message>
+    <message>
+        <source>it keeps the carriage return at the end of the line</source>
+        <translation>줄 끝의 캐리지 리턴을 남깁니다</translation>
+    </message>
+    <message>
+        <source>it replaces &quot;~&quot; with the home directory</source>
+        <translation>&quot;~&quot;를 홈 디렉터리로 바꿉니다</translation>
+    </message>
+    <message>
+        <source>a command substitution</source>
+        <translation>명령 치환</translation>
+    </message>
+    <message>
+        <source>backticks</source>
+        <translation>백틱</translation>
+    </message>
+    <message>
+        <source>a reference to another variable</source>
+        <translation>다른 변수 참조</translation>
+    </message>
+    <message>
+        <source>a backslash before &quot;$&quot;</source>
+        <translation>&quot;$&quot; 앞의 백슬래시</translation>
+    </message>
+    <message>
+        <source>a byte-order mark</source>
+        <translation>바이트 순서 표시</translation>
+    </message>
+    <message>
+        <source>an unclosed quote</source>
+        <translation>닫히지 않은 따옴표</translation>
+    </message>
+    <message>
+        <source>a value over several lines</source>
+        <translation>여러 줄에 걸친 값</translation>
+    </message>
+    <message>
+        <source>text after a closing quote</source>
+        <translation>닫는 따옴표 뒤의 글자</translation>
+    </message>
+    <message>
+        <source>a &apos;#&apos; without a blank before it</source>
+        <translation>앞에 공백이 없는 &apos;#&apos;</translation>
+    </message>
+    <message>
+        <source>a &apos;#&apos; after a blank</source>
+        <translation>공백 뒤의 &apos;#&apos;</translation>
+    </message>
+    <message>
+        <source>a key without a value</source>
+        <translation>값 없는 키</translation>
+    </message>
+    <message>
+        <source>&apos;export&apos; before the key</source>
+        <translation>키 앞의 &apos;export&apos;</translation>
+    </message>
+    <message>
+        <source>a &apos;:&apos; instead of &apos;=&apos;</source>
+        <translation>&apos;=&apos; 대신 쓴 &apos;:&apos;</translation>
+    </message>
+    <message>
+        <source>a key that is no plain variable name</source>
+        <translation>평범한 변수 이름이 아닌 키</translation>
+    </message>
+    <message>
+        <source>blanks around &apos;=&apos;</source>
+        <translation>&apos;=&apos; 앞뒤의 공백</translation>
+    </message>
+    <message>
+        <source>a blank before the value</source>
+        <translation>값 앞의 공백</translation>
+    </message>
+    <message>
+        <source>a &apos;;&apos; in an unquoted value</source>
+        <translation>따옴표 없는 값 속의 &apos;;&apos;</translation>
+    </message>
+    <message>
+        <source>a blank in an unquoted value</source>
+        <translation>따옴표 없는 값 속의 공백</translation>
+    </message>
+    <message>
+        <source>quotes docker keeps</source>
+        <translation>docker가 남기는 따옴표</translation>
+    </message>
+    <message>
+        <source>a backslash in double quotes</source>
+        <translation>큰따옴표 안의 백슬래시</translation>
+    </message>
+    <message>
+        <source>a backslash outside quotes</source>
+        <translation>따옴표 밖의 백슬래시</translation>
+    </message>
+    <message>
+        <source>quotes</source>
+        <translation>따옴표</translation>
+    </message>
+    <message>
+        <source>a blank after the value</source>
+        <translation>값 뒤의 공백</translation>
+    </message>
+    <message>
+        <source>a carriage return at the end of the line</source>
+        <translation>줄 끝의 캐리지 리턴</translation>
+    </message>
+    <message>
+        <source>a &apos;~&apos;</source>
+        <translation>&apos;~&apos;</translation>
+    </message>
+    <message>
+        <source>the way the line is written</source>
+        <translation>줄을 쓴 방식</translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>%1 refuses the file: %2</source>
+        <translation>%1은(는) 파일을 거부합니다: %2</translation>
+    </message>
+    <message>
+        <source>it reads it otherwise</source>
+        <translation>다르게 읽습니다</translation>
+    </message>
+    <message>
+        <source>No spelling reads as this value for %1.</source>
+        <translation>%1 모두가 이 값으로 읽는 표기가 없습니다.</translation>
+    </message>
+    <message>
+        <source>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</source>
+        <translation>%1 모두가 이 값으로 읽는 표기가 없습니다: 입력한 그대로 쓰면 %2이(가) 다르게 읽고(%3), 따옴표로 감싸면 %4이(가) 다르게 읽습니다(%5).</translation>
+    </message>
+</context>
 </TS>

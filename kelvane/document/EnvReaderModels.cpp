@@ -18,11 +18,6 @@ using EnvReaders::Reading;
 
 namespace {
 
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("EnvReaders", text);
-}
-
 constexpr char16_t bomChar = 0xFEFF;
 
 // A copy of the text with some characters taken out or changed, and where each of its
@@ -845,7 +840,7 @@ FileReading EnvReaderModels::pythonDotenv(const Source &source, bool asCompose)
 {
     Builder out(source);
     if (source.invalidUtf8)
-        return out.reject(tr("it cannot decode the file as UTF-8"));
+        return out.reject(QCoreApplication::translate("EnvReaders", "it cannot decode the file as UTF-8"));
     const Filtered filtered = withUniversalNewlines(asCompose && source.bom ? source.text.sliced(1) : source.text);
     const qsizetype shift = asCompose && source.bom ? 1 : 0;
     const QString &s = filtered.text;
@@ -981,7 +976,7 @@ FileReading EnvReaderModels::rubyDotenv(const Source &source)
 {
     Builder out(source);
     if (source.invalidUtf8)
-        return out.reject(tr("it cannot decode the file as UTF-8"));
+        return out.reject(QCoreApplication::translate("EnvReaders", "it cannot decode the file as UTF-8"));
     const QString &t = source.text;
     const qsizetype n = t.size();
     qsizetype lineStart = source.bom ? 1 : 0;
@@ -1039,7 +1034,8 @@ FileReading EnvReaderModels::rubyDotenv(const Source &source)
             if (!words.isEmpty() && words.first() == u"export") {
                 for (qsizetype w = 1; w < words.size(); ++w)
                     if (!out.known.find(words[w]))
-                        return out.reject(tr("a line \"export NAME\" names a variable the file has not set"));
+                        return out.reject(QCoreApplication::translate("EnvReaders",
+                                                                      "a line \"export NAME\" names a variable the file has not set"));
             }
             continue;
         }
@@ -1114,7 +1110,8 @@ FileReading EnvReaderModels::godotenv(const Source &source)
     const qsizetype n = s.size();
     qsizetype p = 0;
     const auto unexpected = [&](QChar c) {
-        return out.reject(tr("it refuses the character \"%1\" in a variable name").arg(c == u'\n' ? u"\\n"_s : QString(c)));
+        return out.reject(QCoreApplication::translate("EnvReaders", "it refuses the character \"%1\" in a variable name")
+                                  .arg(c == u'\n' ? u"\\n"_s : QString(c)));
     };
     while (true) {
         // getStatementStart
@@ -1154,7 +1151,7 @@ FileReading EnvReaderModels::godotenv(const Source &source)
                 return unexpected(c);
         }
         if (keyStart >= n)
-            return out.reject(tr("it found an empty statement"));
+            return out.reject(QCoreApplication::translate("EnvReaders", "it found an empty statement"));
         QString key;
         qsizetype valueFrom = n;
         if (found) {
@@ -1201,7 +1198,7 @@ FileReading EnvReaderModels::godotenv(const Source &source)
                 }
             }
             if (close < 0)
-                return out.reject(tr("it refuses an unclosed quote"));
+                return out.reject(QCoreApplication::translate("EnvReaders", "it refuses an unclosed quote"));
             QStringView inner = QStringView(s).sliced(p, close - p);
             while (!inner.isEmpty() && inner.front() == quote)
                 inner = inner.sliced(1);
@@ -1246,9 +1243,9 @@ FileReading EnvReaderModels::docker(const Source &source)
 {
     Builder out(source);
     if (source.invalidUtf8)
-        return out.reject(tr("it refuses bytes that are not UTF-8"));
+        return out.reject(QCoreApplication::translate("EnvReaders", "it refuses bytes that are not UTF-8"));
     if (source.longestLineBytes > 64 * 1024)
-        return out.reject(tr("it refuses a line longer than 64 KiB"));
+        return out.reject(QCoreApplication::translate("EnvReaders", "it refuses a line longer than 64 KiB"));
     const QString &t = source.text;
     const qsizetype n = t.size();
     qsizetype lineStart = source.bom ? 1 : 0;
@@ -1270,9 +1267,9 @@ FileReading EnvReaderModels::docker(const Source &source)
             while (!variable.isEmpty() && (variable.front() == u' ' || variable.front() == u'\t'))
                 variable = variable.sliced(1);
             if (variable.contains(u' ') || variable.contains(u'\t'))
-                return out.reject(tr("it refuses a variable name with blanks in it"));
+                return out.reject(QCoreApplication::translate("EnvReaders", "it refuses a variable name with blanks in it"));
             if (variable.isEmpty())
-                return out.reject(tr("it refuses a line without a variable name"));
+                return out.reject(QCoreApplication::translate("EnvReaders", "it refuses a line without a variable name"));
             if (eq >= 0)
                 out.add(variable.toString(), p, end, valueReading(line.sliced(eq + 1).toString()));
             else
@@ -1422,7 +1419,7 @@ FileReading EnvReaderModels::systemd(const Source &source)
             || state == doubleQuoteEscape))
         push(i, state == inValue);
     if (refused)
-        return out.reject(tr("it refuses a value that is not valid UTF-8"));
+        return out.reject(QCoreApplication::translate("EnvReaders", "it refuses a value that is not valid UTF-8"));
     return out.reading;
 }
 
@@ -1526,9 +1523,11 @@ private:
         }
         const qsizetype start = m_p;
         if (cur() == u';' || cur() == u'&' || cur() == u'|' || cur() == u')')
-            return fail(tr("it stops at a syntax error: \"%1\" where a command should start").arg(cur()));
+            return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: \"%1\" where a command should start")
+                                .arg(cur()));
         if (cur() == u'(')
-            return fail(tr("it stops at a syntax error: \"%1\" where a command should start").arg(cur()));
+            return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: \"%1\" where a command should start")
+                                .arg(cur()));
         QList<Word> words;
         bool sideEffect = false;
         while (true) {
@@ -1536,7 +1535,9 @@ private:
             if (m_p >= m_n || cur() == u'\n' || cur() == u';' || cur() == u'&' || cur() == u'|')
                 break;
             if (cur() == u'(' || cur() == u')')
-                return fail(tr("it stops at a syntax error: \"%1\" where a command should start").arg(cur()));
+                return fail(
+                        QCoreApplication::translate("EnvReaders", "it stops at a syntax error: \"%1\" where a command should start")
+                                .arg(cur()));
             if (cur() == u'<' || cur() == u'>') {
                 sideEffect = true; // a redirection opens or creates a file
                 while (cur() == u'<' || cur() == u'>' || cur() == u'&')
@@ -1558,7 +1559,9 @@ private:
         if (cur() == u';') {
             ++m_p;
             if (cur() == u';')
-                return fail(tr("it stops at a syntax error: \"%1\" where a command should start").arg(u";;"_s));
+                return fail(
+                        QCoreApplication::translate("EnvReaders", "it stops at a syntax error: \"%1\" where a command should start")
+                                .arg(u";;"_s));
         } else if (cur() == u'&') {
             ++m_p;
             if (cur() == u'&')
@@ -1577,7 +1580,7 @@ private:
         static const QStringList reserved = {u"if"_s,   u"then"_s,  u"else"_s,  u"elif"_s, u"fi"_s, u"do"_s, u"done"_s, u"case"_s,
                                              u"esac"_s, u"while"_s, u"until"_s, u"for"_s,  u"{"_s,  u"}"_s,  u"!"_s,    u"in"_s};
         if (!words.first().assignment && words.first().raw == words.first().value && reserved.contains(words.first().raw))
-            return fail(tr("it stops at the shell keyword \"%1\"").arg(words.first().raw));
+            return fail(QCoreApplication::translate("EnvReaders", "it stops at the shell keyword \"%1\"").arg(words.first().raw));
         qsizetype firstCommand = 0;
         while (firstCommand < words.size() && words[firstCommand].assignment)
             ++firstCommand;
@@ -1646,7 +1649,7 @@ private:
             } else if (c == u'\'') {
                 const qsizetype close = m_t.indexOf(u'\'', m_p + 1);
                 if (close < 0)
-                    return fail(tr("it stops at a syntax error: an unclosed quote"));
+                    return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed quote"));
                 word.raw += m_t.sliced(m_p, close + 1 - m_p);
                 word.value += m_t.sliced(m_p + 1, close - m_p - 1);
                 m_p = close + 1;
@@ -1655,7 +1658,7 @@ private:
                 ++m_p;
                 while (true) {
                     if (m_p >= m_n)
-                        return fail(tr("it stops at a syntax error: an unclosed quote"));
+                        return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed quote"));
                     const QChar d = cur();
                     if (d == u'"') {
                         ++m_p;
@@ -1713,7 +1716,7 @@ private:
             ++q;
         }
         if (q >= m_n)
-            return fail(tr("it stops at a syntax error: an unclosed quote"));
+            return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed quote"));
         word.taint.command = true;
         m_p = q + 1;
         return true;
@@ -1742,7 +1745,7 @@ private:
                 }
             }
             if (q >= m_n)
-                return fail(tr("it stops at a syntax error: an unclosed \"$(\""));
+                return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed \"$(\""));
             word.taint.command = true;
             m_p = q + 1;
             return true;
@@ -1750,7 +1753,7 @@ private:
         if (next == u'{') {
             const qsizetype close = m_t.indexOf(u'}', m_p + 2);
             if (close < 0)
-                return fail(tr("it stops at a syntax error: an unclosed \"${\""));
+                return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed \"${\""));
             const QString inner = m_t.sliced(m_p + 2, close - m_p - 2);
             m_p = close + 1;
             qsizetype k = 0;

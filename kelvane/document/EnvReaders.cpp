@@ -58,7 +58,7 @@ namespace {
 
 using namespace EnvReaders;
 
-QString tr(const char *text)
+QString translated(const char *text)
 {
     return QCoreApplication::translate("EnvReaders", text);
 }
@@ -440,7 +440,7 @@ QString whyText(const Rule *rule, const LineFeatures &features)
 {
     if (!rule)
         return {};
-    QString text = tr(rule->why);
+    QString text = translated(rule->why);
     if (text.contains(u"%1"))
         text = text.arg(features.reference);
     return text;
@@ -530,7 +530,7 @@ QString joinedNames(const QList<Reader> &readers)
     if (names.size() <= 1)
         return names.join(QString());
     const QString last = names.takeLast();
-    return tr("%1 and %2").arg(names.join(u", "_s), last);
+    return QCoreApplication::translate("EnvReaders", "%1 and %2").arg(names.join(u", "_s), last);
 }
 
 } // namespace
@@ -558,7 +558,7 @@ EnvReaders::Differences EnvReaders::differences(QByteArrayView utf8, const QList
             continue;
         FileReading reading = readSource(reader, source);
         if (reading.rejected) {
-            problems.append(tr("%1 refuses the file: %2").arg(idOf(reader), reading.rejection));
+            problems.append(QCoreApplication::translate("EnvReaders", "%1 refuses the file: %2").arg(idOf(reader), reading.rejection));
             continue;
         }
         if (reader == Reader::dotenv)
@@ -647,7 +647,7 @@ EnvReaders::Differences EnvReaders::differences(QByteArrayView utf8, const QList
                 if (features.has[size_t(f)])
                     cause = Feature(f);
         }
-        difference.cause = tr(causeOf(cause, dockerParts && (cause == Feature::quotes || cause == Feature::escapeInQuotes)));
+        difference.cause = translated(causeOf(cause, dockerParts && (cause == Feature::quotes || cause == Feature::escapeInQuotes)));
         result.keys.append(std::move(difference));
     }
     return result;
@@ -683,7 +683,7 @@ QString whyFor(Reader reader, const QString &text, const QString &value)
     if (!k.why.isEmpty())
         return k.why;
     Q_UNUSED(value);
-    return tr("it reads it otherwise");
+    return QCoreApplication::translate("EnvReaders", "it reads it otherwise");
 }
 
 } // namespace
@@ -734,10 +734,12 @@ EnvReaders::Spelling EnvReaders::spellingFor(const QString &value, const QList<R
             all.append(reader);
     Spelling spelling;
     if (plainMissing.isEmpty() || quotedMissing.isEmpty()) {
-        spelling.whyNot = tr("No spelling reads as this value for %1.").arg(joinedNames(all));
+        spelling.whyNot = QCoreApplication::translate("EnvReaders", "No spelling reads as this value for %1.").arg(joinedNames(all));
         return spelling;
     }
-    spelling.whyNot = tr("No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).")
+    spelling.whyNot = QCoreApplication::translate(
+                              "EnvReaders",
+                              "No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).")
                               .arg(joinedNames(all), joinedNames(plainMissing), whyFor(plainMissing.first(), value, value),
                                    joinedNames(quotedMissing), whyFor(quotedMissing.first(), quoted, value));
     return spelling;
