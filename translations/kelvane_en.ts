@@ -1696,6 +1696,10 @@
 <context>
     <name>PlainTextEditor</name>
     <message>
+        <source>The project&apos;s readers read every line alike.</source>
+        <translation>The project&apos;s readers read every line alike.</translation>
+    </message>
+    <message>
         <source>Earlier Lines</source>
         <translation>Earlier Lines</translation>
     </message>
@@ -1721,6 +1725,42 @@
 </context>
 <context>
     <name>SettingsWindow</name>
+    <message>
+        <source>Readers</source>
+        <translation>Readers</translation>
+    </message>
+    <message>
+        <source>Programs that read these files</source>
+        <translation>Programs that read these files</translation>
+    </message>
+    <message>
+        <source>Project: %1</source>
+        <translation>Project: %1</translation>
+    </message>
+    <message>
+        <source>Values are written so that each program chosen reads them as typed; where they read a value differently, the form and the text say so.</source>
+        <translation>Values are written so that each program chosen reads them as typed; where they read a value differently, the form and the text say so.</translation>
+    </message>
+    <message>
+        <source>Select a project to choose the programs that read its files.</source>
+        <translation>Select a project to choose the programs that read its files.</translation>
+    </message>
+    <message>
+        <source>Found in the project:</source>
+        <translation>Found in the project:</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Add to Readers</source>
+        <translation>Add to Readers</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignore</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>Settings</translation>
@@ -2994,6 +3034,40 @@ An editor for .env files.</translation>
     <message>
         <source>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</source>
         <translation>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingMark</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Shows who reads what</source>
+        <translation>Shows who reads what</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%1 for %2</translation>
+    </message>
+</context>
+<context>
+    <name>ReadersBanner</name>
+    <message>
+        <source>Other programs read this project&apos;s env files. Kelvane can write values so that they read them alike too, and mark the lines they read differently.</source>
+        <translation>Other programs read this project&apos;s env files. Kelvane can write values so that they read them alike too, and mark the lines they read differently.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Add to Readers</source>
+        <translation>Add to Readers</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>Ignore</translation>
     </message>
 </context>
 </TS>

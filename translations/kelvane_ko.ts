@@ -1695,6 +1695,10 @@
 <context>
     <name>PlainTextEditor</name>
     <message>
+        <source>The project&apos;s readers read every line alike.</source>
+        <translation>프로젝트의 읽는 프로그램들이 모든 줄을 똑같이 읽습니다.</translation>
+    </message>
+    <message>
         <source>Earlier Lines</source>
         <translation>이전 줄</translation>
     </message>
@@ -1720,6 +1724,42 @@
 </context>
 <context>
     <name>SettingsWindow</name>
+    <message>
+        <source>Readers</source>
+        <translation>읽는 프로그램</translation>
+    </message>
+    <message>
+        <source>Programs that read these files</source>
+        <translation>이 파일을 읽는 프로그램</translation>
+    </message>
+    <message>
+        <source>Project: %1</source>
+        <translation>프로젝트: %1</translation>
+    </message>
+    <message>
+        <source>Values are written so that each program chosen reads them as typed; where they read a value differently, the form and the text say so.</source>
+        <translation>선택한 각 프로그램이 입력한 그대로 읽도록 값을 씁니다. 프로그램마다 값을 다르게 읽으면 양식과 텍스트에 표시됩니다.</translation>
+    </message>
+    <message>
+        <source>Select a project to choose the programs that read its files.</source>
+        <translation>파일을 읽는 프로그램을 고르려면 프로젝트를 선택하세요.</translation>
+    </message>
+    <message>
+        <source>Found in the project:</source>
+        <translation>프로젝트에서 찾음:</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Add to Readers</source>
+        <translation>읽는 프로그램에 추가</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>무시</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>설정</translation>
@@ -2992,6 +3032,40 @@ An editor for .env files.</source>
     <message>
         <source>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</source>
         <translation>%1 모두가 이 값으로 읽는 표기가 없습니다: 입력한 그대로 쓰면 %2이(가) 다르게 읽고(%3), 따옴표로 감싸면 %4이(가) 다르게 읽습니다(%5).</translation>
+    </message>
+</context>
+<context>
+    <name>ReadingMark</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Shows who reads what</source>
+        <translation>누가 무엇을 읽는지 보여 줍니다</translation>
+    </message>
+    <message>
+        <source>%1 for %2</source>
+        <translation>%2: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReadersBanner</name>
+    <message>
+        <source>Other programs read this project&apos;s env files. Kelvane can write values so that they read them alike too, and mark the lines they read differently.</source>
+        <translation>이 프로젝트의 env 파일을 읽는 다른 프로그램이 있습니다. Kelvane은 이 프로그램들도 값을 똑같이 읽도록 값을 쓰고, 다르게 읽는 줄을 표시할 수 있습니다.</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Add to Readers</source>
+        <translation>읽는 프로그램에 추가</translation>
+    </message>
+    <message>
+        <source>Ignore</source>
+        <translation>무시</translation>
     </message>
 </context>
 </TS>

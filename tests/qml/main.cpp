@@ -1,11 +1,13 @@
 // The runner of the Qt Quick Tests. Each test gets `workspace`, a real AppModel over a temporary
 // project folder (a .env, an encrypted value, a sub-folder with a file of its own) with a stand-in
 // for dotenvx, and `projectPath`, the folder; `dotenvxWorkspace`, a model over a file encrypted by
-// the real dotenvx; `disk`, to read what was saved; `desktop`, to drop files onto a window; and
-// `contrast`, to measure the contrast of what the window drew.
+// the real dotenvx; `disk`, to read what was saved; `desktop`, to drop files onto a window;
+// `contrast`, to measure the contrast of what the window drew; and `readings`, to ask the real
+// dotenv and python-dotenv (and Kelvane's models of the readers) what they read from a file.
 #include "ContrastProbe.h"
 #include "WorkspaceFixture.h"
 #include "app/WindowServices.h"
+#include "document/EnvReaders.h"
 #include "dotenvx/DotenvxCLI.h"
 #include "skills/SkillsInstallController.h"
 #include "ui/controls/ScreenReader.h"
@@ -14,6 +16,8 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMimeData>
 #include <QMutex>
 #include <QProcess>
@@ -218,6 +222,58 @@ private:
     }
 };
 
+// What programs that read env files read: the real npm dotenv (under Node) and Debian's
+// python-dotenv, run with nothing in their environment, and Kelvane's models of every reader.
+class Readings : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Every key and value the real reader ("dotenv" or "python-dotenv") takes from the file;
+    // {"error": why} when it could not be asked.
+    Q_INVOKABLE static QVariantMap real(const QString &reader, const QString &path)
+    {
+        QString program;
+        QStringList arguments;
+        if (reader == u"dotenv") {
+            program = QStringLiteral(KELVANE_NODE_MODULES "/.bin/node");
+            if (!QFile::exists(program))
+                program = QStringLiteral("node");
+            arguments = {QStringLiteral("-e"),
+                         QStringLiteral(
+                                 "const r = {}; require(process.argv[1]).config({path: process.argv[2], processEnv: r, quiet: true});"
+                                 " process.stdout.write(JSON.stringify(r))"),
+                         QStringLiteral(KELVANE_NODE_MODULES "/dotenv"), path};
+        } else if (reader == u"python-dotenv") {
+            program = QStringLiteral("/usr/bin/python3");
+            arguments = {QStringLiteral("-c"),
+                         QStringLiteral("import json, sys\nfrom dotenv import dotenv_values\n"
+                                        "sys.stdout.write(json.dumps(dotenv_values(sys.argv[1])))"),
+                         path};
+        } else {
+            return {{QStringLiteral("error"), QStringLiteral("no such reader here: ") + reader}};
+        }
+        QProcess process;
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PATH"), QStringLiteral("/usr/bin:/bin"));
+        process.setProcessEnvironment(environment);
+        process.start(program, arguments);
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+            return {{QStringLiteral("error"), QString::fromUtf8(process.readAllStandardError()) + process.errorString()}};
+        return QJsonDocument::fromJson(process.readAllStandardOutput()).object().toVariantMap();
+    }
+    // How Kelvane writes `value` after "KEY=" for the readers named: "" when no spelling suits them all.
+    Q_INVOKABLE static QString spelling(const QString &value, const QStringList &ids)
+    {
+        QList<EnvReaders::Reader> readers;
+        for (const QString &id : ids) {
+            if (const std::optional<EnvReaders::Reader> reader = EnvReaders::readerNamed(id))
+                readers.append(*reader);
+        }
+        return EnvReaders::spellingFor(value, readers).text.value_or(QString());
+    }
+};
+
 // Holds the stand-in dotenvx's encryptions (a save that re-encrypts runs on until released).
 class Saves : public QObject
 {
@@ -296,6 +352,14 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("accessibility"), &m_accessibility);
         engine->rootContext()->setContextProperty(QStringLiteral("saves"), &m_saves);
         engine->rootContext()->setContextProperty(QStringLiteral("contrast"), &m_contrast);
+        engine->rootContext()->setContextProperty(QStringLiteral("readings"), &m_readings);
+        // A project whose value dotenv and python-dotenv read differently, and one whose
+        // requirements show python-dotenv reads its files.
+        m_fixture->write(QStringLiteral("readers/.env"), "A=pass#123\nB=plain\n");
+        engine->rootContext()->setContextProperty(QStringLiteral("readersProjectPath"), m_fixture->path(QStringLiteral("readers")));
+        m_fixture->write(QStringLiteral("worker/.env"), "TOKEN=abc#def\n");
+        m_fixture->write(QStringLiteral("worker/requirements.txt"), "python-dotenv==0.21.0\n");
+        engine->rootContext()->setContextProperty(QStringLiteral("workerProjectPath"), m_fixture->path(QStringLiteral("worker")));
 
         // A project whose SECRET the real dotenvx encrypted.
         m_dotenvxFixture = std::make_unique<WorkspaceFixture>();
@@ -341,6 +405,7 @@ private:
     Accessibility m_accessibility;
     Saves m_saves;
     ContrastProbe m_contrast;
+    Readings m_readings;
     std::unique_ptr<WorkspaceFixture> m_dotenvxFixture;
     std::unique_ptr<AppModel> m_dotenvxModel;
 };

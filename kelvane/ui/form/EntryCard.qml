@@ -34,6 +34,8 @@ Item {
     required property string warning
     required property bool warningIsError
     required property bool warningOnKey
+    // Which of the project's readers read the key differently ("" when they agree).
+    required property string readingMark
 
     readonly property alias keyField: keyField
     // Shown as bullets: every value while values are hidden, private keys always.
@@ -47,6 +49,47 @@ Item {
     readonly property string keyWarning: warningOnKey ? warning : ""
     readonly property string valueWarning: !warningOnKey || hasDuplicateValue ? warning : ""
     readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")
+    // The line rewritten so that every chosen reader reads the choice's value. The value field
+    // shows it then, and the keyboard goes there (the button it was on is gone with the mark).
+    function mean(choice) {
+        // Taken first: the form is made again from the file read again, this card with it.
+        const actions = form
+        const at = index
+        const hadFocus = holdsFocus()
+        readingDetailOpen = false
+        if (actions.readingMarks && actions.readingMarks.mean(key, choice) && hadFocus)
+            actions.focusAt(at, "value")
+    }
+    // Whether the readers' mark shows its detail (closed again for another entry).
+    property bool readingDetailOpen: false
+    // The mark, made when the card first shows one: most cards never do, and the form makes
+    // cards as fast as it scrolls.
+    property ReadingMark readingMarkItem: null
+    function showReadingMark() {
+        if (readingMark !== "" && readingMarkItem === null && form.readingMarks !== null)
+            readingMarkItem = readingMarkComponent.createObject(readingMarkHolder) as ReadingMark
+    }
+    onReadingMarkChanged: {
+        if (readingMark === "")
+            readingDetailOpen = false
+        showReadingMark()
+    }
+    Component.onCompleted: showReadingMark()
+    Component {
+        id: readingMarkComponent
+        ReadingMark {
+            width: readingMarkHolder.width
+            marks: card.form.readingMarks
+            key: card.key
+            text: card.readingMark
+            label: card.label
+            open: card.readingDetailOpen
+            onOpenRequested: open => card.readingDetailOpen = open
+            onTabbed: (part, forward) => card.form.moveFocus(card.index, part, forward)
+            // After the button's click is done: the buttons change under it.
+            onChosen: choice => Qt.callLater(card.mean, choice) // qmllint disable type
+        }
+    }
 
     width: ListView.view ? ListView.view.width - 2 * Theme.cardInset : Theme.dialogWidth
     x: Theme.cardInset
@@ -61,14 +104,17 @@ Item {
     }
 
     // The card's stops for the keyboard, in their order on screen: the key, the accessory button
-    // (Uncomment, Decrypt, Unlock, ...), the value and the delete button (not the blank last
-    // row's: it has nothing to delete). A field that cannot be edited is passed over.
-    readonly property var stops: ["key", "accessory", "value", "delete"]
+    // (Uncomment, Decrypt, Unlock, ...), the value, the delete button (not the blank last row's:
+    // it has nothing to delete), the readers' mark and its detail's first button. A field that
+    // cannot be edited is passed over.
+    readonly property var stops: ["key", "accessory", "value", "delete", "mark", "detail"]
     // Focuses one of them, or with "button" the first button the keyboard can reach; false
     // when that stop is not there.
     function focusField(part) {
         if (part === "button")
             return focusField("accessory") || focusField("delete")
+        if (part === "mark" || part === "detail")
+            return readingMarkHolder.visible && readingMarkItem.focusPart(part)
         if (part === "accessory" || part === "delete") {
             const button = part === "accessory" ? accessoryButton : deleteButton
             if (!button.visible || !button.enabled || (part === "delete" && isLastRow))
@@ -121,6 +167,7 @@ Item {
     // A reused delegate starts again from its new entry.
     onEntryIDChanged: {
         letGoOfFocus()
+        readingDetailOpen = false
         sync(keyField, key)
         sync(valueField, value)
     }
@@ -403,6 +450,15 @@ Item {
                 font.pixelSize: Theme.fontSmall
                 font.weight: Font.Medium
                 color: card.warningIsError ? Theme.red : Theme.yellowText
+            }
+
+            // The project's readers read the key differently: the mark, and its detail when opened.
+            Item {
+                id: readingMarkHolder
+                objectName: "readingMark"
+                Layout.fillWidth: true
+                visible: card.readingMark !== "" && card.readingMarkItem !== null
+                implicitHeight: card.readingMarkItem ? card.readingMarkItem.implicitHeight : 0
             }
 
             // A value shown shortened, and how.

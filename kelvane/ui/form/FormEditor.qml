@@ -138,6 +138,14 @@ Item {
         if (byKeyboard)
             Qt.callLater(() => focusCardFrom(index)) // qmllint disable type
     }
+    function focusCardAt(index, part) {
+        if (index < 0 || index >= list.count)
+            return focusFirstKey()
+        list.positionViewAtIndex(index, ListView.Contain)
+        const card = list.itemAtIndex(index) as EntryCard
+        if (!card || !(card.focusField(part) || card.focusField("key") || card.focusField("button")))
+            focusList()
+    }
     function focusCardFrom(index) {
         for (let i = Math.min(index, list.count - 1); i >= 0 && i < list.count; ++i) {
             list.positionViewAtIndex(i, ListView.Contain)
@@ -164,6 +172,8 @@ Item {
         id: cardActions
         hideValues: form.appModel.masking.hideValues
         privateFile: form.appModel.masking.selectedFileIsKeys
+        readingMarks: form.appModel.readingMarks
+        onFocusAt: (index, part) => Qt.callLater(form.focusCardAt, index, part) // qmllint disable type
         onKeyEdited: (entryID, text, hadFocus) => form.keyEdited(entryID, text, hadFocus)
         onValueEdited: (entryID, text, hadFocus) => form.valueEdited(entryID, text, hadFocus)
         onMoveFocus: (index, part, forward) => form.moveFocus(index, part, forward)

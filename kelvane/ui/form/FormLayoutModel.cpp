@@ -476,6 +476,13 @@ void FormLayoutModel::onRowsChanged(const QModelIndex &topLeft, const QModelInde
 {
     if (!m_active)
         return;
+    // The readers' marks changed: every card shown reads its mark again, nothing is laid out
+    // again (they come for all the rows at once).
+    if (roles == QList<int>{EntryListModel::ReadingMarkRole}) {
+        if (!m_items.isEmpty())
+            emit dataChanged(index(0), index(int(m_items.size()) - 1), {ReadingMarkRole});
+        return;
+    }
     if (m_building) {
         rebuild(); // laid out again from the rows as they are now
         return;
@@ -725,6 +732,8 @@ QVariant FormLayoutModel::data(const QModelIndex &index, int role) const
                : role == WarningIsErrorRole ? QVariant(warning.isError)
                                             : QVariant(warning.onKey);
     }
+    case ReadingMarkRole:
+        return source->data(source->index(int(row)), EntryListModel::ReadingMarkRole);
     default:
         return {};
     }
@@ -764,5 +773,6 @@ QHash<int, QByteArray> FormLayoutModel::roleNames() const
             {AccessoryRole, "accessory"},
             {AccessorySymbolRole, "accessorySymbol"},
             {AccessoryTextRole, "accessoryText"},
+            {ReadingMarkRole, "readingMark"},
     };
 }

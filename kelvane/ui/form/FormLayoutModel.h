@@ -80,6 +80,7 @@ public:
                             // "lock", "unlock", or "" (no button)
         AccessorySymbolRole,
         AccessoryTextRole, // its tooltip and accessible name
+        ReadingMarkRole,   // which chosen readers read the key differently, or ""
     };
     Q_ENUM(Role)
 

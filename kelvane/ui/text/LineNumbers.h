@@ -60,6 +60,9 @@ public:
 
     // The first paragraph of the document that reaches below `y` (found by halving).
     static QTextBlock firstBlockBelow(QTextDocument *document, qreal y);
+    // The number of the block's first file line in the document, counting from 0 (without
+    // `lineOffset`).
+    int firstLineOf(const QTextBlock &block);
 
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
@@ -87,8 +90,6 @@ private:
     void updateLater();
     void update();
     QList<Shown> linesInView();
-    // The number of the block's first file line, counting from 0.
-    int firstLineOf(const QTextBlock &block);
     int linesIn(const QTextBlock &block) const;
 
     QPointer<QQuickTextDocument> m_quickDocument;

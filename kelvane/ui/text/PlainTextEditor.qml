@@ -60,6 +60,9 @@ Item {
         encryptedColor: Theme.yellowText
         problemColor: Theme.red
     }
+    // The lines the project's readers read differently: underlined, their detail shown while the
+    // pointer rests on one, F8 and Shift+F8 going to the next and the previous.
+    property ReadingMarks readingMarks: null
     // Which file the text is (a long text of another file is shown from its first lines).
     property string file
     property string placedFile
@@ -215,6 +218,35 @@ Item {
             edit.cursorPosition = position
     }
 
+    // A reader's name or a value stands in quotes, not in Markdown's backticks.
+    function quoted(text) {
+        return text.replace(/`([^`]*)`/g, "“$1”")
+    }
+    // F8 (Shift+F8): the caret to the start of the next (previous) marked line, around the end,
+    // and its detail shown beside it and told to screen readers.
+    function goToMark(forward) {
+        if (!root.readingMarks)
+            return
+        const here = rawDocument.firstLine + rawDocument.lineAt(edit.textDocument, edit.cursorPosition)
+        const line = root.readingMarks.nextLine(here, forward)
+        if (line < 0) {
+            markTip.close()
+            announcer.say(qsTr("The project's readers read every line alike."))
+            return
+        }
+        root.jumpingToMark = true
+        handOverNow() // what was typed reaches the model before its lines are counted again
+        if (rawDocument.partial && (line < rawDocument.firstLine || line >= rawDocument.firstLine + rawDocument.partLineCount))
+            showPart(line, 0)
+        else
+            edit.cursorPosition = rawDocument.positionOfLine(edit.textDocument, line - rawDocument.firstLine)
+        root.jumpingToMark = false
+        markTip.text = quoted(root.readingMarks.detailAtLine(line))
+        markTip.open()
+        announcer.say(markTip.text)
+    }
+    property bool jumpingToMark: false
+
     function openFind() {
         findBar.visible = true
         findBar.focusInput()
@@ -255,6 +287,24 @@ Item {
         anchors.fill: parent
         color: root.palette.base
     }
+
+    // The detail of the marked line F8 went to, under the caret until the caret moves.
+    ToolTip {
+        id: markTip
+        objectName: "readingMarkTip"
+        parent: edit
+        x: Math.min(edit.cursorRectangle.x, Math.max(0, flick.contentX + flick.width - width))
+        y: edit.cursorRectangle.y + edit.cursorRectangle.height + Theme.spacingTiny
+        width: Math.min(implicitWidth, flick.width - Theme.spacingWide)
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+        contentItem: Label {
+            text: markTip.text
+            wrapMode: Text.Wrap
+            color: markTip.palette.toolTipText
+        }
+    }
+    // What F8 found, read out.
+    Announcer { id: announcer }
 
     BusyIndicator {
         anchors.centerIn: parent
@@ -454,6 +504,57 @@ Item {
                     height: flick.contentHeight
                 }
 
+                // The marked lines' underlines, their detail shown while the pointer rests on one
+                // (over the edit, which still takes the clicks).
+                Repeater {
+                    model: MarkedLines {
+                        id: markedLines
+                        objectName: "markedLines"
+                        textDocument: edit.textDocument
+                        numbers: lineNumbers
+                        documentY: flick.contentY - edit.topPadding
+                        viewHeight: flick.height
+                        lines: root.readingMarks ? root.readingMarks.lines : []
+                    }
+                    delegate: Item {
+                        id: marked
+                        required property int line
+                        required property real lineX
+                        required property real lineY
+                        required property real lineWidth
+                        required property real lineHeight
+                        objectName: "markedLine"
+                        x: edit.leftPadding + lineX
+                        y: edit.topPadding + lineY
+                        z: 1
+                        width: lineWidth
+                        height: lineHeight
+                        // A wave under the text, in the colour of the form's mark.
+                        Canvas {
+                            id: wave
+                            readonly property color color: Theme.yellowText
+                            anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
+                            height: 4
+                            onColorChanged: requestPaint()
+                            onWidthChanged: requestPaint()
+                            onPaint: {
+                                const context = getContext("2d")
+                                context.clearRect(0, 0, width, height)
+                                context.strokeStyle = wave.color
+                                context.lineWidth = 1
+                                context.beginPath()
+                                for (let x = 0; x <= width; x += 2)
+                                    context.lineTo(x, x % 4 === 0 ? 3.5 : 0.5)
+                                context.stroke()
+                            }
+                        }
+                        HoverHandler { id: hover }
+                        ToolTip.visible: hover.hovered && root.readingMarks !== null
+                        ToolTip.delay: 500
+                        ToolTip.text: root.readingMarks ? root.quoted(root.readingMarks.detailAtLine(marked.line)) : ""
+                    }
+                }
+
                 TextEdit {
                     id: edit
                     objectName: "rawTextEditor"
@@ -486,6 +587,8 @@ Item {
                     Accessible.readOnly: edit.readOnly
                     Component.onCompleted: Shortcuts.passShortcutsWhileReadOnly(edit) // Ctrl+1, F6 while values are hidden
                     onCursorRectangleChanged: flick.ensureVisible(cursorRectangle)
+                    onCursorPositionChanged: if (!root.jumpingToMark) markTip.close()
+                    onActiveFocusChanged: if (!activeFocus) markTip.close()
                     onTextChanged: if (!root.settingText && !highlighter.coloring) pending.restart()
                     Keys.onPressed: event => {
                         if (event.matches(StandardKey.Find)) { // qmllint disable unqualified
@@ -497,6 +600,12 @@ Item {
                         } else if (Shortcuts.isRedo(event.key, event.modifiers)) {
                             if (!edit.readOnly)
                                 edit.redo()
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_F8 && (event.modifiers & ~Qt.ShiftModifier) === Qt.NoModifier) {
+                            root.goToMark(!(event.modifiers & Qt.ShiftModifier))
+                            event.accepted = true
+                        } else if (event.key === Qt.Key_Escape && markTip.visible) {
+                            markTip.close()
                             event.accepted = true
                         } else if (root.partKey(event)) {
                             event.accepted = true

@@ -48,7 +48,7 @@ Rectangle {
     // the banner first shows).
     function bannerButtons() {
         const buttons = []
-        for (const row of [leakRow.item as Item, hiddenRow.item as Item]) {
+        for (const row of [leakRow.item as Item, readersBanner.row, hiddenRow.item as Item]) {
             for (let i = 0; row && i < row.children.length; ++i) {
                 const button = row.children[i] as BannerButton
                 if (button && button.visible && button.enabled)
@@ -193,6 +193,15 @@ Rectangle {
             // qmllint enable unqualified
         }
     }
+    // Programs found in the project that read its env files, proposed as its readers.
+    ReadersBanner {
+        id: readersBanner
+        objectName: "readersBanner"
+        anchors { left: parent.left; right: parent.right; top: leakBanner.bottom }
+        owner: area
+        readers: area.appModel.readers
+        fileShown: area.appModel.hasSelectedFile
+    }
     // What of the values the raw text shows (all masked, private keys masked, or none).
     readonly property ValueMasking masking: appModel.masking
     Binding {
@@ -204,7 +213,7 @@ Rectangle {
     Rectangle {
         id: hiddenBanner
         objectName: "hiddenValuesBanner"
-        anchors { left: parent.left; right: parent.right; top: leakBanner.bottom }
+        anchors { left: parent.left; right: parent.right; top: readersBanner.bottom }
         visible: area.textEditor !== null && area.textEditor.visible && area.masking.rawTextMasked
         height: visible ? hiddenRow.implicitHeight + 16 : 0
         color: area.palette.alternateBase
@@ -263,6 +272,7 @@ Rectangle {
             inBytes: area.masking.shownRawTextInBytes
             editing: area.appModel.editing
             monospace: area.viewState.editor.useMonoEditor
+            readingMarks: area.appModel.readingMarks
             file: area.appModel.selectedFileID
             onEdited: text => {
                 area.masking.rawTextEdited()
@@ -276,7 +286,7 @@ Rectangle {
     // qmllint enable unqualified
     LateView {
         id: formEditorLoader
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readersBanner.bottom }
         shown: area.formShown
         drawn: area.windowDrawn
         // Made hidden, then shown as the mode asks (a binding handed in with the properties
@@ -313,7 +323,7 @@ Rectangle {
     }
     LateView {
         id: compareViewLoader
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readersBanner.bottom }
         shown: area.compareShown
         drawn: area.windowDrawn
         view: "../compare/CompareView.qml"
@@ -334,7 +344,7 @@ Rectangle {
     LoadingProgress {
         id: loadProgress
         objectName: "loadingProgress"
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: leakBanner.bottom }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; top: readersBanner.bottom }
         z: 2
         visible: loadProgress.busy
         loader: area.appModel.loader

@@ -1,9 +1,11 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Kelvane.Ui
 
-// The settings window: grouping of the form, and what is shared about the program's use.
+// The settings window: grouping of the form, the programs that read the selected project's env
+// files, and what is shared about the program's use.
 ApplicationWindow {
     id: settings
     required property AppModel appModel
@@ -12,12 +14,14 @@ ApplicationWindow {
     property bool advancedExpanded: false
 
     title: qsTr("Settings")
+    // Taller for the readers' list than for the other tabs.
+    readonly property int tabHeight: tabs.currentIndex === 2 ? 500 : 260
     width: 460
-    height: 260
+    height: tabHeight
     minimumWidth: 460
     maximumWidth: 460
-    minimumHeight: 260
-    maximumHeight: 260
+    minimumHeight: tabHeight
+    maximumHeight: tabHeight
     flags: Qt.Dialog
     palette.highlight: Theme.accent
     palette.placeholderText: Theme.secondaryText
@@ -77,6 +81,11 @@ ApplicationWindow {
         SettingsTab {
             text: qsTr("Privacy")
             icon.source: Theme.icon("security-high")
+        }
+        SettingsTab {
+            objectName: "readersTab"
+            text: qsTr("Readers")
+            icon.source: Theme.icon("text-x-generic")
         }
     }
 
@@ -152,6 +161,113 @@ ApplicationWindow {
                     visible: settings.analytics !== null
                     text: qsTr("Show the events captured since Kelvane started")
                     onClicked: eventsDialog.open()
+                }
+            }
+            Item { Layout.fillHeight: true }
+        }
+
+        // The programs that read the selected project's env files: Kelvane writes values so that
+        // each of them reads what was typed, and marks what they read differently.
+        ColumnLayout {
+            id: readersPage
+            readonly property ProjectReaders readers: settings.appModel.readers
+            readonly property bool hasProject: settings.appModel.selectedProjectID !== ""
+            // As a script's array (its methods are not known on a list of strings).
+            readonly property var chosen: readers.chosen
+            spacing: Theme.spacingSmall
+            Label {
+                objectName: "readersHeading"
+                Layout.fillWidth: true
+                text: qsTr("Programs that read these files")
+                font.bold: true
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Label {
+                objectName: "readersProject"
+                Layout.fillWidth: true
+                visible: readersPage.hasProject
+                text: qsTr("Project: %1").arg(settings.appModel.selectedProjectID)
+                elide: Text.ElideMiddle
+                font.pixelSize: Theme.fontSmall
+            }
+            Label {
+                objectName: "readersCaption"
+                Layout.fillWidth: true
+                Layout.bottomMargin: Theme.spacingTiny
+                text: readersPage.hasProject
+                      ? qsTr("Values are written so that each program chosen reads them as typed; where they read a value differently, the form and the text say so.")
+                      : qsTr("Select a project to choose the programs that read its files.")
+                wrapMode: Text.Wrap
+                font.pixelSize: Theme.fontSmall
+                color: settings.palette.placeholderText
+            }
+            Repeater {
+                model: readersPage.hasProject ? readersPage.readers.ids : []
+                RowLayout {
+                    id: readerRow
+                    required property string modelData
+                    readonly property string version: readersPage.readers.versionOf(modelData)
+                    Layout.fillWidth: true
+                    spacing: Theme.spacing
+                    CheckBox {
+                        objectName: "reader_" + readerRow.modelData
+                        Layout.preferredWidth: 130
+                        topPadding: 2
+                        bottomPadding: 2
+                        text: readerRow.modelData
+                        checked: readersPage.chosen.includes(readerRow.modelData)
+                        onToggled: readersPage.readers.setChosen(readerRow.modelData, checked)
+                        Accessible.description: readerRow.version
+                    }
+                    Label {
+                        Layout.fillWidth: true
+                        text: readerRow.version
+                        elide: Text.ElideRight
+                        font.pixelSize: Theme.fontSmall
+                        color: settings.palette.placeholderText
+                        Accessible.ignored: true // the check box's description
+                    }
+                }
+            }
+            // Programs found in the project, not yet chosen: the same question as the window's banner.
+            ColumnLayout {
+                objectName: "readersProposal"
+                Layout.fillWidth: true
+                Layout.topMargin: Theme.spacing
+                visible: readersPage.hasProject && readersPage.readers.proposed.length > 0
+                spacing: Theme.spacingTiny
+                Label {
+                    Layout.fillWidth: true
+                    text: qsTr("Found in the project:")
+                    font.pixelSize: Theme.fontSmall
+                    font.weight: Font.Medium
+                }
+                Repeater {
+                    model: readersPage.readers.proposed
+                    Label {
+                        required property string modelData
+                        Layout.fillWidth: true
+                        text: qsTr("%1: %2").arg(modelData).arg(readersPage.readers.whyProposed(modelData))
+                        wrapMode: Text.Wrap
+                        font.pixelSize: Theme.fontSmall
+                        color: settings.palette.placeholderText
+                    }
+                }
+                RowLayout {
+                    spacing: Theme.spacing
+                    Button {
+                        objectName: "acceptProposedReadersButton"
+                        text: qsTr("Add to Readers")
+                        horizontalPadding: Theme.buttonPadding
+                        onClicked: readersPage.readers.acceptProposed()
+                    }
+                    Button {
+                        objectName: "declineProposedReadersButton"
+                        text: qsTr("Ignore")
+                        horizontalPadding: Theme.buttonPadding
+                        onClicked: readersPage.readers.declineProposed()
+                    }
                 }
             }
             Item { Layout.fillHeight: true }

@@ -1,0 +1,225 @@
+// The programs that read a project's env files, as a user meets them in the window: proposed
+// from what the project holds, chosen in the settings, a card's mark when they read a value
+// differently, its choices rewriting the line so that the real dotenv and python-dotenv both
+// read what was meant, and the marked lines of the raw text underlined and reached with F8.
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Kelvane.Ui
+
+TestCase {
+    id: test
+    name: "Readers"
+    when: windowShown
+    property var window: null
+
+    function initTestCase() {
+        const component = Qt.createComponent("qrc:/qt/qml/Kelvane/Ui/Main.qml")
+        verify(component.status === Component.Ready, component.errorString())
+        window = component.createObject(null, { appModel: workspace, installController: installer, launchArguments: [] })
+        verify(window)
+        tryVerify(() => window.visible)
+        waitForRendering(window.contentItem)
+        window.requestActivate()
+        tryVerify(() => window.active)
+    }
+    function cleanupTestCase() {
+        window.destroy()
+    }
+    // The raw text and the form are made just after the window's first frame: waited for.
+    function find(name, parent) {
+        tryVerify(() => findChild(parent || window, name) !== null, 5000, "no " + name)
+        return findChild(parent || window, name)
+    }
+    function openProject(path) {
+        workspace.imports.chooseProjectFolder(Qt.url("file://" + path))
+        tryCompare(workspace, "selectedFileID", path + "/.env")
+        window.viewState.editor.mode = EditorMode.Form
+    }
+    // The card of the entry with this key, created and in view.
+    function card(key) {
+        const list = find("formMode").list
+        for (let i = 0; i < list.count; ++i) {
+            list.positionViewAtIndex(i, ListView.Contain)
+            const item = list.itemAtIndex(i)
+            if (item && item.entryID !== undefined && item.key === key)
+                return item
+        }
+        fail("no card " + key)
+    }
+    // The file holds `text` once the autosave is done.
+    function holds(path, text) {
+        tryVerify(() => disk.read(path) === text, 5000, JSON.stringify(disk.read(path)))
+        tryVerify(() => !workspace.isSaving, 5000)
+    }
+
+    // Found in the project (its requirements name python-dotenv), a reader is only proposed:
+    // added when the banner's button is pressed, and the card then carries its mark.
+    function test_1_aReaderFoundIsProposedAndAddedOnRequest() {
+        openProject(workerProjectPath)
+        const banner = find("readersBanner")
+        tryVerify(() => banner.visible, 5000, "no proposal")
+        compare(workspace.readers.proposed, ["python-dotenv"])
+        compare(workspace.readers.chosen, ["dotenv", "dotenvx"]) // nothing chosen by itself
+        const why = find("proposedReader", banner)
+        verify(why.text.startsWith("python-dotenv: ") && why.text.includes("requirements.txt"), why.text)
+        compare(card("TOKEN").readingMark, "")
+
+        // Its buttons are among the banners': F6 into the editor, then Tab along them (after
+        // the leak banner's, if the file would leak).
+        find("projectList").forceActiveFocus()
+        keyClick(Qt.Key_F6)
+        keyClick(Qt.Key_F6)
+        const accept = find("acceptProposedReaders")
+        for (let i = 0; i < 3 && window.activeFocusItem !== accept; ++i)
+            keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, accept)
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, find("declineProposedReaders"))
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Return)
+        tryVerify(() => !banner.visible)
+        compare(workspace.readers.chosen, ["dotenv", "dotenvx", "python-dotenv"])
+        tryVerify(() => card("TOKEN").readingMark.includes("python-dotenv"), 5000, card("TOKEN").readingMark)
+        verify(window.activeFocusItem !== null) // the keyboard is not left on the gone button
+    }
+
+    // Chosen in the settings, python-dotenv reads A=pass#123 otherwise than dotenv: the card says
+    // so, its detail says who reads what, and "Mean “pass#123”" writes the line so that both
+    // real programs read pass#123, as one step the form's undo takes back.
+    function test_2_theMarksChoiceRewritesTheLineForEveryReader() {
+        openProject(readersProjectPath)
+        const file = readersProjectPath + "/.env"
+        compare(card("A").readingMark, "") // dotenv and dotenvx agree
+
+        const settings = find("settingsWindow")
+        keySequence("Ctrl+,")
+        tryVerify(() => settings.visible)
+        settings.header.currentIndex = 2
+        const python = find("reader_python-dotenv", settings.contentItem)
+        verify(find("reader_dotenv", settings.contentItem).checked)
+        verify(find("reader_dotenvx", settings.contentItem).checked)
+        verify(!python.checked)
+        verify(python.Accessible.description.includes("python-dotenv 0.21"), python.Accessible.description)
+        tryVerify(() => python.visible && python.width > 0)
+        mouseClick(python)
+        compare(workspace.readers.chosen, ["dotenv", "dotenvx", "python-dotenv"])
+        verify(python.checked)
+        keyClick(Qt.Key_Escape)
+        tryVerify(() => !settings.visible)
+        tryVerify(() => window.active)
+
+        const a = card("A")
+        tryVerify(() => a.readingMark.includes("python-dotenv"), 5000, a.readingMark)
+        compare(card("B").readingMark, "")
+        const markButton = find("readingMarkButton", a)
+        verify(markButton.visible)
+        compare(markButton.Accessible.name, "A: " + a.readingMark)
+
+        // By keyboard: Tab from the card's last button reaches the mark; Space opens its detail.
+        verify(a.focusField("delete"))
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, markButton)
+        keyClick(Qt.Key_Space)
+        const detail = find("readingMarkDetailText", a)
+        tryVerify(() => detail.visible && detail.text !== "")
+        verify(detail.text.includes("python-dotenv") && detail.text.includes("pass#123"), detail.text)
+        verify(!detail.text.includes("`"), detail.text) // quoted, not in backticks
+        compare(markButton.Accessible.description, detail.text)
+        const meanHash = find("readingChoice0", a)
+        const meanPass = find("readingChoice1", a)
+        const choices = [meanHash.text, meanPass.text].sort()
+        compare(choices, ["Mean “pass#123”", "Mean “pass”"])
+        verify(find("readingMarkCannotAgree", a).text === "")
+        const hashChoice = meanHash.text === "Mean “pass#123”" ? meanHash : meanPass
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, meanHash)
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, meanPass)
+        keyClick(Qt.Key_Backtab)
+        keyClick(Qt.Key_Backtab)
+        compare(window.activeFocusItem, markButton)
+
+        hashChoice.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Return)
+        // The mark goes, the card shows the value as now written (in the spelling the models
+        // give for the three readers), the keyboard is in its value field.
+        const spelling = readings.spelling("pass#123", ["dotenv", "dotenvx", "python-dotenv"])
+        verify(spelling !== "" && spelling !== "pass#123", spelling)
+        tryCompare(card("A"), "readingMark", "")
+        compare(card("A").value, spelling)
+        tryVerify(() => card("A").valueField.hasFocus)
+        // The file holds it, and the real programs read it as the value meant.
+        holds(file, "A=" + spelling + "\nB=plain\n")
+        for (const reader of ["dotenv", "python-dotenv"]) {
+            const read = readings.real(reader, file)
+            compare(read.error, undefined, reader + ": " + read.error)
+            compare(read.A, "pass#123", reader)
+            compare(read.B, "plain", reader)
+        }
+
+        // One step back: the line as it was, and its mark.
+        keySequence(StandardKey.Undo)
+        tryVerify(() => card("A").value === "pass#123")
+        holds(file, "A=pass#123\nB=plain\n")
+        tryVerify(() => card("A").readingMark !== "")
+    }
+
+    // In the raw text, the marked lines are underlined, and F8 and Shift+F8 take the caret to the
+    // next and the previous one, around the end, showing the detail beside it.
+    function test_3_rawTextMarksAreReachedWithF8() {
+        openProject(readersProjectPath)
+        verify(workspace.readers.chosen.includes("python-dotenv"))
+        workspace.editing.updateRawText("B=plain\nA=pass#123\nC=ok\nD=x#y\n")
+        holds(readersProjectPath + "/.env", "B=plain\nA=pass#123\nC=ok\nD=x#y\n")
+        tryCompare(workspace.readingMarks, "lines", [1, 3])
+        window.viewState.editor.mode = EditorMode.Text
+        const textMode = find("textMode")
+        tryCompare(textMode, "shown", "B=plain\nA=pass#123\nC=ok\nD=x#y\n")
+        const editor = find("rawTextEditor")
+        editor.forceActiveFocus()
+        editor.cursorPosition = 0
+
+        // An underline under each marked line, where the line is.
+        const marked = find("markedLines")
+        tryCompare(marked, "count", 2)
+        const lineOf = position => editor.positionToRectangle(position)
+        const underlines = []
+        const children = editor.parent.children
+        for (let i = 0; i < children.length; ++i) {
+            if (children[i].objectName === "markedLine")
+                underlines.push(children[i])
+        }
+        compare(underlines.length, 2)
+        const ys = underlines.map(u => u.y).sort((p, q) => p - q)
+        fuzzyCompare(ys[0], lineOf(8).y, 1)
+        fuzzyCompare(ys[1], lineOf(24).y, 1)
+
+        const tip = find("readingMarkTip")
+        keyClick(Qt.Key_F8)
+        compare(editor.cursorPosition, 8) // "A=pass#123"
+        tryVerify(() => tip.visible)
+        verify(tip.text.includes("python-dotenv") && tip.text.includes("pass#123"), tip.text)
+        keyClick(Qt.Key_F8)
+        compare(editor.cursorPosition, 24) // "D=x#y"
+        verify(tip.text.includes("x#y"), tip.text)
+        keyClick(Qt.Key_F8)
+        compare(editor.cursorPosition, 8) // around the end
+        keyClick(Qt.Key_F8, Qt.ShiftModifier)
+        compare(editor.cursorPosition, 24)
+        // The caret moved on by hand: the detail goes.
+        keyClick(Qt.Key_Up)
+        tryVerify(() => !tip.visible)
+
+        // A file the readers agree on: F8 says so, and the caret stays.
+        workspace.readers.setChosen("python-dotenv", false)
+        tryCompare(workspace.readingMarks, "lines", [])
+        tryCompare(marked, "count", 0)
+        const at = editor.cursorPosition
+        keyClick(Qt.Key_F8)
+        compare(editor.cursorPosition, at)
+        verify(!tip.visible)
+        workspace.editing.updateRawText("A=pass#123\nB=plain\n")
+        holds(readersProjectPath + "/.env", "A=pass#123\nB=plain\n")
+    }
+}
