@@ -90,6 +90,10 @@ CASES = [
 ]
 
 
+# The keys a case file sets before the case's line (when it is not "first").
+SET_BEFORE = {"B"}
+
+
 def file_bytes(case):
     """The bytes of the case's file."""
     line = case[1]

@@ -9,9 +9,15 @@
 #       - depends on environment:  in an empty environment the real program gets the model's value
 #                                  (an empty one may also leave the key unset: a key alone that
 #                                  would take the environment's value);
+#       - a value or not set:      also when the environment holds the variables the lines refer
+#                                  to (C, Z) and a HOME, the real program reads the key alike
+#                                  (keys the environment holds itself are left out: some
+#                                  programs let the environment win over the file);
 #       - runs a command:          reading the file ran one: the shell, dotenvx or Ruby's dotenv got
 #                                  the harmless command's output, or the shell tried a word as a
-#                                  command;
+#                                  command; and where one got that output or the shell ran a word
+#                                  after an assignment (`A=hello world`), the model says so for
+#                                  one of the keys;
 #  2. `kelvane-cli get FILE KEY --as READER` agrees with the real reader for A, B, Z and every other
 #     key either side sets: the value and exit 0, exit 1 when not set, exit 3 when the file is
 #     refused or the reading depends on the environment or runs a command.
@@ -39,6 +45,7 @@ import argparse
 import concurrent.futures
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -101,7 +108,15 @@ def keys_of(real, model):
     return keys
 
 
-def compare(real, model):
+def runs_a_command(real, path, line):
+    """Whether reading the case ran a command for one of its assignments: the harmless command's
+    output is in a value, or the shell ran a word that follows an assignment (`A=hello world`).
+    A shell trying the line's first word (`A = 1`, `A: 1`) sets nothing and runs nothing real."""
+    first = (line.split() or [b""])[0].decode("utf-8", "replace")
+    return real_readers.ran_echo(path, real) or any(word != first for word in real.get("tried", []))
+
+
+def compare(real, model, path, line):
     """[(key, real shown, model shown)] where they part; [] when they agree."""
     if "error" in real or model["rejected"]:
         if "error" in real and model["rejected"]:
@@ -109,11 +124,32 @@ def compare(real, model):
         if "error" in real:
             return [("*", "rejected: " + real["error"].replace("\n", " ")[:160], "reads the file")]
         return [("*", "reads the file", "rejected: " + model["rejection"])]
-    return [
+    parted = [
         (key, shown(real_value(real, key)), model_shown(model_cell(model, key)))
         for key in keys_of(real, model)
         if not agrees(real, model_cell(model, key), key)
     ]
+    if runs_a_command(real, path, line) and not any(c["outcome"] == "runsCommand" for c in model["keys"].values()):
+        parted.append(("*", "runs a command", "runs none"))
+    return parted
+
+
+def compare_in_environment(clean, other, model, environment):
+    """[(key, real shown, model shown)] for keys the model reads as fixed that the real program
+    reads otherwise when the environment holds something."""
+    if "error" in clean or "error" in other or model["rejected"]:
+        return []
+    keys = keys_of(clean, model) + [k for k in keys_of(other, model) if k not in keys_of(clean, model)]
+    parted = []
+    for key in keys:
+        cell = model_cell(model, key)
+        if key in environment or cell["outcome"] not in ("value", "notSet"):
+            continue
+        before, after = real_value(clean, key), real_value(other, key)
+        if before != after:
+            names = ", ".join(sorted(environment))
+            parted.append((key, f"{shown(after)} when the environment holds {names} ({shown(before)} when empty)", model_shown(cell)))
+    return parted
 
 
 def line_of(case):
@@ -198,11 +234,29 @@ def main():
     for reader, version in readers.versions().items():
         print(f"  {reader:14} {version}")
     real = readers.read_all(list(files.values()))
-    missing = {r: v["missing"] for r, v in real.items() if "missing" in v}
+    # Read again with the variables the lines refer to (but the file does not set before them)
+    # and a HOME in the environment: a reading the model holds fixed must not change.
+    referred = set()
+    for case in cases.CASES:
+        referred.update(n.decode() for n in re.findall(rb"\$\{?([A-Za-z_][A-Za-z0-9_]*)", case[1]))
+    environment = {name: "env-" + name for name in sorted(referred - cases.SET_BEFORE)}
+    environment["HOME"] = os.path.join(args.work, "envhome")
+    os.makedirs(environment["HOME"])
+    print("Read again with " + ", ".join(f"{k}={v}" for k, v in environment.items()))
+    real_in_environment = real_readers.Readers(args.root, args.work, args.systemd_reader, environment).read_all(
+            list(files.values()), real_readers.IDS)
+
+    missing = {r: v["missing"] for r, v in list(real.items()) + list(real_in_environment.items()) if "missing" in v}
     if missing:
         for reader, why in missing.items():
             print(f"FAIL: cannot run {reader}: {why}")
         return 1
+    # Every probe must see the plain lines of a plain case, else the probe is at fault, not a model.
+    for reader, results in real.items():
+        plain = results[files["empty"]]
+        if plain.get("vars") != {"B": "bee", "A": "", "Z": "zed"}:
+            print(f"FAIL: the {reader} probe reads B=bee, A=, Z=zed as {plain}")
+            return 1
 
     proc = subprocess.run([args.dump, *files.values()], capture_output=True)
     if proc.returncode != 0:
@@ -214,7 +268,8 @@ def main():
     agreeing = set()
     for name, path in files.items():
         for reader in real_readers.IDS:
-            parted = compare(real[reader][path], dump[path][reader])
+            parted = compare(real[reader][path], dump[path][reader], path, by_name[name][1])
+            parted += compare_in_environment(real[reader][path], real_in_environment[reader][path], dump[path][reader], environment)
             if parted:
                 mismatches[(name, reader)] = parted
             result = real[reader][path]

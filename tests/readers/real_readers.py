@@ -9,11 +9,12 @@
 # Each reader is a function of a list of files, giving for each file either
 #   {"vars": {KEY: VALUE or None}}   what the program gets (None: named without a value)
 # or {"error": "..."}                the program refuses the file.
-# and, for the readers that run commands, "ran": True when reading it ran one.
+# and, for the readers that run commands, "ran": True when reading it ran one (the shells also
+# give "tried": the words they tried to run as commands).
 #
 # Used by differential.py; run alone it prints what every reader reads from the files named:
 #   /usr/bin/python3 real_readers.py --root REPO --work DIR --systemd-reader EXE FILE...
-#   /usr/bin/python3 real_readers.py --root REPO --work DIR --check-dotenvx-run FILE...
+#   /usr/bin/python3 real_readers.py --root REPO --work DIR --check-dotenvx-run [--env NAME=VALUE...] FILE...
 
 import argparse
 import concurrent.futures
@@ -70,7 +71,7 @@ def env0(data):
 
 
 class Readers:
-    def __init__(self, root, work, systemd_reader=None):
+    def __init__(self, root, work, systemd_reader=None, environment=None):
         self.root = os.path.abspath(root)
         self.work = os.path.abspath(work)
         self.systemd_reader = os.path.abspath(systemd_reader) if systemd_reader else None
@@ -80,7 +81,10 @@ class Readers:
             os.makedirs(folder, exist_ok=True)
         self.node_modules = os.path.join(self.root, "node_modules")
         self.node = os.path.join(self.node_modules, ".bin", "node")
-        self.clean = {"HOME": self.home, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}
+        # What the environment holds besides what each program needs to start: nothing, or the
+        # variables a test gives to see whether a reading takes anything from it.
+        self.extra = dict(environment or {})
+        self.clean = dict({"HOME": self.home, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"}, **self.extra)
         self.docker_daemon = None
 
     # -- what is installed -------------------------------------------------------------------
@@ -151,7 +155,8 @@ class Readers:
     def node_batch(self, mode, module, files):
         script = os.path.join(HERE, "node_batch.js")
         node = self.need(self.node, "run scripts/bootstrap (npm ci)")
-        proc = run([node, script, mode, self.need_module(module), *files], {}, cwd=self.empty)
+        start = "inherit" if self.extra else "empty"
+        proc = run([node, script, mode, start, self.need_module(module), *files], self.extra, cwd=self.empty)
         return json_output(proc, mode)
 
     def dotenv(self, files):
@@ -174,7 +179,7 @@ class Readers:
                 out[path] = {"error": failure(proc, "dotenvx run")}
                 continue
             got = env0(proc.stdout)
-            out[path] = {"vars": {k: v for k, v in got.items() if k not in base and k not in ("PWD", "SHLVL", "_")}}
+            out[path] = {"vars": {k: v for k, v in got.items() if base.get(k) != v and k not in ("PWD", "SHLVL", "_")}}
         return out
 
     def node_env_file(self, files):
@@ -182,10 +187,11 @@ class Readers:
 
         def one(path):
             script = "process.stdout.write(JSON.stringify(process.env))"
-            proc = run([node, f"--env-file={path}", "-e", script], {}, cwd=self.empty)
+            proc = run([node, f"--env-file={path}", "-e", script], self.extra, cwd=self.empty)
             if proc.returncode != 0:
                 return {"error": failure(proc, "node")}
-            return {"vars": json.loads(decoded(proc.stdout))}
+            got = json.loads(decoded(proc.stdout))
+            return {"vars": {k: v for k, v in got.items() if self.extra.get(k) != v}}
 
         return parallel(one, files)
 
@@ -202,7 +208,7 @@ class Readers:
             "print(json.dumps(out))\n"
         )
         python = self.need("/usr/bin/python3", "install python3")
-        return json_output(run([python, "-c", script, *files], {"LANG": "C.UTF-8"}, cwd=self.empty), "python-dotenv")
+        return json_output(run([python, "-c", script, *files], dict({"LANG": "C.UTF-8"}, **self.extra), cwd=self.empty), "python-dotenv")
 
     def ruby_dotenv(self, files):
         # Dotenv.load! sets ENV (a key already there wins); each file starts from the clean ENV.
@@ -296,7 +302,7 @@ class Readers:
 
     def shell(self, exe, files):
         self.need(exe, "run scripts/bootstrap")
-        env = {"PATH": self.empty}
+        env = dict({"PATH": self.empty}, **self.extra)
         base = env0(run([exe, "-c", "/usr/bin/env -0"], env, cwd=self.empty).stdout)
 
         def one(path):
@@ -305,8 +311,10 @@ class Readers:
             if proc.returncode != 0:
                 return {"error": failure(proc, os.path.basename(exe))}
             got = {k: v for k, v in env0(proc.stdout).items() if base.get(k) != v and k != "_"}
-            result = {"vars": got}
-            result["ran"] = "not found" in err or ran_echo(path, result)
+            # The words the shell tried to run as commands: "sh: 2: FILE: WORD: not found".
+            tried = [line.split(path + ": ", 1)[-1][: -len(": not found")] for line in err.splitlines() if line.endswith(": not found")]
+            result = {"vars": got, "tried": tried}
+            result["ran"] = bool(tried) or ran_echo(path, result)
             return result
 
         return parallel(one, files)
@@ -475,9 +483,11 @@ def main():
     parser.add_argument("--systemd-reader")
     parser.add_argument("--reader", action="append")
     parser.add_argument("--check-dotenvx-run", action="store_true")
+    parser.add_argument("--env", action="append", default=[], metavar="NAME=VALUE", help="give the readers this variable")
     parser.add_argument("files", nargs="+")
     args = parser.parse_args()
-    readers = Readers(args.root, args.work, args.systemd_reader)
+    environment = dict(item.partition("=")[::2] for item in args.env)
+    readers = Readers(args.root, args.work, args.systemd_reader, environment)
     files = [os.path.abspath(f) for f in args.files]
     if args.check_dotenvx_run:
         batch, cli = readers.dotenvx(files), readers.dotenvx_run(files)
