@@ -28,6 +28,8 @@ CASES = [
     ("after_quote", b'A="x" y\n'),
     ("quote_concat", b"A=\"x\"'y'\n"),
     ("unclosed_dq", b'A="x\n'),
+    ("unclosed_sq", b"A='x\n"),
+    ("dq_inner_blanks", b'A=" x "\n'),
     # escapes
     ("dq_escape_n", b'A="a\\nb"\n'),
     ("dq_esc_t", b'A="x\\ty"\n'),
@@ -36,6 +38,7 @@ CASES = [
     ("sq_backslash_n", b"A='a\\nb'\n"),
     ("backslash_blank", b"A=x\\ y\n"),
     ("line_cont", b"A=x\\\ny\n"),
+    ("windows_path", b"A=C:\\new\n"),
     # references to other variables
     ("var", b"A=$B\n"),
     ("brace_var", b"A=${B}\n"),
@@ -48,6 +51,10 @@ CASES = [
     ("dq_esc_dollar", b'A="\\$B"\n'),
     ("dq_var_default", b'A="${B:-d}"\n'),
     ("var_then_text", b"A=${B}/x\n"),
+    ("var_name_boundary", b"A=$B_X\n"),
+    ("dollar_alone", b"A=x$\n"),
+    ("brace_dash_default", b"A=${C-d}\n"),
+    ("export_var", b"export A=$B\n"),
     ("tilde", b"A=~/x\n"),
     # commands
     ("cmd_subst", b"A=$(echo hi)\n"),
@@ -56,6 +63,8 @@ CASES = [
     ("dq_backticks", b'A="`echo hi`"\n'),
     ("hello_world", b"A=hello world\n"),
     ("semicolon", b"A=x;y\n"),
+    ("url_ampersand", b"A=https://h/?a=1&b=2\n"),
+    ("unquoted_tab", b"A=x\ty\n"),
     # values over more than one line
     ("multiline_dq", b'A="line1\nline2"\n'),
     ("multiline_sq", b"A='l1\nl2'\n"),
