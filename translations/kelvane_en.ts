@@ -190,8 +190,8 @@
         <translation>not fixed: the value is encrypted; dotenvx writes it</translation>
     </message>
     <message>
-        <source>not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane</source>
-        <translation>not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane</translation>
+        <source>not fixed: no rewriting of the line reads alike for every reader without changing another key; edit it in Kelvane</source>
+        <translation>not fixed: no rewriting of the line reads alike for every reader without changing another key; edit it in Kelvane</translation>
     </message>
     <message>
         <source>%1: rewritten so that %2 read it alike</source>

@@ -190,8 +190,8 @@
         <translation>고치지 않음: 값이 암호화되어 있습니다. dotenvx가 씁니다</translation>
     </message>
     <message>
-        <source>not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane</source>
-        <translation>고치지 않음: 다시 써도 모든 리더가 이 줄을 똑같이 읽지 않습니다. Kelvane에서 고치세요</translation>
+        <source>not fixed: no rewriting of the line reads alike for every reader without changing another key; edit it in Kelvane</source>
+        <translation>고치지 않음: 다른 키를 바꾸지 않고 모든 리더가 똑같이 읽도록 이 줄을 다시 쓸 방법이 없습니다. Kelvane에서 고치세요</translation>
     </message>
     <message>
         <source>%1: rewritten so that %2 read it alike</source>

@@ -119,6 +119,8 @@ private slots:
     void getAsWithOtherOptions();
     void doctorTellsWhoReadsDifferently();
     void doctorFixesWhatReadsAsOneValue();
+    void doctorFixRewrites_data();
+    void doctorFixRewrites();
     void doctorReadersUsage_data();
     void doctorReadersUsage();
 
@@ -382,6 +384,47 @@ void TestCliReaders::doctorFixesWhatReadsAsOneValue()
     QVERIFY2(!again.out.contains("fixed read-differently"), again.out.constData());
     QCOMPARE(FileIO::readAll(env).value(), text);
     QCOMPARE(QDir(project.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u".env"_s});
+}
+
+// What --fix writes, and what it leaves with the reason, for a few kinds of line.
+void TestCliReaders::doctorFixRewrites_data()
+{
+    QTest::addColumn<QString>("readers");
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("after");
+    QTest::addColumn<QByteArray>("reason"); // why a line is left; empty when every line is rewritten
+
+    QTest::newRow("'export' systemd drops") << u"dotenv,systemd"_s << QByteArray("export A=1\nB=2\n") << QByteArray("A=1\nB=2\n")
+                                            << QByteArray();
+    QTest::newRow("a command kept as written")
+            << u"dotenv,sh"_s << QByteArray("E=$(echo hi)\n") << QByteArray("E='$(echo hi)'\n") << QByteArray();
+    QTest::newRow("no spelling for both") << u"docker,sh"_s << QByteArray("A=hello world\n") << QByteArray("A=hello world\n")
+                                          << QByteArray("not fixed: ");
+    QTest::newRow("two values") << u"dotenv,systemd"_s << QByteArray("A=x y # c\n") << QByteArray("A=x y # c\n")
+                                << QByteArray("not fixed: the readers read different values; choose one in Kelvane");
+    QTest::newRow("set twice") << u"dotenv,sh"_s << QByteArray("A=1\nA=hello world\n") << QByteArray("A=1\nA=hello world\n")
+                               << QByteArray("not fixed: the key is set on more than one line; keep one");
+}
+
+void TestCliReaders::doctorFixRewrites()
+{
+    QFETCH(QString, readers);
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    QFETCH(QByteArray, reason);
+    QTemporaryDir project;
+    const QString env = project.filePath(u".env"_s);
+    QVERIFY(FileIO::writeAtomically(env, before));
+    const CliRun fixed = runCli({u"doctor"_s, project.path(), u"--readers"_s, readers, u"--fix"_s});
+    QCOMPARE(FileIO::readAll(env).value(), after);
+    if (reason.isEmpty()) {
+        QVERIFY2(fixed.exitCode == 0 && fixed.out.contains(": fixed read-differently: "), fixed.out.constData());
+        QVERIFY(!runCli({u"doctor"_s, project.path(), u"--readers"_s, readers}).out.contains("read-differently"));
+    } else {
+        QCOMPARE(fixed.exitCode, 1);
+        QVERIFY2(fixed.out.contains("read-differently") && fixed.out.contains(reason), fixed.out.constData());
+        QVERIFY(!fixed.out.contains("hello") && !fixed.out.contains("x y"));
+    }
 }
 
 void TestCliReaders::doctorReadersUsage_data()

@@ -173,39 +173,51 @@ struct Rewrite {
     DoctorChecks::Finding finding; // what is reported when it cannot be made
 };
 
-QSet<QString> keysOf(const EnvReaders::FileReading &reading)
+// What a program reading the file gets for each key: its last assignment.
+QHash<QString, EnvReaders::Reading> readingsOf(const EnvReaders::FileReading &reading)
 {
-    QSet<QString> keys;
+    QHash<QString, EnvReaders::Reading> readings;
     for (const EnvReaders::Assignment &assignment : reading.assignments)
-        keys.insert(assignment.key);
-    return keys;
+        readings.insert(assignment.key, assignment.reading);
+    return readings;
 }
 
-// Whether `text` reads as `before` did for every reader, but for the keys in `meant`, which every
-// reader now reads as their value there; and so for dotenv, which Kelvane reads as, too.
-bool readsAsMeant(const QByteArray &original, const QByteArray &text, const QList<Reader> &readers,
-                  const QList<EnvReaders::FileReading> &before, const QHash<QString, QString> &meant)
+// The keys `text` does not read as meant: those in `meant` some reader does not read as their
+// value there, and the others any reader (or dotenv, which Kelvane reads as) reads otherwise than
+// in `original`. Nothing when a reader refuses the text.
+std::optional<QSet<QString>> misreadKeys(const QByteArray &original, const QByteArray &text, const QList<Reader> &readers,
+                                         const QList<QHash<QString, EnvReaders::Reading>> &before,
+                                         const QHash<QString, QString> &meant)
 {
+    QSet<QString> misread;
+    const auto compare = [&](const auto &was, const auto &is, const auto &asMeant) {
+        for (auto it = is.cbegin(); it != is.cend(); ++it) {
+            if (meant.contains(it.key()) ? !asMeant(it.value(), meant.value(it.key()))
+                                         : !(was.contains(it.key()) && was.value(it.key()) == it.value()))
+                misread.insert(it.key());
+        }
+        for (auto it = was.cbegin(); it != was.cend(); ++it) {
+            if (!is.contains(it.key()))
+                misread.insert(it.key());
+        }
+        for (auto it = meant.cbegin(); it != meant.cend(); ++it) {
+            if (!is.contains(it.key()))
+                misread.insert(it.key());
+        }
+    };
     for (qsizetype i = 0; i < readers.size(); ++i) {
         const EnvReaders::FileReading after = EnvReaders::read(readers[i], text);
         if (after.rejected)
-            return false;
-        for (auto it = meant.cbegin(); it != meant.cend(); ++it) {
-            if (!(after.valueOf(it.key()) == EnvReaders::Reading{EnvReaders::Outcome::value, it.value(), {}}))
-                return false;
-        }
-        for (const QString &key : keysOf(before[i]) | keysOf(after)) {
-            if (!meant.contains(key) && !(after.valueOf(key) == before[i].valueOf(key)))
-                return false;
-        }
+            return std::nullopt;
+        compare(before[i], readingsOf(after), [](const EnvReaders::Reading &reading, const QString &value) {
+            return reading == EnvReaders::Reading{EnvReaders::Outcome::value, value, {}};
+        });
     }
     QHash<QString, QString> was = DotenvReading::parse(EnvSyntax::decoded(original));
-    QHash<QString, QString> is = DotenvReading::parse(EnvSyntax::decoded(text));
-    for (auto it = meant.cbegin(); it != meant.cend(); ++it) {
+    for (auto it = meant.cbegin(); it != meant.cend(); ++it)
         was.remove(it.key());
-        is.remove(it.key());
-    }
-    return was == is;
+    compare(was, DotenvReading::parse(EnvSyntax::decoded(text)), [](const QString &, const QString &) { return true; });
+    return misread;
 }
 
 QString blankTrimmed(const QString &text)
@@ -228,7 +240,7 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
     const QByteArray original = document.text().toByteArray();
     // The readers that take the file; one that refuses it is a finding of its own.
     QList<Reader> taking;
-    QList<EnvReaders::FileReading> before;
+    QList<QHash<QString, EnvReaders::Reading>> before;
     for (const Reader reader : readers) {
         EnvReaders::FileReading reading = EnvReaders::read(reader, original);
         if (reading.rejected) {
@@ -239,7 +251,7 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
             continue;
         }
         taking << reader;
-        before << std::move(reading);
+        before << readingsOf(reading);
     }
     const EnvReaders::Differences differences = EnvReaders::differences(original, readers);
 
@@ -313,38 +325,89 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
                          entry.inlineComment ? blankTrimmed(*entry.inlineComment) : QString(), finding});
     }
 
-    // From the end of the file up, so that the places of the lines above stay as they were.
-    std::sort(rewrites.begin(), rewrites.end(), [](const Rewrite &a, const Rewrite &b) { return a.span.start > b.span.start; });
+    std::sort(rewrites.begin(), rewrites.end(), [](const Rewrite &a, const Rewrite &b) { return a.span.start < b.span.start; });
+    // The text with the lines of `chosen` rewritten, "export" kept where `exported` says.
+    const auto rewritten = [&](const QList<Rewrite> &chosen, const QHash<QString, bool> &exported) {
+        QByteArray text;
+        qsizetype from = 0;
+        for (const Rewrite &rewrite : chosen) {
+            text += QByteArrayView(original).sliced(from, rewrite.span.start - from);
+            text += ((exported.value(rewrite.key) ? u"export "_s : QString()) + rewrite.key + u'=' + rewrite.spelling
+                     + (rewrite.comment.isEmpty() ? QString() : u"  # "_s + rewrite.comment))
+                            .toUtf8();
+            from = rewrite.span.start + rewrite.span.length;
+        }
+        text += QByteArrayView(original).sliced(from);
+        return text;
+    };
+    const auto meantBy = [](const QList<Rewrite> &chosen) {
+        QHash<QString, QString> meant;
+        for (const Rewrite &rewrite : chosen)
+            meant.insert(rewrite.key, rewrite.value);
+        return meant;
+    };
+    const auto leave = [&](const Rewrite &rewrite) {
+        Finding finding = rewrite.finding;
+        finding.message += u"; "_s
+                           + tr("not fixed: no rewriting of the line reads alike for every reader without changing another key; edit "
+                                "it in Kelvane");
+        result.findings.append(finding);
+    };
+    // All at once, leaving out each line that does not read as meant ("export" is dropped first,
+    // where the line had it) until the rest all do: a large file is read again only a few times.
+    QList<Rewrite> chosen = rewrites;
+    QHash<QString, bool> exported;
+    for (const Rewrite &rewrite : rewrites)
+        exported.insert(rewrite.key, rewrite.exported);
     QByteArray text = original;
-    QHash<QString, QString> meant;
-    for (const Rewrite &rewrite : rewrites) {
-        const auto lineWith = [&](bool exported) {
-            return ((exported ? u"export "_s : QString()) + rewrite.key + u'=' + rewrite.spelling
-                    + (rewrite.comment.isEmpty() ? QString() : u"  # "_s + rewrite.comment))
-                    .toUtf8();
-        };
-        meant.insert(rewrite.key, rewrite.value);
-        bool done = false;
-        // "export" is kept where every reader still reads the line alike with it.
-        for (const bool exported : {rewrite.exported, false}) {
-            QByteArray changed = text;
-            changed.replace(rewrite.span.start, rewrite.span.length, lineWith(exported));
-            if (readsAsMeant(original, changed, taking, before, meant)) {
-                text = changed;
-                done = true;
-                break;
+    while (!chosen.isEmpty()) {
+        text = rewritten(chosen, exported);
+        const QHash<QString, QString> meant = meantBy(chosen);
+        const std::optional<QSet<QString>> misread = misreadKeys(original, text, taking, before, meant);
+        if (misread && misread->isEmpty())
+            break;
+        const bool onlyTheirOwn = misread && std::all_of(misread->cbegin(), misread->cend(), [&](const QString &key) {
+                                      return meant.contains(key);
+                                  });
+        if (!onlyTheirOwn) {
+            // A rewritten line changes another key, or a reader refuses the text: one at a
+            // time, keeping each with those kept before it.
+            QList<Rewrite> kept;
+            for (const Rewrite &rewrite : std::as_const(chosen)) {
+                bool done = false;
+                for (const bool withExport : {rewrite.exported, false}) {
+                    exported.insert(rewrite.key, withExport);
+                    const QList<Rewrite> trying = kept + QList<Rewrite>{rewrite};
+                    const std::optional<QSet<QString>> wrong = misreadKeys(original, rewritten(trying, exported), taking, before,
+                                                                           meantBy(trying));
+                    done = wrong && wrong->isEmpty();
+                    if (done || !rewrite.exported)
+                        break;
+                }
+                if (done)
+                    kept << rewrite;
+                else
+                    leave(rewrite);
             }
-            if (!rewrite.exported)
-                break;
+            chosen = kept;
+            text = rewritten(chosen, exported);
+            break;
         }
-        if (!done) {
-            meant.remove(rewrite.key);
-            Finding finding = rewrite.finding;
-            finding.message += u"; "_s
-                               + tr("not fixed: rewritten, the line would still not read alike for every reader; edit it in Kelvane");
-            result.findings.append(finding);
-            continue;
+        for (qsizetype i = chosen.size() - 1; i >= 0; --i) {
+            const Rewrite &rewrite = chosen[i];
+            if (!misread->contains(rewrite.key))
+                continue;
+            if (exported.value(rewrite.key)) {
+                exported.insert(rewrite.key, false);
+                continue;
+            }
+            leave(rewrite);
+            chosen.removeAt(i);
         }
+        if (chosen.isEmpty())
+            text = original;
+    }
+    for (const Rewrite &rewrite : std::as_const(chosen)) {
         Finding mended{shown, u"read-differently"_s, rewrite.finding.line,
                        tr("%1: rewritten so that %2 read it alike").arg(rewrite.key, ReaderNames::listed(taking))};
         result.mended.append({mended, rewrite.finding});
