@@ -51,6 +51,8 @@ import subprocess
 import sys
 import time
 
+# The helpers next to this file are imported without leaving compiled copies in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cases  # noqa: E402
 import real_readers  # noqa: E402
@@ -154,11 +156,6 @@ def compare_in_environment(clean, other, model, environment):
 
 def line_of(case):
     return repr(case[1])[2:-1]
-
-
-def cli_has_as(cli):
-    proc = subprocess.run([cli, "get", "--help"], capture_output=True, env=cli_env())
-    return b"--as" in proc.stdout + proc.stderr
 
 
 def cli_env():
@@ -307,15 +304,11 @@ def main():
             bash_differs.append(name)
     print(f"\nbash reads {len(bash_differs)} case(s) unlike dash (not held against the sh model): " + ", ".join(bash_differs))
 
-    failed = bool(mismatches)
-    if cli_has_as(args.cli):
-        count, parted = cli_checks(args.cli, files, real, dump, agreeing)
-        print(f"\nkelvane-cli get --as: {count - len(parted)} of {count} readings agree with the real readers")
-        for name, reader, key, expected, got, err in parted:
-            print(f"  {name} {reader} {key}: real {show_expected(expected)} / kelvane-cli {show_expected(got)} {err[:120]}")
-        failed = failed or bool(parted)
-    else:
-        print("\nSKIP: kelvane-cli get has no --as yet; its readings are not compared")
+    count, parted = cli_checks(args.cli, files, real, dump, agreeing)
+    print(f"\nkelvane-cli get --as: {count - len(parted)} of {count} readings agree with the real readers")
+    for name, reader, key, expected, got, err in parted:
+        print(f"  {name} {reader} {key}: real {show_expected(expected)} / kelvane-cli {show_expected(got)} {err[:120]}")
+    failed = bool(mismatches) or bool(parted)
 
     print(f"\n{time.monotonic() - started:.1f} s")
     return 1 if failed else 0
