@@ -84,6 +84,7 @@ GetCommand::GetCommand()
              .outcomes = {{0, QT_TRANSLATE_NOOP("CommandLine", "the file sets KEY; its value was printed")},
                           {1, QT_TRANSLATE_NOOP("CommandLine", "the file does not set KEY, could not be read, or dotenvx could "
                                                                "not decrypt the value")},
+                          {badUsage, Command::usageOutcome()},
                           {readerCannotTell, QT_TRANSLATE_NOOP("CommandLine", "with --as: READER refuses the file, or its value of "
                                                                               "KEY would come from the environment or a command")}},
              .examples = {{"get .env DATABASE_URL", "print the database address"},

@@ -129,6 +129,11 @@ A file could not be read or written, or a check found something (each command ab
 .B 2
 The command line is wrong: an unknown command or option, a missing or extra argument, a value not
 allowed. One line on standard error names the problem; nothing was written.
+.TP
+.B 3
+.BR get " " \-\-as :
+the program named refuses the file, or the value it would read comes from the environment or a
+command. One line on standard error says which.
 .SH ENVIRONMENT
 .TP
 .BR LANGUAGE ", " LC_ALL ", " LC_MESSAGES ", " LANG
