@@ -1696,6 +1696,10 @@
 <context>
     <name>PlainTextEditor</name>
     <message>
+        <source>The lines the project&apos;s readers read differently are still being found.</source>
+        <translation>The lines the project&apos;s readers read differently are still being found.</translation>
+    </message>
+    <message>
         <source>The project&apos;s readers read every line alike.</source>
         <translation>The project&apos;s readers read every line alike.</translation>
     </message>

@@ -1695,6 +1695,10 @@
 <context>
     <name>PlainTextEditor</name>
     <message>
+        <source>The lines the project&apos;s readers read differently are still being found.</source>
+        <translation>프로젝트의 읽는 프로그램들이 다르게 읽는 줄을 아직 찾는 중입니다.</translation>
+    </message>
+    <message>
         <source>The project&apos;s readers read every line alike.</source>
         <translation>프로젝트의 읽는 프로그램들이 모든 줄을 똑같이 읽습니다.</translation>
     </message>

@@ -166,16 +166,23 @@ TestCase {
     }
 
     // In the raw text, the marked lines are underlined, and F8 and Shift+F8 take the caret to the
-    // next and the previous one, around the end, showing the detail beside it.
-    function test_3_rawTextMarksAreReachedWithF8() {
+    // next and the previous one, around the end, showing the detail beside it. In a text of one
+    // ending (lines grouped in paragraphs) and of mixed ones (a paragraph a line).
+    function test_3_rawTextMarksAreReachedWithF8_data() {
+        return [
+            { tag: "one ending", text: "B=plain\nA=pass#123\nC=ok\nD=x#y\n" },
+            { tag: "mixed endings", text: "B=plain\r\nA=pass#123\nC=ok\r\nD=x#y\n" },
+        ]
+    }
+    function test_3_rawTextMarksAreReachedWithF8(data) {
         openProject(readersProjectPath)
-        verify(workspace.readers.chosen.includes("python-dotenv"))
-        workspace.editing.updateRawText("B=plain\nA=pass#123\nC=ok\nD=x#y\n")
-        holds(readersProjectPath + "/.env", "B=plain\nA=pass#123\nC=ok\nD=x#y\n")
+        workspace.readers.setChosen("python-dotenv", true)
+        workspace.editing.updateRawText(data.text)
+        holds(readersProjectPath + "/.env", data.text)
         tryCompare(workspace.readingMarks, "lines", [1, 3])
         window.viewState.editor.mode = EditorMode.Text
         const textMode = find("textMode")
-        tryCompare(textMode, "shown", "B=plain\nA=pass#123\nC=ok\nD=x#y\n")
+        tryCompare(textMode, "shown", data.text)
         const editor = find("rawTextEditor")
         editor.forceActiveFocus()
         editor.cursorPosition = 0

@@ -83,7 +83,8 @@ ColumnLayout {
             }
             Label {
                 objectName: "readingMarkText"
-                Layout.fillWidth: true
+                // As wide as its text (the arrow follows it), wrapped within the card.
+                Layout.maximumWidth: mark.width - 2 * (Theme.iconTiny + Theme.spacingTiny)
                 text: mark.quoted(mark.text)
                 wrapMode: Text.Wrap
                 font.pixelSize: Theme.fontSmall
@@ -96,6 +97,7 @@ ColumnLayout {
                 size: Theme.iconTiny
                 color: Theme.yellowText
             }
+            Item { Layout.fillWidth: true }
         }
         // Where the keyboard is.
         background: Rectangle {

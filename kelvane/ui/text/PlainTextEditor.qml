@@ -231,7 +231,8 @@ Item {
         const line = root.readingMarks.nextLine(here, forward)
         if (line < 0) {
             markTip.close()
-            announcer.say(qsTr("The project's readers read every line alike."))
+            announcer.say(root.readingMarks.busy ? qsTr("The lines the project's readers read differently are still being found.")
+                                                 : qsTr("The project's readers read every line alike."))
             return
         }
         root.jumpingToMark = true
@@ -541,17 +542,25 @@ Item {
                                 const context = getContext("2d")
                                 context.clearRect(0, 0, width, height)
                                 context.strokeStyle = wave.color
-                                context.lineWidth = 1
+                                context.lineWidth = 1.4
                                 context.beginPath()
                                 for (let x = 0; x <= width; x += 2)
                                     context.lineTo(x, x % 4 === 0 ? 3.5 : 0.5)
                                 context.stroke()
                             }
                         }
-                        HoverHandler { id: hover }
-                        ToolTip.visible: hover.hovered && root.readingMarks !== null
-                        ToolTip.delay: 500
-                        ToolTip.text: root.readingMarks ? root.quoted(root.readingMarks.detailAtLine(marked.line)) : ""
+                        // Under the line, where the pointer came onto it (not over the lines around).
+                        HoverHandler {
+                            id: hover
+                            onHoveredChanged: if (hovered) tip.x = Math.max(0, point.position.x - Theme.spacingWide)
+                        }
+                        ToolTip {
+                            id: tip
+                            y: marked.height + Theme.spacingTiny
+                            delay: 500
+                            visible: hover.hovered && root.readingMarks !== null
+                            text: visible ? root.quoted(root.readingMarks.detailAtLine(marked.line)) : ""
+                        }
                     }
                 }
 
