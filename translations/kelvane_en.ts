@@ -2720,6 +2720,10 @@ An editor for .env files.</translation>
 <context>
     <name>EnvReaders</name>
     <message>
+        <source>it stops at a bad substitution &quot;%1&quot;</source>
+        <translation>it stops at a bad substitution &quot;%1&quot;</translation>
+    </message>
+    <message>
         <source>it cannot decode the file as UTF-8</source>
         <translation>it cannot decode the file as UTF-8</translation>
     </message>

@@ -2718,6 +2718,10 @@ An editor for .env files.</source>
 <context>
     <name>EnvReaders</name>
     <message>
+        <source>it stops at a bad substitution &quot;%1&quot;</source>
+        <translation>잘못된 치환 &quot;%1&quot;에서 멈춥니다</translation>
+    </message>
+    <message>
         <source>it cannot decode the file as UTF-8</source>
         <translation>파일을 UTF-8로 읽지 못합니다</translation>
     </message>

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EnvReaders.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -292,6 +294,11 @@ public:
     // The comment-headed groups of parsed entries; computed when asked.
     QList<EnvSection> sections() const;
 
+    // The programs that read the file, for which a new or edited value is written in a spelling
+    // they all read alike (EnvRenderer). None chosen: EnvReaders::defaultReaders().
+    QList<EnvReaders::Reader> readers() const { return m_readers.isEmpty() ? EnvReaders::defaultReaders() : m_readers; }
+    void setReaders(const QList<EnvReaders::Reader> &readers) { m_readers = readers; }
+
     // A fresh random (version 4) id for an entry or a section. Ids only need to be unique within
     // a document, so they come from a fast generator seeded once per thread from the system.
     static QUuid makeID();
@@ -299,6 +306,7 @@ public:
 private:
     std::shared_ptr<const Source> m_source;
     std::optional<EntryList> m_entries;
+    QList<EnvReaders::Reader> m_readers;
 };
 
 // None of these holds a pointer into itself, so containers may move them with realloc.

@@ -1591,7 +1591,7 @@ private:
             if (word.taint.command)
                 markRun(word.start, word.end);
         }
-        if (sideEffect || background || (runs && !exporting))
+        if (sideEffect || (runs && !exporting))
             markRun(start, m_p);
         for (qsizetype w = 0; w < words.size(); ++w) {
             const Word &word = words[w];
@@ -1601,8 +1601,10 @@ private:
             const qsizetype eq = word.raw.indexOf(u'=');
             const QString key = word.raw.left(eq);
             Reading reading = word.taint.reading(word.value);
-            if ((runs && !exporting) || background)
+            if (runs && !exporting)
                 reading.outcome = Outcome::runsCommand;
+            else if (background)
+                reading = {Outcome::notSet, {}, {}}; // set in a subshell only
             m_out.add(key, word.start, word.end, reading);
         }
         return true;
@@ -1761,6 +1763,12 @@ private:
                 ++k;
             const QString name = inner.left(k);
             const QString rest = inner.mid(k);
+            static const QStringList operators = {u":-"_s, u"-"_s, u":="_s, u"="_s, u":+"_s, u"+"_s, u":?"_s, u"?"_s, u"#"_s, u"%"_s};
+            const bool known = std::any_of(operators.cbegin(), operators.cend(),
+                                           [&](const QString &op) { return rest.startsWith(op); });
+            if (inner.isEmpty() || (name.isEmpty() && !inner.startsWith(u'#')) || (!rest.isEmpty() && !known))
+                return fail(QCoreApplication::translate("EnvReaders", "it stops at a bad substitution \"%1\"")
+                                    .arg(u"${"_s + inner + u'}'));
             const Reading *found = isPlainName(name) ? m_out.known.find(name) : nullptr;
             if (found)
                 word.taint.take(*found);

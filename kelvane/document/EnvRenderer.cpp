@@ -115,6 +115,11 @@ bool endsUntitled(const EnvDocument &document)
 
 QString EnvRenderer::renderedLine(const EditableEnvEntry &entry, bool valueAsRead)
 {
+    return renderedLine(entry, valueAsRead, EnvReaders::defaultReaders());
+}
+
+QString EnvRenderer::renderedLine(const EditableEnvEntry &entry, bool valueAsRead, const QList<EnvReaders::Reader> &readers)
+{
     const QStringView key = keyOf(entry);
     QString line;
     if (key.isEmpty())
@@ -125,7 +130,7 @@ QString EnvRenderer::renderedLine(const EditableEnvEntry &entry, bool valueAsRea
         line += u"export ";
     line += key;
     line += u'=';
-    line += writtenValueText(entry, valueAsRead);
+    line += writtenValueText(entry, valueAsRead, readers);
     const QStringView comment = commentOf(entry);
     if (!comment.isEmpty()) {
         line += u"  # ";
@@ -166,6 +171,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
         return source ? source->text : QByteArray();
     const EntryList &entries = *given;
     const QByteArrayView text = document.text();
+    const QList<EnvReaders::Reader> readers = document.readers();
     // The parse's index of a row that is its parsed entry unchanged, or -1.
     const auto unchanged = [&](qsizetype row) -> qsizetype {
         return source && entries.source() == source ? entries.parsedIndexAt(row) : -1;
@@ -244,7 +250,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
                 writer.line(text.sliced(span.start, span.length), text.sliced(end, ending));
             } else {
                 const bool valueAsRead = parsed && equals(valueTextOf(entry), text.sliced(parsed->valueStart, parsed->valueLength));
-                writer.line(renderedLine(entry, valueAsRead).toUtf8(), text.sliced(end, ending));
+                writer.line(renderedLine(entry, valueAsRead, readers).toUtf8(), text.sliced(end, ending));
             }
         }
         endsInEntry = lastEntryWritten && pos >= n;
@@ -263,7 +269,7 @@ QByteArray EnvRenderer::renderUtf8(const EnvDocument &document, const std::optio
         if (!any && !emptyText && !endsInBlankLine(text.sliced(source->bodyStart)) && !(endsInEntry && endsUntitled(document)))
             writer.line({});
         any = true;
-        writer.line(renderedLine(entries[kept[k]]).toUtf8());
+        writer.line(renderedLine(entries[kept[k]], false, readers).toUtf8());
     }
     writer.finish(document.hadTrailingNewline() || (emptyText && any));
     return out;
@@ -446,6 +452,37 @@ std::optional<QString> writableValue(const QString &value, QStringView comment, 
     return std::nullopt;
 }
 
+// Whether the readers are more than those Kelvane writes for anyway: dotenv and dotenvx.
+bool beyondDefaults(const QList<EnvReaders::Reader> &readers)
+{
+    return std::any_of(readers.cbegin(), readers.cend(),
+                       [](EnvReaders::Reader r) { return r != EnvReaders::Reader::dotenv && r != EnvReaders::Reader::dotenvx; });
+}
+
+// The value typed as every reader (and dotenv) reads what it means, with the inline comment after
+// it, or nothing: then it is written for dotenv as it always is.
+std::optional<QString> spellingForReaders(const QString &value, QStringView comment, const QList<EnvReaders::Reader> &readers)
+{
+    if (!beyondDefaults(readers))
+        return std::nullopt;
+    const QString meant = meantValue(value);
+    QList<EnvReaders::Reader> all = readers;
+    if (!all.contains(EnvReaders::Reader::dotenv))
+        all.prepend(EnvReaders::Reader::dotenv);
+    const std::optional<QString> spelling = EnvReaders::spellingFor(meant, all).text;
+    if (!spelling || valueProblem(*spelling, comment, meant, all.contains(EnvReaders::Reader::dotenvx)))
+        return std::nullopt;
+    if (comment.isEmpty())
+        return spelling;
+    const QByteArray line = "K=" + spelling->toUtf8() + "  # " + comment.toUtf8() + '\n';
+    for (const EnvReaders::Reader reader : std::as_const(all)) {
+        const EnvReaders::Reading read = EnvReaders::read(reader, line).valueOf(u"K");
+        if (read.outcome != EnvReaders::Outcome::value || read.value != meant)
+            return std::nullopt;
+    }
+    return spelling;
+}
+
 } // namespace
 
 QString EnvRenderer::withMaskedValues(const QString &text, bool privateKeysOnly, bool *maskedAny)
@@ -513,6 +550,14 @@ QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry, bool valueA
     if (entry.encryption.kind() != EncryptionState::Kind::plain)
         return valueTextOf(entry);
     return writableValue(entry.value, commentOf(entry), valueAsRead).value_or(entry.value);
+}
+
+QString EnvRenderer::writtenValueText(const EditableEnvEntry &entry, bool valueAsRead, const QList<EnvReaders::Reader> &readers)
+{
+    if (entry.encryption.kind() == EncryptionState::Kind::plain && !valueAsRead)
+        if (std::optional<QString> spelled = spellingForReaders(entry.value, commentOf(entry), readers))
+            return *spelled;
+    return writtenValueText(entry, valueAsRead);
 }
 
 bool EnvRenderer::holdsValueAsRead(const EnvDocument &document, const EditableEnvEntry &entry)
@@ -602,7 +647,7 @@ std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document,
         return problem;
     // Only quotes reach beyond a line: without one in the new value or in the line it replaces,
     // no other line can read differently.
-    bool quotes = hasQuote(EnvRenderer::writtenValueText(entry, valueAsRead));
+    bool quotes = hasQuote(EnvRenderer::writtenValueText(entry, valueAsRead, document.readers()));
     if (const qsizetype parsed = document.parsedIndexOf(entry.id); !quotes && parsed >= 0) {
         const EnvDocument::Span span = document.source()->spans[parsed];
         const QByteArrayView line = document.text().sliced(span.start, span.length);

@@ -16,6 +16,8 @@ namespace EnvRenderer {
 // for anything encrypted, never a plaintext), and "  # comment" when there is one. A keyless entry
 // renders as the empty string. `valueAsRead`: see writtenValueText.
 QString renderedLine(const EditableEnvEntry &entry, bool valueAsRead = false);
+// The same, with a new or edited value written for `readers` (see writtenValueText).
+QString renderedLine(const EditableEnvEntry &entry, bool valueAsRead, const QList<EnvReaders::Reader> &readers);
 
 // The file text. Every line the entries do not own is written byte for byte with its own line
 // ending, and so is every entry that still reads as its line did; only an edited entry's line
@@ -64,6 +66,11 @@ QString withMaskedValues(const QString &text, bool privateKeysOnly = false, bool
 // else). It is then kept as the file has it where dotenv reads it back, references to other
 // variables and all ("${DB_USER}"), since the file's author may mean dotenvx to expand them.
 QString writtenValueText(const EditableEnvEntry &entry, bool valueAsRead = false);
+// The same for the programs that read the file. When they are more than dotenv and dotenvx, a new
+// or edited plain value goes in the spelling every one of them (and dotenv) reads as meant
+// (EnvReaders::spellingFor), its inline comment included; when there is none, as above: dotenv
+// reads it exactly, whatever the others make of it.
+QString writtenValueText(const EditableEnvEntry &entry, bool valueAsRead, const QList<EnvReaders::Reader> &readers);
 
 // Whether the entry is a plain entry of the document's parse whose value is still the one its
 // line holds.
