@@ -10,7 +10,7 @@
 #                                  (an empty one may also leave the key unset: a key alone that
 #                                  would take the environment's value);
 #       - a value or not set:      also when the environment holds the variables the lines refer
-#                                  to (C, Z) and a HOME, the real program reads the key alike
+#                                  to (C, Z, B_X) and a HOME, the real program reads the key alike
 #                                  (keys the environment holds itself are left out: some
 #                                  programs let the environment win over the file);
 #       - runs a command:          reading the file ran one: the shell, dotenvx or Ruby's dotenv got
@@ -163,7 +163,8 @@ def cli_env():
 
 
 def cli_checks(cli, files, real, dump, agreeing):
-    """[(case, reader, key, expected, got)] where `kelvane-cli get --as` parts from the real reader."""
+    """How many readings were asked, and [(case, reader, key, expected, got, stderr)] where
+    `kelvane-cli get --as` parts from the real reader."""
     jobs = []
     for name, path in files.items():
         for reader in real_readers.IDS:
