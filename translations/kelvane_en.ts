@@ -70,6 +70,10 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>%1: left as written, which %2 now read alike</source>
+        <translation>%1: left as written, which %2 now read alike</translation>
+    </message>
+    <message>
         <source>print a key&apos;s value as dotenv, or another reader, reads it</source>
         <translation>print a key&apos;s value as dotenv, or another reader, reads it</translation>
     </message>

@@ -70,6 +70,10 @@
 <context>
     <name>CommandLine</name>
     <message>
+        <source>%1: left as written, which %2 now read alike</source>
+        <translation>%1: 그대로 두었습니다. 이제 %2이(가) 똑같이 읽습니다</translation>
+    </message>
+    <message>
         <source>print a key&apos;s value as dotenv, or another reader, reads it</source>
         <translation>dotenv(또는 다른 리더)가 읽는 대로 키의 값을 출력</translation>
     </message>

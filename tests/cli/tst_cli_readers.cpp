@@ -398,6 +398,8 @@ void TestCliReaders::doctorFixRewrites_data()
                                             << QByteArray();
     QTest::newRow("a command kept as written")
             << u"dotenv,sh"_s << QByteArray("E=$(echo hi)\n") << QByteArray("E='$(echo hi)'\n") << QByteArray();
+    QTest::newRow("a reference read alike once its key is") << u"python-dotenv,sh"_s << QByteArray("A=hello world\nB=${A}\n")
+                                                            << QByteArray("A='hello world'\nB=${A}\n") << QByteArray();
     QTest::newRow("no spelling for both") << u"docker,sh"_s << QByteArray("A=hello world\n") << QByteArray("A=hello world\n")
                                           << QByteArray("not fixed: ");
     QTest::newRow("two values") << u"dotenv,systemd"_s << QByteArray("A=x y # c\n") << QByteArray("A=x y # c\n")

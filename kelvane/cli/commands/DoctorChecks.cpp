@@ -171,6 +171,7 @@ struct Rewrite {
     bool exported = false;
     QString comment;
     DoctorChecks::Finding finding; // what is reported when it cannot be made
+    bool refers = false;           // the line may take from another key: it holds "$" or "`"
 };
 
 // What a program reading the file gets for each key: its last assignment.
@@ -322,7 +323,8 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
             continue;
         }
         rewrites.append({difference.key, values.first(), *spelling.text, document.source()->spans[entries.first()], entry.isExported,
-                         entry.inlineComment ? blankTrimmed(*entry.inlineComment) : QString(), finding});
+                         entry.inlineComment ? blankTrimmed(*entry.inlineComment) : QString(), finding,
+                         entry.value.contains(u'$') || entry.value.contains(u'`')});
     }
 
     std::sort(rewrites.begin(), rewrites.end(), [](const Rewrite &a, const Rewrite &b) { return a.span.start < b.span.start; });
@@ -407,12 +409,30 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
         if (chosen.isEmpty())
             text = original;
     }
+    // A line that refers to another ("B=${A}") may read alike as it is once the others are
+    // rewritten: it is then left as written, reference and all.
+    const QHash<QString, QString> meant = meantBy(chosen);
+    for (qsizetype i = chosen.size() - 1; i >= 0; --i) {
+        if (!chosen[i].refers)
+            continue;
+        QList<Rewrite> without = chosen;
+        without.removeAt(i);
+        QByteArray asWritten = rewritten(without, exported);
+        const std::optional<QSet<QString>> misread = misreadKeys(original, asWritten, taking, before, meant);
+        if (!misread || !misread->isEmpty())
+            continue;
+        Finding mended{shown, u"read-differently"_s, chosen[i].finding.line,
+                       tr("%1: left as written, which %2 now read alike").arg(chosen[i].key, ReaderNames::listed(taking))};
+        result.mended.append({mended, chosen[i].finding});
+        chosen = std::move(without);
+        text = std::move(asWritten);
+    }
     for (const Rewrite &rewrite : std::as_const(chosen)) {
         Finding mended{shown, u"read-differently"_s, rewrite.finding.line,
                        tr("%1: rewritten so that %2 read it alike").arg(rewrite.key, ReaderNames::listed(taking))};
         result.mended.append({mended, rewrite.finding});
     }
-    if (!result.mended.isEmpty())
+    if (!chosen.isEmpty())
         result.text = text;
     // In the order of the file, as the other findings are.
     const auto byLine = [](const Finding &a, const Finding &b) { return a.line.value_or(0) < b.line.value_or(0); };
