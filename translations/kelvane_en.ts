@@ -2724,6 +2724,22 @@ An editor for .env files.</translation>
 <context>
     <name>EnvReaders</name>
     <message>
+        <source>a backslash in single quotes</source>
+        <translation>a backslash in single quotes</translation>
+    </message>
+    <message>
+        <source>a value of blanks alone</source>
+        <translation>a value of blanks alone</translation>
+    </message>
+    <message>
+        <source>in single quotes it reads &quot;\&apos;&quot; as &quot;&apos;&quot;</source>
+        <translation>in single quotes it reads &quot;\&apos;&quot; as &quot;&apos;&quot;</translation>
+    </message>
+    <message>
+        <source>after &quot;=&quot; and blanks alone it takes the next line as the value</source>
+        <translation>after &quot;=&quot; and blanks alone it takes the next line as the value</translation>
+    </message>
+    <message>
         <source>it stops at a bad substitution &quot;%1&quot;</source>
         <translation>it stops at a bad substitution &quot;%1&quot;</translation>
     </message>

@@ -2722,6 +2722,22 @@ An editor for .env files.</source>
 <context>
     <name>EnvReaders</name>
     <message>
+        <source>a backslash in single quotes</source>
+        <translation>작은따옴표 안의 백슬래시</translation>
+    </message>
+    <message>
+        <source>a value of blanks alone</source>
+        <translation>공백뿐인 값</translation>
+    </message>
+    <message>
+        <source>in single quotes it reads &quot;\&apos;&quot; as &quot;&apos;&quot;</source>
+        <translation>작은따옴표 안의 &quot;\&apos;&quot;를 &quot;&apos;&quot;로 읽습니다</translation>
+    </message>
+    <message>
+        <source>after &quot;=&quot; and blanks alone it takes the next line as the value</source>
+        <translation>&quot;=&quot; 뒤에 공백만 있으면 다음 줄을 값으로 읽습니다</translation>
+    </message>
+    <message>
         <source>it stops at a bad substitution &quot;%1&quot;</source>
         <translation>잘못된 치환 &quot;%1&quot;에서 멈춥니다</translation>
     </message>

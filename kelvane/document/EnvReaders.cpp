@@ -74,6 +74,7 @@ enum class Feature {
     byteOrderMark,
     unclosedQuote,
     multiLine,
+    escapeInSingleQuotes,
     textAfterQuote,
     hashWithoutBlank,
     hashAfterBlank,
@@ -89,6 +90,7 @@ enum class Feature {
     backslash,
     quotes,
     blankAfterValue,
+    onlyBlanks,
     carriageReturn,
     tilde,
     count
@@ -159,6 +161,14 @@ LineFeatures featuresOf(QStringView raw, bool firstLineWithBom)
     if (eq < 0)
         return f;
     QStringView value = line.sliced(eq + 1);
+    {
+        qsizetype firstLineEnd = 0;
+        while (firstLineEnd < value.size() && value[firstLineEnd] != u'\n' && value[firstLineEnd] != u'\r')
+            ++firstLineEnd;
+        const QStringView firstLine = value.first(firstLineEnd);
+        if (!firstLine.isEmpty() && std::all_of(firstLine.begin(), firstLine.end(), isBlank))
+            set(Feature::onlyBlanks);
+    }
     if (!value.isEmpty() && isBlank(value.front())) {
         qsizetype b = 0;
         while (b < value.size() && isBlank(value[b]))
@@ -210,6 +220,8 @@ LineFeatures featuresOf(QStringView raw, bool firstLineWithBom)
         }
         if (quote == u'"' && value.first(close).contains(u'\\'))
             set(Feature::escapeInQuotes);
+        if (quote == u'\'' && value.first(close).endsWith(u'\\'))
+            set(Feature::escapeInSingleQuotes);
         unquoted = value.sliced(close + 1);
         qsizetype b = 0;
         while (b < unquoted.size() && isBlank(unquoted[b]))
@@ -241,8 +253,9 @@ LineFeatures featuresOf(QStringView raw, bool firstLineWithBom)
         set(Feature::blankAfterValue);
     while (!body.isEmpty() && isBlank(body.back()))
         body.chop(1);
-    if (std::any_of(body.begin(), body.end(), isBlank))
-        set(Feature::blankInValue);
+    for (qsizetype i = 0; i < body.size(); ++i)
+        if (isBlank(body[i]) && !(i > 0 && body[i - 1] == u'\\'))
+            set(Feature::blankInValue);
     if (value.startsWith(u'~'))
         set(Feature::tilde);
     return f;
@@ -289,6 +302,19 @@ const QList<Rule> &rules()
             {Feature::unclosedQuote,
              {Reader::systemd},
              QT_TRANSLATE_NOOP("EnvReaders", "an unclosed quote runs the value on to the end of the file")},
+            {Feature::unclosedQuote,
+             {Reader::rubyDotenv},
+             QT_TRANSLATE_NOOP("EnvReaders", "it reads only the first line of a quoted value")},
+            {Feature::unclosedQuote,
+             {Reader::docker},
+             QT_TRANSLATE_NOOP("EnvReaders", "it reads each line on its own, quotes included")},
+            {Feature::escapeInSingleQuotes,
+             {Reader::dotenvx, Reader::pythonDotenv, Reader::compose},
+             QT_TRANSLATE_NOOP("EnvReaders", "in single quotes it reads \"\\'\" as \"'\"")},
+            {Feature::onlyBlanks,
+             {Reader::node},
+             QT_TRANSLATE_NOOP("EnvReaders", "after \"=\" and blanks alone it takes the next line as the value")},
+            {Feature::onlyBlanks, {Reader::docker}, QT_TRANSLATE_NOOP("EnvReaders", "it keeps the blanks around the value")},
             {Feature::multiLine,
              {Reader::rubyDotenv},
              QT_TRANSLATE_NOOP("EnvReaders", "it reads only the first line of a quoted value")},
@@ -382,6 +408,10 @@ const char *causeOf(Feature feature, bool dockerParts)
         return QT_TRANSLATE_NOOP("EnvReaders", "an unclosed quote");
     case Feature::multiLine:
         return QT_TRANSLATE_NOOP("EnvReaders", "a value over several lines");
+    case Feature::escapeInSingleQuotes:
+        return QT_TRANSLATE_NOOP("EnvReaders", "a backslash in single quotes");
+    case Feature::onlyBlanks:
+        return QT_TRANSLATE_NOOP("EnvReaders", "a value of blanks alone");
     case Feature::textAfterQuote:
         return QT_TRANSLATE_NOOP("EnvReaders", "text after a closing quote");
     case Feature::hashWithoutBlank:
@@ -647,6 +677,10 @@ EnvReaders::Differences EnvReaders::differences(QByteArrayView utf8, const QList
                 if (features.has[size_t(f)])
                     cause = Feature(f);
         }
+        // A reader that sets nothing for the key says why by what the line holds.
+        for (Difference::Group &group : difference.groups)
+            if (group.reading.why.isEmpty() && !group.readers.contains(Reader::dotenv))
+                group.reading.why = whyText(ruleFor(group.readers.first(), features), features);
         difference.cause = translated(causeOf(cause, dockerParts && (cause == Feature::quotes || cause == Feature::escapeInQuotes)));
         result.keys.append(std::move(difference));
     }
