@@ -143,10 +143,10 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     m_session.model()->setReadingMark([this](const QString &key) { return m_readingMarks.markFor(key); });
     connect(&m_readingMarks, &ReadingMarks::marksChanged, m_session.model(), &EntryListModel::readingMarksChanged);
-    connect(&m_readers, &ProjectReaders::changed, &m_readingMarks, &ReadingMarks::update);
+    connect(&m_readers, &ProjectReaders::chosenChanged, &m_readingMarks, &ReadingMarks::update);
     connect(&m_session, &EditorSession::rawTextChanged, &m_readingMarks, &ReadingMarks::update);
     connect(&m_session, &EditorSession::documentReplaced, &m_readingMarks, &ReadingMarks::update);
-    connect(this, &AppModel::selectedFileIDChanged, &m_readingMarks, &ReadingMarks::update);
+    connect(this, &AppModel::selectedFileIDChanged, &m_readingMarks, &ReadingMarks::fileChanged);
     connect(&m_masking, &ValueMasking::hideValuesChanged, &m_readingMarks, &ReadingMarks::maskingChanged);
 
     // A save leaves out what the file does not take: the status line says so, not "Autosaved".

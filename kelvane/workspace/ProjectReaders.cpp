@@ -362,20 +362,18 @@ void ProjectReaders::projectChanged()
 {
     const QString projectPath = m_workspace.projectPath();
     const quint64 generation = ++m_generation;
-    if (projectPath.isEmpty()) {
-        const bool hadFound = !m_found.isEmpty();
-        m_foundIn.clear();
-        m_found.clear();
-        if (hadFound)
-            emit changed();
-        return;
-    }
     if (projectPath != m_foundIn) {
         m_foundIn.clear();
         m_found.clear();
     }
-    // What the project chose shows at once; what is found in it follows.
-    emit changed();
+    // What the project chose shows at once; what is found in it follows. A scan of the same
+    // project tells nothing until something found differs.
+    if (projectPath != m_announced) {
+        m_announced = projectPath;
+        announce();
+    }
+    if (projectPath.isEmpty())
+        return;
     QStringList folders = m_workspace.envFileFolders();
     folders.removeAll(projectPath);
     folders.prepend(projectPath);
@@ -392,9 +390,11 @@ void ProjectReaders::projectChanged()
                             emit detected();
                         return;
                     }
-                    m_foundIn = projectPath;
-                    m_found = found;
-                    emit changed();
+                    if (m_foundIn != projectPath || m_found != found) {
+                        m_foundIn = projectPath;
+                        m_found = found;
+                        announce();
+                    }
                     emit detected();
                 },
                 Qt::QueuedConnection);
@@ -430,7 +430,16 @@ void ProjectReaders::store(const QString &projectPath, const QStringList &ids, c
         m_settings->setValue(QLatin1StringView(persistedKey),
                              QString::fromUtf8(
                                      QJsonDocument(QJsonObject::fromVariantMap(m_byProject)).toJson(QJsonDocument::Compact)));
+    announce();
+}
+
+void ProjectReaders::announce()
+{
     emit changed();
+    if (const QList<Reader> readers = chosenReaders(); readers != m_announcedReaders) {
+        m_announcedReaders = readers;
+        emit chosenChanged();
+    }
 }
 
 QStringList ProjectReaders::declined() const

@@ -65,6 +65,7 @@ public:
     struct Found {
         EnvReaders::Reader reader;
         QString why;
+        bool operator==(const Found &) const = default;
     };
     // The readers a project's files show it uses: a few small files at the project's top and in
     // the folders of its env files are read, nothing else. At most one finding per reader.
@@ -72,6 +73,8 @@ public:
 
 signals:
     void changed();
+    // The chosen readers are others now (another project selected, or the choice changed).
+    void chosenChanged();
     // A look for readers ended.
     void detected();
 
@@ -79,12 +82,16 @@ private:
     QVariantMap stored(const QString &projectPath) const;
     void store(const QString &projectPath, const QStringList &chosen, const QStringList &declined);
     QStringList declined() const;
+    void announce();
 
     Workspace m_workspace;
     QSettings *m_settings;
     QVariantMap m_byProject;
     // What was found in the selected project.
     QString m_foundIn;
+    // The project and the readers last told.
+    QString m_announced;
+    QList<EnvReaders::Reader> m_announcedReaders = EnvReaders::defaultReaders();
     QList<Found> m_found;
     int m_detecting = 0;
     quint64 m_generation = 0;

@@ -3,6 +3,8 @@
 #include "document/EnvRenderer.h"
 #include "document/SecretRules.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -62,6 +64,9 @@ bool allRead(const QByteArray &line, const QString &key, const QString &value, c
 ReadingMarks::ReadingMarks(Workspace workspace, QObject *parent) : QObject(parent), m_workspace(std::move(workspace))
 {
     m_pool.setMaxThreadCount(1);
+    m_quiet.setSingleShot(true);
+    m_quiet.setInterval(quietTime);
+    connect(&m_quiet, &QTimer::timeout, this, &ReadingMarks::runInBackground);
 }
 
 ReadingMarks::~ReadingMarks()
@@ -110,7 +115,7 @@ QString ReadingMarks::detailFor(const QString &key) const
             break;
         }
         if (!reading.why.isEmpty())
-            line = tr("%1: %2").arg(line, reading.why);
+            line = tr("%1: %2").arg(line, shownWhy(reading.why));
         lines.append(line);
     }
     if (const QString cannot = cannotAgreeFor(key); !cannot.isEmpty())
@@ -272,6 +277,7 @@ void ReadingMarks::run()
     const QList<Reader> readers = m_workspace.readers();
     if (!m_workspace.hasOpenFile() || readers.size() < 2) {
         ++m_generation;
+        m_quiet.stop();
         m_readers = readers;
         apply({});
         return;
@@ -280,21 +286,43 @@ void ReadingMarks::run()
     if (m_workspace.isParsing && m_workspace.isParsing())
         return;
     const EnvDocument document = m_workspace.document();
-    const bool keysFile = m_workspace.isKeysFile();
-    const quint64 generation = ++m_generation;
-    if (document.entryCount() < backgroundEntries) {
+    ++m_generation; // a run started before this edit is of no use any more
+    if (document.text().size() > largestText) {
+        m_quiet.stop();
         m_readers = readers;
-        apply(compute(document, readers, keysFile));
+        apply({});
         return;
     }
+    if (document.entryCount() < backgroundEntries) {
+        m_quiet.stop();
+        m_readers = readers;
+        apply(compute(document, readers, m_workspace.isKeysFile()));
+        return;
+    }
+    // A large file is read again once the typing pauses: each run is tens of milliseconds a
+    // reader that would compete with the keystrokes for the processor.
+    const bool wasBusy = busy();
+    m_quiet.start();
+    if (!wasBusy)
+        emit changed();
+}
+
+void ReadingMarks::runInBackground()
+{
     if (m_running > 0) {
         // One run at a time: the one after it takes the newest document.
         m_runAgain = true;
         return;
     }
+    const QList<Reader> readers = m_workspace.readers();
+    if (!m_workspace.hasOpenFile() || readers.size() < 2 || (m_workspace.isParsing && m_workspace.isParsing())) {
+        update(); // the document or the choice changed meanwhile: its own run follows
+        return;
+    }
+    const EnvDocument document = m_workspace.document();
+    const bool keysFile = m_workspace.isKeysFile();
+    const quint64 generation = m_generation;
     ++m_running;
-    if (m_running == 1)
-        emit changed();
     m_pool.start([this, document, readers, keysFile, generation] {
         Result result = compute(document, readers, keysFile);
         QMetaObject::invokeMethod(
@@ -303,17 +331,27 @@ void ReadingMarks::run()
                     --m_running;
                     if (m_runAgain) {
                         m_runAgain = false;
-                        update();
+                        runInBackground();
                     }
                     if (generation == m_generation) {
                         m_readers = readers;
                         apply(std::move(result));
-                    } else if (m_running == 0 && !m_updateDue) {
+                    } else if (!busy()) {
                         emit changed();
                     }
                 },
                 Qt::QueuedConnection);
     });
+}
+
+void ReadingMarks::fileChanged()
+{
+    // The marks of the file shown before are no marks of this one.
+    ++m_generation;
+    m_quiet.stop();
+    if (!m_marks.isEmpty() || !m_fileProblem.isEmpty())
+        apply({});
+    update();
 }
 
 void ReadingMarks::maskingChanged()
@@ -396,6 +434,21 @@ QString ReadingMarks::shown(const Mark &, const QString &value) const
     if (m_workspace.hideValues())
         return SecretRules::mask.toString();
     return oneLine(value);
+}
+
+QString ReadingMarks::fileProblem() const
+{
+    return shownWhy(m_fileProblem);
+}
+
+QString ReadingMarks::shownWhy(const QString &why) const
+{
+    // A reason may quote a piece of the file ("world" where a command should start): hidden too.
+    if (!m_workspace.hideValues())
+        return why;
+    static const QRegularExpression quoted(u"\"[^\"]*\""_s);
+    QString shown = why;
+    return shown.replace(quoted, u"\"%1\""_s.arg(SecretRules::mask));
 }
 
 QString ReadingMarks::readerNames(const QList<Reader> &readers) const

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QObject>
 #include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 
@@ -14,7 +15,7 @@
 // detail in words (who reads what, and why), and the rewriting of the key's line so that every
 // chosen reader reads the value the user means. Worked out again after each edit and when the
 // chosen readers change: at once for a small file, in the background for a large one (`busy`
-// meanwhile, a later run winning). Values show as the form shows them: masked under Hide Values,
+// meanwhile, a later run winning); a very large one is not marked. Values show as the form shows them: masked under Hide Values,
 // a private key never. The window reads it as AppModel.readingMarks.
 class ReadingMarks : public QObject
 {
@@ -31,6 +32,11 @@ class ReadingMarks : public QObject
 public:
     // From this many entries on, the marks are worked out off the window's thread.
     static constexpr qsizetype backgroundEntries = 10000;
+    // And once no edit came for this long (milliseconds).
+    static constexpr int quietTime = 300;
+    // A file of more bytes than this is not marked: each reader's reading of it would cost many
+    // times its size in memory, and seconds of the processor at each pause in the typing.
+    static constexpr qsizetype largestText = 4 * 1024 * 1024;
 
     // What the part needs of the workspace.
     struct Workspace {
@@ -50,9 +56,9 @@ public:
     ~ReadingMarks() override;
 
     int count() const { return int(m_marks.size()); }
-    bool busy() const { return m_running > 0; }
+    bool busy() const { return m_running > 0 || m_quiet.isActive(); }
     QList<int> lines() const { return m_lines; }
-    QString fileProblem() const { return m_fileProblem; }
+    QString fileProblem() const;
 
     // The card's one-line mark for the key: "python-dotenv reads this differently"; empty when
     // the chosen readers agree on it.
@@ -73,6 +79,8 @@ public:
     // The open document or the chosen readers changed: the marks are worked out again (for a
     // large file once the window's thread is free, in the background).
     void update();
+    // Another file is open: the marks of the one before go at once.
+    void fileChanged();
     // Hide Values was switched: what the details show changed.
     void maskingChanged();
 
@@ -95,9 +103,11 @@ private:
     };
     static Result compute(const EnvDocument &document, const QList<EnvReaders::Reader> &readers, bool keysFile);
     void run();
+    void runInBackground();
     void apply(Result result);
     const Mark *markOf(const QString &key) const;
     QString shown(const Mark &mark, const QString &value) const;
+    QString shownWhy(const QString &why) const;
     QString readerNames(const QList<EnvReaders::Reader> &readers) const;
 
     Workspace m_workspace;
@@ -111,6 +121,7 @@ private:
     quint64 m_generation = 0;
     bool m_updateDue = false;
     bool m_runAgain = false;
+    QTimer m_quiet;
     // Last: waits for the runs, which hand their results to this object.
     QThreadPool m_pool;
 };

@@ -18,6 +18,7 @@ private slots:
     void meaningAValueWritesItForEveryReader_data();
     void meaningAValueWritesItForEveryReader();
     void aLargeFileIsMarkedInTheBackground();
+    void aVeryLargeFileIsNotMarked();
 
 private:
     // A model over a project holding `.env` with these bytes, with these readers chosen.
@@ -183,6 +184,21 @@ void TestReadingMarks::aLargeFileIsMarkedInTheBackground()
     QVERIFY(!marks->busy());
     QCOMPARE(marks->lines(), QList<int>{12345});
     QCOMPARE(markOfRow(*model, u"KEY_12345"_s), u"sh reads this differently"_s);
+}
+
+// Read by each reader, a file of many megabytes would cost many times its size in memory: it is
+// left unmarked, without a run in the background.
+void TestReadingMarks::aVeryLargeFileIsNotMarked()
+{
+    QByteArray bytes = "A=pass#123\n";
+    for (int line = 0; bytes.size() <= ReadingMarks::largestText; ++line)
+        bytes += "KEY_" + QByteArray::number(line) + "=a value of some length to fill the file up\n";
+    WorkspaceFixture fixture;
+    std::unique_ptr<AppModel> model = open(fixture, bytes, {u"dotenv"_s, u"python-dotenv"_s});
+    QTRY_VERIFY_WITH_TIMEOUT(model->entries().size() > 1000 && !model->loader()->isLoading(), 30000);
+    QCoreApplication::processEvents(); // the marks' run after the load
+    QVERIFY(!model->readingMarks()->busy());
+    QCOMPARE(model->readingMarks()->count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReadingMarks)
