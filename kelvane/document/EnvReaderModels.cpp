@@ -695,22 +695,37 @@ qsizetype EnvReaderModels::Source::lineAt(qsizetype position) const
 
 // --- dotenv and dotenvx ---------------------------------------------------------------------------
 
+QList<DotenvReading::Read> EnvReaderModels::dotenvReads(const Source &source)
+{
+    return DotenvReading::reads(source.bom ? source.text.sliced(1) : source.text);
+}
+
 FileReading EnvReaderModels::dotenv(const Source &source)
 {
-    FileReading reading;
-    const QString text = source.bom ? source.text.sliced(1) : source.text;
-    for (DotenvReading::Read &read : DotenvReading::reads(text))
-        reading.assignments.append({read.where.key, read.where.keyLine, read.where.lastLine, valueReading(std::move(read.value))});
-    return reading;
+    return dotenv(dotenvReads(source));
 }
 
 FileReading EnvReaderModels::dotenvx(const Source &source)
 {
+    return dotenvx(dotenvReads(source));
+}
+
+FileReading EnvReaderModels::dotenv(const QList<DotenvReading::Read> &reads)
+{
     FileReading reading;
-    const QString text = source.bom ? source.text.sliced(1) : source.text;
+    reading.assignments.reserve(reads.size());
+    for (const DotenvReading::Read &read : reads)
+        reading.assignments.append({read.where.key, read.where.keyLine, read.where.lastLine, valueReading(read.value)});
+    return reading;
+}
+
+FileReading EnvReaderModels::dotenvx(const QList<DotenvReading::Read> &reads)
+{
+    FileReading reading;
+    reading.assignments.reserve(reads.size());
     Known known(&reading.assignments);
     QHash<QString, QString> literals;
-    for (DotenvReading::Read &read : DotenvReading::reads(text)) {
+    for (const DotenvReading::Read &read : reads) {
         Reading value;
         const QString &raw = read.dotenvx.value;
         if (read.dotenvx.isLiteral || raw.startsWith(u"encrypted:"))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DotenvReading.h"
 #include "EnvReaders.h"
 
 #include <QList>
@@ -25,6 +26,10 @@ struct Source {
 // Each is empty of `why`: EnvReaders fills it in from what the line holds.
 EnvReaders::FileReading dotenv(const Source &source);
 EnvReaders::FileReading dotenvx(const Source &source);
+// dotenv and dotenvx read the same lines: one pass of dotenv's pattern serves both.
+QList<DotenvReading::Read> dotenvReads(const Source &source);
+EnvReaders::FileReading dotenv(const QList<DotenvReading::Read> &reads);
+EnvReaders::FileReading dotenvx(const QList<DotenvReading::Read> &reads);
 EnvReaders::FileReading node(const Source &source);
 EnvReaders::FileReading pythonDotenv(const Source &source, bool asCompose);
 EnvReaders::FileReading rubyDotenv(const Source &source);

@@ -582,26 +582,51 @@ EnvReaders::Differences EnvReaders::differences(QByteArrayView utf8, const QList
     };
     QList<Taken> taken;
     QStringList problems;
-    std::optional<FileReading> asDotenv;
+    const FileReading *asDotenv = nullptr;
+    std::optional<QList<DotenvReading::Read>> dotenvReads;
+    const auto sharedReads = [&]() -> const QList<DotenvReading::Read> & {
+        if (!dotenvReads)
+            dotenvReads = EnvReaderModels::dotenvReads(source);
+        return *dotenvReads;
+    };
     for (const Reader reader : chosen) {
         if (std::any_of(taken.cbegin(), taken.cend(), [&](const Taken &t) { return t.reader == reader; }))
             continue;
-        FileReading reading = readSource(reader, source);
+        // Without the reasons: only the keys that differ need them (below).
+        FileReading reading = reader == Reader::dotenv    ? EnvReaderModels::dotenv(sharedReads())
+                              : reader == Reader::dotenvx ? EnvReaderModels::dotenvx(sharedReads())
+                                                          : modelled(reader, source);
         if (reading.rejected) {
             problems.append(QCoreApplication::translate("EnvReaders", "%1 refuses the file: %2").arg(idOf(reader), reading.rejection));
             continue;
         }
-        if (reader == Reader::dotenv)
-            asDotenv = reading;
-        QHash<QString, qsizetype> last = lastAssignments(reading);
-        taken.append({reader, std::move(reading), std::move(last)});
+        taken.append({reader, std::move(reading), {}});
     }
     result.fileProblem = problems.join(u"; "_s);
     if (taken.size() < 2)
         return result;
-    if (!asDotenv)
-        asDotenv = EnvReaderModels::dotenv(source);
+    for (const Taken &t : taken)
+        if (t.reader == Reader::dotenv)
+            asDotenv = &t.reading;
+    std::optional<FileReading> ownDotenv;
+    if (!asDotenv) {
+        ownDotenv = EnvReaderModels::dotenv(sharedReads());
+        asDotenv = &*ownDotenv;
+    }
     const QHash<QString, qsizetype> dotenvLast = lastAssignments(*asDotenv);
+    // Most files read as the same keys in the same order by every reader: then the readings are
+    // compared place by place, with no look-up per reader.
+    const bool sameKeys = std::all_of(taken.cbegin(), taken.cend(), [&](const Taken &t) {
+        if (t.reading.assignments.size() != asDotenv->assignments.size())
+            return false;
+        for (qsizetype i = 0; i < t.reading.assignments.size(); ++i)
+            if (t.reading.assignments[i].key != asDotenv->assignments[i].key)
+                return false;
+        return true;
+    });
+    if (!sameKeys)
+        for (Taken &t : taken)
+            t.last = lastAssignments(t.reading);
 
     // Every key any reader sets, at the line of its last assignment as dotenv reads it (else as
     // the first reader that sets it does).
@@ -609,41 +634,64 @@ EnvReaders::Differences EnvReaders::differences(QByteArrayView utf8, const QList
         QString key;
         qsizetype line;
         qsizetype lastLine;
+        qsizetype index = -1; // of its last assignment as dotenv reads it
     };
     QList<KeyAt> keys;
-    QSet<QString> seen;
-    for (const Assignment &assignment : asDotenv->assignments) {
-        if (seen.contains(assignment.key))
-            continue;
-        seen.insert(assignment.key);
-        const Assignment &last = asDotenv->assignments[dotenvLast.value(assignment.key)];
-        keys.append({assignment.key, last.line, last.lastLine});
+    keys.reserve(dotenvLast.size());
+    for (qsizetype i = 0; i < asDotenv->assignments.size(); ++i) {
+        const Assignment &assignment = asDotenv->assignments[i];
+        if (dotenvLast.value(assignment.key) == i)
+            keys.append({assignment.key, assignment.line, assignment.lastLine, i});
     }
+    QSet<QString> others;
+    bool sorted = true;
     for (const Taken &t : taken) {
-        for (const Assignment &assignment : t.reading.assignments) {
-            if (seen.contains(assignment.key))
+        if (sameKeys)
+            break;
+        for (qsizetype i = 0; i < t.reading.assignments.size(); ++i) {
+            const Assignment &assignment = t.reading.assignments[i];
+            if (t.last.value(assignment.key) != i || dotenvLast.contains(assignment.key) || others.contains(assignment.key))
                 continue;
-            seen.insert(assignment.key);
-            const Assignment &last = t.reading.assignments[t.last.value(assignment.key)];
-            keys.append({assignment.key, last.line, last.lastLine});
+            others.insert(assignment.key);
+            keys.append({assignment.key, assignment.line, assignment.lastLine});
+            sorted = false;
         }
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const KeyAt &a, const KeyAt &b) { return a.line < b.line; });
+    if (!sorted)
+        std::stable_sort(keys.begin(), keys.end(), [](const KeyAt &a, const KeyAt &b) { return a.line < b.line; });
 
+    static const Reading unset;
+    const auto indexOf = [&](const Taken &t, const KeyAt &key) -> qsizetype {
+        if (sameKeys)
+            return key.index;
+        return t.last.value(key.key, -1);
+    };
+    const auto readingOf = [&](const Taken &t, const KeyAt &key) -> const Reading & {
+        const qsizetype index = indexOf(t, key);
+        return index < 0 ? unset : t.reading.assignments[index].reading;
+    };
     for (const KeyAt &key : keys) {
+        // Most keys read alike: compare before building anything.
+        const Reading &first = readingOf(taken[0], key);
+        if (std::all_of(taken.cbegin() + 1, taken.cend(), [&](const Taken &t) { return readingOf(t, key) == first; }))
+            continue;
         Difference difference;
         for (const Taken &t : taken) {
-            const auto found = t.last.constFind(key.key);
-            const Reading reading = found == t.last.cend() ? Reading{} : t.reading.assignments[*found].reading;
+            Reading reading = readingOf(t, key);
             auto group = std::find_if(difference.groups.begin(), difference.groups.end(),
                                       [&](const Difference::Group &g) { return g.reading == reading; });
-            if (group == difference.groups.end())
-                difference.groups.append({{t.reader}, reading});
-            else
+            if (group != difference.groups.end()) {
                 group->readers.append(t.reader);
+                continue;
+            }
+            if (t.reader != Reader::dotenv && reading.outcome != Outcome::notSet) {
+                const Assignment &assignment = t.reading.assignments[indexOf(t, key)];
+                const qsizetype line = assignment.line;
+                const LineFeatures own = featuresOf(linesOf(source, line, assignment.lastLine), source.bom && line == 0);
+                reading.why = whyText(ruleFor(t.reader, own), own);
+            }
+            difference.groups.append({{t.reader}, std::move(reading)});
         }
-        if (difference.groups.size() < 2)
-            continue;
         difference.key = key.key;
         difference.line = key.line;
         const LineFeatures features = featuresOf(linesOf(source, key.line, key.lastLine), source.bom && key.line == 0);
