@@ -229,4 +229,34 @@ TestCase {
         workspace.editing.updateRawText("A=pass#123\nB=plain\n")
         holds(readersProjectPath + "/.env", "A=pass#123\nB=plain\n")
     }
+
+    // No spelling suits every reader chosen (docker keeps the quotes the shell needs): the
+    // detail says which cannot agree, and offers no choice that would not hold.
+    function test_4_theDetailSaysWhenNoSpellingSuitsEveryReader() {
+        openProject(readersProjectPath)
+        window.viewState.editor.mode = EditorMode.Form
+        workspace.readers.setChosen("python-dotenv", false)
+        workspace.readers.setChosen("docker", true)
+        workspace.readers.setChosen("sh", true)
+        workspace.editing.updateRawText("A=hello world\nB=plain\n")
+        holds(readersProjectPath + "/.env", "A=hello world\nB=plain\n")
+        const a = card("A")
+        tryVerify(() => a.readingMark !== "", 5000)
+        verify(a.readingMark.includes("sh"), a.readingMark)
+        mouseClick(find("readingMarkButton", a))
+        // Said once, in the detail or under it.
+        const detail = find("readingMarkDetailText", a)
+        const cannotAgree = find("readingMarkCannotAgree", a)
+        tryVerify(() => detail.visible && detail.text !== "")
+        const said = cannotAgree.visible ? cannotAgree.text : detail.text
+        verify(said.includes("docker") && said.includes("sh") && !said.includes("`"), said)
+        verify(!cannotAgree.visible || !detail.text.includes(cannotAgree.text))
+        for (let i = 0; findChild(a, "readingChoice" + i) !== null; ++i)
+            verify(!findChild(a, "readingChoice" + i).text.includes("hello world"), findChild(a, "readingChoice" + i).text)
+        workspace.readers.setChosen("docker", false)
+        workspace.readers.setChosen("sh", false)
+        tryCompare(card("A"), "readingMark", "")
+        workspace.editing.updateRawText("A=pass#123\nB=plain\n")
+        holds(readersProjectPath + "/.env", "A=pass#123\nB=plain\n")
+    }
 }

@@ -128,7 +128,8 @@ ColumnLayout {
         Label {
             objectName: "readingMarkCannotAgree"
             Layout.fillWidth: true
-            visible: text !== ""
+            // Once: the detail may say it already.
+            visible: text !== "" && !mark.detail.includes(text)
             text: mark.cannotAgree
             wrapMode: Text.Wrap
             font.pixelSize: Theme.fontSmall
