@@ -620,16 +620,24 @@ bool hasQuote(QStringView text)
 
 // What a file of these entries holds, order aside: the written key and value of each, summed up
 // in a digest that does not depend on their order (two seeded 64-bit hashes of each reading,
-// added), so that a file of a million entries is compared without keeping a copy of it.
-std::array<quint64, 3> readings(const EntryList &entries)
+// added), so that a file of a million entries is compared without keeping a copy of it. With
+// `document`, a row typed is taken as its line written for the document's readers is read back.
+std::array<quint64, 3> readings(const EntryList &entries, const EnvDocument *document = nullptr)
 {
     std::array<quint64, 3> sum = {0, 0, 0};
-    for (const EditableEnvEntry &entry : entries) {
+    for (qsizetype row = 0; row < entries.size(); ++row) {
+        const EditableEnvEntry entry = entries[row];
         const QStringView key = keyOf(entry);
         if (key.isEmpty())
             continue;
-        const QString reading = (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'='
-                                + EnvRenderer::writtenValueText(entry);
+        QString value = EnvRenderer::writtenValueText(entry);
+        if (document && entries.heldAt(row)) {
+            // The file holds the value in the readers' spelling: its parse has that text.
+            EditableEnvEntry written = entry;
+            written.value = EnvRenderer::writtenValueText(entry, EnvRenderer::holdsValueAsRead(*document, entry), document->readers());
+            value = EnvRenderer::writtenValueText(written);
+        }
+        const QString reading = (entry.isCommentedOut ? QStringLiteral("#") : QString()) + key.toString() + u'=' + value;
         sum[0] += 1;
         sum[1] += qHash(reading, size_t(0x9E3779B97F4A7C15ull));
         sum[2] += qHash(reading, size_t(0xC2B2AE3D27D4EB4Full));
@@ -656,7 +664,7 @@ std::optional<QString> EnvRenderer::readBackProblem(const EnvDocument &document,
     if (!quotes || keyOf(entry).isEmpty())
         return std::nullopt;
     const EnvDocument written = EnvParser::parseValidUtf8(renderUtf8(document, entries));
-    if (readings(written.entryList()) == readings(entries))
+    if (readings(written.entryList()) == readings(entries, &document))
         return std::nullopt;
     return QCoreApplication::translate(
             "EnvRenderer", "An unclosed quote on an earlier line would run on into this value and take in the lines around it. "

@@ -143,6 +143,8 @@ AppModel::AppModel(Dependencies dependencies, QObject *parent)
     });
     m_session.model()->setReadingMark([this](const QString &key) { return m_readingMarks.markFor(key); });
     connect(&m_readingMarks, &ReadingMarks::marksChanged, m_session.model(), &EntryListModel::readingMarksChanged);
+    // Values typed are written so that the chosen readers all read them alike.
+    connect(&m_readers, &ProjectReaders::chosenChanged, this, [this] { m_session.setReaders(m_readers.chosenReaders()); });
     connect(&m_readers, &ProjectReaders::chosenChanged, &m_readingMarks, &ReadingMarks::update);
     connect(&m_session, &EditorSession::rawTextChanged, &m_readingMarks, &ReadingMarks::update);
     connect(&m_session, &EditorSession::documentReplaced, &m_readingMarks, &ReadingMarks::update);

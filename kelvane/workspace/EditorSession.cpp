@@ -295,6 +295,7 @@ void EditorSession::replaceDocument(EnvDocument document, const std::optional<QS
     // The document first: a view of the rows reads its sections when they are reset.
     EntryList rows = document.entryList();
     m_document = std::move(document);
+    m_document.setReaders(m_readers);
     m_documentStale = false;
     m_rows.reset(std::move(rows));
     ensureTrailingBlankEntry();
@@ -311,6 +312,21 @@ void EditorSession::replaceDocument(EnvDocument document, const std::optional<QS
         emit rawTextChanged();
 }
 
+void EditorSession::setReaders(const QList<EnvReaders::Reader> &readers)
+{
+    if (readers == m_readers)
+        return;
+    settle();
+    m_readers = readers;
+    m_document.setReaders(readers);
+    // The rows typed are written for the readers now chosen when next rendered or saved; lines
+    // read from the file stay as they are.
+    if (m_document.replacedEntries()) {
+        setRawTextStale();
+        emit rawTextChanged();
+    }
+}
+
 void EditorSession::clear()
 {
     dropParse();
@@ -318,6 +334,7 @@ void EditorSession::clear()
     ++m_edits;
     m_rows.reset({});
     m_document = EnvDocument();
+    m_document.setReaders(m_readers);
     m_documentStale = false;
     m_rawText.clear();
     m_rawBytes = QByteArray();
@@ -564,5 +581,6 @@ void EditorSession::adoptSavedDocument(const EnvDocument &saved)
 {
     settle();
     m_document = saved;
+    m_document.setReaders(m_readers);
     markEdited();
 }

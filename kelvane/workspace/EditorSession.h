@@ -81,6 +81,9 @@ public:
     void replace(EnvDocument document, const std::optional<QString> &text = std::nullopt);
     // No file: no rows, no text.
     void clear();
+    // The programs that read the open file: the document writes the values typed so that they
+    // all read them alike (kept for each document that replaces it).
+    void setReaders(const QList<EnvReaders::Reader> &readers);
     // The raw editor's text while no file is open: kept, nothing parsed.
     void setLooseText(const QString &text);
     // The raw editor's text for the open file: parsed into a new document.
@@ -163,6 +166,7 @@ private:
     quint64 m_generation = 0;
     quint64 m_edits = 0;
     std::shared_ptr<Parse> m_parse;
+    QList<EnvReaders::Reader> m_readers; // none: EnvReaders::defaultReaders()
     // Last: destroyed first, so no worker outlives what it reports to.
     QThreadPool m_pool;
 };

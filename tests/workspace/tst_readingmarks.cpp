@@ -19,6 +19,8 @@ private slots:
     void meaningAValueWritesItForEveryReader();
     void aLargeFileIsMarkedInTheBackground();
     void aVeryLargeFileIsNotMarked();
+    void valuesTypedAreWrittenForTheChosenReaders_data();
+    void valuesTypedAreWrittenForTheChosenReaders();
 
 private:
     // A model over a project holding `.env` with these bytes, with these readers chosen.
@@ -57,6 +59,17 @@ QJsonObject dotenvReads(const QString &path)
                          "require(process.argv[1]).config({path: process.argv[2], processEnv: read, quiet: true});\n"
                          "process.stdout.write(JSON.stringify(read));"_s,
                          QStringLiteral(KELVANE_NODE_MODULES "/dotenv"), path});
+}
+
+// What `set -a; . FILE` in dash sets `key` to; nothing it could run is found.
+QString shellReads(const QString &path, const QString &key)
+{
+    QProcess process;
+    process.setProcessEnvironment(QProcessEnvironment());
+    process.setEnvironment({u"PATH=/nonexistent"_s});
+    process.start(u"/bin/dash"_s, {u"-c"_s, u"set -a; . \"$1\"; eval \"printf %s \\\"\\${$2}\\\"\""_s, u"sh"_s, path, key});
+    process.waitForFinished(30000);
+    return QString::fromUtf8(process.readAllStandardOutput());
 }
 
 QString markOfRow(AppModel &model, const QString &key)
@@ -199,6 +212,36 @@ void TestReadingMarks::aVeryLargeFileIsNotMarked()
     QCoreApplication::processEvents(); // the marks' run after the load
     QVERIFY(!model->readingMarks()->busy());
     QCOMPARE(model->readingMarks()->count(), 0);
+}
+
+void TestReadingMarks::valuesTypedAreWrittenForTheChosenReaders_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<bool>("common"); // whether a spelling both read alike exists
+    QTest::newRow("a blank") << u"hello world"_s << true;
+    QTest::newRow("a semicolon") << u"a;b"_s << true;
+    QTest::newRow("a dollar") << u"$HOME/x"_s << true;
+    QTest::newRow("both quotes") << u"say \"hi\" it's"_s << false;
+}
+
+// A value typed into a card is written so that every chosen reader reads it as typed, the real
+// dotenv and the real shell, and no mark follows it. When no spelling does, it is written as
+// dotenv reads it, and the marks say which reader refuses it.
+void TestReadingMarks::valuesTypedAreWrittenForTheChosenReaders()
+{
+    QFETCH(QString, value);
+    QFETCH(bool, common);
+    WorkspaceFixture fixture;
+    std::unique_ptr<AppModel> model = open(fixture, "A=1\nB=2\n", {u"dotenv"_s, u"sh"_s});
+    model->editing()->updateValue(idOf(*model, u"A"_s), value);
+    QVERIFY(WorkspaceFixture::waitForSave(*model));
+    const QString path = fixture.path(u"p/.env"_s);
+    QCOMPARE(dotenvReads(path).value(u"A"_s).toString(), value);
+    QCOMPARE(shellReads(path, u"A"_s) == value, common);
+    QTRY_VERIFY(!model->readingMarks()->busy());
+    // The shell stops at the unclosed quote of it's: it refuses the file, which the marks say.
+    QCOMPARE(model->readingMarks()->count(), 0);
+    QCOMPARE(model->readingMarks()->fileProblem().isEmpty(), common);
 }
 
 QTEST_GUILESS_MAIN(TestReadingMarks)
