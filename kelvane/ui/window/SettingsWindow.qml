@@ -15,7 +15,7 @@ ApplicationWindow {
 
     title: qsTr("Settings")
     // Taller for the readers' list than for the other tabs.
-    readonly property int tabHeight: tabs.currentIndex === 2 ? 500 : 260
+    readonly property int tabHeight: tabs.currentIndex === 2 ? 540 : 260
     width: 460
     height: tabHeight
     minimumWidth: 460
@@ -232,7 +232,7 @@ ApplicationWindow {
             }
             // Programs found in the project, not yet chosen: the same question as the window's banner.
             ColumnLayout {
-                objectName: "readersProposal"
+                objectName: "settingsReadersProposal"
                 Layout.fillWidth: true
                 Layout.topMargin: Theme.spacing
                 visible: readersPage.hasProject && readersPage.readers.proposed.length > 0
