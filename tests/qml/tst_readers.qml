@@ -217,6 +217,10 @@ TestCase {
         // The caret moved on by hand: the detail goes.
         keyClick(Qt.Key_Up)
         tryVerify(() => !tip.visible)
+        // The underline takes no clicks from the text: one on the marked line puts the caret there.
+        const rect = lineOf(12)
+        mouseClick(editor, rect.x + 1, rect.y + rect.height / 2)
+        compare(editor.cursorPosition, 12)
 
         // A file the readers agree on: F8 says so, and the caret stays.
         workspace.readers.setChosen("python-dotenv", false)
