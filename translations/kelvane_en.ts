@@ -2724,6 +2724,10 @@ An editor for .env files.</translation>
 <context>
     <name>EnvReaders</name>
     <message>
+        <source>it stops at a bad variable name after &quot;export&quot;</source>
+        <translation>it stops at a bad variable name after &quot;export&quot;</translation>
+    </message>
+    <message>
         <source>a backslash in single quotes</source>
         <translation>a backslash in single quotes</translation>
     </message>

@@ -2722,6 +2722,10 @@ An editor for .env files.</source>
 <context>
     <name>EnvReaders</name>
     <message>
+        <source>it stops at a bad variable name after &quot;export&quot;</source>
+        <translation>&quot;export&quot; 뒤의 잘못된 변수 이름에서 멈춥니다</translation>
+    </message>
+    <message>
         <source>a backslash in single quotes</source>
         <translation>작은따옴표 안의 백슬래시</translation>
     </message>

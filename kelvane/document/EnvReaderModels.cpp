@@ -789,7 +789,7 @@ FileReading EnvReaderModels::node(const Source &source)
         p = eq + 1;
         if (p == n || c[p] == u'\n') {
             if (!key.isEmpty())
-                store(key.startsWith(u"export ") ? trimmedView(keyAt + 7, keyAt + key.size()) : key, keyAt, p, QString());
+                store(key, keyAt, p, QString()); // Node takes "export " off a key only after this
             continue;
         }
         trim();
@@ -1246,8 +1246,8 @@ FileReading EnvReaderModels::godotenv(const Source &source)
             valueEnd = close + 1;
             p = close + 1;
         }
-        if (!key.isEmpty())
-            out.add(key, filtered.originOf(keyStart), filtered.originOf(std::max(keyStart + 1, valueEnd)), reading);
+        // Even an empty key: godotenv hands it on as it is.
+        out.add(key, filtered.originOf(keyStart), filtered.originOf(std::max(keyStart + 1, valueEnd)), reading);
     }
     return out.reading;
 }
@@ -1287,8 +1287,13 @@ FileReading EnvReaderModels::docker(const Source &source)
                 return out.reject(QCoreApplication::translate("EnvReaders", "it refuses a line without a variable name"));
             if (eq >= 0)
                 out.add(variable.toString(), p, end, valueReading(line.sliced(eq + 1).toString()));
-            else
-                out.add(variable.toString(), p, end, {Outcome::dependsOnEnvironment, {}, {}});
+            else {
+                // A name alone passes the variable on from docker's own environment, when it has
+                // it; otherwise an earlier line's value stands.
+                const Reading *before = out.known.find(variable.toString());
+                out.add(variable.toString(), p, end,
+                        {Outcome::dependsOnEnvironment, before && before->outcome != Outcome::notSet ? before->value : QString(), {}});
+            }
         }
         lineStart = next;
     }
@@ -1596,17 +1601,51 @@ private:
                                              u"esac"_s, u"while"_s, u"until"_s, u"for"_s,  u"{"_s,  u"}"_s,  u"!"_s,    u"in"_s};
         if (!words.first().assignment && words.first().raw == words.first().value && reserved.contains(words.first().raw))
             return fail(QCoreApplication::translate("EnvReaders", "it stops at the shell keyword \"%1\"").arg(words.first().raw));
+        // A word of nothing but unquoted expansions that come to nothing is no word at all; had the
+        // environment set them, it would be a command.
+        bool vanished = false;
+        for (qsizetype w = words.size() - 1; w >= 0; --w) {
+            const Word &word = words[w];
+            const bool quoted = word.raw.contains(u'\'') || word.raw.contains(u'"') || word.raw.contains(u'\\');
+            if (!word.assignment && word.value.isEmpty() && !quoted && !word.taint.command && word.raw.contains(u'$')) {
+                vanished = vanished || word.taint.environment;
+                words.removeAt(w);
+            }
+        }
+        if (words.isEmpty())
+            return true;
         qsizetype firstCommand = 0;
         while (firstCommand < words.size() && words[firstCommand].assignment)
             ++firstCommand;
         const bool runs = firstCommand < words.size();
         const bool exporting = runs && words[firstCommand].raw == u"export";
+        // ":" does nothing, and as a special built-in keeps the assignments before it.
+        // ":" and "." alone do nothing, and as special built-ins keep the assignments before them.
+        const bool special = exporting
+                             || (runs && (words[firstCommand].raw == u":" || words[firstCommand].raw == u".")
+                                 && firstCommand + 1 == words.size());
+        if (exporting) {
+            // export takes NAME=value after expansion; anything else must be a name.
+            for (qsizetype w = firstCommand + 1; w < words.size(); ++w) {
+                Word &word = words[w];
+                if (word.assignment)
+                    continue;
+                const qsizetype eq = word.value.indexOf(u'=');
+                if (eq >= 0 && isPlainName(QStringView(word.value).first(eq))) {
+                    word.assignment = true;
+                    word.raw = word.value.left(eq + 1);
+                    word.value = word.value.mid(eq + 1);
+                } else if (!isPlainName(word.value)) {
+                    return fail(QCoreApplication::translate("EnvReaders", "it stops at a bad variable name after \"export\""));
+                }
+            }
+        }
         for (qsizetype w = 0; w < words.size(); ++w) {
             Word &word = words[w];
             if (word.taint.command)
                 markRun(word.start, word.end);
         }
-        if (sideEffect || (runs && !exporting))
+        if (sideEffect || (runs && !special))
             markRun(start, m_p);
         for (qsizetype w = 0; w < words.size(); ++w) {
             const Word &word = words[w];
@@ -1616,8 +1655,10 @@ private:
             const qsizetype eq = word.raw.indexOf(u'=');
             const QString key = word.raw.left(eq);
             Reading reading = word.taint.reading(word.value);
-            if (runs && !exporting)
+            if (runs && !special)
                 reading.outcome = Outcome::runsCommand;
+            else if (vanished && reading.outcome == Outcome::value)
+                reading.outcome = Outcome::dependsOnEnvironment;
             else if (background)
                 reading = {Outcome::notSet, {}, {}}; // set in a subshell only
             m_out.add(key, word.start, word.end, reading);
@@ -1733,6 +1774,19 @@ private:
             ++q;
         }
         if (q >= m_n)
+            return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed quote"));
+        // The command inside is read as a script of its own: its quotes must close.
+        QChar open;
+        for (qsizetype i = m_p + 1; i < q; ++i) {
+            const QChar c = m_t[i];
+            if (open.isNull() && c == u'\\')
+                ++i;
+            else if (open.isNull() && (c == u'\'' || c == u'"'))
+                open = c;
+            else if (c == open)
+                open = QChar();
+        }
+        if (!open.isNull())
             return fail(QCoreApplication::translate("EnvReaders", "it stops at a syntax error: an unclosed quote"));
         word.taint.command = true;
         m_p = q + 1;
