@@ -72,7 +72,17 @@ struct FileReading {
     Reading valueOf(QStringView key) const;
 };
 
-// How `reader` reads the file's UTF-8 bytes.
+// How `reader` reads the file's UTF-8 bytes. Linear in the file's size; nothing is run and no
+// environment is read. Where the real program's reading is not one plain value:
+// - a reference to a key the file has not set before: dependsOnEnvironment, with the value an
+//   empty environment gives (godotenv looks only in the file: a plain value there);
+// - a key alone in compose or docker: dependsOnEnvironment; an empty environment leaves the key
+//   out (value ""), or, for docker, an earlier line's value standing. python-dotenv hands such a
+//   key on without a value, which sets nothing: notSet;
+// - the shell: an assignment on a line that also runs a command (A=hello world, A=x;y, A=  x)
+//   is runsCommand, its value what the assignment itself holds;
+// - a byte that is not UTF-8 reads as U+FFFD (the shells pass the byte itself);
+// - dotenvx reads an "encrypted:..." value as that text (its plaintext is not known here).
 FileReading read(Reader reader, QByteArrayView utf8);
 
 // A key the chosen readers read differently.
