@@ -301,10 +301,8 @@ void ReadingMarks::run()
     }
     // A large file is read again once the typing pauses: each run is tens of milliseconds a
     // reader that would compete with the keystrokes for the processor.
-    const bool wasBusy = busy();
     m_quiet.start();
-    if (!wasBusy)
-        emit changed();
+    tellBusy();
 }
 
 void ReadingMarks::runInBackground()
@@ -336,8 +334,8 @@ void ReadingMarks::runInBackground()
                     if (generation == m_generation) {
                         m_readers = readers;
                         apply(std::move(result));
-                    } else if (!busy()) {
-                        emit changed();
+                    } else {
+                        tellBusy();
                     }
                 },
                 Qt::QueuedConnection);
@@ -349,8 +347,7 @@ void ReadingMarks::fileChanged()
     // The marks of the file shown before are no marks of this one.
     ++m_generation;
     m_quiet.stop();
-    if (!m_marks.isEmpty() || !m_fileProblem.isEmpty())
-        apply({});
+    apply({});
     update();
 }
 
@@ -402,8 +399,38 @@ ReadingMarks::Result ReadingMarks::compute(const EnvDocument &document, const QL
     return result;
 }
 
+void ReadingMarks::tellBusy()
+{
+    if (busy() != m_toldBusy) {
+        m_toldBusy = busy();
+        emit changed();
+    }
+}
+
+bool ReadingMarks::sameMarks(const QList<Mark> &a, const QList<Mark> &b)
+{
+    const auto sameGroup = [](const EnvReaders::Difference::Group &x, const EnvReaders::Difference::Group &y) {
+        return x.readers == y.readers && x.reading == y.reading && x.reading.why == y.reading.why;
+    };
+    const auto sameSpelling = [](const EnvReaders::Spelling &x, const EnvReaders::Spelling &y) {
+        return x.text == y.text && x.whyNot == y.whyNot;
+    };
+    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&](const Mark &x, const Mark &y) {
+        return x.difference.key == y.difference.key && x.difference.line == y.difference.line && x.lastLine == y.lastLine
+               && x.difference.cause == y.difference.cause
+               && std::equal(x.difference.groups.cbegin(), x.difference.groups.cend(), y.difference.groups.cbegin(),
+                             y.difference.groups.cend(), sameGroup)
+               && std::equal(x.spellings.cbegin(), x.spellings.cend(), y.spellings.cbegin(), y.spellings.cend(), sameSpelling);
+    });
+}
+
 void ReadingMarks::apply(Result result)
 {
+    // The same marks again (an edit elsewhere in the file) tell the window nothing.
+    if (result.fileProblem == m_fileProblem && sameMarks(result.marks, m_marks)) {
+        tellBusy();
+        return;
+    }
     const bool hadMarks = !m_marks.isEmpty();
     m_marks = std::move(result.marks);
     m_fileProblem = result.fileProblem;
@@ -418,6 +445,7 @@ void ReadingMarks::apply(Result result)
             m_lines.append(int(line));
         }
     }
+    m_toldBusy = busy();
     emit changed();
     if (hadMarks || !m_marks.isEmpty())
         emit marksChanged();

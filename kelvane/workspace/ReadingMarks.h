@@ -105,6 +105,9 @@ private:
     void run();
     void runInBackground();
     void apply(Result result);
+    // Tells `changed` when `busy` is not what was told last.
+    void tellBusy();
+    static bool sameMarks(const QList<Mark> &a, const QList<Mark> &b);
     const Mark *markOf(const QString &key) const;
     QString shown(const Mark &mark, const QString &value) const;
     QString shownWhy(const QString &why) const;
@@ -121,6 +124,7 @@ private:
     quint64 m_generation = 0;
     bool m_updateDue = false;
     bool m_runAgain = false;
+    bool m_toldBusy = false;
     QTimer m_quiet;
     // Last: waits for the runs, which hand their results to this object.
     QThreadPool m_pool;

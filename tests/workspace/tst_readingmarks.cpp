@@ -122,6 +122,14 @@ void TestReadingMarks::marksWhatTheReadersReadDifferently()
     QCOMPARE(marks->nextLine(0, true), 0); // around to itself
     QCOMPARE(marks->nextLine(3, false), 0);
 
+    // An edit of another key leaves the marks as they are, and tells the window nothing.
+    QSignalSpy changed(marks, &ReadingMarks::changed);
+    QSignalSpy marksChanged(marks, &ReadingMarks::marksChanged);
+    model->editing()->updateValue(idOf(*model, u"B"_s), u"plainer"_s);
+    QCoreApplication::processEvents(); // the marks' run after the edit
+    QCOMPARE(changed.size() + marksChanged.size(), 0);
+    QCOMPARE(marks->count(), 1);
+
     model->masking()->setHideValues(true);
     const QString hidden = marks->detailFor(u"A"_s);
     QVERIFY2(!hidden.contains(u"pass"_s) && hidden.contains(SecretRules::mask), qPrintable(hidden));
