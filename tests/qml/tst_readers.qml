@@ -263,4 +263,34 @@ TestCase {
         workspace.editing.updateRawText("A=pass#123\nB=plain\n")
         holds(readersProjectPath + "/.env", "A=pass#123\nB=plain\n")
     }
+
+    // Under Hide Values the detail and the choices show bullets, and a choice taken by keyboard
+    // leaves the keyboard on the key, not on the value field (which would show the value).
+    function test_5_meaningAReadingWhileValuesAreHiddenShowsNoValue() {
+        openProject(readersProjectPath)
+        workspace.readers.setChosen("python-dotenv", true)
+        const file = readersProjectPath + "/.env"
+        workspace.editing.updateRawText("A=pass#123\nB=plain\n")
+        holds(file, "A=pass#123\nB=plain\n")
+        workspace.masking.hideValues = true
+        const a = card("A")
+        tryVerify(() => a.readingMark !== "", 5000)
+        verify(a.focusField("mark"))
+        keyClick(Qt.Key_Space)
+        const detail = find("readingMarkDetailText", a)
+        tryVerify(() => detail.visible && detail.text !== "")
+        verify(!detail.text.includes("pass"), detail.text)
+        const choice = find("readingChoice0", a)
+        verify(!choice.text.includes("pass"), choice.text)
+        keyClick(Qt.Key_Tab)
+        compare(window.activeFocusItem, choice)
+        keyClick(Qt.Key_Return)
+        tryCompare(card("A"), "readingMark", "")
+        tryVerify(() => card("A").keyField.hasFocus)
+        verify(!card("A").valueField.hasFocus)
+        workspace.masking.hideValues = false
+        workspace.readers.setChosen("python-dotenv", false)
+        workspace.editing.updateRawText("A=pass#123\nB=plain\n")
+        holds(file, "A=pass#123\nB=plain\n")
+    }
 }

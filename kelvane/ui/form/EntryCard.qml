@@ -50,15 +50,17 @@ Item {
     readonly property string valueWarning: !warningOnKey || hasDuplicateValue ? warning : ""
     readonly property string label: key.trim().length > 0 ? key.trim() : qsTr("new entry")
     // The line rewritten so that every chosen reader reads the choice's value. The value field
-    // shows it then, and the keyboard goes there (the button it was on is gone with the mark).
+    // shows it then, and the keyboard goes there (the button it was on is gone with the mark);
+    // to the key while values are hidden (a value field shows its value while it has the keyboard).
     function mean(choice) {
         // Taken first: the form is made again from the file read again, this card with it.
         const actions = form
         const at = index
+        const part = valueHidden ? "key" : "value"
         const hadFocus = holdsFocus()
         readingDetailOpen = false
         if (actions.readingMarks && actions.readingMarks.mean(key, choice) && hadFocus)
-            actions.focusAt(at, "value")
+            actions.focusAt(at, part)
     }
     // Whether the readers' mark shows its detail (closed again for another entry).
     property bool readingDetailOpen: false
