@@ -68,6 +68,7 @@ QString translated(const char *text)
 enum class Feature {
     commandSubstitution,
     backticks,
+    braceDefault,
     braceReference,
     plainReference,
     escapedDollar,
@@ -188,11 +189,23 @@ LineFeatures featuresOf(QStringView raw, bool firstLineWithBom)
         }
         const QChar next = i + 1 < value.size() ? value[i + 1] : QChar();
         if (next == u'{') {
-            const qsizetype close = value.indexOf(u'}', i);
             set(Feature::braceReference);
             if (f.reference.isEmpty()) {
-                f.reference = value.sliced(i, close < 0 ? value.size() - i : close + 1 - i).toString();
-                f.referenceHasDefault = f.reference.contains(u':') || f.reference.contains(u'-');
+                // The name and its operator only: a default may be a secret.
+                qsizetype nameEnd = i + 2;
+                while (nameEnd < value.size() && isNameChar(value[nameEnd]))
+                    ++nameEnd;
+                f.reference = value.sliced(i, nameEnd - i).toString();
+                f.referenceHasDefault = nameEnd < value.size() && value[nameEnd] != u'}';
+                if (f.referenceHasDefault) {
+                    set(Feature::braceDefault);
+                    qsizetype op = nameEnd;
+                    while (op < value.size() && op < nameEnd + 2 && QStringView(u":-=+?#%").contains(value[op]))
+                        ++op;
+                    f.reference += value.sliced(nameEnd, op - nameEnd).toString() + u"…}"_s;
+                } else {
+                    f.reference += u'}';
+                }
             }
         } else if (isNameChar(next) && !(next >= u'0' && next <= u'9')) {
             qsizetype j = i + 1;
@@ -278,11 +291,11 @@ const QList<Rule> &rules()
             {Feature::backticks,
              {Reader::pythonDotenv, Reader::rubyDotenv, Reader::godotenv, Reader::compose, Reader::docker, Reader::systemd},
              QT_TRANSLATE_NOOP("EnvReaders", "it keeps backticks as part of the value")},
-            {Feature::braceReference,
+            {Feature::braceDefault,
              {Reader::rubyDotenv, Reader::godotenv},
              QT_TRANSLATE_NOOP("EnvReaders", "it replaces \"%1\" as far as it knows it: \"${NAME}\" without a default")},
             {Feature::braceReference,
-             {Reader::dotenvx, Reader::pythonDotenv, Reader::compose, Reader::sh},
+             {Reader::dotenvx, Reader::pythonDotenv, Reader::compose, Reader::sh, Reader::rubyDotenv, Reader::godotenv},
              QT_TRANSLATE_NOOP("EnvReaders", "it replaces \"%1\" with the value of that variable")},
             {Feature::plainReference,
              {Reader::dotenvx, Reader::rubyDotenv, Reader::godotenv, Reader::sh},
@@ -397,6 +410,7 @@ const char *causeOf(Feature feature, bool dockerParts)
         return QT_TRANSLATE_NOOP("EnvReaders", "a command substitution");
     case Feature::backticks:
         return QT_TRANSLATE_NOOP("EnvReaders", "backticks");
+    case Feature::braceDefault:
     case Feature::braceReference:
     case Feature::plainReference:
         return QT_TRANSLATE_NOOP("EnvReaders", "a reference to another variable");

@@ -27,6 +27,8 @@ private slots:
     void rejection_data();
     void rejection();
     void lines();
+    void reasonsHoldNoValue_data();
+    void reasonsHoldNoValue();
     void writtenForReaders_data();
     void writtenForReaders();
     void untouchedLinesKept();
@@ -283,6 +285,38 @@ void TestEnvReaders::lines()
     QCOMPARE(reading.assignments[1].line, 1);
     QCOMPARE(reading.assignments[1].lastLine, 2);
     QCOMPARE(reading.assignments[2].line, 3);
+}
+
+void TestEnvReaders::reasonsHoldNoValue_data()
+{
+    QTest::addColumn<QByteArray>("file");
+
+    // What a reader does is said without the values it reads: "s3cret" shows nowhere.
+    QTest::newRow("a default") << QByteArray("A=${C:-s3cret}\n");
+    QTest::newRow("a # in a value") << QByteArray("A=s3cret#x\n");
+    QTest::newRow("quotes") << QByteArray("A=\"s3cret\" x\n");
+    QTest::newRow("a blank") << QByteArray("A=s3cret s3cret\n");
+    QTest::newRow("a bad export") << QByteArray("export A=x s3cret-s3cret\n");
+    QTest::newRow("a bad key") << QByteArray("s3cret-key=1\nA=\"x\n");
+}
+
+void TestEnvReaders::reasonsHoldNoValue()
+{
+    QFETCH(QByteArray, file);
+    for (const Reader reader : allReaders()) {
+        const EnvReaders::FileReading reading = EnvReaders::read(reader, file);
+        QVERIFY2(!reading.rejection.contains(u"s3cret"_s), qPrintable(reading.rejection));
+        for (const EnvReaders::Assignment &assignment : reading.assignments)
+            QVERIFY2(!assignment.reading.why.contains(u"s3cret"_s), qPrintable(assignment.reading.why));
+    }
+    const EnvReaders::Differences found = EnvReaders::differences(file, allReaders());
+    QVERIFY2(!found.fileProblem.contains(u"s3cret"_s), qPrintable(found.fileProblem));
+    QVERIFY(!found.keys.isEmpty());
+    for (const EnvReaders::Difference &difference : found.keys) {
+        QVERIFY(!difference.cause.contains(u"s3cret"_s));
+        for (const EnvReaders::Difference::Group &group : difference.groups)
+            QVERIFY2(!group.reading.why.contains(u"s3cret"_s), qPrintable(group.reading.why));
+    }
 }
 
 void TestEnvReaders::writtenForReaders_data()
