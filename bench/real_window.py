@@ -10,6 +10,8 @@ largest file Kelvane opens (64 MiB):
   - for the largest file: a progress bar after its tab is clicked, a click on another tab while it
     loads, keystrokes at the end of its raw text, and switching the raw text to the form;
   - keystrokes at the end of the raw text of a 10 MB file;
+  - keystrokes at the end of the raw text of a file of 100,000 entries, some of which the four
+    programs chosen as its readers (set in the settings before launch) read differently;
 and the start-up of the program on examples/demo against an empty Qt Quick window (the `qml`
 runtime, same style and backend), from launch to a mapped window, the median of a few of each.
 Every figure is taken without and with the accessibility bridge a screen reader turns on
@@ -23,7 +25,8 @@ rows, the raw text's length, whether a progress bar shows, the selected file). K
 resizes go through the X server (XTEST), as a user's would. Every wait has a time limit: a figure
 that was not reached says "timed out after N s", and the rest of that file's steps are skipped.
 
-  real_window.py KELVANE [--qml QML] [--runs N] [--rounds N] [--only longline,entries,largest,tenmb,startup]
+  real_window.py KELVANE [--qml QML] [--runs N] [--rounds N]
+                 [--only longline,entries,largest,tenmb,readers,startup]
 """
 import argparse
 import json
@@ -53,6 +56,7 @@ GOALS = {
     "largest.click_during_load": ("< 100 ms", lambda v: v < 100),
     "largest.keystroke_worst": ("< 250 ms", lambda v: v < 250),
     "tenmb.keystroke_worst": ("< 60 ms", lambda v: v < 60),
+    "readers.keystroke_worst": ("< 16 ms", lambda v: v < 16),
     "largest.text_to_form": ("< 3 s, a progress bar if over 100 ms", None),
     "largest.peak_ratio": ("<= 6x", lambda v: v <= 6),
     "largest.peak_end_ratio": ("<= 6x", lambda v: v <= 6),
@@ -110,6 +114,15 @@ def write_fixtures(folder):
     os.makedirs(tenmb)
     write_entries(os.path.join(tenmb, ".env"), TEN_MB)
     projects["tenmb"] = tenmb
+
+    # 100,000 entries, every 1,000th of which its readers read differently ("#" with no blank
+    # before it: a comment to dotenv, part of the value to python-dotenv, the shell and docker).
+    readers = os.path.join(folder, "readers")
+    os.makedirs(readers)
+    with open(os.path.join(readers, ".env"), "w") as f:
+        f.write("".join(f"KEY_{i}=pass#{i}\n" if i % 1000 == 0 else f"KEY_{i}=value-{i * 31}\n"
+                        for i in range(100_000)))
+    projects["readers"] = readers
     return projects
 
 
@@ -324,8 +337,13 @@ def wait_idle(pid, timeout, quiet_ms=500, allowed_ms=30):
 class Launch:
     """One run of a program with a private home, runtime folder and frame log."""
 
-    def __init__(self, desktop, work, command, bridge, frame_log=True):
+    def __init__(self, desktop, work, command, bridge, frame_log=True, settings=None):
         self.home = tempfile.mkdtemp(dir=work, prefix="home-")
+        if settings:
+            # Kelvane's settings file, as QSettings writes it: each value a quoted string.
+            os.makedirs(os.path.join(self.home, ".config", "Kelvane"))
+            with open(os.path.join(self.home, ".config", "Kelvane", "Kelvane.conf"), "w") as f:
+                f.write("[General]\n" + "".join(f"{key}={json.dumps(value)}\n" for key, value in settings.items()))
         runtime = os.path.join(self.home, "runtime")
         os.makedirs(runtime, mode=0o700)
         env = {k: v for k, v in os.environ.items()
@@ -555,6 +573,34 @@ def ten_mb_text(desktop, work, kelvane, template, bridge, result):
         launch.stop()
 
 
+# The readers chosen for the readers row's project.
+READERS = ["dotenv", "python-dotenv", "sh", "docker"]
+
+
+def readers_text(desktop, work, kelvane, template, bridge, result):
+    """A file of 100,000 entries whose project has four readers chosen, switched to its raw text
+    (its differently read lines marked), typed into at the end."""
+    project = os.path.realpath(fresh_copy(template, tempfile.mkdtemp(dir=work)))
+    chosen = json.dumps({project: {"chosen": READERS}}, separators=(",", ":"))
+    launch = Launch(desktop, work, [kelvane, project], bridge, settings={"kelvane.projectReaders": chosen})
+    env_file = os.path.join(project, ".env")
+    step = "keystroke_worst"
+    try:
+        desktop.wait_mapped(launch.pid, launch.start, 60)
+        launch.log.wait(launch.start, lambda f: f.get("file") == env_file and f.get("form", -1) >= 1000, 60)
+        wait_idle(launch.pid, 60)
+        desktop.move(700, 500)
+        start = now_ms()
+        desktop.key("2", ["Control_L"])
+        launch.log.wait(start, lambda f: f.get("text", -1) > 1000, 60)
+        wait_idle(launch.pid, 60)
+        type_at_end(desktop, launch, result, "readers.")
+    except Unmet as error:
+        result["readers." + step] = str(error)
+    finally:
+        launch.stop()
+
+
 def startup(desktop, work, kelvane, qml, runs, bridge, result):
     empty = os.path.join(HERE, "empty_window.qml")
     demo = os.path.join(ROOT, "examples", "demo")
@@ -590,7 +636,8 @@ def run_variant(args):
             pyatspi.Registry.getDesktop(0).childCount
         desktop = Desktop(work)
         projects = json.loads(args.projects)
-        wanted = set(args.only.split(",")) if args.only else {"longline", "entries", "largest", "tenmb", "startup"}
+        wanted = (set(args.only.split(",")) if args.only
+                  else {"longline", "entries", "largest", "tenmb", "readers", "startup"})
         for name, rows in (("longline", 2), ("entries", 1000)):
             if name not in wanted:
                 continue
@@ -602,6 +649,8 @@ def run_variant(args):
             largest_file(desktop, work, args.kelvane, projects["largest"], bridge, json.loads(args.tabs), result)
         if "tenmb" in wanted:
             ten_mb_text(desktop, work, args.kelvane, projects["tenmb"], bridge, result)
+        if "readers" in wanted:
+            readers_text(desktop, work, args.kelvane, projects["readers"], bridge, result)
         if "startup" in wanted:
             startup(desktop, work, args.kelvane, args.qml, args.runs, bridge, result)
     finally:
@@ -663,6 +712,9 @@ ROWS = [
                              ("peak_end_mb", "peak memory after all of these", "MB"), ("peak_end_ratio", "x the file", "x")]),
     ("10 MB raw text", "tenmb.", [("keystroke_median", "keystroke at the end of the text, median", "ms"),
                                    ("keystroke_worst", "keystroke, worst", "ms")]),
+    ("100,000 entries, four readers chosen", "readers.",
+     [("keystroke_median", "keystroke at the end of the text, median", "ms"),
+      ("keystroke_worst", "keystroke, worst", "ms")]),
     ("start-up", "startup.", [("kelvane", "examples/demo to a mapped window (median)", "ms"),
                               ("empty", "empty Qt Quick window (median)", "ms"), ("ratio", "ratio", "x")]),
 ]
@@ -712,7 +764,7 @@ def main():
     parser.add_argument("--qml", default="/usr/lib/qt6/bin/qml")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--rounds", type=int, default=2, help="passes of each variant, alternating (default 2)")
-    parser.add_argument("--only", help="some of longline,entries,largest,tenmb,startup (all of them when not given)")
+    parser.add_argument("--only", help="some of longline,entries,largest,tenmb,readers,startup (all of them when not given)")
     parser.add_argument("--variant", help=argparse.SUPPRESS)
     parser.add_argument("--projects", help=argparse.SUPPRESS)
     parser.add_argument("--tabs", help=argparse.SUPPRESS)
