@@ -90,6 +90,7 @@ public:
     void lookIn(const QString &folder)
     {
         const QDir dir(folder);
+        // Files only, not QDir::System: a pipe or a device would block the read, or never end.
         const QFileInfoList entries = dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
         QStringList composeFiles;
         bool holdsEnvFile = false;

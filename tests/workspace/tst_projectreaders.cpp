@@ -6,6 +6,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 class TestProjectReaders : public QObject
@@ -18,6 +20,7 @@ private slots:
     void proposalsWaitForTheUser();
     void declinedReadersAreNotProposedAgain();
     void aChoiceWrittenByHandIsRead();
+    void pipesAreNotRead();
 
 private:
     static void waitForDetection(AppModel &model);
@@ -187,6 +190,17 @@ void TestProjectReaders::aChoiceWrittenByHandIsRead()
             QJsonDocument::fromJson(settings.value(QLatin1StringView(ProjectReaders::persistedKey)).toString().toUtf8()).object();
     QCOMPARE(stored.value(project).toObject().value(u"chosen"_s).toVariant().toStringList(),
              (QStringList{u"dotenv"_s, u"docker"_s, u"sh"_s}));
+}
+
+// A pipe named like a script would block a read until something writes into it: it is passed by.
+void TestProjectReaders::pipesAreNotRead()
+{
+    WorkspaceFixture fixture;
+    fixture.write(u"p/requirements.txt"_s, "python-dotenv\n");
+    QVERIFY(mkfifo(QFile::encodeName(fixture.path(u"p/deploy.sh"_s)).constData(), 0600) == 0);
+    const QList<ProjectReaders::Found> found = ProjectReaders::detect(fixture.path(u"p"_s), {});
+    QCOMPARE(found.size(), 1);
+    QCOMPARE(found[0].reader, EnvReaders::Reader::pythonDotenv);
 }
 
 QTEST_GUILESS_MAIN(TestProjectReaders)
