@@ -786,6 +786,14 @@ QString whyFor(Reader reader, const QString &text, const QString &value)
 
 EnvReaders::Spelling EnvReaders::spellingFor(const QString &value, const QList<Reader> &chosen)
 {
+    // Letters, digits and a few marks no reader treats specially read as typed everywhere: most
+    // values, spared the models (a save writes every edited value).
+    const bool plain = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](QChar c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')
+               || QStringView(u"_./:@,+%-").contains(c);
+    });
+    if (plain)
+        return {value, {}};
     QList<Reader> readers;
     for (const Reader reader : chosen)
         if (!readers.contains(reader))

@@ -129,12 +129,18 @@ void TestEnvReaders::differences()
 void TestEnvReaders::spellingRoundTrips_data()
 {
     QTest::addColumn<QString>("value");
-    const QStringList values = {u"plain"_s,     u"pass#123"_s,   u"pass #123"_s,     u"hello world"_s,
-                                u"it's"_s,      u"say \"hi\""_s, u"both ' and \""_s, u"Pa$s"_s,
-                                u"$(whoami)"_s, u"`id`"_s,       u"a\\nb"_s,         u"back\\slash"_s,
-                                u" lead"_s,     u"trail "_s,     u"line1\nline2"_s,  u"héllo"_s,
-                                u""_s,          u"#x"_s,         u"a;b"_s,           u"~/x"_s,
-                                u"x=y"_s,       u"${B:-d}"_s,    u"tab\there"_s};
+    const QStringList values = {u"plain"_s,       u"user@host.example:5432/db_1,a+b%2F-x"_s,
+                                u"pass#123"_s,    u"pass #123"_s,
+                                u"hello world"_s, u"it's"_s,
+                                u"say \"hi\""_s,  u"both ' and \""_s,
+                                u"Pa$s"_s,        u"$(whoami)"_s,
+                                u"`id`"_s,        u"a\\nb"_s,
+                                u"back\\slash"_s, u" lead"_s,
+                                u"trail "_s,      u"line1\nline2"_s,
+                                u"héllo"_s,       u""_s,
+                                u"#x"_s,          u"a;b"_s,
+                                u"~/x"_s,         u"x=y"_s,
+                                u"${B:-d}"_s,     u"tab\there"_s};
     for (const QString &value : values)
         QTest::newRow(qPrintable(value.isEmpty() ? u"(empty)"_s : value)) << value;
 }
