@@ -293,4 +293,30 @@ TestCase {
         workspace.editing.updateRawText("A=pass#123\nB=plain\n")
         holds(file, "A=pass#123\nB=plain\n")
     }
+
+    // The mark, its open detail and its buttons are readable on a light and on a dark desktop.
+    function test_6_theMarkIsReadable_data() {
+        return [{ tag: "light", dark: false }, { tag: "dark", dark: true }]
+    }
+    function test_6_theMarkIsReadable(data) {
+        openProject(readersProjectPath)
+        workspace.readers.setChosen("python-dotenv", true)
+        contrast.useDarkPalette(data.dark)
+        tryCompare(Theme, "dark", data.dark)
+        const a = card("A")
+        tryVerify(() => a.readingMark !== "", 5000)
+        a.readingDetailOpen = true
+        const detail = find("readingMarkDetailText", a)
+        tryVerify(() => detail.visible && detail.text !== "")
+        waitForRendering(window.contentItem)
+        const measured = contrast.measure(window, a)
+        verify(measured.some(m => m.name.includes("reads this differently")), JSON.stringify(measured))
+        const low = contrast.shortfalls(window, a)
+        for (const line of low)
+            console.warn(line)
+        verify(low.length === 0, low.length + " below the contrast they need, listed above")
+        a.readingDetailOpen = false
+        contrast.useDarkPalette(false)
+        workspace.readers.setChosen("python-dotenv", false)
+    }
 }
