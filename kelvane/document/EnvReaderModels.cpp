@@ -1,6 +1,7 @@
 #include "EnvReaderModels.h"
 
 #include "DotenvReading.h"
+#include "util/Paths.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -660,12 +661,16 @@ QStringView rubyStripped(QStringView s)
 
 // --- the source ---------------------------------------------------------------------------------
 
-EnvReaderModels::Source::Source(QByteArrayView utf8)
+EnvReaderModels::Source::Source(QByteArrayView utf8, bool keepBytes) : bytes(utf8)
 {
     bom = utf8.startsWith("\xEF\xBB\xBF");
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     text = decoder.decode(bom ? utf8.sliced(3) : utf8);
     invalidUtf8 = decoder.hasError();
+    if (invalidUtf8 && keepBytes) {
+        text = Paths::decode(bom ? utf8.sliced(3) : utf8);
+        keptBytes = true;
+    }
     if (bom)
         text.prepend(QChar(bomChar));
     lineStarts.append(0);

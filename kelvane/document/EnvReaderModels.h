@@ -18,7 +18,13 @@ struct Source {
     qsizetype longestLineBytes = 0;
     QList<qsizetype> lineStarts; // where each line starts in `text`: lines end in LF, CR LF or a lone CR
 
-    explicit Source(QByteArrayView utf8);
+    QByteArrayView bytes;   // the file itself, for as long as the Source lives
+    bool keptBytes = false; // bytes that are not UTF-8 are lone surrogates (below)
+
+    // Bytes that are not UTF-8 are U+FFFD, as a JavaScript, Python or Ruby reader decodes them;
+    // with `keepBytes`, each is a lone surrogate as Paths::decode has it, for the readers that
+    // hand a program the bytes themselves (the shell): Paths::encode gives them back.
+    explicit Source(QByteArrayView utf8, bool keepBytes = false);
     // The line (from 0) that holds text[position].
     qsizetype lineAt(qsizetype position) const;
 };

@@ -502,6 +502,8 @@ QStringView linesOf(const EnvReaderModels::Source &source, qsizetype first, qsiz
 
 FileReading modelled(Reader reader, const EnvReaderModels::Source &source)
 {
+    if (source.invalidUtf8 && !source.keptBytes && reader == Reader::sh)
+        return modelled(reader, EnvReaderModels::Source(source.bytes, true));
     switch (reader) {
     case Reader::dotenv:
         return EnvReaderModels::dotenv(source);

@@ -222,6 +222,7 @@ void TestCliReaders::getAs_data()
     QTest::newRow("environment, sh") << QByteArray("A=$HOME/x\n") << u"sh"_s << 3 << QByteArray();
     QTest::newRow("later key, dotenvx") << QByteArray("A=$Z\n") << u"dotenvx"_s << 3 << QByteArray();
     QTest::newRow("not UTF-8, sh") << QByteArray("A=\xff\n") << u"sh"_s << 0 << QByteArray("\xff\n");
+    QTest::newRow("not UTF-8, godotenv") << QByteArray("A=\xff\n") << u"godotenv"_s << 0 << QByteArray("\xef\xbf\xbd\n");
     QTest::newRow("not UTF-8, python-dotenv") << QByteArray("A=\xff\n") << u"python-dotenv"_s << 3 << QByteArray();
 }
 
@@ -238,7 +239,6 @@ void TestCliReaders::getAs()
 
     const CliRun got = runCli({u"get"_s, path, u"A"_s, u"--as"_s, reader});
     QVERIFY2(got.exitCode == exitCode, got.err.constData());
-    QEXPECT_FAIL("not UTF-8, sh", "the model shows a byte that is not UTF-8 as U+FFFD; dash passes the byte itself", Continue);
     QCOMPARE(got.out, out);
     if (exitCode == 3)
         QVERIFY2(got.err.startsWith("kelvane-cli: ") && got.err.contains(reader.toUtf8()), got.err.constData());
