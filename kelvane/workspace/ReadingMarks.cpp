@@ -212,12 +212,13 @@ bool ReadingMarks::mean(const QString &key, int choice)
         if (!entry.isCommentedOut && entry.key == key)
             comment = entry.inlineComment;
     }
-    // dotenv ends a value at any "#": what follows it on the line is a comment to Kelvane too.
+    // dotenv ends an unquoted value at any "#": what follows it is a comment to Kelvane too.
     if ((!comment || comment->trimmed().isEmpty()) && assignment->line == assignment->lastLine) {
         const QString original = QString::fromUtf8(first);
         const qsizetype equals = original.indexOf(u'=');
+        const QString valueText = equals < 0 ? QString() : original.sliced(equals + 1).trimmed();
         const qsizetype hash = equals < 0 ? -1 : original.indexOf(u'#', equals + 1);
-        if (hash > equals)
+        if (hash > equals && !valueText.startsWith(u'"') && !valueText.startsWith(u'\'') && !valueText.startsWith(u'`'))
             comment = original.sliced(hash + 1);
     }
     if (comment && !comment->trimmed().isEmpty() && !value.contains(comment->trimmed())) {

@@ -148,10 +148,14 @@ void TestReadingMarks::meaningAValueWritesItForEveryReader_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("meant");
+    QTest::addColumn<int>("lines"); // of the file written
 
-    QTest::newRow("the whole text") << QByteArray("B=1\nA=pass#123\nC=3\n") << 1 << u"pass#123"_s;
-    QTest::newRow("up to the hash") << QByteArray("B=1\nA=pass#123\nC=3\n") << 0 << u"pass"_s;
-    QTest::newRow("exported, CR LF") << QByteArray("B=1\r\nexport A=pass#123\r\nC=3\r\n") << 1 << u"pass#123"_s;
+    QTest::newRow("the whole text") << QByteArray("B=1\nA=pass#123\nC=3\n") << 1 << u"pass#123"_s << 3;
+    // What followed the "#" stays a comment (in the value for python-dotenv, it is not meant).
+    QTest::newRow("up to the hash") << QByteArray("B=1\nA=pass#123\nC=3\n") << 0 << u"pass"_s << 3;
+    QTest::newRow("exported, CR LF") << QByteArray("B=1\r\nexport A=pass#123\r\nC=3\r\n") << 1 << u"pass#123"_s << 3;
+    // A "#" inside quotes is no comment to anyone: nothing of it is kept beside the value.
+    QTest::newRow("an escaped quote") << QByteArray("B=1\nA='it\\'s#123'\nC=3\n") << 0 << u"it's#123"_s << 3;
 }
 
 // "Mean ..." rewrites the line so that the real dotenv and the real python-dotenv both read the
@@ -162,6 +166,7 @@ void TestReadingMarks::meaningAValueWritesItForEveryReader()
     QFETCH(QByteArray, bytes);
     QFETCH(int, choice);
     QFETCH(QString, meant);
+    QFETCH(int, lines);
 
     WorkspaceFixture fixture;
     std::unique_ptr<AppModel> model = open(fixture, bytes, {u"dotenv"_s, u"python-dotenv"_s});
@@ -174,6 +179,7 @@ void TestReadingMarks::meaningAValueWritesItForEveryReader()
     QVERIFY2(written.startsWith(bytes.left(bytes.indexOf('\n') + 1)), written.constData());
     QVERIFY2(written.endsWith(bytes.mid(bytes.lastIndexOf("C=3"))), written.constData());
     QVERIFY2(written.contains("123"), written.constData()); // in the value, or as the comment it was
+    QVERIFY2(written.count('\n') == lines && written.count('#') == 1, written.constData());
     QCOMPARE(dotenvReads(path).value(u"A"_s).toString(), meant);
     QCOMPARE(pythonDotenvReads(path).value(u"A"_s).toString(), meant);
     QCOMPARE(dotenvReads(path).value(u"C"_s).toString(), u"3"_s);
