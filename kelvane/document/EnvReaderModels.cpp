@@ -675,9 +675,9 @@ EnvReaderModels::Source::Source(QByteArrayView utf8, bool keepBytes) : bytes(utf
         text.prepend(QChar(bomChar));
     lineStarts.append(0);
     qsizetype lineBytes = 0;
-    const char *bytes = utf8.data();
+    const char *data = utf8.data();
     for (qsizetype i = 0; i < utf8.size(); ++i) {
-        if (bytes[i] == '\n') {
+        if (data[i] == '\n') {
             longestLineBytes = std::max(longestLineBytes, lineBytes);
             lineBytes = 0;
         } else {
