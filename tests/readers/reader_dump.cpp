@@ -3,8 +3,11 @@
 //   {"FILE": {"READER": {"rejected": bool, "rejection": "...",
 //                        "keys": {"KEY": {"outcome": "value", "value": "...", "why": "..."}}}}}
 // "keys" holds every key the reader assigns, with what a program reading the file gets for it.
+// A byte that is not UTF-8, which the shell hands on as it is, shows as U+FFFD, as the test shows
+// the real programs' bytes.
 
 #include "document/EnvReaders.h"
+#include "util/Paths.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -40,8 +43,9 @@ QJsonObject readingOf(EnvReaders::Reader reader, const QByteArray &bytes)
     QJsonObject keys;
     for (const EnvReaders::Assignment &assignment : reading.assignments) {
         const EnvReaders::Reading value = reading.valueOf(assignment.key);
-        keys.insert(assignment.key,
-                    QJsonObject{{u"outcome"_s, outcomeName(value.outcome)}, {u"value"_s, value.value}, {u"why"_s, value.why}});
+        keys.insert(assignment.key, QJsonObject{{u"outcome"_s, outcomeName(value.outcome)},
+                                                {u"value"_s, Paths::displayText(value.value)},
+                                                {u"why"_s, value.why}});
     }
     return {{u"rejected"_s, reading.rejected}, {u"rejection"_s, reading.rejection}, {u"keys"_s, keys}};
 }
