@@ -2673,6 +2673,26 @@ An editor for .env files.</translation>
 <context>
     <name>ReadingMarks</name>
     <message>
+        <source>%1 read `%2`</source>
+        <translation>%1 read `%2`</translation>
+    </message>
+    <message>
+        <source>%1 do not set it</source>
+        <translation>%1 do not set it</translation>
+    </message>
+    <message>
+        <source>%1 refuse the whole file</source>
+        <translation>%1 refuse the whole file</translation>
+    </message>
+    <message>
+        <source>%1 take part of it from the environment (`%2` when that is empty)</source>
+        <translation>%1 take part of it from the environment (`%2` when that is empty)</translation>
+    </message>
+    <message>
+        <source>%1 run a command to read it</source>
+        <translation>%1 run a command to read it</translation>
+    </message>
+    <message>
         <source>%1 reads this differently</source>
         <translation>%1 reads this differently</translation>
     </message>
@@ -2723,6 +2743,30 @@ An editor for .env files.</translation>
 </context>
 <context>
     <name>EnvReaders</name>
+    <message>
+        <source>as typed, %1 reads it otherwise (%2)</source>
+        <translation>as typed, %1 reads it otherwise (%2)</translation>
+    </message>
+    <message>
+        <source>as typed, %1 read it otherwise (%2)</source>
+        <translation>as typed, %1 read it otherwise (%2)</translation>
+    </message>
+    <message>
+        <source>in quotes, %1 does (%2)</source>
+        <translation>in quotes, %1 does (%2)</translation>
+    </message>
+    <message>
+        <source>in quotes, %1 do (%2)</source>
+        <translation>in quotes, %1 do (%2)</translation>
+    </message>
+    <message>
+        <source>No spelling reads as this value for %1: %2; %3.</source>
+        <translation>No spelling reads as this value for %1: %2; %3.</translation>
+    </message>
+    <message>
+        <source>it reads another value there</source>
+        <translation>it reads another value there</translation>
+    </message>
     <message>
         <source>it stops at a bad variable name after &quot;export&quot;</source>
         <translation>it stops at a bad variable name after &quot;export&quot;</translation>
@@ -3056,16 +3100,8 @@ An editor for .env files.</translation>
         <translation>%1 refuses the file: %2</translation>
     </message>
     <message>
-        <source>it reads it otherwise</source>
-        <translation>it reads it otherwise</translation>
-    </message>
-    <message>
         <source>No spelling reads as this value for %1.</source>
         <translation>No spelling reads as this value for %1.</translation>
-    </message>
-    <message>
-        <source>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</source>
-        <translation>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</translation>
     </message>
 </context>
 <context>

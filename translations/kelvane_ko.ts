@@ -2671,6 +2671,26 @@ An editor for .env files.</source>
 <context>
     <name>ReadingMarks</name>
     <message>
+        <source>%1 read `%2`</source>
+        <translation>%1은(는) `%2`(으)로 읽습니다</translation>
+    </message>
+    <message>
+        <source>%1 do not set it</source>
+        <translation>%1은(는) 이 키를 설정하지 않습니다</translation>
+    </message>
+    <message>
+        <source>%1 refuse the whole file</source>
+        <translation>%1은(는) 파일 전체를 거부합니다</translation>
+    </message>
+    <message>
+        <source>%1 take part of it from the environment (`%2` when that is empty)</source>
+        <translation>%1은(는) 값의 일부를 환경에서 가져옵니다 (비어 있으면 `%2`)</translation>
+    </message>
+    <message>
+        <source>%1 run a command to read it</source>
+        <translation>%1은(는) 이 값을 읽으려고 명령을 실행합니다</translation>
+    </message>
+    <message>
         <source>%1 reads this differently</source>
         <translation>%1은(는) 이 값을 다르게 읽습니다</translation>
     </message>
@@ -2721,6 +2741,30 @@ An editor for .env files.</source>
 </context>
 <context>
     <name>EnvReaders</name>
+    <message>
+        <source>as typed, %1 reads it otherwise (%2)</source>
+        <translation>입력한 그대로 쓰면 %1이(가) 다르게 읽고(%2)</translation>
+    </message>
+    <message>
+        <source>as typed, %1 read it otherwise (%2)</source>
+        <translation>입력한 그대로 쓰면 %1이(가) 다르게 읽고(%2)</translation>
+    </message>
+    <message>
+        <source>in quotes, %1 does (%2)</source>
+        <translation>따옴표로 감싸면 %1이(가) 다르게 읽습니다(%2)</translation>
+    </message>
+    <message>
+        <source>in quotes, %1 do (%2)</source>
+        <translation>따옴표로 감싸면 %1이(가) 다르게 읽습니다(%2)</translation>
+    </message>
+    <message>
+        <source>No spelling reads as this value for %1: %2; %3.</source>
+        <translation>%1 모두가 이 값으로 읽는 표기가 없습니다: %2, %3.</translation>
+    </message>
+    <message>
+        <source>it reads another value there</source>
+        <translation>그 자리에서 다른 값으로 읽습니다</translation>
+    </message>
     <message>
         <source>it stops at a bad variable name after &quot;export&quot;</source>
         <translation>&quot;export&quot; 뒤의 잘못된 변수 이름에서 멈춥니다</translation>
@@ -3054,16 +3098,8 @@ An editor for .env files.</source>
         <translation>%1은(는) 파일을 거부합니다: %2</translation>
     </message>
     <message>
-        <source>it reads it otherwise</source>
-        <translation>다르게 읽습니다</translation>
-    </message>
-    <message>
         <source>No spelling reads as this value for %1.</source>
         <translation>%1 모두가 이 값으로 읽는 표기가 없습니다.</translation>
-    </message>
-    <message>
-        <source>No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).</source>
-        <translation>%1 모두가 이 값으로 읽는 표기가 없습니다: 입력한 그대로 쓰면 %2이(가) 다르게 읽고(%3), 따옴표로 감싸면 %4이(가) 다르게 읽습니다(%5).</translation>
     </message>
 </context>
 <context>

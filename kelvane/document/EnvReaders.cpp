@@ -781,7 +781,7 @@ QString whyFor(Reader reader, const QString &text, const QString &value)
     if (!k.why.isEmpty())
         return k.why;
     Q_UNUSED(value);
-    return QCoreApplication::translate("EnvReaders", "it reads it otherwise");
+    return QCoreApplication::translate("EnvReaders", "it reads another value there");
 }
 
 } // namespace
@@ -843,10 +843,14 @@ EnvReaders::Spelling EnvReaders::spellingFor(const QString &value, const QList<R
         spelling.whyNot = QCoreApplication::translate("EnvReaders", "No spelling reads as this value for %1.").arg(joinedNames(all));
         return spelling;
     }
-    spelling.whyNot = QCoreApplication::translate(
-                              "EnvReaders",
-                              "No spelling reads as this value for %1: as typed, %2 reads it otherwise (%3); in quotes, %4 does (%5).")
-                              .arg(joinedNames(all), joinedNames(plainMissing), whyFor(plainMissing.first(), value, value),
-                                   joinedNames(quotedMissing), whyFor(quotedMissing.first(), quoted, value));
+    const QString asTyped = (plainMissing.size() == 1
+                                     ? QCoreApplication::translate("EnvReaders", "as typed, %1 reads it otherwise (%2)")
+                                     : QCoreApplication::translate("EnvReaders", "as typed, %1 read it otherwise (%2)"))
+                                    .arg(joinedNames(plainMissing), whyFor(plainMissing.first(), value, value));
+    const QString inQuotes = (quotedMissing.size() == 1 ? QCoreApplication::translate("EnvReaders", "in quotes, %1 does (%2)")
+                                                        : QCoreApplication::translate("EnvReaders", "in quotes, %1 do (%2)"))
+                                     .arg(joinedNames(quotedMissing), whyFor(quotedMissing.first(), quoted, value));
+    spelling.whyNot = QCoreApplication::translate("EnvReaders", "No spelling reads as this value for %1: %2; %3.")
+                              .arg(joinedNames(all), asTyped, inQuotes);
     return spelling;
 }

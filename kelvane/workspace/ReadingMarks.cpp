@@ -95,23 +95,26 @@ QString ReadingMarks::detailFor(const QString &key) const
     QStringList lines;
     for (const EnvReaders::Difference::Group &group : mark->difference.groups) {
         const QString names = readerNames(group.readers);
+        const bool one = group.readers.size() == 1;
         const EnvReaders::Reading &reading = group.reading;
         QString line;
         switch (reading.outcome) {
         case Outcome::value:
-            line = tr("%1 reads `%2`").arg(names, shown(*mark, reading.value));
+            line = (one ? tr("%1 reads `%2`") : tr("%1 read `%2`")).arg(names, shown(*mark, reading.value));
             break;
         case Outcome::notSet:
-            line = tr("%1 does not set it").arg(names);
+            line = (one ? tr("%1 does not set it") : tr("%1 do not set it")).arg(names);
             break;
         case Outcome::fileRejected:
-            line = tr("%1 refuses the whole file").arg(names);
+            line = (one ? tr("%1 refuses the whole file") : tr("%1 refuse the whole file")).arg(names);
             break;
         case Outcome::dependsOnEnvironment:
-            line = tr("%1 takes part of it from the environment (`%2` when that is empty)").arg(names, shown(*mark, reading.value));
+            line = (one ? tr("%1 takes part of it from the environment (`%2` when that is empty)")
+                        : tr("%1 take part of it from the environment (`%2` when that is empty)"))
+                           .arg(names, shown(*mark, reading.value));
             break;
         case Outcome::runsCommand:
-            line = tr("%1 runs a command to read it").arg(names);
+            line = (one ? tr("%1 runs a command to read it") : tr("%1 run a command to read it")).arg(names);
             break;
         }
         if (!reading.why.isEmpty())
