@@ -134,14 +134,6 @@
         <translation>name at least one reader: %1</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 and %2</translation>
-    </message>
-    <message>
         <source>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind; with --readers, also keys the programs named read differently. Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is ever shown.</source>
         <translation>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind; with --readers, also keys the programs named read differently. Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is ever shown.</translation>
     </message>
@@ -2731,14 +2723,6 @@ An editor for .env files.</translation>
     <message>
         <source>No spelling makes %1 all read `%2`.</source>
         <translation>No spelling makes %1 all read `%2`.</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 and %2</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <translation>, </translation>
     </message>
 </context>
 <context>

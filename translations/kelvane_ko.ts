@@ -134,14 +134,6 @@
         <translation>리더를 하나 이상 지정하세요: %1</translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1, %2</translation>
-    </message>
-    <message>
         <source>Check the env files of each folder (the current one by default), wherever git would publish them: files git tracks or would add with secrets in plain text, files other users can read, keys set twice, lines that are no entries, and copies a stopped save left behind; with --readers, also keys the programs named read differently. Each finding is one line: FILE[:LINE]: CODE: MESSAGE. No value is ever shown.</source>
         <translation>각 폴더(기본값: 현재 폴더)의 env 파일을 git이 공개할 수 있는 곳까지 모두 검사합니다: git이 추적하거나 추가할 파일 중 비밀 값이 평문으로 든 파일, 다른 사용자가 읽을 수 있는 파일, 두 번 설정된 키, 항목이 아닌 줄, 중단된 저장이 남긴 사본. --readers를 주면 지정한 프로그램들이 다르게 읽는 키도 검사합니다. 찾은 것마다 한 줄로 출력합니다: FILE[:LINE]: CODE: MESSAGE. 값은 절대 보여 주지 않습니다.</translation>
     </message>
@@ -2729,14 +2721,6 @@ An editor for .env files.</source>
     <message>
         <source>No spelling makes %1 all read `%2`.</source>
         <translation>%1이(가) 모두 `%2`(으)로 읽게 쓰는 방법이 없습니다.</translation>
-    </message>
-    <message>
-        <source>%1 and %2</source>
-        <translation>%1 및 %2</translation>
-    </message>
-    <message>
-        <source>, </source>
-        <translation>, </translation>
     </message>
 </context>
 <context>

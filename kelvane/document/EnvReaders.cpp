@@ -31,6 +31,17 @@ QString EnvReaders::idOf(Reader reader)
     return readers().at(qsizetype(reader)).id;
 }
 
+QString EnvReaders::namesOf(const QList<Reader> &readers)
+{
+    QStringList names;
+    for (const Reader reader : readers)
+        names.append(idOf(reader));
+    if (names.size() <= 1)
+        return names.join(QString());
+    const QString last = names.takeLast();
+    return QCoreApplication::translate("EnvReaders", "%1 and %2").arg(names.join(u", "_s), last);
+}
+
 std::optional<EnvReaders::Reader> EnvReaders::readerNamed(QStringView id)
 {
     for (const ReaderInfo &info : readers())
@@ -568,17 +579,6 @@ QHash<QString, qsizetype> lastAssignments(const FileReading &reading)
     return last;
 }
 
-QString joinedNames(const QList<Reader> &readers)
-{
-    QStringList names;
-    for (const Reader reader : readers)
-        names.append(idOf(reader));
-    if (names.size() <= 1)
-        return names.join(QString());
-    const QString last = names.takeLast();
-    return QCoreApplication::translate("EnvReaders", "%1 and %2").arg(names.join(u", "_s), last);
-}
-
 } // namespace
 
 EnvReaders::FileReading EnvReaders::read(Reader reader, QByteArrayView utf8)
@@ -840,17 +840,17 @@ EnvReaders::Spelling EnvReaders::spellingFor(const QString &value, const QList<R
             all.append(reader);
     Spelling spelling;
     if (plainMissing.isEmpty() || quotedMissing.isEmpty()) {
-        spelling.whyNot = QCoreApplication::translate("EnvReaders", "No spelling reads as this value for %1.").arg(joinedNames(all));
+        spelling.whyNot = QCoreApplication::translate("EnvReaders", "No spelling reads as this value for %1.").arg(namesOf(all));
         return spelling;
     }
     const QString asTyped = (plainMissing.size() == 1
                                      ? QCoreApplication::translate("EnvReaders", "as typed, %1 reads it otherwise (%2)")
                                      : QCoreApplication::translate("EnvReaders", "as typed, %1 read it otherwise (%2)"))
-                                    .arg(joinedNames(plainMissing), whyFor(plainMissing.first(), value, value));
+                                    .arg(namesOf(plainMissing), whyFor(plainMissing.first(), value, value));
     const QString inQuotes = (quotedMissing.size() == 1 ? QCoreApplication::translate("EnvReaders", "in quotes, %1 does (%2)")
                                                         : QCoreApplication::translate("EnvReaders", "in quotes, %1 do (%2)"))
-                                     .arg(joinedNames(quotedMissing), whyFor(quotedMissing.first(), quoted, value));
+                                     .arg(namesOf(quotedMissing), whyFor(quotedMissing.first(), quoted, value));
     spelling.whyNot = QCoreApplication::translate("EnvReaders", "No spelling reads as this value for %1: %2; %3.")
-                              .arg(joinedNames(all), asTyped, inQuotes);
+                              .arg(namesOf(all), asTyped, inQuotes);
     return spelling;
 }

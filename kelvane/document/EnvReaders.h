@@ -34,6 +34,8 @@ struct ReaderInfo {
 // Every reader, in the order above.
 const QList<ReaderInfo> &readers();
 QString idOf(Reader reader);
+// The readers' ids as a list in words: "dotenv", "dotenv and sh", "dotenv, python-dotenv and docker".
+QString namesOf(const QList<Reader> &readers);
 std::optional<Reader> readerNamed(QStringView id);
 // The readers Kelvane writes for when the user chose none: dotenv and dotenvx.
 QList<Reader> defaultReaders();

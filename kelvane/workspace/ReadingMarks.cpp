@@ -83,8 +83,8 @@ QString ReadingMarks::markFor(const QString &key) const
     QList<Reader> others;
     for (qsizetype group = 1; group < mark->difference.groups.size(); ++group)
         others += mark->difference.groups[group].readers;
-    return others.size() == 1 ? tr("%1 reads this differently").arg(readerNames(others))
-                              : tr("%1 read this differently").arg(readerNames(others));
+    return others.size() == 1 ? tr("%1 reads this differently").arg(EnvReaders::namesOf(others))
+                              : tr("%1 read this differently").arg(EnvReaders::namesOf(others));
 }
 
 QString ReadingMarks::detailFor(const QString &key) const
@@ -94,7 +94,7 @@ QString ReadingMarks::detailFor(const QString &key) const
         return {};
     QStringList lines;
     for (const EnvReaders::Difference::Group &group : mark->difference.groups) {
-        const QString names = readerNames(group.readers);
+        const QString names = EnvReaders::namesOf(group.readers);
         const bool one = group.readers.size() == 1;
         const EnvReaders::Reading &reading = group.reading;
         QString line;
@@ -152,7 +152,7 @@ QString ReadingMarks::cannotAgreeFor(const QString &key) const
             continue;
         const QString reason =
                 spelling.whyNot.isEmpty()
-                        ? tr("No spelling makes %1 all read `%2`.").arg(readerNames(m_readers), shown(*mark, reading.value))
+                        ? tr("No spelling makes %1 all read `%2`.").arg(EnvReaders::namesOf(m_readers), shown(*mark, reading.value))
                         : spelling.whyNot;
         if (!reasons.contains(reason))
             reasons.append(reason);
@@ -481,15 +481,4 @@ QString ReadingMarks::shownWhy(const QString &why) const
     static const QRegularExpression quoted(u"\"[^\"]*\""_s);
     QString shown = why;
     return shown.replace(quoted, u"\"%1\""_s.arg(SecretRules::mask));
-}
-
-QString ReadingMarks::readerNames(const QList<Reader> &readers) const
-{
-    QStringList names;
-    for (const Reader reader : readers)
-        names.append(EnvReaders::idOf(reader));
-    if (names.size() < 2)
-        return names.value(0);
-    const QString last = names.takeLast();
-    return tr("%1 and %2").arg(names.join(tr(", ")), last);
 }

@@ -111,7 +111,6 @@ private:
     const Mark *markOf(const QString &key) const;
     QString shown(const Mark &mark, const QString &value) const;
     QString shownWhy(const QString &why) const;
-    QString readerNames(const QList<EnvReaders::Reader> &readers) const;
 
     Workspace m_workspace;
     QList<Mark> m_marks;

@@ -277,8 +277,8 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
         }
         const QString disagree =
                 difference.cause.isEmpty()
-                        ? tr("%1: %2 disagree").arg(difference.key, ReaderNames::listed(firsts))
-                        : tr("%1: %2 disagree (%3)").arg(difference.key, ReaderNames::listed(firsts), difference.cause);
+                        ? tr("%1: %2 disagree").arg(difference.key, EnvReaders::namesOf(firsts))
+                        : tr("%1: %2 disagree (%3)").arg(difference.key, EnvReaders::namesOf(firsts), difference.cause);
         Finding finding{shown, u"read-differently"_s, difference.line + 1, disagree};
         if (!fix) {
             result.findings.append(finding);
@@ -422,14 +422,14 @@ DoctorChecks::Readings DoctorChecks::checkReadings(const QString &shown, const E
         if (!misread || !misread->isEmpty())
             continue;
         Finding mended{shown, u"read-differently"_s, chosen[i].finding.line,
-                       tr("%1: left as written, which %2 now read alike").arg(chosen[i].key, ReaderNames::listed(taking))};
+                       tr("%1: left as written, which %2 now read alike").arg(chosen[i].key, EnvReaders::namesOf(taking))};
         result.mended.append({mended, chosen[i].finding});
         chosen = std::move(without);
         text = std::move(asWritten);
     }
     for (const Rewrite &rewrite : std::as_const(chosen)) {
         Finding mended{shown, u"read-differently"_s, rewrite.finding.line,
-                       tr("%1: rewritten so that %2 read it alike").arg(rewrite.key, ReaderNames::listed(taking))};
+                       tr("%1: rewritten so that %2 read it alike").arg(rewrite.key, EnvReaders::namesOf(taking))};
         result.mended.append({mended, rewrite.finding});
     }
     if (!chosen.isEmpty())

@@ -31,15 +31,3 @@ std::optional<QList<EnvReaders::Reader>> ReaderNames::parse(const QString &list,
     }
     return readers;
 }
-
-QString ReaderNames::listed(const QList<EnvReaders::Reader> &readers)
-{
-    if (readers.isEmpty())
-        return {};
-    QString text = EnvReaders::idOf(readers.first());
-    for (qsizetype i = 1; i + 1 < readers.size(); ++i)
-        text = tr("%1, %2").arg(text, EnvReaders::idOf(readers[i]));
-    if (readers.size() > 1)
-        text = tr("%1 and %2").arg(text, EnvReaders::idOf(readers.last()));
-    return text;
-}

@@ -22,6 +22,4 @@ public:
     // nothing when a name is unknown or the list is empty, with `problem` saying which and
     // listing the ids.
     static std::optional<QList<EnvReaders::Reader>> parse(const QString &list, QString *problem);
-    // "dotenv", "dotenv and sh", "dotenv, python-dotenv and docker".
-    static QString listed(const QList<EnvReaders::Reader> &readers);
 };
