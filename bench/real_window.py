@@ -551,12 +551,10 @@ def type_at_end(desktop, launch, result, prefix):
     result[prefix + "keystroke_worst"] = max(keys)
 
 
-def ten_mb_text(desktop, work, kelvane, template, bridge, result):
-    """A 10 MB file launched on, switched to its raw text, typed into at the end."""
-    project = fresh_copy(template, tempfile.mkdtemp(dir=work))
-    launch = Launch(desktop, work, [kelvane, project], bridge)
+def typed_at_end(desktop, work, kelvane, project, bridge, result, prefix, settings=None):
+    """The project launched on, its .env switched to the raw text and typed into at the end."""
+    launch = Launch(desktop, work, [kelvane, project], bridge, settings=settings)
     env_file = os.path.join(project, ".env")
-    step = "keystroke_worst"
     try:
         desktop.wait_mapped(launch.pid, launch.start, 60)
         launch.log.wait(launch.start, lambda f: f.get("file") == env_file and f.get("form", -1) >= 1000, 60)
@@ -566,11 +564,17 @@ def ten_mb_text(desktop, work, kelvane, template, bridge, result):
         desktop.key("2", ["Control_L"])
         launch.log.wait(start, lambda f: f.get("text", -1) > 1000, 60)
         wait_idle(launch.pid, 60)
-        type_at_end(desktop, launch, result, "tenmb.")
+        type_at_end(desktop, launch, result, prefix)
     except Unmet as error:
-        result["tenmb." + step] = str(error)
+        result[prefix + "keystroke_worst"] = str(error)
     finally:
         launch.stop()
+
+
+def ten_mb_text(desktop, work, kelvane, template, bridge, result):
+    """A 10 MB file launched on, switched to its raw text, typed into at the end."""
+    project = fresh_copy(template, tempfile.mkdtemp(dir=work))
+    typed_at_end(desktop, work, kelvane, project, bridge, result, "tenmb.")
 
 
 # The readers chosen for the readers row's project.
@@ -582,23 +586,7 @@ def readers_text(desktop, work, kelvane, template, bridge, result):
     (its differently read lines marked), typed into at the end."""
     project = os.path.realpath(fresh_copy(template, tempfile.mkdtemp(dir=work)))
     chosen = json.dumps({project: {"chosen": READERS}}, separators=(",", ":"))
-    launch = Launch(desktop, work, [kelvane, project], bridge, settings={"kelvane.projectReaders": chosen})
-    env_file = os.path.join(project, ".env")
-    step = "keystroke_worst"
-    try:
-        desktop.wait_mapped(launch.pid, launch.start, 60)
-        launch.log.wait(launch.start, lambda f: f.get("file") == env_file and f.get("form", -1) >= 1000, 60)
-        wait_idle(launch.pid, 60)
-        desktop.move(700, 500)
-        start = now_ms()
-        desktop.key("2", ["Control_L"])
-        launch.log.wait(start, lambda f: f.get("text", -1) > 1000, 60)
-        wait_idle(launch.pid, 60)
-        type_at_end(desktop, launch, result, "readers.")
-    except Unmet as error:
-        result["readers." + step] = str(error)
-    finally:
-        launch.stop()
+    typed_at_end(desktop, work, kelvane, project, bridge, result, "readers.", settings={"kelvane.projectReaders": chosen})
 
 
 def startup(desktop, work, kelvane, qml, runs, bridge, result):
