@@ -94,6 +94,27 @@ void forEachMatch(const QString &lines, Visit visit)
         visit(it.next());
 }
 
+// Each match of the normalized text with where it stands: the line of its key and the line its
+// value ends on.
+template <typename Visit>
+void forEachPlacedMatch(const QString &lines, Visit visit)
+{
+    qsizetype counted = 0; // where the line count stands
+    qsizetype line = 0;
+    const auto lineOf = [&](qsizetype position) {
+        line += QStringView(lines).sliced(counted, position - counted).count(u'\n');
+        counted = position;
+        return line;
+    };
+    forEachMatch(lines, [&](const QRegularExpressionMatch &match) {
+        DotenvReading::Assignment where;
+        where.key = match.captured(1);
+        where.keyLine = lineOf(match.capturedStart(1));
+        where.lastLine = match.capturedLength(2) > 0 ? lineOf(match.capturedEnd(2)) : where.keyLine;
+        visit(match, std::move(where));
+    });
+}
+
 template <typename Visit>
 void forEachAssignment(const QString &text, Visit visit)
 {
@@ -121,25 +142,8 @@ std::optional<QString> DotenvReading::valueOf(const QString &text, QStringView k
 
 QList<DotenvReading::Assignment> DotenvReading::assignments(const QString &text)
 {
-    QString lines = text;
-    lines.replace(u"\r\n"_s, u"\n"_s).replace(u'\r', u'\n');
     QList<Assignment> found;
-    qsizetype counted = 0; // where the line count stands
-    qsizetype line = 0;
-    const auto lineOf = [&](qsizetype position) {
-        line += QStringView(lines).sliced(counted, position - counted).count(u'\n');
-        counted = position;
-        return line;
-    };
-    QRegularExpressionMatchIterator it = linePattern().globalMatch(lines);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch match = it.next();
-        Assignment assignment;
-        assignment.key = match.captured(1);
-        assignment.keyLine = lineOf(match.capturedStart(1));
-        assignment.lastLine = match.capturedLength(2) > 0 ? lineOf(match.capturedEnd(2)) : assignment.keyLine;
-        found.append(assignment);
-    }
+    forEachPlacedMatch(normalized(text), [&](const QRegularExpressionMatch &, Assignment where) { found.append(std::move(where)); });
     return found;
 }
 
@@ -162,20 +166,10 @@ std::optional<DotenvReading::DotenvxValue> DotenvReading::dotenvxValueOf(const Q
 
 QList<DotenvReading::Read> DotenvReading::reads(const QString &text)
 {
-    const QString lines = normalized(text);
     QList<Read> found;
-    qsizetype counted = 0; // where the line count stands
-    qsizetype line = 0;
-    const auto lineOf = [&](qsizetype position) {
-        line += QStringView(lines).sliced(counted, position - counted).count(u'\n');
-        counted = position;
-        return line;
-    };
-    forEachMatch(lines, [&](const QRegularExpressionMatch &match) {
+    forEachPlacedMatch(normalized(text), [&](const QRegularExpressionMatch &match, Assignment where) {
         Read read;
-        read.where.key = match.captured(1);
-        read.where.keyLine = lineOf(match.capturedStart(1));
-        read.where.lastLine = match.capturedLength(2) > 0 ? lineOf(match.capturedEnd(2)) : read.where.keyLine;
+        read.where = std::move(where);
         const QStringView raw = match.capturedView(2);
         read.value = interpreted(raw);
         read.dotenvx = dotenvxInterpreted(raw);
