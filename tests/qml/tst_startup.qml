@@ -168,8 +168,12 @@ TestCase {
         tryVerify(() => window.active)
         workspace.selectProject(projectPath)
         workspace.selectFile(path)
+        // The form is made once the window has drawn: wait for it rather than race it.
+        tryVerify(() => {
+            const made = findChild(window, "formMode")
+            return made && made.visible
+        }, 5000, "no form for the file opened")
         const form = findChild(window, "formMode")
-        verify(form && form.visible, "no form for the file opened")
         form.focusNewEntry()
         tryVerify(() => isInside(window.activeFocusItem, form))
         for (const c of "NEW")
