@@ -149,8 +149,8 @@ TestCase {
         verify(!form.visible)
         verify(!window.viewState.form.active)
         window.viewState.editor.mode = EditorMode.Form
-        verify(form.visible)
-        verify(window.viewState.form.active)
+        tryVerify(() => form.visible)
+        tryVerify(() => window.viewState.form.active)
         tryVerify(() => form.list.count > 0)
         verify(findChild(window, "formMode") === form)
     }
